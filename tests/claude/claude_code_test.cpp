@@ -32,7 +32,7 @@ class ClaudeCode : public ::testing::Test {
                "exit " + std::to_string(status) + "\n");
     return p;
   }
-  scratch::TempDir dir;
+  TempDir dir;
 };
 
 }  // namespace

@@ -85,7 +85,7 @@ class Discover : public ::testing::Test {
                           "printf '%s\\n' \"$@\" > \"" + (dir / "argv").string() + "\"\n" +
                               "/usr/bin/env > \"" + (dir / "env").string() + "\"\n" + body);
   }
-  scratch::TempDir dir;
+  TempDir dir;
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(Process, ArgumentsReachTheChildUnchanged) {
 }
 
 TEST(Process, EnvironmentEditsAndWorkingFolder) {
-  scratch::TempDir dir;
+  TempDir dir;
   ::setenv("KAVRO_T_KEEP", "kept", 1);
   ::setenv("KAVRO_T_DROP", "dropped", 1);
   auto c = sh("printf '%s|%s|%s|' \"$KAVRO_T_KEEP\" \"${KAVRO_T_DROP-unset}\" \"$KAVRO_T_NEW\"; pwd");
@@ -131,7 +131,7 @@ TEST(Process, DroppedHandleKillsAndReaps) {
 }
 
 TEST(Process, GroupKillReachesGrandchildren) {
-  scratch::TempDir dir;
+  TempDir dir;
   auto pidfile = dir / "grandchild";
   auto c = sh("sleep 30 & echo $! > \"$1\"; wait", {pidfile.string()});
   c.own_group = true;
@@ -165,7 +165,7 @@ TEST(Process, WaitUntilGivesUpAtTheDeadline) {
 }
 
 TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
-  scratch::TempDir dir;
+  TempDir dir;
   scratch::write(dir / "plain/tool", "not executable");
   scratch::write_script(dir / "good/tool", "exit 0\n");
   std::filesystem::create_directories(dir / "folder/tool");

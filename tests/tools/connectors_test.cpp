@@ -20,7 +20,7 @@ class ConnectorsTool : public ::testing::Test {
     EXPECT_TRUE(out);
     return *out;
   }
-  scratch::TempDir dir;
+  TempDir dir;
 };
 
 }  // namespace
