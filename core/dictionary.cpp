@@ -1,6 +1,6 @@
 #include "core/dictionary.h"
 
-#include "core/file_text.h"
+#include "core/files.h"
 #include "core/yaml_json.h"
 
 namespace core::dictionary {
@@ -108,10 +108,9 @@ Result<Dictionary> Dictionary::parse(std::string_view text) {
 }
 
 Result<Dictionary> Dictionary::load(const std::filesystem::path& path) {
-  if (file_text::missing(path)) return Dictionary{};
-  auto bytes = file_text::read(path);
-  if (!bytes) return Error(bytes.error()).context("reading {}", path.string());
-  return parse(*bytes).context("parsing {}", path.string());
+  if (!files::has_metadata(path)) return Dictionary{};
+  std::string text = TRY(files::read_text(path));
+  return parse(text).context("parsing {}", path.string());
 }
 
 }  // namespace core::dictionary

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <unicode/utf8.h>
 
-#include "core/file_text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 #include "core/words.h"
 #include "core/yaml_json.h"
 
@@ -33,14 +33,13 @@ const std::array<Section, 2>& sections() {
 
 Json empty_dictionary() { return Json{{"people", Json::array()}, {"terms", Json::array()}}; }
 
-bool valid_utf8(std::string_view s) {
-  int32_t i = 0, n = static_cast<int32_t>(s.size());
-  while (i < n) {
-    UChar32 c = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
+// Writes the bytes beside the target, then renames them over it.
+std::expected<void, std::string> replace(const fs::path& target, std::string_view bytes) {
+  fs::path temp = target;
+  temp += ".tmp";
+  auto r = files::detail::write_then_rename(temp, target, bytes, "replacing {}");
+  if (!r) return std::unexpected(r.error().full());
+  return {};
 }
 
 Json from_parsed(const Json& parsed) {
@@ -114,17 +113,13 @@ Json load_text(std::string_view text) {
 
 Loaded read(const fs::path& path) {
   Loaded out{empty_dictionary(), std::nullopt, std::nullopt};
-  if (file_text::missing(path)) return out;
-  auto bytes = file_text::read(path);
+  if (!files::has_metadata(path)) return out;
+  auto bytes = files::read_text(path);
   if (!bytes) {
-    out.failure = fmt::format("{} could not be read: {}", path.string(), bytes.error());
+    out.failure = bytes.error().full();
     return out;
   }
   out.seen = *bytes;
-  if (!valid_utf8(*bytes)) {
-    out.failure = fmt::format("{} is not UTF-8 text", path.string());
-    return out;
-  }
   auto parsed = yaml_json::parse(*bytes);
   if (!parsed) {
     out.failure = fmt::format("{} does not parse as YAML: {}", path.string(), parsed.error().full());
@@ -292,14 +287,14 @@ std::expected<Json, Invalid> save(const Json& dictionary, const fs::path& path,
   if (previous.seen) {
     fs::path backup = path;
     backup += ".bak";
-    if (auto r = file_text::replace(backup, *previous.seen); !r) return failed(r.error());
+    if (auto r = replace(backup, *previous.seen); !r) return failed(r.error());
   }
   if (path.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return failed(fmt::format("{}: {}", path.parent_path().string(), ec.message()));
   }
-  if (auto r = file_text::replace(path, text); !r) return failed(r.error());
+  if (auto r = replace(path, text); !r) return failed(r.error());
   if (written) *written = text;
   return cleaned;
 }

@@ -5,37 +5,27 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
+
+#include "core/unicode.h"
 
 namespace core::dictionary {
 namespace {
 
-// The code point at text[i] (U+FFFD for a broken sequence) and its length.
 std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
-  int32_t pos = static_cast<int32_t>(i);
-  UChar32 c = 0;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), pos, static_cast<int32_t>(text.size()), c);
-  if (c < 0) c = 0xFFFD;
-  return {static_cast<char32_t>(c), static_cast<std::size_t>(pos) - i};
+  std::size_t at = i;
+  char32_t c = unicode::next(text, at);
+  return {c, at - i};
 }
 
-// The code point that ends just before text[i].
-char32_t decode_before(std::string_view text, std::size_t i) {
-  int32_t pos = static_cast<int32_t>(i);
-  UChar32 c = 0;
-  U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, pos, c);
-  return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
+char32_t decode_before(std::string_view text, std::size_t i) { return unicode::previous(text, i); }
+
+// Letters, marks, digits and the underscore, and other numbers too.
+bool is_word_char(char32_t c) {
+  return unicode::is_word(c) ||
+         u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 }  // namespace
-
-bool is_word_char(char32_t c) {
-  auto u = static_cast<UChar32>(c);
-  if (c == U'_') return true;
-  if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
-  if (u_getIntPropertyValue(u, UCHAR_NUMERIC_TYPE) != U_NT_NONE) return true;
-  return (U_GET_GC_MASK(u) & U_GC_M_MASK) != 0;
-}
 
 WordPattern::WordPattern(std::string text, bool case_insensitive)
     : text_(std::move(text)), case_insensitive_(case_insensitive) {
@@ -122,11 +112,9 @@ std::string_view trim(std::string_view text) {
     start += n;
   }
   while (end > start) {
-    char32_t c = decode_before(text, end);
-    if (!u_isUWhiteSpace(static_cast<UChar32>(c))) break;
-    int32_t pos = static_cast<int32_t>(end);
-    U8_BACK_1(reinterpret_cast<const uint8_t*>(text.data()), 0, pos);
-    end = static_cast<std::size_t>(pos);
+    std::size_t at = end;
+    if (!u_isUWhiteSpace(static_cast<UChar32>(unicode::previous(text, at)))) break;
+    end = at;
   }
   return text.substr(start, end - start);
 }

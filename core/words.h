@@ -36,7 +36,8 @@ class WordPattern {
 WordPattern literal(std::string_view text, bool case_insensitive);
 
 // Replaces every whole-word occurrence of the pattern: one whose neighbours
-// (the characters just before and after it) are not word characters.
+// (the characters just before and after it) are not word characters
+// (letters, combining marks, digits and other numbers, the underscore).
 // Returns the new text and the number of replacements.
 std::pair<std::string, std::size_t> replace_matches(std::string_view text,
                                                     const WordPattern& pattern,
@@ -48,11 +49,6 @@ std::pair<std::string, std::size_t> replace_matches(std::string_view text,
 std::pair<std::string, std::size_t> replace_words(std::string_view text, std::string_view find,
                                                   std::string_view replacement,
                                                   bool case_insensitive);
-
-// Whether a character blocks a hit next to it: letters, digits and other
-// numbers, the underscore, and combining marks (which belong to the letter
-// before them).
-bool is_word_char(char32_t c);
 
 // Full Unicode lower-casing.
 std::string lower(std::string_view text);

@@ -1,20 +1,17 @@
-#include <unistd.h>
-
 #include <fstream>
-#include <random>
 
 #include <gtest/gtest.h>
 
 #include "core/dictionary.h"
 #include "core/dictionary_file.h"
+#include "tests/core/temp_dir.h"
 
 namespace fs = std::filesystem;
 using core::dictionary::Dictionary;
 
 TEST(DictionaryTyped, ReadsWhatTheWriterWrites) {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / fmt::format("kavro-dicttyped-{}-{:x}", ::getpid(), rd());
-  fs::create_directories(dir);
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   auto path = dir / "dictionary.yml";
   nlohmann::ordered_json d = {
       {"people",
@@ -31,7 +28,6 @@ TEST(DictionaryTyped, ReadsWhatTheWriterWrites) {
   EXPECT_EQ(loaded->terms[0], (core::dictionary::Term{"OKR", "yes", {}, {"okay are"}}));
 
   EXPECT_TRUE(Dictionary::load(dir / "missing.yml").has_value());
-  fs::remove_all(dir);
 }
 
 TEST(DictionaryTyped, Rules) {
@@ -67,9 +63,8 @@ TEST(DictionaryTyped, Rules) {
 }
 
 TEST(DictionaryTyped, LoadErrorsCarryContext) {
-  std::random_device rd;
-  fs::path dir = fs::temp_directory_path() / fmt::format("kavro-dicttyped-{}-{:x}", ::getpid(), rd());
-  fs::create_directories(dir);
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
   auto path = dir / "dictionary.yml";
   std::ofstream(path) << "people:\n  - notes: x\n";
   auto r = Dictionary::load(path);
@@ -81,5 +76,4 @@ TEST(DictionaryTyped, LoadErrorsCarryContext) {
   auto r2 = Dictionary::load(path);
   ASSERT_FALSE(r2.has_value());
   EXPECT_EQ(r2.error().message(), "reading " + path.string());
-  fs::remove_all(dir);
 }
