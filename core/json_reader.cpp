@@ -327,9 +327,9 @@ bool Reader::boolean() {
   return false;
 }
 
-bool Reader::begin_list() {
-  if (peek() != Kind::list) {
-    type_error("a list");
+bool Reader::begin(Kind kind, const char* expected) {
+  if (peek() != kind) {
+    type_error(expected);
     return false;
   }
   if (depth_ >= 64) {
@@ -342,68 +342,39 @@ bool Reader::begin_list() {
   return true;
 }
 
-bool Reader::next_element() {
-  if (!ok_) return false;
+bool Reader::begin_list() { return begin(Kind::list, "a list"); }
+bool Reader::begin_object() { return begin(Kind::object, "an object"); }
+
+bool Reader::next_item(char close, bool& first) {
   skip_ws();
-  uint64_t bit = uint64_t{1} << (depth_ - 1);
-  bool first = first_bits_ & bit;
-  if (pos_ < text_.size() && text_[pos_] == ']') {
+  if (pos_ >= text_.size()) {
+    fail_at(pos_, "unexpected end of input");
+    return false;
+  }
+  if (text_[pos_] == close) {
     ++pos_;
-    --depth_;
     return false;
   }
   if (!first) {
-    if (pos_ >= text_.size() || text_[pos_] != ',') {
-      fail_at(pos_, pos_ >= text_.size() ? "unexpected end of input in a list" : "expected `,` or `]`");
+    if (text_[pos_] != ',') {
+      fail_at(pos_, close == ']' ? "expected `,` or `]`" : "expected `,` or `}`");
       return false;
     }
     ++pos_;
     skip_ws();
-    if (pos_ < text_.size() && text_[pos_] == ']') {
+    if (pos_ < text_.size() && text_[pos_] == close) {
       fail_at(pos_, "trailing comma");
       return false;
     }
   }
-  first_bits_ &= ~bit;
+  first = false;
   return true;
 }
 
-bool Reader::begin_object() {
-  if (peek() != Kind::object) {
-    type_error("an object");
-    return false;
-  }
-  if (depth_ >= 64) {
-    fail("nested too deeply");
-    return false;
-  }
-  ++pos_;
-  ++depth_;
-  first_bits_ |= uint64_t{1} << (depth_ - 1);
-  return true;
-}
-
-bool Reader::next_key(std::string_view& key) {
-  if (!ok_) return false;
+bool Reader::member_key(std::string_view& key) {
   skip_ws();
-  uint64_t bit = uint64_t{1} << (depth_ - 1);
-  bool first = first_bits_ & bit;
-  if (pos_ < text_.size() && text_[pos_] == '}') {
-    ++pos_;
-    --depth_;
-    return false;
-  }
-  if (!first) {
-    if (pos_ >= text_.size() || text_[pos_] != ',') {
-      fail_at(pos_, pos_ >= text_.size() ? "unexpected end of input in an object" : "expected `,` or `}`");
-      return false;
-    }
-    ++pos_;
-    skip_ws();
-  }
   if (pos_ >= text_.size() || text_[pos_] != '"') {
-    fail_at(pos_, pos_ >= text_.size() ? "unexpected end of input in an object"
-                                       : (!first && text_[pos_] == '}' ? "trailing comma" : "key must be a string"));
+    fail_at(pos_, "key must be a string");
     return false;
   }
   ++pos_;
@@ -414,8 +385,45 @@ bool Reader::next_key(std::string_view& key) {
     return false;
   }
   ++pos_;
+  return true;
+}
+
+bool Reader::next_element() {
+  if (!ok_) return false;
+  uint64_t bit = uint64_t{1} << (depth_ - 1);
+  bool first = first_bits_ & bit;
+  if (!next_item(']', first)) {
+    --depth_;
+    return false;
+  }
   first_bits_ &= ~bit;
   return true;
+}
+
+bool Reader::next_key(std::string_view& key) {
+  if (!ok_) return false;
+  uint64_t bit = uint64_t{1} << (depth_ - 1);
+  bool first = first_bits_ & bit;
+  if (!next_item('}', first) || !member_key(key)) {
+    --depth_;
+    return false;
+  }
+  first_bits_ &= ~bit;
+  return true;
+}
+
+template <class F>
+void Reader::items(Kind kind, int depth, F&& item) {
+  if (depth >= kMaxDepth) return fail("nested too deeply");
+  bool is_list = kind == Kind::list;
+  char close = is_list ? ']' : '}';
+  ++pos_;
+  bool first = true;
+  std::string_view key;
+  while (ok_ && next_item(close, first)) {
+    if (!is_list && !member_key(key)) return;
+    item(key);
+  }
 }
 
 void Reader::skip_at(int depth) {
@@ -436,40 +444,7 @@ void Reader::skip_at(int depth) {
       return;
     }
     case Kind::list:
-    case Kind::object: {
-      if (depth >= kMaxDepth) return fail("nested too deeply");
-      bool is_list = k == Kind::list;
-      char close = is_list ? ']' : '}';
-      ++pos_;
-      bool first = true;
-      for (;;) {
-        skip_ws();
-        if (pos_ >= text_.size()) return fail_at(pos_, "unexpected end of input");
-        if (text_[pos_] == close) {
-          ++pos_;
-          return;
-        }
-        if (!first) {
-          if (text_[pos_] != ',') return fail_at(pos_, is_list ? "expected `,` or `]`" : "expected `,` or `}`");
-          ++pos_;
-          skip_ws();
-          if (pos_ < text_.size() && text_[pos_] == close) return fail_at(pos_, "trailing comma");
-        }
-        first = false;
-        if (!is_list) {
-          skip_ws();
-          if (pos_ >= text_.size() || text_[pos_] != '"') return fail_at(pos_, "key must be a string");
-          ++pos_;
-          std::string_view v;
-          if (!scan_string(v, key_buf_)) return;
-          skip_ws();
-          if (pos_ >= text_.size() || text_[pos_] != ':') return fail_at(pos_, "expected `:`");
-          ++pos_;
-        }
-        skip_at(depth + 1);
-        if (!ok_) return;
-      }
-    }
+    case Kind::object: return items(k, depth, [&](std::string_view) { skip_at(depth + 1); });
     case Kind::end: return fail("unexpected end of input");
     case Kind::invalid: return fail("expected a value");
   }
@@ -513,67 +488,28 @@ Json Reader::value_at(int depth) {
       if (v.data() == buf.data()) return Json(std::move(buf));
       return Json(std::string(v));
     }
-    case Kind::list:
+    case Kind::list: {
+      Json out = Json::array();
+      auto& elements = out.get_ref<Json::array_t&>();
+      items(k, depth, [&](std::string_view) {
+        Json e = value_at(depth + 1);
+        if (ok_) elements.push_back(std::move(e));
+      });
+      if (!ok_) return nullptr;
+      return out;
+    }
     case Kind::object: {
-      if (depth >= kMaxDepth) {
-        fail("nested too deeply");
-        return nullptr;
-      }
-      bool is_list = k == Kind::list;
-      char close = is_list ? ']' : '}';
-      Json out = is_list ? Json::array() : Json::object();
-      ++pos_;
-      bool first = true;
-      for (;;) {
-        skip_ws();
-        if (pos_ >= text_.size()) {
-          fail_at(pos_, "unexpected end of input");
-          return nullptr;
-        }
-        if (text_[pos_] == close) {
-          ++pos_;
-          return out;
-        }
-        if (!first) {
-          if (text_[pos_] != ',') {
-            fail_at(pos_, is_list ? "expected `,` or `]`" : "expected `,` or `}`");
-            return nullptr;
-          }
-          ++pos_;
-          skip_ws();
-          if (pos_ < text_.size() && text_[pos_] == close) {
-            fail_at(pos_, "trailing comma");
-            return nullptr;
-          }
-        }
-        first = false;
-        if (is_list) {
-          Json e = value_at(depth + 1);
-          if (!ok_) return nullptr;
-          out.get_ref<Json::array_t&>().push_back(std::move(e));
-        } else {
-          skip_ws();
-          if (pos_ >= text_.size() || text_[pos_] != '"') {
-            fail_at(pos_, "key must be a string");
-            return nullptr;
-          }
-          ++pos_;
-          std::string_view kv;
-          if (!scan_string(kv, key_buf_)) return nullptr;
-          std::string key(kv);
-          skip_ws();
-          if (pos_ >= text_.size() || text_[pos_] != ':') {
-            fail_at(pos_, "expected `:`");
-            return nullptr;
-          }
-          ++pos_;
-          Json v = value_at(depth + 1);
-          if (!ok_) return nullptr;
-          auto& members = out.get_ref<Json::object_t&>();
-          auto [it, inserted] = members.emplace(std::move(key), std::move(v));
-          if (!inserted) it->second = std::move(v);
-        }
-      }
+      Json out = Json::object();
+      auto& members = out.get_ref<Json::object_t&>();
+      items(k, depth, [&](std::string_view kv) {
+        std::string key(kv);
+        Json v = value_at(depth + 1);
+        if (!ok_) return;
+        auto [it, inserted] = members.emplace(std::move(key), std::move(v));
+        if (!inserted) it->second = std::move(v);
+      });
+      if (!ok_) return nullptr;
+      return out;
     }
     case Kind::end: fail("unexpected end of input"); return nullptr;
     case Kind::invalid: fail("expected a value"); return nullptr;

@@ -102,6 +102,14 @@ class Reader {
   // Checks a number's syntax from pos_; gives its text and whether it is an
   // integer (no fraction, no exponent).
   bool scan_number(std::string_view& digits, bool& integer);
+  bool begin(Kind kind, const char* expected);
+  // Steps to the next item of a container (comma checked); false at its end
+  // (consumed) or on a problem.
+  bool next_item(char close, bool& first);
+  bool member_key(std::string_view& key);
+  // Calls item(key) for each element or member of the container at pos_.
+  template <class F>
+  void items(Kind kind, int depth, F&& item);
   Json value_at(int depth);
   void skip_at(int depth);
 
