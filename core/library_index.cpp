@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
+#include "core/files.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -226,13 +226,9 @@ std::string quoted(std::string_view text) {
 }
 
 Json object(const fs::path& path) {
-  // Reading goes through the shared JSON file reader.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Json::object();
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  Json v = Json::parse(text, nullptr, false);
-  if (v.is_discarded() || !v.is_object()) return Json::object();
-  return v;
+  Result<Json> v = files::read<Json>(path);
+  if (!v || !v->is_object()) return Json::object();
+  return std::move(*v);
 }
 
 }  // namespace library
