@@ -36,8 +36,9 @@ inline bool word_after(std::string_view s, std::size_t at) {
 }  // namespace
 
 std::vector<Term> terms(std::string_view query) {
+  const std::string folded = library::fold(query);
   std::vector<Term> out;
-  for (std::string_view w : unicode::words(library::fold(query))) out.push_back(Term{std::string(w)});
+  for (std::string_view w : unicode::words(folded)) out.push_back(Term{std::string(w)});
   return out;
 }
 
