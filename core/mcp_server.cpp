@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "core/library_index.h"
 #include "core/library_read.h"
 #include "core/library_search.h"
+#include "core/paths.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +23,6 @@ namespace {
 
 constexpr const char* kProtocolVersion = "2025-06-18";
 constexpr std::size_t kMaxDepth = 128;
-
-// The library folder, looked up afresh for every call.
-fs::path data_folder() {
-  const char* home = std::getenv("KAVRO_HOME");
-  if (home != nullptr && *home != '\0') return fs::path(home) / "data";
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && *xdg == '/') return fs::path(xdg) / "kavro" / "data";
-  const char* user = std::getenv("HOME");
-  if (user != nullptr && *user != '\0') return fs::path(user) / ".local" / "share" / "kavro" / "data";
-  return fs::path("kavro") / "data";
-}
 
 Json error_reply(const Json& id, int code, std::string message) {
   Json r = Json::object();
@@ -88,7 +77,7 @@ Json call_tool(const Json& params) {
   const Json* args_value = member(params, "arguments");
   const Json args = args_value && args_value->is_object() ? *args_value : Json::object();
 
-  const fs::path data = data_folder();
+  const fs::path data = library::data_folder();  // afresh for every call
   const std::optional<std::string> after = text_arg(args, "after");
   const std::optional<std::string> before = text_arg(args, "before");
 
