@@ -127,6 +127,7 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
     Hop hop;
     hop.curl = c;
     hop.sink = &sink;
+    hop.head.url = url;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -156,7 +157,6 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
     if (hop.aborted) return Error(sink.abort_reason);
     if (rc != CURLE_OK) return Error(errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));
     decide(&hop);
-    hop.head.url = url;
     if (hop.redirect) {
       char* location = nullptr;
       curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
