@@ -1,8 +1,6 @@
 #include "core/import_wispr.h"
 
 #include <sqlite3.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +8,7 @@
 
 #include "core/files.h"
 #include "core/meta.h"
-#include "tests/support/scratch.h"
+#include "tests/core/wispr_fixture.h"
 
 namespace fs = std::filesystem;
 using importers::Moment;
@@ -18,11 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Row {
-  std::string id;
-  std::string values;  // SQL for title, createdAt, recordedMs, summary, participantNames, speakerMap
-  std::string flags = "null, 0, 0, '2025-03-12 10:00:00'";  // importSource, isDeleted, isTourDemo, endedAt
-};
+using wispr_fixture::Row;
 
 class Wispr : public ::testing::Test {
  protected:
@@ -33,25 +27,10 @@ class Wispr : public ::testing::Test {
     fs::create_directories(dir / "tmp");
     fs::create_directories(wispr);
   }
-  void database(const std::vector<Row>& rows) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((wispr / "flow.sqlite").c_str(), &db), SQLITE_OK);
-    std::string sql =
-        "create table Meetings (id, title, createdAt, recordedMs, summary, participantNames, speakerMap, "
-        "importSource, isDeleted, isTourDemo, endedAt);";
-    for (const auto& r : rows)
-      sql += "insert into Meetings values ('" + r.id + "', " + r.values + ", " + r.flags + ");";
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_close(db);
-  }
+  void database(const std::vector<Row>& rows) { wispr_fixture::database(wispr, rows); }
   // upload.ogg of a meeting, last changed `age` before the reference time.
   void audio(const std::string& id, std::chrono::seconds age, const std::string& bytes = "ogg") {
-    auto p = wispr / "meetings" / id / "upload.ogg";
-    scratch::write(p, bytes);
-    auto when = std::chrono::duration_cast<std::chrono::nanoseconds>((reference - age).time_since_epoch()).count();
-    timespec times[2] = {{when / 1000000000, when % 1000000000}, {when / 1000000000, when % 1000000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    wispr_fixture::audio(wispr, id, reference - age, bytes);
   }
   Result<Imported> run(bool dry = false) { return importers::wispr(lib, wispr, dry, reference); }
   bool temp_left() const { return !fs::is_empty(dir / "tmp"); }
