@@ -1,1 +1,1 @@
-set(TEST_LIBS kavro_core)
+set(TEST_LIBS kavro_core kavro_claude)

@@ -1,0 +1,1 @@
+target_link_libraries(kavro_model PUBLIC kavro_platform)

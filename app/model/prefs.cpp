@@ -1,0 +1,243 @@
+#include "app/model/prefs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "core/files.h"
+#include "core/state_file.h"
+#include "platform/defaults.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool snapshot_mode() {
+  const char* s = std::getenv("KAVRO_SNAPSHOT");
+  return s && *s;
+}
+
+std::optional<double> number(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (!v.is_string()) return std::nullopt;
+  std::string_view s = v.get_ref<const std::string&>();
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  double d = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+double number_in(const Json& values, const char* key, double fallback, double lo, double hi) {
+  double d = fallback;
+  if (auto it = values.find(key); it != values.end())
+    if (auto n = number(*it)) d = *n;
+  return std::clamp(d, lo, hi);
+}
+
+bool flag(const Json& values, const char* key, bool fallback) {
+  auto it = values.find(key);
+  return it != values.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+std::string text(const Json& values, const char* key, const char* fallback) {
+  auto it = values.find(key);
+  return it != values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
+std::optional<std::string> optional_text(const Json& values, const char* key) {
+  auto it = values.find(key);
+  if (it != values.end() && it->is_string()) return it->get<std::string>();
+  return std::nullopt;
+}
+
+std::vector<std::string> texts(const Json& values, const char* key) {
+  std::vector<std::string> out;
+  auto it = values.find(key);
+  if (it == values.end() || !it->is_array()) return out;
+  for (const Json& e : *it)
+    if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
+
+std::string home_text() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+// The program's own folder in the home: $XDG_DATA_HOME/kavro, else
+// ~/.local/share/kavro.
+std::optional<fs::path> support_folder() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return fs::path(x) / "kavro";
+  std::string home = home_text();
+  if (home.empty()) return std::nullopt;
+  return fs::path(home) / ".local/share/kavro";
+}
+
+bool is_regular_file(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::optional<fs::path> Prefs::file() {
+  if (const char* p = std::getenv("KAVRO_PREFS"); p && *p) return fs::path(p);
+  auto support = support_folder();
+  if (!support) return std::nullopt;
+  return *support / "settings.json";
+}
+
+Prefs Prefs::from_values(Json values) {
+  if (!values.is_object()) values = Json::object();
+  Prefs p;
+  if (auto it = values.find("folderIcons"); it != values.end() && it->is_object())
+    for (auto& [k, v] : it->items())
+      if (v.is_string()) p.folder_icons[k] = v.get<std::string>();
+  p.sidebar_width = number_in(values, "sidebarWidth", 210, 170, 320);
+  p.list_width = number_in(values, "listWidth", 340, 260, 520);
+  p.note_split = number_in(values, "noteSplit", 0.5, 0.3, 0.7);
+  p.folders = texts(values, "folders");
+  p.folder_order = texts(values, "folderOrder");
+  p.dictionary_list_width = number_in(values, "dictionaryListWidth", 340, 260, 520);
+  p.model = text(values, "model", "sonnet");
+  p.note_language = text(values, "noteLanguage", "auto");
+  {
+    auto it = values.find("claudeConnection");
+    p.claude_api = it != values.end() && it->is_string() && it->get_ref<const std::string&>() == "api";
+  }
+  if (auto it = values.find("minMinutes"); it != values.end()) {
+    if (it->is_number_unsigned()) p.min_minutes = it->get<std::uint64_t>();
+    else if (it->is_number_integer()) p.min_minutes = std::uint64_t(std::max<std::int64_t>(0, it->get<std::int64_t>()));
+  }
+  p.queue_paused = flag(values, "queuePaused", false);
+  p.auto_process = flag(values, "autoProcess", true);
+  p.notify = flag(values, "notify", true);
+  p.library_path = optional_text(values, "libraryPath");
+  p.uv_path = text(values, "uvPath", "");
+  p.auto_import_wispr = flag(values, "autoImport.wispr", false);
+  p.auto_import_pocket = flag(values, "autoImport.pocket", false);
+  p.my_emails = text(values, "myEmails", "");
+  p.auto_since = optional_text(values, "autoSince");
+  p.auto_checks = flag(values, "SUEnableAutomaticChecks", true);
+  p.auto_update = flag(values, "SUAutomaticallyUpdate", false);
+  p.values = std::move(values);
+  return p;
+}
+
+std::optional<Json> Prefs::earlier_values() { return earlier_values(platform::system_defaults()); }
+
+std::optional<Json> Prefs::earlier_values(const platform::Defaults& earlier) {
+  std::optional<std::string> xml = earlier.export_domain(kEarlierDomain);
+  if (!xml) return std::nullopt;
+  Result<plist::Value> v = plist::parse(*xml);
+  if (!v || !v->is<plist::Dict>()) return std::nullopt;
+  return prefs::json(*v);
+}
+
+Prefs Prefs::load() { return load(platform::system_defaults()); }
+
+Prefs Prefs::load(const platform::Defaults& earlier) {
+  auto migrated = [&] { return from_values(earlier_values(earlier).value_or(Json::object())); };
+  if (snapshot_mode()) return migrated();
+  std::optional<fs::path> path = file();
+  if (!path) return from_values(Json::object());
+  Result<std::optional<Json>> read = files::read_optional<Json>(*path);
+  if (read && *read && (*read)->is_object()) return from_values(std::move(**read));
+  Prefs p = migrated();
+  if (read && !*read) {
+    // First start: keep the taken-over preferences as the new file.
+    if (Result<> saved = p.save_to(*path); !saved)
+      std::fprintf(stderr, "Could not save the preferences: %s\n", saved.error().full().c_str());
+  }
+  // A file that exists but does not read stays as it is: save_to refuses it.
+  return p;
+}
+
+void Prefs::set(std::string_view key, Json value) {
+  Json map = std::move(values);
+  map[std::string(key)] = std::move(value);
+  *this = from_values(std::move(map));
+}
+
+void Prefs::save() const {
+  if (snapshot_mode()) return;
+  std::optional<fs::path> path = file();
+  if (!path) return;
+  if (Result<> saved = save_to(*path); !saved)
+    std::fprintf(stderr, "Could not save the preferences: %s\n", saved.error().full().c_str());
+}
+
+Result<> Prefs::save_to(const fs::path& path) const {
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return Error(ec.message());
+  }
+  // Never replace a file whose contents we could not read.
+  Result<std::optional<Json>> existing = files::read_optional<Json>(path);
+  if (!existing)
+    return std::move(existing).error().push_context(
+        fmt::format("leaving {} as it is, since it cannot be read", path.string()));
+  if (*existing && !(*existing)->is_object())
+    return Error::msg("{} holds {}, not an object", path.string(), json::kind_name(**existing))
+        .context("leaving {} as it is", path.string());
+  std::string out;
+  state_file::write(values, 0, out);
+  return state_file::replace(path, out);
+}
+
+std::string Prefs::uv() const {
+  if (!uv_path.empty()) return uv_path;
+  std::string home = home_text();
+  const std::string candidates[] = {home + "/.local/bin/uv", "/opt/homebrew/bin/uv", "/usr/local/bin/uv",
+                                    home + "/.cargo/bin/uv"};
+  for (const std::string& c : candidates)
+    if (is_regular_file(c)) return c;
+  return candidates[0];
+}
+
+namespace prefs {
+
+Json json(const plist::Value& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, plist::Dict>) {
+          Json o = Json::object();
+          for (const auto& [k, e] : v) o[k] = json(e);
+          return o;
+        } else if constexpr (std::is_same_v<T, plist::Array>) {
+          Json a = Json::array();
+          for (const auto& e : v) a.push_back(json(e));
+          return a;
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return v;
+        } else if constexpr (std::is_same_v<T, plist::Integer>) {
+          switch (v.fits) {
+            case plist::Integer::Fits::Signed: return v.i;
+            case plist::Integer::Fits::Unsigned: return v.u;
+            default: return nullptr;
+          }
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!std::isfinite(v)) return nullptr;
+          return v;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return v;
+        } else if constexpr (std::is_same_v<T, plist::Date>) {
+          return plist::date_text(v);
+        } else {
+          return nullptr;  // data, UID
+        }
+      },
+      value.v);
+}
+
+}  // namespace prefs

@@ -1,0 +1,163 @@
+#include "claude/claude_code.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace claude_access {
+namespace {
+
+bool executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string trim(std::string_view s) {
+  const char* ws = " \t\n\r\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(ws);
+  return std::string(s.substr(b, e - b + 1));
+}
+
+// Bytes that are not UTF-8 become U+FFFD.
+std::string lossy_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = len > 0 && i + len <= s.size();
+    for (size_t k = 1; ok && k < len; ++k)
+      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && len > 1) {
+      uint32_t cp = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      ok = !(len == 2 && cp < 0x80) && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
+           cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (ok) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> find() {
+  std::vector<std::string> folders;
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest(path);
+    for (;;) {
+      auto colon = rest.find(':');
+      std::string_view dir = rest.substr(0, colon);
+      if (!dir.empty() && dir.front() == '/') folders.emplace_back(dir);
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    std::string h(home);
+    if (h.back() != '/') h += '/';
+    folders.push_back(h + ".local/bin");
+    folders.push_back(h + ".claude/local");
+  }
+  folders.emplace_back("/opt/homebrew/bin");
+  folders.emplace_back("/usr/local/bin");
+  for (auto& dir : folders) {
+    std::string candidate = dir.back() == '/' ? dir + "claude" : dir + "/claude";
+    if (executable_file(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<bool, std::optional<std::string>>> signed_in(std::string_view text) {
+  std::string body = trim(text);
+  nlohmann::json value;
+  try {
+    value = nlohmann::json::parse(body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!value.is_object()) return std::nullopt;
+  std::optional<std::string> plan;
+  auto sub = value.find("subscriptionType");
+  if (sub != value.end() && sub->is_string() && !sub->get_ref<const std::string&>().empty())
+    plan = sub->get<std::string>();
+  auto logged = value.find("loggedIn");
+  if (logged == value.end() || !logged->is_boolean()) return std::nullopt;
+  return std::pair{logged->get<bool>(), plan};
+}
+
+CodeStatus access() {
+  auto path = find();
+  if (!path) return {};
+  process::Command cmd(*path, {"auth", "status", "--json"});
+  cmd.in = process::Stdio::Null;
+  cmd.out = process::Stdio::Pipe;
+  cmd.err = process::Stdio::Pipe;
+  cmd.unset = NESTING_VARIABLES;
+  CodeStatus status{CodeStatus::Kind::SignedOut, *path, std::nullopt};
+  auto ran = process::run(cmd);
+  if (!ran) return status;
+  auto answer = signed_in(lossy_utf8(ran->out));
+  if (answer && answer->first) {
+    status.kind = CodeStatus::Kind::SignedIn;
+    status.plan = answer->second;
+  }
+  return status;
+}
+
+process::Command install() {
+  // Fetched whole (HTTPS only) before any of it runs, from a private folder.
+  std::string script = fmt::format(
+      "set -eu; dir=$(mktemp -d); trap 'rm -rf \"$dir\"' EXIT; "
+      "curl -fsSL --proto '=https' --tlsv1.2 -o \"$dir/install.sh\" '{}'; bash \"$dir/install.sh\"",
+      INSTALLER_ADDRESS);
+  process::Command cmd("/bin/bash", {"-c", script});
+  cmd.in = process::Stdio::Null;
+  cmd.out = process::Stdio::Null;
+  cmd.err = process::Stdio::Pipe;
+  return cmd;
+}
+
+process::Command sign_in(const std::string& program) {
+  process::Command cmd(program, {"auth", "login"});
+  cmd.in = process::Stdio::Null;
+  cmd.out = process::Stdio::Pipe;
+  cmd.err = process::Stdio::Pipe;
+  cmd.unset = NESTING_VARIABLES;
+  return cmd;
+}
+
+std::string version(const std::string& program) {
+  process::Command cmd(program, {"--version"});
+  cmd.in = process::Stdio::Null;
+  cmd.out = process::Stdio::Pipe;
+  cmd.err = process::Stdio::Pipe;
+  auto ran = process::run(cmd);
+  if (!ran) return "?";
+  std::string text = lossy_utf8(ran->out);
+  auto space = text.find(' ');
+  std::string v = trim(std::string_view(text).substr(0, space));
+  return v.empty() ? "?" : v;
+}
+
+}  // namespace claude_access
+
+process::Command claude_code(std::vector<std::string> args) {
+  auto path = claude_access::find();
+  process::Command cmd(path ? *path : std::string("claude"), std::move(args));
+  cmd.unset = claude_access::NESTING_VARIABLES;
+  return cmd;
+}

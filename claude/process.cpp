@@ -1,0 +1,463 @@
+#include "claude/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace process {
+namespace {
+
+std::string os_error(int err) { return std::strerror(err); }
+
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+std::string_view env_name(std::string_view entry) {
+  auto eq = entry.find('=');
+  return eq == std::string_view::npos ? entry : entry.substr(0, eq);
+}
+
+// write() that reports EPIPE instead of raising SIGPIPE.
+ssize_t write_quiet(int fd, const char* data, size_t size) {
+  sigset_t pipe_set, old;
+  sigemptyset(&pipe_set);
+  sigaddset(&pipe_set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_set, &old);
+  ssize_t n = ::write(fd, data, size);
+  int saved = errno;
+  if (n < 0 && saved == EPIPE) {
+    // Take the pending SIGPIPE away before unblocking, unless one was
+    // already pending before we blocked.
+    if (!sigismember(&old, SIGPIPE)) {
+      timespec zero{0, 0};
+      while (sigtimedwait(&pipe_set, nullptr, &zero) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = saved;
+  return n;
+}
+
+int remaining_ms(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30));
+}
+
+ExitStatus from_wait_status(int st) {
+  ExitStatus s;
+  if (WIFEXITED(st)) {
+    s.code = WEXITSTATUS(st);
+  } else if (WIFSIGNALED(st)) {
+    s.signal = WTERMSIG(st);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> Command::environment() const {
+  std::vector<std::string> env;
+  auto dropped = [&](std::string_view name) {
+    if (std::find(unset.begin(), unset.end(), name) != unset.end()) return true;
+    return std::any_of(set.begin(), set.end(), [&](const auto& kv) { return kv.first == name; });
+  };
+  if (!clear_env) {
+    for (char** e = environ; e && *e; ++e) {
+      std::string_view entry(*e);
+      if (!dropped(env_name(entry))) env.emplace_back(entry);
+    }
+  }
+  for (size_t i = 0; i < set.size(); ++i) {
+    bool later = std::any_of(set.begin() + static_cast<long>(i) + 1, set.end(),
+                             [&](const auto& kv) { return kv.first == set[i].first; });
+    if (!later) env.push_back(set[i].first + "=" + set[i].second);
+  }
+  return env;
+}
+
+std::string Command::display() const {
+  std::string s = program;
+  for (const auto& a : args) {
+    s += ' ';
+    s += a;
+  }
+  return s;
+}
+
+std::string ExitStatus::describe() const {
+  if (signal != 0) return fmt::format("killed by signal {}", signal);
+  return fmt::format("exit status {}", code);
+}
+
+Result<Child> Child::spawn(const Command& command) {
+  if (command.program.empty()) return Error("no program given");
+  int pipes[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+  auto close_all = [&] {
+    for (auto& p : pipes) {
+      close_fd(p[0]);
+      close_fd(p[1]);
+    }
+  };
+  const Stdio modes[3] = {command.in, command.out, command.err};
+  for (int i = 0; i < 3; ++i) {
+    if (modes[i] == Stdio::Pipe && ::pipe2(pipes[i], O_CLOEXEC) != 0) {
+      int e = errno;
+      close_all();
+      return Error(os_error(e));
+    }
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int i = 0; i < 3; ++i) {
+    if (modes[i] == Stdio::Pipe) {
+      // The child's end: read end for input, write end for output.
+      int child_end = i == 0 ? pipes[i][0] : pipes[i][1];
+      posix_spawn_file_actions_adddup2(&actions, child_end, i);
+    } else if (modes[i] == Stdio::Null) {
+      posix_spawn_file_actions_addopen(&actions, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+  }
+  if (!command.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.cwd.c_str());
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  sigset_t empty, all;
+  sigemptyset(&empty);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &empty);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  if (command.own_group) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  posix_spawnattr_setflags(&attr, flags);
+
+  std::vector<std::string> env = command.environment();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argv_store;
+  argv_store.push_back(command.program);
+  argv_store.insert(argv_store.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  bool bare = command.program.find('/') == std::string::npos;
+  int rc = bare ? posix_spawnp(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data())
+                : posix_spawn(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    close_all();
+    return Error(os_error(rc));
+  }
+
+  Child child;
+  child.pid_ = pid;
+  child.group_ = command.own_group;
+  if (modes[0] == Stdio::Pipe) {
+    close_fd(pipes[0][0]);
+    child.in_ = pipes[0][1];
+  }
+  if (modes[1] == Stdio::Pipe) {
+    close_fd(pipes[1][1]);
+    child.out_ = pipes[1][0];
+  }
+  if (modes[2] == Stdio::Pipe) {
+    close_fd(pipes[2][1]);
+    child.err_ = pipes[2][0];
+  }
+  return child;
+}
+
+Child::Child(Child&& o) noexcept
+    : pid_(o.pid_), group_(o.group_), in_(o.in_), out_(o.out_), err_(o.err_),
+      pending_(std::move(o.pending_)), status_(o.status_) {
+  o.pid_ = -1;
+  o.in_ = o.out_ = o.err_ = -1;
+}
+
+Child& Child::operator=(Child&& o) noexcept {
+  if (this != &o) {
+    release();
+    pid_ = o.pid_;
+    group_ = o.group_;
+    in_ = o.in_;
+    out_ = o.out_;
+    err_ = o.err_;
+    pending_ = std::move(o.pending_);
+    status_ = o.status_;
+    o.pid_ = -1;
+    o.in_ = o.out_ = o.err_ = -1;
+  }
+  return *this;
+}
+
+Child::~Child() { release(); }
+
+void Child::release() {
+  close_fd(in_);
+  close_fd(out_);
+  close_fd(err_);
+  if (pid_ > 0 && !status_) kill_and_wait();
+  pid_ = -1;
+}
+
+Result<> Child::write_input(std::string_view data) {
+  if (in_ < 0) return Error("the input is not a pipe");
+  while (!data.empty()) {
+    ssize_t n = write_quiet(in_, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{in_, POLLOUT, 0};
+        ::poll(&p, 1, -1);
+        continue;
+      }
+      return Error(os_error(errno));
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return {};
+}
+
+void Child::close_input() { close_fd(in_); }
+void Child::close_output() { close_fd(out_); }
+void Child::close_error() { close_fd(err_); }
+
+ReadResult Child::read_line(std::string& line, std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    auto nl = pending_.find('\n');
+    if (nl != std::string::npos) {
+      line.assign(pending_, 0, nl);
+      pending_.erase(0, nl + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return ReadResult::Line;
+    }
+    if (out_ < 0) {
+      if (pending_.empty()) return ReadResult::End;
+      line = std::move(pending_);
+      pending_.clear();
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return ReadResult::Line;
+    }
+    pollfd p{out_, POLLIN, 0};
+    int rc = ::poll(&p, 1, remaining_ms(deadline));
+    if (rc < 0) {
+      if (errno == EINTR) continue;
+      return ReadResult::Failed;
+    }
+    if (rc == 0) return ReadResult::Timeout;
+    char buf[8192];
+    ssize_t n = ::read(out_, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return ReadResult::Failed;
+    }
+    if (n == 0) {
+      close_fd(out_);
+      continue;
+    }
+    pending_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+bool Child::read_all(std::string& out, std::string& err, std::optional<Clock::time_point> deadline) {
+  out += pending_;
+  pending_.clear();
+  while (out_ >= 0 || err_ >= 0) {
+    pollfd fds[2];
+    int n = 0;
+    if (out_ >= 0) fds[n++] = {out_, POLLIN, 0};
+    if (err_ >= 0) fds[n++] = {err_, POLLIN, 0};
+    int rc = ::poll(fds, static_cast<nfds_t>(n), remaining_ms(deadline));
+    if (rc < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (rc == 0) return false;
+    for (int i = 0; i < n; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      int& fd = fds[i].fd == out_ ? out_ : err_;
+      std::string& sink = fds[i].fd == out_ ? out : err;
+      char buf[8192];
+      ssize_t got = ::read(fd, buf, sizeof buf);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) {
+        close_fd(fd);
+        continue;
+      }
+      sink.append(buf, static_cast<size_t>(got));
+    }
+  }
+  return true;
+}
+
+std::optional<ExitStatus> Child::try_wait() {
+  if (status_) return status_;
+  if (pid_ <= 0) return std::nullopt;
+  int st = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &st, WNOHANG);
+  } while (r < 0 && errno == EINTR);
+  if (r == pid_) {
+    status_ = from_wait_status(st);
+  } else if (r < 0) {
+    status_ = ExitStatus{};  // reaped elsewhere: nothing left to wait for
+  }
+  return status_;
+}
+
+ExitStatus Child::wait() {
+  if (status_) return *status_;
+  if (pid_ <= 0) return ExitStatus{};
+  int st = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &st, 0);
+  } while (r < 0 && errno == EINTR);
+  status_ = r == pid_ ? from_wait_status(st) : ExitStatus{};
+  return *status_;
+}
+
+std::optional<ExitStatus> Child::wait_until(Clock::time_point deadline) {
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (auto s = try_wait()) return s;
+    auto now = Clock::now();
+    if (now >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+void Child::kill(int sig) {
+  if (pid_ <= 0 || status_) return;
+  // Until it is reaped the pid cannot be reused, so this reaches our child.
+  if (group_) {
+    if (::kill(-pid_, sig) == 0) return;
+  }
+  ::kill(pid_, sig);
+}
+
+ExitStatus Child::kill_and_wait() {
+  kill(SIGKILL);
+  return wait();
+}
+
+Result<Output> run(const Command& command, std::string_view input,
+                   std::optional<std::chrono::milliseconds> limit) {
+  Child child = TRY(Child::spawn(command));
+  std::optional<Clock::time_point> deadline;
+  if (limit) deadline = Clock::now() + *limit;
+  Output result;
+
+  int in = child.input_fd();
+  if (in >= 0) {
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) | O_NONBLOCK);
+    if (input.empty()) child.close_input();
+  }
+  for (;;) {
+    int ins = child.input_fd(), outs = child.output_fd(), errs = child.error_fd();
+    if (ins < 0 && outs < 0 && errs < 0) break;
+    pollfd fds[3];
+    int n = 0;
+    if (ins >= 0) fds[n++] = {ins, POLLOUT, 0};
+    if (outs >= 0) fds[n++] = {outs, POLLIN, 0};
+    if (errs >= 0) fds[n++] = {errs, POLLIN, 0};
+    int rc = ::poll(fds, static_cast<nfds_t>(n), remaining_ms(deadline));
+    if (rc < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (rc == 0) {
+      result.timed_out = true;
+      break;
+    }
+    for (int i = 0; i < n; ++i) {
+      if (!fds[i].revents) continue;
+      int fd = fds[i].fd;
+      if (fd == ins) {
+        ssize_t w = write_quiet(fd, input.data(), input.size());
+        if (w < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (w < 0) {
+          child.close_input();  // the child does not read its input: fine
+          continue;
+        }
+        input.remove_prefix(static_cast<size_t>(w));
+        if (input.empty()) child.close_input();
+        continue;
+      }
+      char buf[8192];
+      ssize_t got = ::read(fd, buf, sizeof buf);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) {
+        if (fd == outs) child.close_output(); else child.close_error();
+        continue;
+      }
+      (fd == outs ? result.out : result.err).append(buf, static_cast<size_t>(got));
+    }
+  }
+  child.close_input();
+  child.close_output();
+  child.close_error();
+  if (result.timed_out) {
+    result.status = child.kill_and_wait();
+  } else if (deadline) {
+    auto st = child.wait_until(*deadline);
+    if (st) {
+      result.status = *st;
+    } else {
+      result.timed_out = true;
+      result.status = child.kill_and_wait();
+    }
+  } else {
+    result.status = child.wait();
+  }
+  return result;
+}
+
+std::optional<std::string> find_on_path(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string_view rest(path);
+  while (true) {
+    auto colon = rest.find(':');
+    std::string_view dir = rest.substr(0, colon);
+    if (!dir.empty() && dir.front() == '/') {
+      std::string candidate(dir);
+      if (candidate.back() != '/') candidate += '/';
+      candidate += name;
+      struct stat st;
+      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace process

@@ -1,0 +1,271 @@
+#include "core/files.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool valid_utf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    // Eight ASCII bytes at a time.
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p >= end) break;
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    uint32_t cp;
+    if ((c & 0xe0) == 0xc0) {
+      n = 1;
+      cp = c & 0x1f;
+    } else if ((c & 0xf0) == 0xe0) {
+      n = 2;
+      cp = c & 0x0f;
+    } else if ((c & 0xf8) == 0xf0) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3f);
+    }
+    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+        cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+      return false;
+    p += n + 1;
+  }
+  return true;
+}
+
+void indent(std::string& out, size_t n) { out.append(n, ' '); }
+
+void render_shared(const Json& v, size_t depth, std::string& out) {
+  if (v.is_object()) {
+    if (v.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, value] : v.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      indent(out, depth + 1);
+      files::write_string(key, out);
+      out += ": ";
+      render_shared(value, depth + 1, out);
+    }
+    out += '\n';
+    indent(out, depth);
+    out += '}';
+  } else if (v.is_array()) {
+    if (v.empty()) {
+      out += "[]";
+      return;
+    }
+    out += "[\n";
+    bool first = true;
+    for (const auto& e : v) {
+      if (!first) out += ",\n";
+      first = false;
+      indent(out, depth + 1);
+      render_shared(e, depth + 1, out);
+    }
+    out += '\n';
+    indent(out, depth);
+    out += ']';
+  } else {
+    files::write_scalar(v, out);
+  }
+}
+
+}  // namespace
+
+Error files::os_error(int err) { return Error(std::strerror(err)); }
+
+bool files::has_metadata(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+Result<std::string> files::read_text(const fs::path& path) {
+  auto fail = [&](int err) { return os_error(err).context("reading {}", path.string()); };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+  size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+    ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(used);
+  if (!valid_utf8(text))
+    return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
+  return text;
+}
+
+std::string files::without_non_numbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false, escaped = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (in_string) {
+      out += c;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      ++i;
+      continue;
+    }
+    std::string_view rest = text.substr(i);
+    if (rest.starts_with("-Infinity")) {
+      out += "null";
+      i += 9;
+    } else if (rest.starts_with("Infinity")) {
+      out += "null";
+      i += 8;
+    } else if (rest.starts_with("NaN")) {
+      out += "null";
+      i += 3;
+    } else {
+      if (c == '"') in_string = true;
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+void files::write_string(std::string_view s, std::string& out) {
+  static const char hex[] = "0123456789abcdef";
+  out += '"';
+  size_t run = 0;  // start of the current run of plain bytes
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+  }
+  out.append(s.data() + run, s.size() - run);
+  out += '"';
+}
+
+void files::write_scalar(const Json& v, std::string& out) {
+  switch (v.type()) {
+    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::number_integer: fmt::format_to(std::back_inserter(out), "{}", v.get<int64_t>()); break;
+    case Json::value_t::number_unsigned:
+      fmt::format_to(std::back_inserter(out), "{}", v.get<uint64_t>());
+      break;
+    case Json::value_t::number_float: {
+      double d = v.get<double>();
+      if (!std::isfinite(d)) {
+        out += "null";
+        break;
+      }
+      size_t start = out.size();
+      fmt::format_to(std::back_inserter(out), "{}", d);
+      if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
+      break;
+    }
+    case Json::value_t::string: write_string(v.get_ref<const std::string&>(), out); break;
+    default: out += "null"; break;
+  }
+}
+
+std::string files::render(const Json& value) {
+  std::string out;
+  render_shared(value, 0, out);
+  return out;
+}
+
+namespace {
+
+// Writes bytes to path, created or truncated.
+Result<> write_bytes(const fs::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return files::os_error(errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return files::os_error(err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return files::os_error(errno);
+  return {};
+}
+
+}  // namespace
+
+namespace files::detail {
+
+Result<> write_then_rename(const fs::path& temp, const fs::path& target, std::string_view bytes,
+                           const char* rename_context) {
+  TRY(write_bytes(temp, bytes).context("writing {}", temp.string()));
+  if (::rename(temp.c_str(), target.c_str()) != 0)
+    return os_error(errno).context(fmt::runtime(rename_context), target.string());
+  return {};
+}
+
+}  // namespace files::detail
+
+Result<> files::write(const fs::path& target, const Json& object) {
+  std::string name = target.filename().string();
+  if (name.empty() || name == "." || name == "..") return Error("a file path");
+  fs::path temp = target.parent_path() / (name + ".part");
+  return detail::write_then_rename(temp, target, render(object), "writing {}");
+}

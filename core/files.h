@@ -1,0 +1,83 @@
+// Reading JSON files whole into records, and the shared whole-file writer.
+//
+// files::read<T>(path) reads the file, parses it as T, and when that fails
+// parses it once more after turning bare NaN/Infinity into null. A record
+// type T takes part by having `static Result<T> parse(std::string_view)`
+// (or by specialising files::Parser<T>); Json is read with json::parse.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+#include "core/json.h"
+
+namespace files {
+
+template <class T>
+struct Parser {
+  static Result<T> parse(std::string_view text) { return T::parse(text); }
+};
+template <>
+struct Parser<Json> {
+  static Result<Json> parse(std::string_view text) { return json::parse(text); }
+};
+
+// The whole file as UTF-8 text; errors carry the context "reading {path}".
+Result<std::string> read_text(const std::filesystem::path& path);
+
+// The text with bare NaN, Infinity and -Infinity outside strings as null.
+std::string without_non_numbers(std::string_view text);
+
+// Parse with one retry on the repaired text; on a second failure the first
+// error counts. No context is added.
+template <class T>
+Result<T> parse_repaired(std::string_view text) {
+  Result<T> first = Parser<T>::parse(text);
+  if (first) return first;
+  Result<T> second = Parser<T>::parse(without_non_numbers(text));
+  if (second) return second;
+  return first;
+}
+
+template <class T = Json>
+Result<T> read(const std::filesystem::path& path) {
+  std::string text = TRY(read_text(path));
+  return parse_repaired<T>(text).context("parsing {}", path.string());
+}
+
+// True when the file system gives metadata for the path (links followed).
+bool has_metadata(const std::filesystem::path& path);
+
+// Nothing when the path has no metadata (absent); else exactly read().
+template <class T = Json>
+Result<std::optional<T>> read_optional(const std::filesystem::path& path) {
+  if (!has_metadata(path)) return std::optional<T>{};
+  return std::optional<T>(TRY(read<T>(path)));
+}
+
+// The shared layout: one space per level, members in their order,
+// "key": value, empty containers as {} and [], no final line break.
+std::string render(const Json& value);
+
+// Writes render(object) to "<name>.part" beside the target, then renames it
+// over the target.
+Result<> write(const std::filesystem::path& target, const Json& object);
+
+// Scalars in the form both writers share (null, booleans, numbers, strings).
+void write_scalar(const Json& value, std::string& out);
+void write_string(std::string_view text, std::string& out);
+
+// An error value for a failed system call.
+Error os_error(int err);
+
+namespace detail {
+// Writes bytes to temp ("writing {temp}"), then renames it over target
+// (rename_context, e.g. "writing {}", with the target's path).
+Result<> write_then_rename(const std::filesystem::path& temp, const std::filesystem::path& target,
+                           std::string_view bytes, const char* rename_context);
+}  // namespace detail
+
+}  // namespace files

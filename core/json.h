@@ -1,0 +1,23 @@
+// JSON values as the system keeps them: ordered objects, three number kinds.
+// json::parse turns text into a value; a key given twice keeps its later
+// value at the place of the first. Parse errors name line and column.
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/error.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+// One JSON value; only white space may follow it.
+Result<Json> parse(std::string_view text);
+
+// The JSON type of a value in words ("a string", "an object", ...), for
+// error messages.
+const char* kind_name(const Json& value);
+
+}  // namespace json

@@ -1,0 +1,59 @@
+// Property lists in their XML form: a small reader of our own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/error.h"
+
+namespace plist {
+
+struct Value;
+
+// Entries in the order of the file.
+using Dict = std::vector<std::pair<std::string, Value>>;
+using Array = std::vector<Value>;
+
+// An integer as written: it may not fit 64 bits.
+struct Integer {
+  enum class Fits { Signed, Unsigned, Neither };
+  Fits fits = Fits::Signed;
+  std::int64_t i = 0;   // when Signed
+  std::uint64_t u = 0;  // when Unsigned (values above INT64_MAX)
+};
+
+// Seconds since 1970-01-01T00:00:00Z.
+struct Date {
+  std::int64_t seconds = 0;
+};
+
+struct Data {
+  std::string bytes;
+};
+
+struct Uid {
+  std::uint64_t value = 0;
+};
+
+struct Value {
+  std::variant<Dict, Array, bool, Integer, double, std::string, Date, Data, Uid> v;
+
+  template <class T>
+  bool is() const { return std::holds_alternative<T>(v); }
+  template <class T>
+  const T& as() const { return std::get<T>(v); }
+};
+
+// Parses an XML property list (<plist> with one value inside, or a bare
+// value). Errors name the line of the problem.
+Result<Value> parse(std::string_view xml);
+
+// The date in the property-list form: YYYY-MM-DDTHH:MM:SSZ.
+std::string date_text(const Date& d);
+
+}  // namespace plist

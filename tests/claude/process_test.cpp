@@ -1,0 +1,180 @@
+#include "claude/process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "tests/support/scratch.h"
+
+using namespace std::chrono_literals;
+using process::Command;
+using process::Stdio;
+
+namespace {
+
+Command sh(std::string script, std::vector<std::string> extra = {}) {
+  Command c("/bin/sh", {"-c", std::move(script), "sh"});
+  c.args.insert(c.args.end(), extra.begin(), extra.end());
+  c.in = Stdio::Null;
+  c.out = Stdio::Pipe;
+  c.err = Stdio::Pipe;
+  return c;
+}
+
+bool alive(pid_t pid) { return ::kill(pid, 0) == 0; }
+
+}  // namespace
+
+TEST(Process, ArgumentsReachTheChildUnchanged) {
+  // No shell ever sees the arguments: quotes, spaces, $ and empty ones stay.
+  auto out = process::run(sh("for a in \"$@\"; do printf '[%s]' \"$a\"; done",
+                             {"a b", "", "$HOME", "'q'", ";rm -rf /"}));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->out, "[a b][][$HOME]['q'][;rm -rf /]");
+  EXPECT_TRUE(out->status.success());
+}
+
+TEST(Process, EnvironmentEditsAndWorkingFolder) {
+  TempDir dir;
+  ::setenv("KAVRO_T_KEEP", "kept", 1);
+  ::setenv("KAVRO_T_DROP", "dropped", 1);
+  auto c = sh("printf '%s|%s|%s|' \"$KAVRO_T_KEEP\" \"${KAVRO_T_DROP-unset}\" \"$KAVRO_T_NEW\"; pwd");
+  c.unset = {"KAVRO_T_DROP"};
+  c.set = {{"KAVRO_T_NEW", "first"}, {"KAVRO_T_NEW", "second"}};
+  c.cwd = dir.path().string();
+  auto out = process::run(c);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->out, "kept|unset|second|" + std::filesystem::canonical(dir.path()).string() + "\n");
+
+  c.clear_env = true;
+  c.set = {{"ONLY", "this"}};
+  EXPECT_EQ(c.environment(), std::vector<std::string>{"ONLY=this"});
+}
+
+TEST(Process, InputOutputAndErrorAreSeparatePipes) {
+  auto c = sh("cat; echo oops >&2; exit 3");
+  c.in = Stdio::Pipe;
+  std::string big(300000, 'x');  // more than a pipe holds: needs the poll loop
+  auto out = process::run(c, big);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->out, big);
+  EXPECT_EQ(out->err, "oops\n");
+  EXPECT_EQ(out->status.code, 3);
+  EXPECT_FALSE(out->status.success());
+}
+
+TEST(Process, ChildThatIgnoresItsInputRaisesNoSigpipe) {
+  auto c = sh("exit 0");
+  c.in = Stdio::Pipe;
+  auto out = process::run(c, std::string(1 << 20, 'y'));
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->status.success());
+
+  auto child = process::Child::spawn(c);
+  ASSERT_TRUE(child);
+  child->wait();
+  EXPECT_FALSE(child->write_input(std::string(1 << 17, 'z')));  // EPIPE as a value
+}
+
+TEST(Process, TimeLimitKillsTheChild) {
+  auto start = process::Clock::now();
+  auto out = process::run(sh("echo started; sleep 30"), {}, 300ms);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->timed_out);
+  EXPECT_EQ(out->status.signal, SIGKILL);
+  EXPECT_EQ(out->out, "started\n");
+  EXPECT_LT(process::Clock::now() - start, 5s);
+}
+
+TEST(Process, ProgramThatCannotStartIsAnError) {
+  Command c("/nonexistent/program");
+  auto child = process::Child::spawn(c);
+  ASSERT_FALSE(child);
+  EXPECT_EQ(child.error().full(), "No such file or directory");
+
+  Command bare("kavro-no-such-program-here");
+  EXPECT_FALSE(process::Child::spawn(bare));
+}
+
+TEST(Process, ReadsLinesWithTimeouts) {
+  auto c = sh("printf 'one\\r\\ntwo\\n'; sleep 1; printf 'last'");
+  auto child = process::Child::spawn(c);
+  ASSERT_TRUE(child);
+  std::string line;
+  ASSERT_EQ(child->read_line(line), process::ReadResult::Line);
+  EXPECT_EQ(line, "one");
+  ASSERT_EQ(child->read_line(line), process::ReadResult::Line);
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(child->read_line(line, process::Clock::now() + 50ms), process::ReadResult::Timeout);
+  ASSERT_EQ(child->read_line(line, process::Clock::now() + 10s), process::ReadResult::Line);
+  EXPECT_EQ(line, "last");
+  EXPECT_EQ(child->read_line(line), process::ReadResult::End);
+  EXPECT_TRUE(child->wait().success());
+}
+
+TEST(Process, DroppedHandleKillsAndReaps) {
+  pid_t pid;
+  {
+    auto child = process::Child::spawn(sh("sleep 30"));
+    ASSERT_TRUE(child);
+    pid = child->pid();
+    EXPECT_TRUE(alive(pid));
+    EXPECT_FALSE(child->try_wait());
+  }
+  // Reaped: no zombie is left under that pid.
+  EXPECT_FALSE(alive(pid));
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+}
+
+TEST(Process, GroupKillReachesGrandchildren) {
+  TempDir dir;
+  auto pidfile = dir / "grandchild";
+  auto c = sh("sleep 30 & echo $! > \"$1\"; wait", {pidfile.string()});
+  c.own_group = true;
+  auto child = process::Child::spawn(c);
+  ASSERT_TRUE(child);
+  std::string text;
+  for (int i = 0; i < 200 && text.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(10ms);
+    text = scratch::read(pidfile);
+  }
+  pid_t grandchild = std::atoi(text.c_str());
+  ASSERT_GT(grandchild, 0);
+  child->kill_and_wait();
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    // The grandchild's parent is gone; once init reaps it, kill(0) fails.
+    std::string stat = scratch::read("/proc/" + std::to_string(grandchild) + "/stat");
+    gone = stat.empty() || stat.find(") Z") != std::string::npos;
+    if (!gone) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(gone);
+}
+
+TEST(Process, WaitUntilGivesUpAtTheDeadline) {
+  auto child = process::Child::spawn(sh("sleep 30"));
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(child->wait_until(process::Clock::now() + 100ms));
+  auto st = child->kill_and_wait();
+  EXPECT_EQ(st.signal, SIGKILL);
+  EXPECT_EQ(st.describe(), "killed by signal 9");
+}
+
+TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
+  TempDir dir;
+  scratch::write(dir / "plain/tool", "not executable");
+  scratch::write_script(dir / "good/tool", "exit 0\n");
+  std::filesystem::create_directories(dir / "folder/tool");
+  ::chdir(dir.path().c_str());
+  scratch::write_script(dir / "tool", "exit 0\n");  // reachable only through "" or "."
+  std::string path = ":.:good-relative:" + (dir / "plain").string() + ":" + (dir / "folder").string() +
+                     ":" + (dir / "good").string();
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(process::find_on_path("tool"), (dir / "good/tool").string());
+  ::setenv("PATH", ":.", 1);
+  EXPECT_EQ(process::find_on_path("tool"), std::nullopt);
+}

@@ -1,0 +1,282 @@
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+
+#include "core/state_file.h"
+#include "tests/core/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+TEST(Repair, TurnsBareNonNumbersIntoNull) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {R"({"a": NaN, "b": -Infinity, "c": Infinity})", R"({"a": null, "b": null, "c": null})"},
+      {R"(["NaN", "x\"NaN", "Infinity\\", NaN])", R"(["NaN", "x\"NaN", "Infinity\\", null])"},
+      {"NaNNaN", "nullnull"},
+      {"-NaN", "-null"},
+      {R"({"t": "a\\"} NaN)", R"({"t": "a\\"} null)"},
+      {"[1.5, 2e3, true]\n", "[1.5, 2e3, true]\n"},
+      {"nan Nan INFINITY", "nan Nan INFINITY"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::without_non_numbers(c.in), c.out) << c.in;
+}
+
+TEST(Read, RepairsNonNumbersAndKeepsStrings) {
+  TempDir dir;
+  auto p = dir.write("meta.json", R"({"duration": NaN, "progress": -Infinity, "t": "NaN \"Infinity"})");
+  auto r = files::read<Json>(p);
+  ASSERT_TRUE(r) << r.error().full();
+  EXPECT_TRUE((*r)["duration"].is_null());
+  EXPECT_TRUE((*r)["progress"].is_null());
+  EXPECT_EQ((*r)["t"], "NaN \"Infinity");
+}
+
+TEST(Read, BadInputs) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.json");
+  dir.write("empty.json", "");
+  dir.write("broken.json", "{\n  \"a\": 1,\n  \"b\" 2\n}");
+  dir.write("latin1.json", "{\"a\": \"caf\xe9\"}");
+  dir.write("trailing.json", "{} x");
+  dir.write("minus_nan.json", "[-NaN]");
+  struct Case {
+    const char* name;
+    const char* outer;  // expected outermost context
+    const char* inner;  // text the cause must contain
+  } cases[] = {
+      {"missing.json", "reading", "No such file"},
+      {"folder.json", "reading", "directory"},
+      {"latin1.json", "reading", "UTF-8"},
+      {"empty.json", "parsing", "line 1"},
+      {"broken.json", "parsing", "line 3"},
+      {"trailing.json", "parsing", "line 1"},
+      {"minus_nan.json", "parsing", "line 1"},
+  };
+  for (const auto& c : cases) {
+    auto p = dir / c.name;
+    auto r = files::read<Json>(p);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_EQ(r.error().message(), fmt::format("{} {}", c.outer, p.string())) << c.name;
+    EXPECT_NE(r.error().cause().find(c.inner), std::string::npos) << c.name << ": " << r.error().full();
+  }
+}
+
+TEST(Read, FirstParseErrorIsReported) {
+  // The repaired text would fail at another place; the position is the file's.
+  TempDir dir;
+  auto p = dir.write("a.json", "[NaN, }");
+  auto r = files::read<Json>(p);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().cause().find("column 2"), std::string::npos) << r.error().full();
+}
+
+TEST(ReadOptional, AbsentExistingAndFolder) {
+  TempDir dir;
+  auto none = files::read_optional<Json>(dir / "nothing.json");
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->has_value());
+
+  auto p = dir.write("x.json", R"({"k": [1, 2]})");
+  auto some = files::read_optional<Json>(p);
+  ASSERT_TRUE(some);
+  ASSERT_TRUE(some->has_value());
+  EXPECT_EQ((**some)["k"][1], 2);
+
+  fs::create_directory(dir / "sub");
+  auto folder = files::read_optional<Json>(dir / "sub");
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().message(), "reading " + (dir / "sub").string());
+
+  auto empty = files::read_optional<Json>(dir.write("e.json", ""));
+  EXPECT_FALSE(empty);
+}
+
+TEST(Read, NumberKindsSurviveARoundTrip) {
+  auto v = json::parse(R"({"d": 12.0, "i": 12, "n": -3, "f": 2.5, "big": 18446744073709551615})");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(files::render(*v),
+            "{\n \"d\": 12.0,\n \"i\": 12,\n \"n\": -3,\n \"f\": 2.5,\n \"big\": 18446744073709551615\n}");
+}
+
+TEST(SharedWriter, GoldenText) {
+  Json meta = Json::object();
+  meta["status"] = "done";
+  meta["step"] = 6;
+  meta["step_seconds"] = Json::object({{"audio", 2.5}});
+  meta["pid"] = nullptr;
+  EXPECT_EQ(files::render(meta),
+            "{\n"
+            " \"status\": \"done\",\n"
+            " \"step\": 6,\n"
+            " \"step_seconds\": {\n"
+            "  \"audio\": 2.5\n"
+            " },\n"
+            " \"pid\": null\n"
+            "}");
+
+  Json nested = Json::object();
+  nested["z"] = Json::array({1, Json::array(), Json::object(), Json::array({true, "x"})});
+  nested["a"] = Json::object();
+  EXPECT_EQ(files::render(nested),
+            "{\n"
+            " \"z\": [\n"
+            "  1,\n"
+            "  [],\n"
+            "  {},\n"
+            "  [\n"
+            "   true,\n"
+            "   \"x\"\n"
+            "  ]\n"
+            " ],\n"
+            " \"a\": {}\n"
+            "}");
+  EXPECT_EQ(files::render(Json::object()), "{}");
+}
+
+TEST(Scalars, BothWritersShareThem) {
+  struct Case {
+    Json value;
+    const char* text;
+  } cases[] = {
+      {nullptr, "null"},
+      {true, "true"},
+      {false, "false"},
+      {-42, "-42"},
+      {uint64_t{7}, "7"},
+      {12.0, "12.0"},
+      {0.1, "0.1"},
+      {-0.5, "-0.5"},
+      {1e300, "1e+300"},
+      {std::nan(""), "null"},
+      {-HUGE_VAL, "null"},
+      {"a\"b\\c/d", R"("a\"b\\c/d")"},
+      {"\b\t\n\f\r\x01\x1f\x7f", R"("\b\t\n\f\r\u0001\u001f)" "\x7f\""},
+      {"Réunion ✓", "\"Réunion ✓\""},
+  };
+  for (const auto& c : cases) {
+    std::string shared = files::render(c.value);
+    std::string state = state_file::render(c.value);
+    EXPECT_EQ(shared, c.text);
+    EXPECT_EQ(state, c.text);
+    if (c.value.is_number_float() && std::isfinite(c.value.get<double>())) {
+      auto back = json::parse(shared);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->get<double>(), c.value.get<double>());
+    }
+  }
+}
+
+TEST(StateWriter, GoldenText) {
+  Json prefs = Json::object();
+  prefs["queuePaused"] = false;
+  prefs["model"] = "sonnet";
+  prefs["folders"] = Json::array();
+  prefs["autoProcess"] = true;
+  EXPECT_EQ(state_file::render(prefs),
+            "{\n"
+            "  \"autoProcess\" : true,\n"
+            "  \"folders\" : [\n"
+            "\n"
+            "  ],\n"
+            "  \"model\" : \"sonnet\",\n"
+            "  \"queuePaused\" : false\n"
+            "}");
+
+  Json v = Json::object();
+  v["autoProcess"] = 1;
+  v["autoImport.pocket"] = 2;
+  v["Zeta"] = Json::array({Json::object({{"to", "b"}, {"from", "a"}}), Json::object()});
+  EXPECT_EQ(state_file::render(v),
+            "{\n"
+            "  \"Zeta\" : [\n"
+            "    {\n"
+            "      \"from\" : \"a\",\n"
+            "      \"to\" : \"b\"\n"
+            "    },\n"
+            "    {\n"
+            "\n"
+            "    }\n"
+            "  ],\n"
+            "  \"autoImport.pocket\" : 2,\n"
+            "  \"autoProcess\" : 1\n"
+            "}");
+  EXPECT_EQ(state_file::render(Json::object()), "{\n\n}");
+
+  std::string out = "x";
+  state_file::write(Json::array(), 1, out);
+  EXPECT_EQ(out, "x[\n\n  ]");
+}
+
+TEST(SharedWriter, ReplacesThroughPartFile) {
+  TempDir dir;
+  auto target = dir / "meta.json";
+  Json a = Json::object({{"b", 1}, {"a", 2}});
+  ASSERT_TRUE(files::write(target, a));
+  EXPECT_EQ(slurp(target), "{\n \"b\": 1,\n \"a\": 2\n}");
+  EXPECT_FALSE(fs::exists(dir / "meta.json.part"));
+
+  // The written layout reads back to the same object, order kept.
+  auto back = files::read<Json>(target);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->dump(), a.dump());
+}
+
+TEST(SharedWriter, Failures) {
+  TempDir dir;
+  for (auto p : {dir / "..", fs::path("/"), dir / "sub" / "."}) {
+    auto r = files::write(p, Json::object());
+    ASSERT_FALSE(r) << p;
+    EXPECT_EQ(r.error().full(), "a file path");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+
+  // Temporary file cannot be made: the folder is missing.
+  auto missing = dir / "nowhere" / "meta.json";
+  auto r = files::write(missing, Json::object());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "writing " + (dir / "nowhere" / "meta.json.part").string());
+
+  // Rename fails (the target is a non-empty folder): the target stays.
+  fs::create_directories(dir / "meta.json" / "x");
+  auto r2 = files::write(dir / "meta.json", Json::object());
+  ASSERT_FALSE(r2);
+  EXPECT_EQ(r2.error().message(), "writing " + (dir / "meta.json").string());
+  EXPECT_TRUE(fs::is_directory(dir / "meta.json" / "x"));
+}
+
+TEST(StateReplace, TemporaryNameAndErrors) {
+  TempDir dir;
+  auto target = dir / "state.json";
+  dir.write("state.json", "old");
+  ASSERT_TRUE(state_file::replace(target, "{\n\n}"));
+  EXPECT_EQ(slurp(target), "{\n\n}");
+  EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
+
+  ASSERT_TRUE(state_file::replace(dir / "settings", "x"));
+  EXPECT_EQ(slurp(dir / "settings"), "x");
+
+  fs::create_directories(dir / "calendar.json" / "x");
+  auto r = state_file::replace(dir / "calendar.json", "{}");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "replacing " + (dir / "calendar.json").string());
+  // The temporary file stays behind and is overwritten next time.
+  EXPECT_EQ(slurp(dir / "calendar.json.tmp"), "{}");
+
+  auto r2 = state_file::replace(dir / "none" / "state.json", "{}");
+  ASSERT_FALSE(r2);
+  EXPECT_EQ(r2.error().message(), "writing " + (dir / "none" / "state.json.tmp").string());
+}
+
+TEST(Writers, ReadBothLayouts) {
+  Json v = Json::object({{"b", Json::array({1, 2.5, "x"})}, {"a", Json::object()}, {"c", Json::array()}});
+  for (const auto& text : {files::render(v), state_file::render(v)}) {
+    auto back = json::parse(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ((*back)["b"], v["b"]);
+    EXPECT_TRUE((*back)["a"].is_object());
+    EXPECT_TRUE((*back)["c"].is_array());
+    EXPECT_NE(text.back(), '\n');
+  }
+}
