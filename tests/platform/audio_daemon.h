@@ -137,6 +137,43 @@ class Daemon {
   }
 
   int run(const std::vector<std::string>& args) const { return wait(spawn(args)); }
+
+  // Runs a program and returns what it printed (its exit code in `rc`).
+  std::string capture(const std::vector<std::string>& args, int* rc = nullptr) const {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    std::vector<std::string> a = args, e = env();
+    std::vector<char*> argv, envp;
+    for (auto& x : a) argv.push_back(x.data());
+    argv.push_back(nullptr);
+    for (auto& x : e) envp.push_back(x.data());
+    envp.push_back(nullptr);
+    pid_t p = 0;
+    int err = posix_spawn(&p, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while (err == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int code = err == 0 ? wait(p) : -1;
+    if (rc) *rc = code;
+    return out;
+  }
+
+  // Whether a started program has ended; its exit code goes to `rc`.
+  static bool ended(pid_t p, int* rc) {
+    int status = 0;
+    pid_t r = waitpid(p, &status, WNOHANG);
+    if (r == 0) return false;
+    if (rc) *rc = (r == p && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
   int pactl(std::vector<std::string> args) const {
     args.insert(args.begin(), "/usr/bin/pactl");
     return run(args);
