@@ -1,0 +1,233 @@
+#include "core/yaml_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <unordered_set>
+#include <vector>
+
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
+#include <yaml-cpp/null.h>
+#include <yaml-cpp/parser.h>
+
+namespace yaml_json {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Aliases copy their anchored value; this caps the values one document may
+// expand to, so a file of nested aliases cannot exhaust memory.
+constexpr size_t kMaxValues = 2'000'000;
+
+struct Failure {
+  std::string message;
+};
+
+std::string at(const YAML::Mark& m, std::string_view what) {
+  if (m.is_null()) return std::string(what);
+  return fmt::format("{} at line {}, column {}", what, m.line + 1, m.column + 1);
+}
+
+bool all_digits(std::string_view s, int base) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    bool ok = base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+              : base == 8 ? (c >= '0' && c <= '7')
+                          : (c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<Json> integer(std::string_view s) {
+  std::string_view body = s;
+  bool negative = false;
+  int base = 10;
+  if (s.starts_with("0x")) {
+    body = s.substr(2), base = 16;
+  } else if (s.starts_with("0o")) {
+    body = s.substr(2), base = 8;
+  } else if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    body = s.substr(1);
+  }
+  if (!all_digits(body, base)) return std::nullopt;
+  if (negative) {
+    int64_t v = 0;
+    std::string text = "-" + std::string(body);
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v, base);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return Json(v);
+  } else {
+    uint64_t v = 0;
+    auto r = std::from_chars(body.data(), body.data() + body.size(), v, base);
+    if (r.ec == std::errc() && r.ptr == body.data() + body.size()) {
+      if (v <= static_cast<uint64_t>(INT64_MAX)) return Json(static_cast<int64_t>(v));
+      return Json(v);
+    }
+  }
+  // Too large for 64 bits: read as a float, as YAML readers do.
+  if (base == 10) return Json(std::strtod(std::string(s).c_str(), nullptr));
+  return std::nullopt;
+}
+
+std::optional<Json> floating(std::string_view s) {
+  std::string_view body = s;
+  bool negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    body = s.substr(1);
+  }
+  if (body == ".inf" || body == ".Inf" || body == ".INF")
+    return Json(negative ? -INFINITY : INFINITY);
+  if (s == ".nan" || s == ".NaN" || s == ".NAN") return Json(NAN);
+  // [0-9]+ (. [0-9]*)? | . [0-9]+, then an optional exponent.
+  size_t i = 0;
+  size_t int_digits = 0, frac_digits = 0;
+  while (i < body.size() && std::isdigit(static_cast<unsigned char>(body[i]))) ++i, ++int_digits;
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    while (i < body.size() && std::isdigit(static_cast<unsigned char>(body[i]))) ++i, ++frac_digits;
+  }
+  if (int_digits == 0 && frac_digits == 0) return std::nullopt;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    if (i < body.size() && (body[i] == '-' || body[i] == '+')) ++i;
+    size_t exp_digits = 0;
+    while (i < body.size() && std::isdigit(static_cast<unsigned char>(body[i]))) ++i, ++exp_digits;
+    if (exp_digits == 0) return std::nullopt;
+  }
+  if (i != body.size()) return std::nullopt;
+  return Json(std::strtod(std::string(s).c_str(), nullptr));
+}
+
+Json resolve_plain(const std::string& s) {
+  static const std::unordered_set<std::string> kTrue = {"true", "True", "TRUE", "yes", "Yes",
+                                                        "YES",  "on",   "On",   "ON"};
+  static const std::unordered_set<std::string> kFalse = {"false", "False", "FALSE", "no", "No",
+                                                         "NO",    "off",   "Off",   "OFF"};
+  if (kTrue.contains(s)) return true;
+  if (kFalse.contains(s)) return false;
+  if (auto v = integer(s)) return *v;
+  if (auto v = floating(s)) return *v;
+  return s;
+}
+
+class Builder : public YAML::EventHandler {
+ public:
+  std::optional<Json> result;
+
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+
+  void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    if (expecting_key()) return key(mark, "null");
+    value(mark, Json(nullptr), anchor, 1);
+  }
+
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    auto it = anchors_.find(anchor);
+    if (it == anchors_.end()) throw Failure{at(mark, "unknown alias")};
+    if (expecting_key()) {
+      if (!it->second.first.is_string())
+        throw Failure{at(mark, "a mapping key must be a scalar")};
+      return key(mark, it->second.first.get<std::string>());
+    }
+    value(mark, it->second.first, 0, it->second.second);
+  }
+
+  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                const std::string& text) override {
+    if (expecting_key()) return key(mark, text);
+    bool plain = tag == "?";
+    value(mark, plain ? resolve_plain(text) : Json(text), anchor, 1);
+  }
+
+  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                       YAML::EmitterStyle::value) override {
+    open(mark, Json::array(), anchor);
+  }
+  void OnSequenceEnd() override { close(); }
+
+  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  YAML::EmitterStyle::value) override {
+    open(mark, Json::object(), anchor);
+  }
+  void OnMapEnd() override { close(); }
+
+ private:
+  struct Frame {
+    Json value;
+    YAML::anchor_t anchor = 0;
+    size_t weight = 1;
+    std::optional<std::string> key;  // pending key of a mapping
+    std::unordered_set<std::string> keys;
+  };
+
+  bool expecting_key() const {
+    return !stack_.empty() && stack_.back().value.is_object() && !stack_.back().key;
+  }
+
+  void key(const YAML::Mark& mark, std::string k) {
+    Frame& f = stack_.back();
+    if (!f.keys.insert(k).second) throw Failure{at(mark, fmt::format("duplicate key `{}`", k))};
+    f.key = std::move(k);
+  }
+
+  void open(const YAML::Mark& mark, Json v, YAML::anchor_t anchor) {
+    if (expecting_key()) throw Failure{at(mark, "a mapping key must be a scalar")};
+    stack_.push_back(Frame{std::move(v), anchor, 1, std::nullopt, {}});
+  }
+
+  void close() {
+    Frame f = std::move(stack_.back());
+    stack_.pop_back();
+    value(YAML::Mark::null_mark(), std::move(f.value), f.anchor, f.weight);
+  }
+
+  void value(const YAML::Mark& mark, Json v, YAML::anchor_t anchor, size_t weight) {
+    total_ += weight;
+    if (total_ > kMaxValues) throw Failure{at(mark, "the document expands to too many values")};
+    if (anchor != 0) anchors_[anchor] = {v, weight};
+    if (stack_.empty()) {
+      result = std::move(v);
+      return;
+    }
+    Frame& parent = stack_.back();
+    parent.weight += weight;
+    if (parent.value.is_array()) {
+      parent.value.push_back(std::move(v));
+    } else {
+      parent.value[*parent.key] = std::move(v);
+      parent.key.reset();
+    }
+  }
+
+  std::vector<Frame> stack_;
+  std::map<YAML::anchor_t, std::pair<Json, size_t>> anchors_;
+  size_t total_ = 0;
+};
+
+}  // namespace
+
+Result<Json> parse(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  try {
+    YAML::Parser parser(in);
+    Builder first;
+    if (!parser.HandleNextDocument(first)) return Json(nullptr);
+    Builder second;
+    if (parser.HandleNextDocument(second)) return Error("the text holds more than one document");
+    return first.result ? std::move(*first.result) : Json(nullptr);
+  } catch (const Failure& f) {
+    return Error(f.message);
+  } catch (const YAML::Exception& e) {
+    return Error(at(e.mark, e.msg));
+  } catch (const std::exception& e) {
+    return Error(e.what());
+  }
+}
+
+}  // namespace yaml_json
