@@ -116,7 +116,7 @@ class Daemon {
   }
 
   // Starts a program with the daemon's environment; returns its pid.
-  pid_t spawn(const std::vector<std::string>& args) const {
+  pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t* fa = nullptr) const {
     std::vector<std::string> a = args, e = env();
     std::vector<char*> argv, envp;
     for (auto& s : a) argv.push_back(s.data());
@@ -124,7 +124,7 @@ class Daemon {
     for (auto& s : e) envp.push_back(s.data());
     envp.push_back(nullptr);
     pid_t p = 0;
-    if (posix_spawn(&p, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    if (posix_spawn(&p, argv[0], fa, nullptr, argv.data(), envp.data()) != 0) return -1;
     return p;
   }
 
@@ -146,14 +146,8 @@ class Daemon {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
     posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<std::string> a = args, e = env();
-    std::vector<char*> argv, envp;
-    for (auto& x : a) argv.push_back(x.data());
-    argv.push_back(nullptr);
-    for (auto& x : e) envp.push_back(x.data());
-    envp.push_back(nullptr);
-    pid_t p = 0;
-    int err = posix_spawn(&p, argv[0], &fa, nullptr, argv.data(), envp.data());
+    pid_t p = spawn(args, &fa);
+    int err = p > 0 ? 0 : -1;
     posix_spawn_file_actions_destroy(&fa);
     close(fds[1]);
     std::string out;

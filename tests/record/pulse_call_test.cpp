@@ -72,6 +72,12 @@ class CallTest : public ::testing::Test {
     }
   }
 
+  void begin(Recorder& r) {
+    r.start(std::nullopt);
+    tick_until(r, [&] { return r.state != 1; }, 15);
+    ASSERT_EQ(r.state, 2);
+  }
+
   Recorded finish(Recorder& r) {
     r.stop();
     std::vector<Event> events;
@@ -91,9 +97,7 @@ class CallTest : public ::testing::Test {
 
 TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
   Recorder r(dir.path / "calls");
-  r.start(std::nullopt);
-  tick_until(r, [&] { return r.state != 1; }, 15);
-  ASSERT_EQ(r.state, 2);
+  ASSERT_NO_FATAL_FAILURE(begin(r));
   auto base = r.session->base;
   auto outputs = daemon.capture({"/usr/bin/pactl", "list", "source-outputs"});
   EXPECT_NE(outputs.find("kavro call"), std::string::npos) << outputs;
@@ -131,9 +135,7 @@ TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
 
 TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   Recorder r(dir.path / "calls");
-  r.start(std::nullopt);
-  tick_until(r, [&] { return r.state != 1; }, 15);
-  ASSERT_EQ(r.state, 2);
+  ASSERT_NO_FATAL_FAILURE(begin(r));
   auto base = r.session->base;
   tick_for(r, 1);
   ASSERT_EQ(daemon.pactl({"load-module", "module-null-sink", "sink_name=headset"}), 0);
