@@ -357,6 +357,18 @@ Result<FolderRules> edit(const std::filesystem::path& library, const std::string
   return rules;
 }
 
+Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to) {
+  auto current = TRY(read(library));
+  if (!current) return {};
+  Folders folders = std::move(*current);
+  auto it = folders.find(from);
+  if (it == folders.end()) return {};
+  FolderRules rules = std::move(it->second);
+  folders.erase(it);
+  if (to) set(folders, *to, rules);
+  return save(library, folders);
+}
+
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules) {
   std::vector<const Subject*> out;
   for (const auto& s : subjects)

@@ -164,6 +164,11 @@ Result<> save(const std::filesystem::path& library, const Folders& folders);
 Result<FolderRules> edit(const std::filesystem::path& library, const std::string& name,
                          const std::function<void(FolderRules&)>& change, bool write);
 
+// Moves a folder's entry to a new name, or drops it (`to` none), and saves.
+// Nothing is written when folders.json is missing, does not read or parse
+// (its error is returned) or has no entry under `from`.
+Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to);
+
 // The done recordings in no folder that the rules match, in list order.
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules);
 

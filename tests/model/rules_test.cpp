@@ -302,6 +302,31 @@ TEST(RulesFile, BrokenFileIsNeverReplacedByAnEdit) {
   EXPECT_EQ(read_or_empty(dir.path()).at("New").prompt, "");
 }
 
+TEST(RulesFile, MoveAndDrop) {
+  TempDir dir;
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "p";
+  Folders map = {{"Old", ai}, {"Other", ai}};
+  ASSERT_TRUE(save(dir.path(), map).has_value());
+  ASSERT_TRUE(move(dir.path(), "Old", std::string("New")).has_value());
+  auto now = read_or_empty(dir.path());
+  EXPECT_FALSE(now.contains("Old"));
+  EXPECT_EQ(now.at("New"), ai);
+  ASSERT_TRUE(move(dir.path(), "New", std::nullopt).has_value());
+  EXPECT_EQ(read_or_empty(dir.path()).size(), 1u);
+  ASSERT_TRUE(move(dir.path(), "Other", std::nullopt).has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir / "folders.json"));
+  EXPECT_TRUE(move(dir.path(), "Other", std::string("x")).has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir / "folders.json"));
+
+  // A broken file is neither emptied nor removed.
+  std::string broken = R"({"Old": {"mode": 1}})";
+  auto path = dir.write("folders.json", broken);
+  EXPECT_FALSE(move(dir.path(), "Old", std::string("New")).has_value());
+  EXPECT_EQ(slurp(path), broken);
+}
+
 TEST(RulesFile, NanRepairedOnRead) {
   TempDir dir;
   dir.write("folders.json", R"({"A": {"mode": "ai", "prompt": "p", "score": NaN}})");
