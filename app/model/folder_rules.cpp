@@ -212,8 +212,8 @@ std::optional<Field> field_from_key(std::string_view k) {
 
 bool settled(const Subject::Speaker& s) {
   if (!s.name) return false;
-  if (s.confirmed) return *s.confirmed;
-  return s.sure || s.source == "voice" || s.confidence == "high";
+  if (s.sure) return *s.sure;
+  return s.confirmed || s.source == "voice" || s.confidence == "high";
 }
 
 Condition Condition::make(Field field) {

@@ -75,10 +75,10 @@ struct Subject {
     double start = 0, end = 0;
     std::string text;
   };
-  struct Speaker {
+  struct Speaker {  // as speakers.json has it
     std::optional<std::string> name;
-    std::optional<bool> confirmed;
-    bool sure = false;
+    bool confirmed = false;
+    std::optional<bool> sure;  // an explicit verdict; decides alone when present
     std::optional<std::string> source;
     std::optional<std::string> confidence;
   };
@@ -96,8 +96,8 @@ struct Subject {
   std::vector<Speaker> speakers;
 };
 
-// A settled speaker: named, and confirmed, or (without a confirmed flag)
-// sure, recognised by voice or of high confidence.
+// A settled speaker: named, and sure by its verdict, or (without one)
+// confirmed, recognised by voice or of high confidence.
 bool settled(const Subject::Speaker& s);
 
 struct Condition {

@@ -49,7 +49,7 @@ Subject with_event() {
   s.transcript = std::vector<Subject::Turn>{{0, 10, "Hello there"}, {10, 95, "Budget review"}};
   Subject::Speaker anne;
   anne.name = "Anne-Marie";
-  anne.confirmed = true;
+  anne.sure = true;
   s.speakers = {anne};
   return s;
 }
@@ -85,13 +85,15 @@ TEST(RulesMatch, FieldsAndOperators) {
   Subject transcript_only = bare();
   transcript_only.transcript = std::vector<Subject::Turn>{{0, 89.9, "x"}};
   Subject unsure = with_event();
-  unsure.speakers[0].confirmed = false;
-  unsure.speakers[0].sure = true;
+  unsure.speakers[0].sure = false;
+  unsure.speakers[0].confirmed = true;
   Subject by_voice = with_event();
-  by_voice.speakers[0].confirmed.reset();
+  by_voice.speakers[0].sure.reset();
   by_voice.speakers[0].source = "voice";
   Subject no_flags = with_event();
-  no_flags.speakers[0].confirmed.reset();
+  no_flags.speakers[0].sure.reset();
+  Subject confirmed = no_flags;
+  confirmed.speakers[0].confirmed = true;
 
   const std::vector<Case> cases = {
       {"title contains, folded", cond(Field::eventTitle, Op::contains, "weekly"), ev, true},
@@ -137,10 +139,11 @@ TEST(RulesMatch, FieldsAndOperators) {
       {"weekday is 2", cond(Field::weekday, Op::is, "2"), ev, false},
       {"weekday isNot 12", cond(Field::weekday, Op::isNot, "12"), ev, true},
       {"weekday without a time", cond(Field::weekday, Op::isNot, "3"), none, false},
-      {"speaker confirmed", cond(Field::speaker, Op::is, " anne-marie "), ev, true},
-      {"speaker confirmed false", cond(Field::speaker, Op::is, "anne-marie"), unsure, false},
+      {"speaker sure", cond(Field::speaker, Op::is, " anne-marie "), ev, true},
+      {"speaker sure false, though confirmed", cond(Field::speaker, Op::is, "anne-marie"), unsure, false},
       {"speaker isNot", cond(Field::speaker, Op::isNot, "anne-marie"), unsure, true},
       {"speaker by voice", cond(Field::speaker, Op::is, "Anne-Marie"), by_voice, true},
+      {"speaker confirmed without a verdict", cond(Field::speaker, Op::is, "anne-marie"), confirmed, true},
       {"speaker without any flag", cond(Field::speaker, Op::is, "Anne-Marie"), no_flags, false},
       {"said joins turns", cond(Field::said, Op::contains, "there budget"), ev, true},
       {"said startsWith", cond(Field::said, Op::startsWith, "hello"), ev, true},
