@@ -400,6 +400,17 @@ Filing choose(const Folders& folders, const std::vector<std::string>& names, con
   return {std::nullopt, "none"};
 }
 
+Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
+                                                                const std::vector<Subject>& subjects,
+                                                                const std::vector<std::string>& names) {
+  auto current = TRY(read(library));
+  Folders folders = current ? std::move(*current) : Folders{};
+  std::vector<std::pair<std::size_t, Filing>> out;
+  for (std::size_t i = 0; i < subjects.size(); ++i)
+    if (needs_filing(subjects[i])) out.emplace_back(i, choose(folders, names, subjects[i], subjects[i].suggested_folder));
+  return out;
+}
+
 std::uint64_t uuid() {
   std::uint64_t v = 0;
   auto* p = reinterpret_cast<unsigned char*>(&v);

@@ -94,6 +94,7 @@ struct Subject {
   std::optional<Event> calendar;           // calendar.json
   std::optional<std::vector<Turn>> transcript;
   std::vector<Speaker> speakers;
+  std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };
 
 // A settled speaker: named, and sure by its verdict, or (without one)
@@ -188,6 +189,14 @@ bool needs_filing(const Subject& s);
 // suggested folder when its mode is ai with a prompt; else no folder.
 Filing choose(const Folders& folders, const std::vector<std::string>& names, const Subject& s,
               const std::optional<std::string>& suggested);
+
+// The filings of the recordings that need filing, by position in
+// `subjects`, with the folders tried in `names` (sidebar) order. When
+// folders.json exists but does not read or parse, its error is returned and
+// nothing is filed, so the recordings are filed once it is repaired.
+Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
+                                                                const std::vector<Subject>& subjects,
+                                                                const std::vector<std::string>& names);
 
 // One random 64-bit draw for condition ids.
 std::uint64_t uuid();

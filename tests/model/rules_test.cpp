@@ -391,3 +391,40 @@ TEST(RulesFiling, PastMatchesAndChoice) {
   once.filed_by = "none";
   EXPECT_FALSE(needs_filing(once));
 }
+
+TEST(RulesFiling, PlanSkipsEverythingWhileFoldersJsonIsBroken) {
+  TempDir dir;
+  Subject weekly = with_event();
+  Subject idea = bare();
+  idea.suggested_folder = "Ideas";
+  Subject filed = with_event();
+  filed.filed_by = "hand";
+  std::vector<Subject> list = {weekly, filed, idea};
+  std::vector<std::string> sidebar = {"Ideas", "Weekly"};
+
+  // No folders.json: every finished recording is recorded as "none".
+  auto plan = plan_filing(dir.path(), list, sidebar);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->size(), 2u);
+  EXPECT_EQ((*plan)[0].first, 0u);
+  EXPECT_EQ((*plan)[0].second.filed_by, "none");
+  EXPECT_EQ((*plan)[1].first, 2u);
+
+  Folders map;
+  map["Weekly"] = rules({{cond(Field::eventTitle, Op::contains, "weekly")}});
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "ideas";
+  map["Ideas"] = ai;
+  ASSERT_TRUE(save(dir.path(), map).has_value());
+  plan = plan_filing(dir.path(), list, sidebar);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->size(), 2u);
+  EXPECT_EQ((*plan)[0].second.folder, "Weekly");
+  EXPECT_EQ((*plan)[0].second.filed_by, "rules");
+  EXPECT_EQ((*plan)[1].second.folder, "Ideas");
+  EXPECT_EQ((*plan)[1].second.filed_by, "ai");
+
+  dir.write("folders.json", "{\"Weekly\": ");
+  EXPECT_FALSE(plan_filing(dir.path(), list, sidebar).has_value());
+}
