@@ -1,5 +1,5 @@
 // Mixing and encoding a one-hour call, beside the encoder alone on the same
-// mixed WAV. Usage: bench_mix_encode [minutes] [folder]  (default 60, a temp folder)
+// mixed WAV. Usage: bench_mix_encode [minutes] [folder] [rounds]  (default 60, a temp folder, 3)
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -74,25 +74,36 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", mixed.error().full().c_str());
     return 1;
   }
-  t = std::chrono::steady_clock::now();
-  int rc = run({mix::kEncoder, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
-                "file:" + (dir / "alone.wav").string(), "-c:a", "aac", "-b:a", "96k", "-f", "ipod",
-                "file:" + (dir / "alone.m4a").string()});
-  double encoder = since(t);
-  if (rc != 0) {
-    std::fprintf(stderr, "the encoder failed\n");
-    return 1;
-  }
-  t = std::chrono::steady_clock::now();
-  auto done = mix::finish(base);
-  double whole = since(t);
-  if (!done) {
-    std::fprintf(stderr, "%s\n", done.error().full().c_str());
-    return 1;
+  // The machine may be shared: alternate the two and keep the best of each.
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  double encoder = 1e300, whole = 1e300;
+  for (int round = 0; round < rounds; ++round) {
+    t = std::chrono::steady_clock::now();
+    int rc = run({mix::kEncoder, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
+                  "file:" + (dir / "alone.wav").string(), "-c:a", "aac", "-b:a", "96k", "-f", "ipod",
+                  "file:" + (dir / "alone.m4a").string()});
+    double e = since(t);
+    if (rc != 0) {
+      std::fprintf(stderr, "the encoder failed\n");
+      return 1;
+    }
+    std::filesystem::remove(mix::with(base, "m4a"));
+    t = std::chrono::steady_clock::now();
+    auto done = mix::finish(base);
+    double w = since(t);
+    if (!done) {
+      std::fprintf(stderr, "%s\n", done.error().full().c_str());
+      return 1;
+    }
+    std::printf("round %d: encoder alone %.2f s, mix + encode %.2f s (%.3fx)\n", round + 1, e, w, w / e);
+    std::fflush(stdout);
+    encoder = std::min(encoder, e);
+    whole = std::min(whole, w);
   }
   std::printf("mix alone: %.2f s\n", mix_only);
-  std::printf("encoder alone on the mixed WAV: %.2f s\n", encoder);
-  std::printf("mix + encode (mix::finish): %.2f s = %.3fx the encoder alone (goal <= 1.2x)\n", whole, whole / encoder);
+  std::printf("best encoder alone on the mixed WAV: %.2f s\n", encoder);
+  std::printf("best mix + encode (mix::finish): %.2f s = %.3fx the encoder alone (goal <= 1.2x)\n", whole,
+              whole / encoder);
   if (argc <= 2) std::filesystem::remove_all(dir);
   return 0;
 }
