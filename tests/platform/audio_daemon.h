@@ -35,7 +35,7 @@ class Daemon {
     std::filesystem::create_directories(dir / "home");
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     server = "unix:" + (runtime / "pulse" / "native").string();
-    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n", "--disable-shm=yes",
+    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
                   "--log-target=file:" + (dir / "pulse.log").string(), "--load=module-native-protocol-unix",
                   "--load=module-null-sink sink_name=speakers", "--load=module-null-sink sink_name=micsink",
                   "--load=module-remap-source source_name=mic master=micsink.monitor"});
