@@ -1,6 +1,8 @@
 // Whole calls against a real PulseAudio daemon: a tone into the microphone,
 // speech out of the speakers, and the mixed file checked with ffprobe.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <chrono>
 #include <cmath>
@@ -153,4 +155,32 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   std::vector<float> after(mac.begin() + static_cast<long>(std::min<double>(before, mac.size())), mac.end());
   EXPECT_GT(loudest(after), 0.02);
   EXPECT_TRUE(std::filesystem::exists(rec.path));
+}
+
+TEST(StuckServer, StartGivesUpWithinSeconds) {
+  support::TempDir dir;
+  auto path = dir.path / "native";
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  audio::use(audio::pulse("unix:" + path.string()));
+  Recorder r(dir.path / "calls");
+  auto t0 = std::chrono::steady_clock::now();
+  r.start(std::nullopt);
+  std::vector<Event> events;
+  while (r.state == 1 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
+    for (auto& e : r.tick()) events.push_back(std::move(e));
+    std::this_thread::sleep_for(std::chrono::milliseconds(66));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
+  ASSERT_EQ(r.state, 0);
+  ASSERT_EQ(events.size(), 1u);
+  auto* m = std::get_if<Event::Message>(&events[0].what);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->text.starts_with("Couldn't start recording: no microphone found.")) << m->text;
+  audio::use(nullptr);
+  close(fd);
 }
