@@ -3,11 +3,14 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,29 @@ inline std::filesystem::path temp_dir(const std::string& prefix) {
   char* d = mkdtemp(tmpl.data());
   return d ? std::filesystem::path(d) : std::filesystem::path();
 }
+
+// A socket where a sound server would be, that accepts and never answers.
+struct StuckServer {
+  StuckServer() {
+    dir = temp_dir("kavro-stuck-");
+    auto path = dir / "native";
+    server = "unix:" + path.string();
+    fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    listening = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0;
+  }
+  ~StuckServer() {
+    close(fd);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+  std::string server;
+  int fd = -1;
+  bool listening = false;
+};
 
 class Daemon {
  public:

@@ -1,8 +1,6 @@
 // Whole calls against a real PulseAudio daemon: a tone into the microphone,
 // speech out of the speakers, and the mixed file checked with ffprobe.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <chrono>
 #include <cmath>
@@ -158,15 +156,10 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
 }
 
 TEST(StuckServer, StartGivesUpWithinSeconds) {
+  testing_audio::StuckServer stuck;
+  ASSERT_TRUE(stuck.listening);
   support::TempDir dir;
-  auto path = dir.path / "native";
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(fd, 4), 0);
-  audio::use(audio::pulse("unix:" + path.string()));
+  audio::use(audio::pulse(stuck.server));
   Recorder r(dir.path / "calls");
   auto t0 = std::chrono::steady_clock::now();
   r.start(std::nullopt);
@@ -182,5 +175,4 @@ TEST(StuckServer, StartGivesUpWithinSeconds) {
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->text.starts_with("Couldn't start recording: no microphone found.")) << m->text;
   audio::use(nullptr);
-  close(fd);
 }
