@@ -21,9 +21,11 @@ Item {
     height: 22
     implicitHeight: 22
 
+    // Reported on the next turn, so a parent that clears its request in
+    // answer does not change the flag while its change is delivered.
     function take_focus() {
         input.forceActiveFocus()
-        root.accepted()
+        Qt.callLater(root.accepted)
     }
 
     onFocus_on_openChanged: if (focus_on_open) take_focus()
@@ -65,6 +67,7 @@ Item {
         color: Theme.label
         verticalAlignment: TextInput.AlignVCenter
         echoMode: root.password ? TextInput.Password : TextInput.Normal
+        passwordCharacter: "\u2022"
         selectByMouse: true
         clip: true
         cursorDelegate: Rectangle {
@@ -79,6 +82,25 @@ Item {
         }
         Accessible.role: Accessible.EditableText
         Accessible.editable: true
-        Accessible.passwordEdit: root.password
+        // The toolkit would read a masked input's real text out to
+        // assistive technology: a password input is hidden from it and
+        // the item below stands in for it, without a value.
+        Accessible.ignored: root.password
+    }
+    Loader {
+        active: root.password
+        x: 6
+        y: 0
+        sourceComponent: Item {
+            objectName: "password_access"
+            width: root.width - 12
+            height: 22
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.placeholder
+            Accessible.editable: true
+            Accessible.passwordEdit: true
+            Accessible.focusable: true
+            Accessible.focused: input.activeFocus
+        }
     }
 }

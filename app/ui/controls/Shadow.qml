@@ -11,7 +11,7 @@ Item {
     property real blur: 0
     property color color: "transparent"
 
-    readonly property int layers: blur > 0 ? 4 : 1
+    readonly property int layers: blur > 0 ? Math.min(Math.max(Math.ceil(blur * 2), 2), 10) : 1
 
     Repeater {
         model: root.color.a > 0 ? root.layers : 0
