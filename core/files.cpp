@@ -8,54 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/unicode.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
-bool valid_utf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    // Eight ASCII bytes at a time.
-    while (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (w & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p >= end) break;
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int n;
-    uint32_t cp;
-    if ((c & 0xe0) == 0xc0) {
-      n = 1;
-      cp = c & 0x1f;
-    } else if ((c & 0xf0) == 0xe0) {
-      n = 2;
-      cp = c & 0x0f;
-    } else if ((c & 0xf8) == 0xf0) {
-      n = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (end - p <= n) return false;
-    for (int i = 1; i <= n; ++i) {
-      if ((p[i] & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3f);
-    }
-    if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-        cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
-      return false;
-    p += n + 1;
-  }
-  return true;
-}
 
 void indent(std::string& out, size_t n) { out.append(n, ' '); }
 
@@ -130,7 +87,7 @@ Result<std::string> files::read_text(const fs::path& path) {
   }
   ::close(fd);
   text.resize(used);
-  if (!valid_utf8(text))
+  if (!unicode::valid_utf8(text))
     return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
   return text;
 }

@@ -1,17 +1,15 @@
 #include "core/json.h"
 
+#include "core/json_reader.h"
+#include "core/unicode.h"
+
 Result<Json> json::parse(std::string_view text) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.N] " prefix.
-    if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)
-      what.erase(0, p + 2);
-    return Error(what);
-  } catch (const std::exception& e) {
-    return Error(e.what());
-  }
+  if (!unicode::valid_utf8(text)) return Error("the text is not valid UTF-8");
+  Reader r(text);
+  Json v = r.value();
+  r.finish();
+  if (!r.ok()) return r.error();
+  return v;
 }
 
 const char* json::kind_name(const Json& v) {

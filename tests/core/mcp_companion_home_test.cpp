@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/mcp_temp.h"
+#include "tests/core/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(CompanionHome, HomeFromEnvironment) {
-  McpTempDir tmp;
+  TempDir tmp;
   fs::path old_cwd = fs::current_path();
   fs::current_path(tmp.path());
 
@@ -37,32 +37,32 @@ TEST(CompanionHome, HomeFromEnvironment) {
 }
 
 TEST(CompanionHome, SettleMovesBothFiles) {
-  McpTempDir tmp;
+  TempDir tmp;
   tmp.write("dictionary.yml", "people: []\n");
   tmp.write("dictionary.yml.bak", "old\n");
   Paths p = Paths::in_home(tmp.path());
   ASSERT_TRUE(Paths::settle_dictionary(p).has_value());
-  EXPECT_EQ(mcp_slurp(p.dictionary), "people: []\n");
-  EXPECT_EQ(mcp_slurp(p.data / "dictionary.yml.bak"), "old\n");
+  EXPECT_EQ(slurp(p.dictionary), "people: []\n");
+  EXPECT_EQ(slurp(p.data / "dictionary.yml.bak"), "old\n");
   EXPECT_FALSE(fs::exists(tmp.path() / "dictionary.yml"));
   EXPECT_FALSE(fs::exists(tmp.path() / "dictionary.yml.bak"));
   // A second call finds nothing to move.
   EXPECT_TRUE(Paths::settle_dictionary(p).has_value());
-  EXPECT_EQ(mcp_slurp(p.dictionary), "people: []\n");
+  EXPECT_EQ(slurp(p.dictionary), "people: []\n");
 }
 
 TEST(CompanionHome, SettleLeavesFilesWhenNothingToDo) {
-  McpTempDir tmp;
+  TempDir tmp;
   Paths p = Paths::in_home(tmp.path());
   // The library already has a dictionary: the home's stays.
   tmp.write("dictionary.yml", "home\n");
   tmp.write("data/dictionary.yml", "library\n");
   EXPECT_TRUE(Paths::settle_dictionary(p).has_value());
-  EXPECT_EQ(mcp_slurp(tmp.path() / "dictionary.yml"), "home\n");
-  EXPECT_EQ(mcp_slurp(p.dictionary), "library\n");
+  EXPECT_EQ(slurp(tmp.path() / "dictionary.yml"), "home\n");
+  EXPECT_EQ(slurp(p.dictionary), "library\n");
 
   // Only a .bak in the home: nothing moves, no library folder is made.
-  McpTempDir other;
+  TempDir other;
   other.write("dictionary.yml.bak", "bak\n");
   Paths q = Paths::in_home(other.path());
   EXPECT_TRUE(Paths::settle_dictionary(q).has_value());
@@ -70,24 +70,24 @@ TEST(CompanionHome, SettleLeavesFilesWhenNothingToDo) {
   EXPECT_FALSE(fs::exists(q.data));
 
   // A dangling link counts as absent.
-  McpTempDir third;
+  TempDir third;
   fs::create_symlink(third.path() / "nowhere", third.path() / "dictionary.yml");
   EXPECT_TRUE(Paths::settle_dictionary(Paths::in_home(third.path())).has_value());
   EXPECT_FALSE(fs::exists(third.path() / "data"));
 }
 
 TEST(CompanionHome, SettleReplacesLibraryBackup) {
-  McpTempDir tmp;
+  TempDir tmp;
   tmp.write("dictionary.yml", "new\n");
   tmp.write("dictionary.yml.bak", "home bak\n");
   tmp.write("data/dictionary.yml.bak", "library bak\n");
   Paths p = Paths::in_home(tmp.path());
   EXPECT_TRUE(Paths::settle_dictionary(p).has_value());
-  EXPECT_EQ(mcp_slurp(p.data / "dictionary.yml.bak"), "home bak\n");
+  EXPECT_EQ(slurp(p.data / "dictionary.yml.bak"), "home bak\n");
 }
 
 TEST(CompanionHome, SettleReportsFailure) {
-  McpTempDir tmp;
+  TempDir tmp;
   tmp.write("dictionary.yml", "x\n");
   tmp.write("data", "a file where the library folder should be\n");
   auto r = Paths::settle_dictionary(Paths::in_home(tmp.path()));

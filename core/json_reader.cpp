@@ -1,0 +1,528 @@
+#include "core/json_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/unicode.h"
+
+namespace json {
+
+namespace {
+
+constexpr int kMaxDepth = 128;
+
+inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// True when none of the eight bytes is '"', '\\' or a control character.
+inline bool plain8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  uint64_t q = w ^ (ones * '"');
+  uint64_t b = w ^ (ones * '\\');
+  uint64_t hits = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w);
+  return (hits & high) == 0;
+}
+
+// Parses a number of valid JSON syntax. Underflow gives zero; overflow is
+// an error (false).
+bool to_double(std::string_view d, double& v) {
+  auto res = std::from_chars(d.data(), d.data() + d.size(), v);
+  if (res.ec == std::errc()) return true;
+  if (res.ec != std::errc::result_out_of_range) return false;
+  v = std::strtod(std::string(d).c_str(), nullptr);
+  return std::abs(v) < 1;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Error Reader::error() const {
+  size_t line = 1, column = 1;
+  size_t end = std::min(error_pos_, text_.size());
+  for (size_t i = 0; i < end; ++i) {
+    char c = text_[i];
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) {
+      ++column;
+    }
+  }
+  return Error::msg("{} at line {} column {}", error_, line, column);
+}
+
+void Reader::fail_at(size_t pos, std::string_view message) {
+  if (!ok_) return;
+  ok_ = false;
+  error_pos_ = pos;
+  error_ = message;
+}
+
+void Reader::fail(std::string_view message) {
+  skip_ws();
+  fail_at(pos_, message);
+}
+
+void Reader::skip_ws() {
+  while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
+}
+
+Kind Reader::peek() {
+  if (!ok_) return Kind::invalid;
+  skip_ws();
+  if (pos_ >= text_.size()) return Kind::end;
+  switch (text_[pos_]) {
+    case 'n': return Kind::null;
+    case 't':
+    case 'f': return Kind::boolean;
+    case '"': return Kind::string;
+    case '[': return Kind::list;
+    case '{': return Kind::object;
+    case '-':
+    case '0' ... '9': return Kind::number;
+    default: return Kind::invalid;
+  }
+}
+
+void Reader::type_error(const char* expected) {
+  Kind k = peek();
+  if (!ok_) return;
+  const char* got = "";
+  switch (k) {
+    case Kind::null: got = "null"; break;
+    case Kind::boolean: got = "a boolean"; break;
+    case Kind::number: got = "a number"; break;
+    case Kind::string: got = "a string"; break;
+    case Kind::list: got = "a list"; break;
+    case Kind::object: got = "an object"; break;
+    case Kind::end: fail("unexpected end of input"); return;
+    case Kind::invalid: fail("expected a value"); return;
+  }
+  fail(fmt::format("invalid type: {}, expected {}", got, expected));
+}
+
+bool Reader::expect_literal(std::string_view word) {
+  if (text_.substr(pos_, word.size()) != word) {
+    fail_at(pos_, "expected a value");
+    return false;
+  }
+  pos_ += word.size();
+  return true;
+}
+
+bool Reader::null() {
+  if (peek() != Kind::null) return false;
+  return expect_literal("null");
+}
+
+bool Reader::scan_string(std::string_view& view, std::string& buf) {
+  // pos_ is just after the opening quote.
+  const char* base = text_.data();
+  size_t start = pos_, n = text_.size();
+  size_t i = pos_;
+  while (i + 8 <= n && plain8(base + i)) i += 8;
+  while (i < n) {
+    unsigned char c = base[i];
+    if (c == '"') {
+      view = text_.substr(start, i - start);
+      pos_ = i + 1;
+      return true;
+    }
+    if (c == '\\') break;
+    if (c < 0x20) {
+      fail_at(i, "control character in a string");
+      return false;
+    }
+    ++i;
+    while (i + 8 <= n && plain8(base + i)) i += 8;
+  }
+  if (i >= n) {
+    fail_at(n, "unexpected end of input in a string");
+    return false;
+  }
+  // Escapes: decode into buf.
+  buf.assign(base + start, i - start);
+  while (i < n) {
+    unsigned char c = base[i];
+    if (c == '"') {
+      view = buf;
+      pos_ = i + 1;
+      return true;
+    }
+    if (c < 0x20) {
+      fail_at(i, "control character in a string");
+      return false;
+    }
+    if (c != '\\') {
+      size_t run = i;
+      while (i < n && base[i] != '"' && base[i] != '\\' && static_cast<unsigned char>(base[i]) >= 0x20) ++i;
+      buf.append(base + run, i - run);
+      continue;
+    }
+    if (i + 1 >= n) break;
+    char e = base[i + 1];
+    i += 2;
+    switch (e) {
+      case '"': buf += '"'; break;
+      case '\\': buf += '\\'; break;
+      case '/': buf += '/'; break;
+      case 'b': buf += '\b'; break;
+      case 'f': buf += '\f'; break;
+      case 'n': buf += '\n'; break;
+      case 'r': buf += '\r'; break;
+      case 't': buf += '\t'; break;
+      case 'u': {
+        auto read4 = [&](size_t at, uint32_t& out) {
+          if (at + 4 > n) return false;
+          out = 0;
+          for (size_t k = 0; k < 4; ++k) {
+            int h = hex_value(base[at + k]);
+            if (h < 0) return false;
+            out = out << 4 | static_cast<uint32_t>(h);
+          }
+          return true;
+        };
+        uint32_t cp;
+        if (!read4(i, cp)) {
+          fail_at(i, "invalid escape");
+          return false;
+        }
+        i += 4;
+        if (cp >= 0xdc00 && cp <= 0xdfff) {
+          fail_at(i - 6, "lone trailing surrogate in a string");
+          return false;
+        }
+        if (cp >= 0xd800 && cp <= 0xdbff) {
+          uint32_t lo;
+          if (i + 2 > n || base[i] != '\\' || base[i + 1] != 'u' || !read4(i + 2, lo) || lo < 0xdc00 ||
+              lo > 0xdfff) {
+            fail_at(i - 6, "lone leading surrogate in a string");
+            return false;
+          }
+          i += 6;
+          cp = 0x10000 + ((cp - 0xd800) << 10) + (lo - 0xdc00);
+        }
+        unicode::append(buf, static_cast<char32_t>(cp));
+        break;
+      }
+      default: fail_at(i - 2, "invalid escape"); return false;
+    }
+  }
+  fail_at(n, "unexpected end of input in a string");
+  return false;
+}
+
+void Reader::text(std::string& out) {
+  if (peek() != Kind::string) return type_error("a string");
+  ++pos_;
+  std::string_view v;
+  if (scan_string(v, out)) {
+    if (v.data() != out.data()) out.assign(v);
+  }
+}
+
+bool Reader::scan_number(std::string_view& digits, bool& integer) {
+  size_t start = pos_, i = pos_, n = text_.size();
+  const char* s = text_.data();
+  integer = true;
+  if (i < n && s[i] == '-') ++i;
+  if (i >= n || s[i] < '0' || s[i] > '9') {
+    fail_at(i, "invalid number");
+    return false;
+  }
+  if (s[i] == '0') {
+    ++i;
+  } else {
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  if (i < n && s[i] == '.') {
+    integer = false;
+    ++i;
+    if (i >= n || s[i] < '0' || s[i] > '9') {
+      fail_at(i, "invalid number");
+      return false;
+    }
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    integer = false;
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i >= n || s[i] < '0' || s[i] > '9') {
+      fail_at(i, "invalid number");
+      return false;
+    }
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  digits = text_.substr(start, i - start);
+  pos_ = i;
+  return true;
+}
+
+double Reader::number() {
+  if (peek() != Kind::number) {
+    type_error("a number");
+    return 0;
+  }
+  size_t at = pos_;
+  std::string_view d;
+  bool integer;
+  if (!scan_number(d, integer)) return 0;
+  double v = 0;
+  if (!to_double(d, v)) {
+    fail_at(at, "number out of range");
+    return 0;
+  }
+  return v;
+}
+
+int64_t Reader::integer() {
+  if (peek() != Kind::number) {
+    type_error("an integer");
+    return 0;
+  }
+  size_t at = pos_;
+  std::string_view d;
+  bool integer;
+  if (!scan_number(d, integer)) return 0;
+  if (!integer) {
+    fail_at(at, "invalid type: floating point number, expected an integer");
+    return 0;
+  }
+  int64_t v = 0;
+  auto res = std::from_chars(d.data(), d.data() + d.size(), v);
+  if (res.ec != std::errc()) {
+    fail_at(at, "invalid value: integer out of range");
+    return 0;
+  }
+  return v;
+}
+
+int64_t Reader::integer_in(int64_t lo, int64_t hi) {
+  size_t at = (skip_ws(), pos_);
+  int64_t v = integer();
+  if (ok_ && (v < lo || v > hi)) {
+    fail_at(at, fmt::format("invalid value: integer `{}`, expected an integer from {} to {}", v, lo, hi));
+    return 0;
+  }
+  return v;
+}
+
+bool Reader::boolean() {
+  if (peek() != Kind::boolean) {
+    type_error("a boolean");
+    return false;
+  }
+  if (text_[pos_] == 't') return expect_literal("true");
+  expect_literal("false");
+  return false;
+}
+
+bool Reader::begin(Kind kind, const char* expected) {
+  if (peek() != kind) {
+    type_error(expected);
+    return false;
+  }
+  if (depth_ >= 64) {
+    fail("nested too deeply");
+    return false;
+  }
+  ++pos_;
+  ++depth_;
+  first_bits_ |= uint64_t{1} << (depth_ - 1);
+  return true;
+}
+
+bool Reader::begin_list() { return begin(Kind::list, "a list"); }
+bool Reader::begin_object() { return begin(Kind::object, "an object"); }
+
+bool Reader::next_item(char close, bool& first) {
+  skip_ws();
+  if (pos_ >= text_.size()) {
+    fail_at(pos_, "unexpected end of input");
+    return false;
+  }
+  if (text_[pos_] == close) {
+    ++pos_;
+    return false;
+  }
+  if (!first) {
+    if (text_[pos_] != ',') {
+      fail_at(pos_, close == ']' ? "expected `,` or `]`" : "expected `,` or `}`");
+      return false;
+    }
+    ++pos_;
+    skip_ws();
+    if (pos_ < text_.size() && text_[pos_] == close) {
+      fail_at(pos_, "trailing comma");
+      return false;
+    }
+  }
+  first = false;
+  return true;
+}
+
+bool Reader::member_key(std::string_view& key) {
+  skip_ws();
+  if (pos_ >= text_.size() || text_[pos_] != '"') {
+    fail_at(pos_, "key must be a string");
+    return false;
+  }
+  ++pos_;
+  if (!scan_string(key, key_buf_)) return false;
+  skip_ws();
+  if (pos_ >= text_.size() || text_[pos_] != ':') {
+    fail_at(pos_, "expected `:`");
+    return false;
+  }
+  ++pos_;
+  return true;
+}
+
+bool Reader::next_element() {
+  if (!ok_) return false;
+  uint64_t bit = uint64_t{1} << (depth_ - 1);
+  bool first = first_bits_ & bit;
+  if (!next_item(']', first)) {
+    --depth_;
+    return false;
+  }
+  first_bits_ &= ~bit;
+  return true;
+}
+
+bool Reader::next_key(std::string_view& key) {
+  if (!ok_) return false;
+  uint64_t bit = uint64_t{1} << (depth_ - 1);
+  bool first = first_bits_ & bit;
+  if (!next_item('}', first) || !member_key(key)) {
+    --depth_;
+    return false;
+  }
+  first_bits_ &= ~bit;
+  return true;
+}
+
+template <class F>
+void Reader::items(Kind kind, int depth, F&& item) {
+  if (depth >= kMaxDepth) return fail("nested too deeply");
+  bool is_list = kind == Kind::list;
+  char close = is_list ? ']' : '}';
+  ++pos_;
+  bool first = true;
+  std::string_view key;
+  while (ok_ && next_item(close, first)) {
+    if (!is_list && !member_key(key)) return;
+    item(key);
+  }
+}
+
+void Reader::skip_at(int depth) {
+  Kind k = peek();
+  switch (k) {
+    case Kind::null: expect_literal("null"); return;
+    case Kind::boolean: boolean(); return;
+    case Kind::number: {
+      std::string_view d;
+      bool integer;
+      scan_number(d, integer);
+      return;
+    }
+    case Kind::string: {
+      ++pos_;
+      std::string_view v;
+      scan_string(v, key_buf_);
+      return;
+    }
+    case Kind::list:
+    case Kind::object: return items(k, depth, [&](std::string_view) { skip_at(depth + 1); });
+    case Kind::end: return fail("unexpected end of input");
+    case Kind::invalid: return fail("expected a value");
+  }
+}
+
+void Reader::skip() { skip_at(depth_); }
+
+Json Reader::value_at(int depth) {
+  Kind k = peek();
+  switch (k) {
+    case Kind::null: expect_literal("null"); return nullptr;
+    case Kind::boolean: return boolean();
+    case Kind::number: {
+      size_t at = pos_;
+      std::string_view d;
+      bool integer;
+      if (!scan_number(d, integer)) return nullptr;
+      const char* b = d.data();
+      const char* e = b + d.size();
+      if (integer) {
+        if (d[0] == '-') {
+          int64_t v;
+          if (std::from_chars(b, e, v).ec == std::errc()) return v;
+        } else {
+          uint64_t v;
+          if (std::from_chars(b, e, v).ec == std::errc()) return v;
+        }
+      }
+      double v = 0;
+      if (!to_double(d, v)) {
+        fail_at(at, "number out of range");
+        return nullptr;
+      }
+      return v;
+    }
+    case Kind::string: {
+      ++pos_;
+      std::string_view v;
+      std::string buf;
+      if (!scan_string(v, buf)) return nullptr;
+      if (v.data() == buf.data()) return Json(std::move(buf));
+      return Json(std::string(v));
+    }
+    case Kind::list: {
+      Json out = Json::array();
+      auto& elements = out.get_ref<Json::array_t&>();
+      items(k, depth, [&](std::string_view) {
+        Json e = value_at(depth + 1);
+        if (ok_) elements.push_back(std::move(e));
+      });
+      if (!ok_) return nullptr;
+      return out;
+    }
+    case Kind::object: {
+      Json out = Json::object();
+      auto& members = out.get_ref<Json::object_t&>();
+      items(k, depth, [&](std::string_view kv) {
+        std::string key(kv);
+        Json v = value_at(depth + 1);
+        if (!ok_) return;
+        auto [it, inserted] = members.emplace(std::move(key), std::move(v));
+        if (!inserted) it->second = std::move(v);
+      });
+      if (!ok_) return nullptr;
+      return out;
+    }
+    case Kind::end: fail("unexpected end of input"); return nullptr;
+    case Kind::invalid: fail("expected a value"); return nullptr;
+  }
+  return nullptr;
+}
+
+Json Reader::value() { return value_at(depth_); }
+
+void Reader::finish() {
+  if (!ok_) return;
+  skip_ws();
+  if (pos_ < text_.size()) fail_at(pos_, "trailing characters");
+}
+
+}  // namespace json

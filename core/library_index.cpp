@@ -1,0 +1,276 @@
+#include "core/library_index.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <limits>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+
+#include "core/files.h"
+#include "core/unicode.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace library {
+
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+bool regular_meta(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "meta.json", ec);
+}
+
+const Json* member(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+Json stored(const Json& object, const char* key) {
+  const Json* v = member(object, key);
+  return v ? *v : Json(nullptr);
+}
+
+const std::string* nonempty_text(const Json& object, const char* key) {
+  const Json* v = member(object, key);
+  if (v == nullptr || !v->is_string()) return nullptr;
+  const std::string& s = v->get_ref<const std::string&>();
+  return s.empty() ? nullptr : &s;
+}
+
+Json minutes(const Json& meta) {
+  const Json* d = member(meta, "duration");
+  if (d == nullptr || !d->is_number()) return nullptr;
+  double seconds = d->get<double>();
+  if (seconds == 0) return nullptr;
+  double m = std::nearbyint(seconds / 60.0);  // ties to even
+  if (m >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+  if (m <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(m);
+}
+
+}  // namespace
+
+std::vector<fs::path> recordings(const fs::path& data) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(data, ec), end;
+  if (ec) return {};
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    if (regular_meta(p)) names.push_back(p.filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
+  std::vector<fs::path> out;
+  out.reserve(names.size());
+  for (const auto& n : names) out.push_back(data / n);
+  return out;
+}
+
+bool is_day(std::string_view t) {
+  return t.size() == 10 && digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && t[4] == '-' &&
+         digit(t[5]) && digit(t[6]) && t[7] == '-' && digit(t[8]) && digit(t[9]);
+}
+
+Result<std::optional<std::string>> day(const std::optional<std::string>& value, std::string_view name) {
+  if (!value || value->empty()) return std::optional<std::string>();
+  if (is_day(*value)) return std::optional<std::string>(*value);
+  return Error::msg("{} is a date as YYYY-MM-DD, not {}.", name, library::quoted(*value));
+}
+
+bool within(const Json& card, const std::optional<std::string>& after, const std::optional<std::string>& before) {
+  if (!after && !before) return true;
+  const Json* at = member(card, "recorded_at");
+  if (at == nullptr || !at->is_string()) return false;
+  const std::string& s = at->get_ref<const std::string&>();
+  if (s.size() < 10) return false;
+  std::string_view d(s.data(), 10);
+  if (!is_day(d)) return false;
+  if (after && d < std::string_view(*after)) return false;
+  if (before && d > std::string_view(*before)) return false;
+  return true;
+}
+
+Json card(const fs::path& folder) {
+  const Json meta = object(folder / "meta.json");
+  const Json calendar = object(folder / "calendar.json");
+  const Json speakers = object(folder / "speakers.json");
+
+  Json attendees = Json::array();
+  if (const Json* list = member(calendar, "attendees"); list && list->is_array()) {
+    for (const Json& a : *list) {
+      if (!a.is_object()) continue;
+      if (const std::string* n = nonempty_text(a, "name"))
+        attendees.push_back(*n);
+      else if (const std::string* e = nonempty_text(a, "email"))
+        attendees.push_back(*e);
+    }
+  }
+  Json names = Json::array();
+  for (const auto& [label, entry] : speakers.items()) {
+    if (const std::string* n = nonempty_text(entry, "name")) names.push_back(*n);
+  }
+
+  Json c = Json::object();
+  c["id"] = unicode::to_valid_utf8(folder.filename().string());
+  c["title"] = stored(meta, "title");
+  c["recorded_at"] = stored(meta, "recorded_at");
+  c["minutes"] = minutes(meta);
+  c["status"] = stored(meta, "status");
+  c["kind"] = stored(meta, "kind");
+  c["source"] = stored(meta, "source");
+  c["calendar_event"] = stored(calendar, "title");
+  c["attendees"] = std::move(attendees);
+  c["speakers"] = std::move(names);
+  return c;
+}
+
+Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optional<std::string>& after,
+                                          const std::optional<std::string>& before, std::uint64_t limit) {
+  auto from = TRY(day(after, "after"));
+  auto to = TRY(day(before, "before"));
+  std::vector<Json> out;
+  if (limit == 0) return out;
+  for (const fs::path& folder : recordings(data)) {
+    Json c = card(folder);
+    if (!within(c, from, to)) continue;
+    out.push_back(std::move(c));
+    if (out.size() >= limit) break;
+  }
+  return out;
+}
+
+bool read_text(const fs::path& path, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
+    std::size_t used = 0;
+    out.resize(want);
+    for (;;) {
+      if (used == out.size()) out.resize(out.size() * 2);
+      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      used += static_cast<std::size_t>(n);
+    }
+    out.resize(used);
+  }
+  ::close(fd);
+  if (!ok || !unicode::valid_utf8(out)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t start = i;
+    char32_t c = unicode::next(text, i);
+    switch (c) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case 0: out += "\\0"; continue;
+      default: break;
+    }
+    bool hidden = false;
+    if (c < 0x20 || c == 0x7F) {
+      hidden = true;
+    } else if (c >= 0x80) {
+      switch (u_charType(static_cast<UChar32>(c))) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_SURROGATE:
+        case U_PRIVATE_USE_CHAR:
+        case U_UNASSIGNED:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR:
+        case U_SPACE_SEPARATOR:
+          hidden = true;
+          break;
+        default:
+          break;
+      }
+    }
+    if (hidden)
+      out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
+    else
+      out.append(text.substr(start, i - start));
+  }
+  out += '"';
+  return out;
+}
+
+Json object(const fs::path& path) {
+  Result<Json> v = files::read<Json>(path);
+  if (!v || !v->is_object()) return Json::object();
+  return std::move(*v);
+}
+
+}  // namespace library
+
+namespace py {
+
+std::string float_(double x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  std::string sci(buf, r.ptr);
+  bool negative = !sci.empty() && sci[0] == '-';
+  if (negative) sci.erase(0, 1);
+  std::size_t e = sci.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i)
+    if (sci[i] != '.') digits += sci[i];
+  int exp = std::stoi(sci.substr(e + 1));
+  std::string out;
+  if (exp >= 0) {
+    std::size_t whole = static_cast<std::size_t>(exp) + 1;
+    if (digits.size() <= whole) {
+      out = digits + std::string(whole - digits.size(), '0');
+    } else {
+      out = digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+  } else {
+    out = "0." + std::string(static_cast<std::size_t>(-exp - 1), '0') + digits;
+  }
+  if (out.find('.') == std::string::npos) out += ".0";
+  return negative ? "-" + out : out;
+}
+
+std::string shown(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "None";
+    case Json::value_t::boolean: return v.get<bool>() ? "True" : "False";
+    case Json::value_t::number_float: return float_(v.get<double>());
+    case Json::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
+    case Json::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());
+    case Json::value_t::string: return v.get<std::string>();
+    default: return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+}  // namespace py

@@ -1,0 +1,67 @@
+// The read-only view of the library that the MCP companion gives Claude:
+// which folders are recordings, their cards, date bounds and the listing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/error.h"
+
+namespace library {
+
+// The recording folders of the data folder (entries whose meta.json is a
+// regular file), newest first: names in descending byte order.
+std::vector<std::filesystem::path> recordings(const std::filesystem::path& data);
+
+// Whether text has the shape YYYY-MM-DD (ASCII digits, shape only).
+bool is_day(std::string_view text);
+
+// A date bound argument: none for absent or empty text, the text when it is
+// a day, else an error naming the argument.
+Result<std::optional<std::string>> day(const std::optional<std::string>& value, std::string_view name);
+
+// Whether the card's recorded_at day lies within both bounds (inclusive).
+bool within(const nlohmann::ordered_json& card, const std::optional<std::string>& after,
+            const std::optional<std::string>& before);
+
+// The card of one recording folder: id, title, recorded_at, minutes, status,
+// kind, source, calendar_event, attendees, speakers.
+nlohmann::ordered_json card(const std::filesystem::path& folder);
+
+// Cards within the bounds, newest first, at most limit of them.
+Result<std::vector<nlohmann::ordered_json>> list_recordings(const std::filesystem::path& data,
+                                                            const std::optional<std::string>& after,
+                                                            const std::optional<std::string>& before,
+                                                            std::uint64_t limit);
+
+// The JSON object of a file; the empty object when it is missing, unreadable
+// or not an object. Never fails.
+nlohmann::ordered_json object(const std::filesystem::path& path);
+
+// The whole of a text file into out; false (and out empty) when it is
+// missing, unreadable or not valid UTF-8.
+bool read_text(const std::filesystem::path& path, std::string& out);
+
+// Text written in double quotes with backslash escapes: \" \\ \n \r \t \0,
+// and \u{hex} for other control or non-printing characters.
+std::string quoted(std::string_view text);
+
+}  // namespace library
+
+namespace py {
+
+// The shortest decimal text that reads back as x, without exponent, with
+// ".0" added when it has no fraction.
+std::string float_(double x);
+
+// A JSON value as text: None, True, False, numbers, texts unquoted, lists
+// and objects as compact JSON.
+std::string shown(const nlohmann::ordered_json& value);
+
+}  // namespace py

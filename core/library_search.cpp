@@ -1,0 +1,305 @@
+#include "core/library_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <unicode/uchar.h>
+
+#include "core/library_index.h"
+#include "core/unicode.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace search {
+
+namespace {
+
+inline bool word_before(std::string_view s, std::size_t at) {
+  if (at == 0) return false;
+  unsigned char b = static_cast<unsigned char>(s[at - 1]);
+  if (b < 0x80) return unicode::is_word(b);
+  std::size_t i = at;
+  return unicode::is_word(unicode::previous(s, i));
+}
+
+inline bool word_after(std::string_view s, std::size_t at) {
+  if (at >= s.size()) return false;
+  unsigned char b = static_cast<unsigned char>(s[at]);
+  if (b < 0x80) return unicode::is_word(b);
+  std::size_t i = at;
+  return unicode::is_word(unicode::next(s, i));
+}
+
+}  // namespace
+
+std::vector<Term> terms(std::string_view query) {
+  const std::string folded = library::fold(query);
+  std::vector<Term> out;
+  for (std::string_view w : unicode::words(folded)) out.push_back(Term{std::string(w)});
+  return out;
+}
+
+std::size_t find(std::string_view s, const Term& term, std::size_t from) {
+  const std::string& n = term.text;
+  if (n.empty()) return std::string_view::npos;
+  while (from + n.size() <= s.size()) {
+    const void* p = memmem(s.data() + from, s.size() - from, n.data(), n.size());
+    if (p == nullptr) break;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - s.data());
+    if (!word_before(s, at)) return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t count(std::string_view s, const Term& term) {
+  std::size_t n = 0;
+  for (std::size_t at = find(s, term, 0); at != std::string_view::npos; at = find(s, term, at + term.text.size()))
+    ++n;
+  return n;
+}
+
+bool whole_word(std::string_view s, const Term& term) {
+  for (std::size_t at = find(s, term, 0); at != std::string_view::npos; at = find(s, term, at + term.text.size()))
+    if (!word_after(s, at + term.text.size())) return true;
+  return false;
+}
+
+}  // namespace search
+
+namespace library {
+
+namespace {
+
+using search::Term;
+
+// Buffers one worker reuses from recording to recording.
+struct Scratch {
+  std::string summary, transcript, raw, body, head_raw, head;
+  std::vector<std::size_t> raw_lines, body_lines;
+  std::vector<std::vector<std::size_t>> positions;
+  std::vector<std::pair<std::size_t, std::size_t>> line_terms;
+};
+
+struct Hit {
+  Json value;
+  std::int64_t score = 0;
+  std::string id;
+  std::size_t index = 0;
+};
+
+// Lines of transcript that start with "[" and a digit, each followed by a
+// line feed, appended to out. Gives how many there were.
+std::size_t timed_lines(std::string_view text, std::string& out) {
+  std::size_t i = 0, lines = 0;
+  while (i < text.size()) {
+    std::size_t nl = text.find('\n', i);
+    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t stop = end;
+    if (nl != std::string_view::npos && stop > i && text[stop - 1] == '\r') --stop;
+    if (stop - i >= 2 && text[i] == '[' && text[i + 1] >= '0' && text[i + 1] <= '9') {
+      out.append(text.substr(i, stop - i));
+      out.push_back('\n');
+      ++lines;
+    }
+    if (nl == std::string_view::npos) break;
+    i = nl + 1;
+  }
+  return lines;
+}
+
+void line_starts(std::string_view text, std::vector<std::size_t>& out) {
+  out.clear();
+  out.push_back(0);
+  const char* base = text.data();
+  const char* p = base;
+  const char* end = base + text.size();
+  while (p < end) {
+    const void* q = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (q == nullptr) break;
+    p = static_cast<const char*>(q) + 1;
+    out.push_back(static_cast<std::size_t>(p - base));
+  }
+}
+
+std::string_view line_at(std::string_view text, const std::vector<std::size_t>& starts, std::size_t k) {
+  std::size_t b = starts[k];
+  std::size_t e = k + 1 < starts.size() ? starts[k + 1] - 1 : text.size();
+  std::string_view line = text.substr(b, e - b);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
+                         const std::optional<std::string>& after, const std::optional<std::string>& before,
+                         Scratch& s) {
+  Json c = card(folder);
+  if (!within(c, after, before)) return std::nullopt;
+
+  // The head: title, event, attendees and speakers.
+  s.head_raw.clear();
+  auto add = [&](const Json& v) {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) return;
+    if (!s.head_raw.empty()) s.head_raw.push_back(' ');
+    s.head_raw += v.get_ref<const std::string&>();
+  };
+  add(c["title"]);
+  add(c["calendar_event"]);
+  for (const Json& a : c["attendees"]) add(a);
+  for (const Json& a : c["speakers"]) add(a);
+  s.head.clear();
+  fold_into(s.head_raw, s.head);
+
+  // The body: the summary, a line feed, the timed transcript lines.
+  read_text(folder / "synthese.md", s.summary);
+  read_text(folder / "transcript.md", s.transcript);
+  s.raw.clear();
+  s.raw += s.summary;
+  s.raw.push_back('\n');
+  if (timed_lines(s.transcript, s.raw) > 0) s.raw.pop_back();
+  s.body.clear();
+  fold_into(s.raw, s.body);
+
+  const std::size_t n = terms.size();
+  s.positions.resize(n);
+  std::int64_t matched = 0, whole = 0, in_head = 0, body_points = 0;
+  Json matched_terms = Json::array();
+  for (std::size_t t = 0; t < n; ++t) {
+    std::size_t head_count = search::count(s.head, terms[t]);
+    auto& pos = s.positions[t];
+    pos.clear();
+    for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
+         at = search::find(s.body, terms[t], at + terms[t].text.size()))
+      pos.push_back(at);
+    if (head_count > 0) ++in_head;
+    body_points += static_cast<std::int64_t>(std::min<std::size_t>(pos.size(), 50));
+    if (head_count + pos.size() >= 1) {
+      ++matched;
+      matched_terms.push_back(terms[t].text);
+      if (head_count > 0 && search::whole_word(s.head, terms[t])) ++whole;
+    }
+  }
+  if (matched == 0) return std::nullopt;
+
+  // Excerpt lines: lines holding the most terms first, then body order.
+  line_starts(s.body, s.body_lines);
+  s.line_terms.clear();
+  for (std::size_t t = 0; t < n; ++t) {
+    std::size_t last = std::string::npos;
+    for (std::size_t at : s.positions[t]) {
+      std::size_t line =
+          static_cast<std::size_t>(std::upper_bound(s.body_lines.begin(), s.body_lines.end(), at) - s.body_lines.begin()) - 1;
+      if (line != last) s.line_terms.emplace_back(line, t);
+      last = line;
+    }
+  }
+  std::sort(s.line_terms.begin(), s.line_terms.end());
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // (line, count)
+  for (const auto& [line, t] : s.line_terms) {
+    if (!lines.empty() && lines.back().first == line)
+      ++lines.back().second;
+    else
+      lines.emplace_back(line, 1);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (lines.size() > 3) lines.resize(3);
+  Json excerpts = Json::array();
+  if (!lines.empty()) {
+    line_starts(s.raw, s.raw_lines);
+    for (const auto& [line, count] : lines) {
+      if (line < s.raw_lines.size()) excerpts.push_back(excerpt(line_at(s.raw, s.raw_lines, line), terms));
+    }
+  }
+
+  Hit hit;
+  hit.score = 1000 * matched + 100 * whole + 200 * in_head + body_points;
+  hit.id = c["id"].is_string() ? c["id"].get<std::string>() : std::string();
+  hit.index = index;
+  c["matched"] = std::move(matched_terms);
+  c["excerpts"] = std::move(excerpts);
+  hit.value = std::move(c);
+  return hit;
+}
+
+bool white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
+}  // namespace
+
+std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
+  const std::string folded = fold(line);
+  std::size_t anchor = std::string::npos;
+  for (const Term& t : terms) {
+    std::size_t at = search::find(folded, t);
+    if (at == std::string::npos) continue;
+    std::size_t chars = unicode::length(std::string_view(folded).substr(0, at));
+    anchor = std::min(anchor, chars);
+  }
+  if (anchor == std::string::npos) anchor = 0;
+  const std::size_t start = anchor < 100 ? 0 : anchor - 100;
+  const std::size_t total = unicode::length(line);
+  const std::size_t b = unicode::offset_of(line, start);
+  std::string_view rest = line.substr(b);
+  std::string_view window = rest.substr(0, unicode::offset_of(rest, 300));
+
+  // Trim white space at both ends.
+  std::size_t lo = 0, hi = window.size();
+  while (lo < hi) {
+    std::size_t i = lo;
+    if (!white(unicode::next(window, i))) break;
+    lo = i;
+  }
+  while (hi > lo) {
+    std::size_t i = hi;
+    if (!white(unicode::previous(window, i))) break;
+    hi = i;
+  }
+  std::string out;
+  if (start != 0) out += "\u2026";
+  out.append(window.substr(lo, hi - lo));
+  if (start + 300 < total) out += "\u2026";
+  return out;
+}
+
+Result<std::vector<Json>> search(const fs::path& data, std::string_view query, const std::optional<std::string>& after,
+                                 const std::optional<std::string>& before, std::uint64_t limit) {
+  auto from = TRY(day(after, "after"));
+  auto to = TRY(day(before, "before"));
+  const std::vector<Term> query_terms = search::terms(query);
+  std::vector<Json> out;
+  if (limit == 0 || query_terms.empty()) return out;
+
+  const std::vector<fs::path> folders = recordings(data);
+  std::vector<std::optional<Hit>> found(folders.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    Scratch scratch;
+    for (std::size_t i = next.fetch_add(1); i < folders.size(); i = next.fetch_add(1))
+      found[i] = score(folders[i], i, query_terms, from, to, scratch);
+  };
+  std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), (folders.size() + 15) / 16);
+  if (threads <= 1) {
+    work();
+  } else {
+    std::vector<std::jthread> pool;
+    pool.reserve(threads);
+    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
+  }
+
+  std::vector<Hit> hits;
+  for (auto& h : found)
+    if (h) hits.push_back(std::move(*h));
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (a.id != b.id) return a.id < b.id;
+    return a.index < b.index;
+  });
+  const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(limit, hits.size()));
+  out.reserve(keep);
+  for (std::size_t k = 0; k < keep; ++k) out.push_back(std::move(hits[k].value));
+  return out;
+}
+
+}  // namespace library

@@ -1,0 +1,80 @@
+// meta.json: the typed record Meta, and the shared access every program
+// uses: identifiers for new recordings (id_for), reading the raw object
+// (read) and key-by-key updates under one process-wide lock (update).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/error.h"
+#include "core/json.h"
+
+struct Meta {
+  std::string id;
+  std::optional<std::string> title;
+  std::optional<std::string> recorded_at;
+  std::optional<double> duration;
+  std::optional<std::string> source;
+  std::optional<int64_t> step;
+  std::optional<std::string> status;
+  std::optional<int32_t> pid;
+  std::optional<std::string> queued_at;
+  std::optional<std::string> kind;
+  std::optional<std::string> source_path;
+  std::optional<std::map<std::string, double>> step_seconds;
+  std::optional<std::string> redo;
+  std::optional<std::string> started_at;
+  std::optional<std::string> step_started_at;
+  std::optional<double> progress;
+  std::optional<std::string> error;
+
+  // The record from the text of meta.json; a known key given twice, a
+  // wrong type or null for id fail.
+  static Result<Meta> parse(std::string_view text);
+
+  bool operator==(const Meta&) const = default;
+};
+
+namespace meta {
+
+// The canonical text of a path, to compare sources: the real path when it
+// exists, else the absolute path (no links resolved, "." dropped).
+std::string resolved(const std::filesystem::path& path);
+
+// The identifier base for a source file's stem: a leading date-time stamp
+// as "YYYYMMDD-HHMMSS", else the stem with each run of non-word characters
+// as one hyphen, trimmed of hyphens; "recording" when nothing is left.
+std::string base_id(std::string_view stem);
+
+// The identifier for a source in the data folder: the first of base,
+// base-2, base-3, ... that is free or already holds this source. A folder
+// whose meta.json exists but does not read is never taken. Creates nothing.
+std::string id_for(const std::filesystem::path& data_folder, const std::filesystem::path& source);
+
+// The JSON object of the folder's meta.json; empty when missing or when it
+// cannot be read or parsed. Never fails.
+Json read(const std::filesystem::path& folder);
+
+// meta.json as an object: none when the file is missing, an error when it
+// exists but cannot be read or parsed or is not an object.
+Result<std::optional<Json>> load(const std::filesystem::path& folder);
+
+// Merges the members of changes (an object) into meta.json, in place or
+// appended, and writes it with files::write; gives the object as written.
+// A meta.json that exists but does not read is left alone: the error.
+Result<Json> update(const std::filesystem::path& folder, const Json& changes);
+
+// A recording id usable as one path component: not empty, not "." or "..",
+// no "/", "\" or NUL.
+bool is_safe_id(std::string_view id);
+
+// The identifier a recording folder goes by: id when is_safe_id(id), else
+// the folder's last path component (invalid UTF-8 replaced; empty when the
+// path has none).
+std::string id_or_folder(std::string_view id, const std::filesystem::path& folder);
+
+}  // namespace meta

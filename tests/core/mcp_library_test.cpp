@@ -1,0 +1,196 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/library_index.h"
+#include "core/library_read.h"
+#include "tests/core/temp_dir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::vector<std::string> ids(const std::vector<Json>& cards) {
+  std::vector<std::string> out;
+  for (const auto& c : cards) out.push_back(c["id"].get<std::string>());
+  return out;
+}
+
+std::vector<std::string> listed(const fs::path& data, std::optional<std::string> after = {},
+                                std::optional<std::string> before = {}, std::uint64_t limit = 50) {
+  auto r = library::list_recordings(data, after, before, limit);
+  EXPECT_TRUE(r.has_value());
+  return r ? ids(*r) : std::vector<std::string>{};
+}
+
+TEST(LibraryListing, WhichFoldersAreRecordingsAndTheirOrder) {
+  TempDir tmp;
+  fs::path data = tmp / "data";
+  tmp.write("data/20260131-090000/meta.json", "{}");
+  tmp.write("data/20260201-080000/meta.json", "{}");
+  tmp.write("data/no-meta/synthese.md", "x");
+  tmp.write("data/20260301-000000", "a plain file named like a recording");
+  tmp.write("data/.queue.lock", "1");
+  tmp.write("elsewhere/meta.json", "{}");
+  fs::create_directories(data / "linked");
+  fs::create_symlink(tmp / "elsewhere/meta.json", data / "linked/meta.json");
+  fs::create_directories(data / "folder-meta/meta.json");
+
+  EXPECT_EQ(listed(data), (std::vector<std::string>{"linked", "20260201-080000", "20260131-090000"}));
+  EXPECT_TRUE(listed(tmp / "missing").empty());
+  EXPECT_TRUE(listed(data, {}, {}, 0).empty());
+  EXPECT_EQ(listed(data, {}, {}, 2), (std::vector<std::string>{"linked", "20260201-080000"}));
+}
+
+TEST(LibraryListing, CardFields) {
+  TempDir tmp;
+  tmp.write("data/r/meta.json",
+            R"({"title":"Weekly","recorded_at":"2026-01-31T10:15:00+01:00","duration":NaN,"status":"done",)"
+            R"("kind":"conversation","source":"mic","extra":1})");
+  tmp.write("data/r/calendar.json",
+            R"({"title":"Team weekly","attendees":[{"name":"","email":"a@x.io"},"bare",{"name":"Bo"},{"email":""},7]})");
+  tmp.write("data/r/speakers.json",
+            R"({"S1":{"name":"Ann"},"S2":{"name":""},"S3":"x","S4":{"name":"Ann"},"S5":{"name":3}})");
+  Json c = library::card(tmp / "data/r");
+  EXPECT_EQ(c.dump(),
+            R"({"id":"r","title":"Weekly","recorded_at":"2026-01-31T10:15:00+01:00","minutes":null,"status":"done",)"
+            R"("kind":"conversation","source":"mic","calendar_event":"Team weekly","attendees":["a@x.io","Bo"],)"
+            R"("speakers":["Ann","Ann"]})");
+
+  // A broken meta.json still gives a card with its id.
+  tmp.write("data/broken/meta.json", "{not json");
+  tmp.write("data/broken/calendar.json", "[1,2]");
+  EXPECT_EQ(library::card(tmp / "data/broken").dump(),
+            R"({"id":"broken","title":null,"recorded_at":null,"minutes":null,"status":null,"kind":null,)"
+            R"("source":null,"calendar_event":null,"attendees":[],"speakers":[]})");
+}
+
+TEST(LibraryListing, Minutes) {
+  const std::vector<std::pair<std::string, Json>> cases = {
+      {"90", 2}, {"150", 2}, {"210", 4}, {"30", 0}, {"29", 0}, {"89.9", 1}, {"0", nullptr}, {"\"90\"", nullptr},
+      {"-90", -2}, {"1e300", std::numeric_limits<std::int64_t>::max()},
+  };
+  TempDir tmp;
+  for (const auto& [duration, minutes] : cases) {
+    tmp.write("r/meta.json", "{\"duration\":" + duration + "}");
+    EXPECT_EQ(library::card(tmp / "r")["minutes"], minutes) << duration;
+  }
+  tmp.write("r/meta.json", "{}");
+  EXPECT_TRUE(library::card(tmp / "r")["minutes"].is_null());
+}
+
+TEST(LibraryListing, DateBounds) {
+  TempDir tmp;
+  fs::path data = tmp / "data";
+  tmp.write("data/a/meta.json", R"({"recorded_at":"2026-01-30T09:00:00+01:00"})");
+  tmp.write("data/b/meta.json", R"({"recorded_at":"2026-01-31T23:30:00-05:00"})");
+  tmp.write("data/c/meta.json", R"({"recorded_at":"2026-02-01"})");
+  tmp.write("data/d/meta.json", R"({"recorded_at":"2026-02"})");
+  tmp.write("data/e/meta.json", R"({"recorded_at":20260201})");
+  tmp.write("data/f/meta.json", R"({})");
+
+  EXPECT_EQ(listed(data).size(), 6u);
+  EXPECT_EQ(listed(data, "2026-01-31", "2026-01-31"), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(listed(data, "", "2026-01-31"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(listed(data, "2026-01-31"), (std::vector<std::string>{"c", "b"}));
+  EXPECT_EQ(listed(data, "2026-02-30").size(), 0u);  // accepted, compared as text
+
+  auto bad = library::list_recordings(data, "31/01/2026", "2026-1-31", 50);
+  ASSERT_FALSE(bad.has_value());
+  EXPECT_EQ(bad.error().full(), "after is a date as YYYY-MM-DD, not \"31/01/2026\".");
+  bad = library::list_recordings(data, {}, "2026-1-31", 50);
+  ASSERT_FALSE(bad.has_value());
+  EXPECT_EQ(bad.error().full(), "before is a date as YYYY-MM-DD, not \"2026-1-31\".");
+  bad = library::list_recordings(data, "2026-01-31\n", {}, 50);
+  ASSERT_FALSE(bad.has_value());
+  EXPECT_EQ(bad.error().full(), "after is a date as YYYY-MM-DD, not \"2026-01-31\\n\".");
+}
+
+TEST(LibraryListing, QuotedAndShown) {
+  EXPECT_EQ(library::quoted("a\"b\\c\n\r\t"), R"("a\"b\\c\n\r\t")");
+  EXPECT_EQ(library::quoted(std::string("x\0y", 3)), R"("x\0y")");
+  EXPECT_EQ(library::quoted("\x1b\u200b\u00e9 "), "\"\\u{1b}\\u{200b}\u00e9 \"");
+
+  EXPECT_EQ(py::shown(Json("done")), "done");
+  EXPECT_EQ(py::shown(Json(nullptr)), "None");
+  EXPECT_EQ(py::shown(Json(true)), "True");
+  EXPECT_EQ(py::shown(Json(2.0)), "2.0");
+  EXPECT_EQ(py::shown(Json(2)), "2");
+  EXPECT_EQ(py::shown(Json(-3)), "-3");
+  EXPECT_EQ(py::shown(Json::parse("1e2")), "100.0");
+  EXPECT_EQ(py::shown(Json::parse(R"(["a",{"k":1}])")), R"(["a",{"k":1}])");
+  EXPECT_EQ(py::float_(0.1), "0.1");
+  EXPECT_EQ(py::float_(2.5), "2.5");
+  EXPECT_EQ(py::float_(1e21), "1000000000000000000000.0");
+  EXPECT_EQ(py::float_(1.5e-7), "0.00000015");
+  EXPECT_EQ(py::float_(-0.5), "-0.5");
+}
+
+class ReadRecording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp.write("data/sync/meta.json",
+              R"({"title":"Weekly sync","recorded_at":"2026-01-31T10:15:00+01:00","duration":2520,"status":"done"})");
+    tmp.write("data/sync/calendar.json", R"({"title":"Team weekly"})");
+    tmp.write("data/sync/synthese.md", "Summary.\n");
+    tmp.write("data/sync/transcript.md", "[00:01] Words.\n");
+  }
+  Result<std::string> read(const std::string& id, const std::string& part = "summary") {
+    return library::read(tmp / "data", id, part);
+  }
+  TempDir tmp;
+};
+
+TEST_F(ReadRecording, Parts) {
+  const std::string head = "<!-- Weekly sync \u00b7 2026-01-31T10:15:00+01:00 \u00b7 42 min \u00b7 event: Team weekly -->";
+  EXPECT_EQ(*read("sync"), head + "\n\nSummary.\n");
+  EXPECT_EQ(*read("sync", "transcript"), head + "\n\n[00:01] Words.\n");
+  EXPECT_EQ(*read("sync", "all"), head + "\n\nSummary.\n\n\n[00:01] Words.\n");
+  fs::remove(tmp / "data/sync/synthese.md");
+  EXPECT_EQ(*read("sync", "all"), head + "\n\n\n\n[00:01] Words.\n");
+  tmp.write("data/sync/transcript.md", "bad \xff bytes");
+  EXPECT_EQ(*read("sync", "transcript"), head + "\n\n");
+
+  auto bad = read("sync", "Summary");
+  ASSERT_FALSE(bad.has_value());
+  EXPECT_EQ(bad.error().full(), "part is summary, transcript or all, not \"Summary\".");
+}
+
+TEST_F(ReadRecording, NotProcessed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("waiting")", "waiting"}, {R"("silent")", "silent"}, {"3", "3"}, {"true", "True"}, {"null", "None"}};
+  for (const auto& [status, shown] : cases) {
+    tmp.write("data/w/meta.json", R"({"title":"","duration":20,"status":)" + status + "}");
+    auto r = read("w", "Summary");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, "w\n\nNot processed yet (status: " + shown +
+                      "): there is no transcript or summary to read.");
+  }
+  tmp.write("data/n/meta.json", "{broken");
+  EXPECT_EQ(*read("n"), "n\n\nNot processed yet (status: None): there is no transcript or summary to read.");
+  tmp.write("data/t/meta.json", R"({"title":5,"recorded_at":"2026-01-31","status":"waiting"})");
+  EXPECT_EQ(*read("t"), "t \u00b7 2026-01-31\n\nNot processed yet (status: waiting): there is no transcript or summary to read.");
+}
+
+TEST_F(ReadRecording, RefusedAndUnknownIds) {
+  tmp.write("data/only-summary/synthese.md", "x");
+  tmp.write("data/.../meta.json", R"({"status":"waiting"})");
+  tmp.write("data/a..b/meta.json", R"({"status":"waiting"})");
+  tmp.write("data/meta.json", "{}");  // the data folder itself is never a recording
+  tmp.write("outside/meta.json", R"({"status":"done"})");
+  tmp.write("outside/synthese.md", "secret");
+  for (const std::string& id : std::vector<std::string>{"..", ".", "a/b", "a\\b", "/tmp", "", "../outside", "only-summary", "missing",
+                         std::string("sync\0x", 6), std::string("sync\x01"), std::string("sync\x7f")}) {
+    auto r = read(id);
+    ASSERT_FALSE(r.has_value()) << id;
+    EXPECT_EQ(r.error().full(),
+              "No recording " + library::quoted(id) + ": list_recordings or search_recordings give the ids.");
+  }
+  EXPECT_TRUE(read("...").has_value());
+  EXPECT_TRUE(read("a..b").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "core/meta.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/files.h"
+#include "tests/core/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+TEST(MetaRecord, ReadsFields) {
+  auto m = Meta::parse(R"({
+ "id": "20250301-090500",
+ "title": "Weekly",
+ "duration": 12,
+ "step": 3,
+ "status": "processing",
+ "pid": -5,
+ "step_seconds": {"audio": 2.5, "transcribe": 40},
+ "connectors": ["x", {"y": null}],
+ "Status": "ignored",
+ "error": null
+})");
+  ASSERT_TRUE(m) << m.error().full();
+  EXPECT_EQ(m->id, "20250301-090500");
+  EXPECT_EQ(m->title, "Weekly");
+  EXPECT_EQ(m->duration, 12.0);
+  EXPECT_EQ(m->step, 3);
+  EXPECT_EQ(m->status, "processing");
+  EXPECT_EQ(m->pid, -5);
+  EXPECT_EQ(m->step_seconds, (std::map<std::string, double>{{"audio", 2.5}, {"transcribe", 40.0}}));
+  EXPECT_FALSE(m->error);
+  EXPECT_FALSE(m->source);
+
+  auto empty = Meta::parse(" {} \n");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, Meta{});
+
+  auto list = Meta::parse(R"(["a", "T", null, 1])");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->id, "a");
+  EXPECT_EQ(list->title, "T");
+  EXPECT_EQ(list->duration, 1.0);
+}
+
+TEST(MetaRecord, BadInputs) {
+  const char* cases[] = {
+      R"({"id": null})",
+      R"({"pid": 2147483648})",
+      R"({"pid": -2147483649})",
+      R"({"step": 3.0})",
+      R"({"step": "3"})",
+      R"({"duration": "12"})",
+      R"({"title": 5})",
+      R"({"status": "done", "status": "failed"})",
+      R"({"step_seconds": {"audio": null}})",
+      R"({"step_seconds": []})",
+      R"([1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18])",
+      R"("meta")",
+      "12",
+      R"({} [])",
+  };
+  for (const char* text : cases) EXPECT_FALSE(Meta::parse(text)) << text;
+  auto dup = Meta::parse(R"({"status": "done", "status": "failed"})");
+  EXPECT_NE(dup.error().cause().find("status"), std::string::npos);
+}
+
+TEST(MetaRecord, RepairThroughFilesRead) {
+  TempDir dir;
+  auto p = dir.write("meta.json", R"({"duration": NaN, "progress": Infinity, "id": "x"})");
+  auto m = files::read<Meta>(p);
+  ASSERT_TRUE(m) << m.error().full();
+  EXPECT_FALSE(m->duration);
+  EXPECT_FALSE(m->progress);
+  auto q = dir.write("m2.json", R"({"step_seconds": {"a": NaN}})");
+  auto bad = files::read<Meta>(q);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error().message(), "parsing " + q.string());
+}
+
+TEST(Identifier, BaseFromStem) {
+  struct Case {
+    const char* stem;
+    const char* id;
+  } cases[] = {
+      {"20250301_090500", "20250301-090500"},
+      {"20250301090500", "20250301-090500"},
+      {"20250301 090500 Weekly sync", "20250301-090500"},
+      {"20250301-0905001", "20250301-090500"},
+      {"2025030109050", "2025030109050"},
+      {"20250301--090500", "20250301-090500"},
+      {"Réunion équipe (2)", "Réunion-équipe-2"},
+      {"a_b", "a_b"},
+      {"---", "recording"},
+      {"()", "recording"},
+      {"", "recording"},
+      {"  call with Bob!  ", "call-with-Bob"},
+      {"日本語 メモ", "日本語-メモ"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(meta::base_id(c.stem), c.id) << c.stem;
+}
+
+TEST(Identifier, StemsOfNames) {
+  TempDir dir;
+  EXPECT_EQ(meta::id_for(dir.path(), "/x/call.2025.m4a"), "call-2025");
+  EXPECT_EQ(meta::id_for(dir.path(), "/x/.memo"), "memo");
+  EXPECT_EQ(meta::id_for(dir.path(), "/x/memo."), "memo");
+  EXPECT_EQ(meta::id_for(dir.path(), ""), "recording");
+  EXPECT_EQ(meta::id_for(dir.path(), "/x/caf\xe9.m4a"), "caf");
+}
+
+TEST(Identifier, ReuseAndNumbering) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  fs::path a = dir.write("in/talk.m4a", "a");
+  fs::path b = dir.write("other/talk.m4a", "b");
+  fs::path c = dir.write("third/talk.wav", "c");
+
+  std::string id = meta::id_for(data, a);
+  EXPECT_EQ(id, "talk");
+  fs::create_directories(data / id);
+  ASSERT_TRUE(meta::update(data / id, Json::object({{"source_path", meta::resolved(a)}})));
+  EXPECT_EQ(meta::id_for(data, a), "talk");
+
+  EXPECT_EQ(meta::id_for(data, b), "talk-2");
+  fs::create_directories(data / "talk-2");
+  ASSERT_TRUE(meta::update(data / "talk-2", Json::object({{"source_path", meta::resolved(b)}})));
+  EXPECT_EQ(meta::id_for(data, c), "talk-3");
+
+  // A folder with no meta.json, or with source_path null, is reused.
+  fs::create_directories(data / "memo");
+  EXPECT_EQ(meta::id_for(data, "/any/memo.m4a"), "memo");
+  fs::create_directories(data / "note");
+  ASSERT_TRUE(meta::update(data / "note", Json::object({{"source_path", nullptr}})));
+  EXPECT_EQ(meta::id_for(data, "/any/note.m4a"), "note");
+  // Another kind of value counts as another source.
+  fs::create_directories(data / "n");
+  ASSERT_TRUE(meta::update(data / "n", Json::object({{"source_path", 5}})));
+  EXPECT_EQ(meta::id_for(data, "/any/n.m4a"), "n-2");
+}
+
+TEST(Identifier, UnreadableMetaIsNotFree) {
+  TempDir dir;
+  dir.write("data/talk/meta.json", "{\"source_path\": ");
+  dir.write("data/talk-2/meta.json", "[1]");
+  dir.write("data/talk-3", "a plain file");
+  EXPECT_EQ(meta::id_for(dir / "data", "/x/talk.m4a"), "talk-4");
+}
+
+TEST(Resolved, Forms) {
+  TempDir dir;
+  fs::path f = dir.write("a/real.m4a", "x");
+  fs::create_directory_symlink(dir / "a", dir / "link");
+  EXPECT_EQ(meta::resolved(dir / "link" / "real.m4a"), fs::canonical(f).string());
+  fs::path missing = dir.path() / "x" / "." / "y" / ".." / "z.m4a";
+  std::string want = (dir.path() / "x" / "y" / ".." / "z.m4a").string();
+  EXPECT_EQ(meta::resolved(dir.path().string() + "/x//./y/../z.m4a"), want);
+  EXPECT_EQ(meta::resolved(""), "");
+  EXPECT_EQ(meta::resolved("rel/file.m4a"), (fs::current_path() / "rel" / "file.m4a").string());
+}
+
+TEST(MetaRead, MissingOrBrokenIsEmpty) {
+  TempDir dir;
+  EXPECT_EQ(meta::read(dir.path()), Json::object());
+  dir.write("meta.json", "{oops");
+  EXPECT_EQ(meta::read(dir.path()), Json::object());
+  dir.write("meta.json", R"({"a": 1, "b": NaN, "a": 2})");
+  EXPECT_EQ(meta::read(dir.path()).dump(), R"({"a":2,"b":null})");
+}
+
+TEST(MetaUpdate, MergesInPlaceAndAppends) {
+  TempDir dir;
+  auto first = meta::update(dir.path(), Json::object({{"status", "waiting"}, {"error", "x"}, {"step", 1}}));
+  ASSERT_TRUE(first) << first.error().full();
+  auto r = meta::update(dir.path(), Json::object({{"step", 2}, {"error", nullptr}, {"pid", 7}, {"kind", "memo"}}));
+  ASSERT_TRUE(r);
+  std::string want = "{\n \"status\": \"waiting\",\n \"error\": null,\n \"step\": 2,\n \"pid\": 7,\n \"kind\": \"memo\"\n}";
+  EXPECT_EQ(slurp(dir / "meta.json"), want);
+  EXPECT_EQ(r->dump(), (*files::read<Json>(dir / "meta.json")).dump());
+
+  // Changes that are not an object change nothing, but the file is written.
+  fs::remove(dir / "meta.json.part");
+  dir.write("meta.json", R"({"k":1})");
+  ASSERT_TRUE(meta::update(dir.path(), Json::array({1})));
+  EXPECT_EQ(slurp(dir / "meta.json"), "{\n \"k\": 1\n}");
+}
+
+TEST(MetaUpdate, UnparseableFileIsKept) {
+  TempDir dir;
+  const char* broken = "{\"status\": \"done\", \"title\": \"Keep me\"";
+  dir.write("meta.json", broken);
+  auto r = meta::update(dir.path(), Json::object({{"status", "waiting"}}));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message(), "parsing " + (dir / "meta.json").string());
+  EXPECT_EQ(slurp(dir / "meta.json"), broken);
+
+  dir.write("meta.json", "[\"not an object\"]");
+  EXPECT_FALSE(meta::update(dir.path(), Json::object({{"status", "waiting"}})));
+  EXPECT_EQ(slurp(dir / "meta.json"), "[\"not an object\"]");
+
+  fs::remove(dir / "meta.json");
+  fs::create_directory(dir / "meta.json");
+  EXPECT_FALSE(meta::update(dir.path(), Json::object({{"status", "waiting"}})));
+  EXPECT_FALSE(meta::update(dir / "no-such-folder", Json::object({{"a", 1}})));
+}
+
+TEST(MetaUpdate, ConcurrentUpdatesLoseNothing) {
+  TempDir dir;
+  constexpr int kThreads = 8, kEach = 25;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i)
+        ASSERT_TRUE(meta::update(dir.path(), Json::object({{fmt::format("k{}_{}", t, i), i}, {"last", t}})));
+    });
+  for (auto& th : threads) th.join();
+  Json all = meta::read(dir.path());
+  EXPECT_EQ(all.size(), size_t{kThreads * kEach + 1});
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kEach; ++i) EXPECT_EQ(all[fmt::format("k{}_{}", t, i)], i);
+}
+
+TEST(SafeId, PathComponents) {
+  EXPECT_TRUE(meta::is_safe_id("20250301-090500"));
+  EXPECT_TRUE(meta::is_safe_id("a..b"));
+  for (std::string_view bad : std::initializer_list<std::string_view>{"", ".", "..", "a/b", "../x", "a\\b", std::string_view("a\0b", 3)})
+    EXPECT_FALSE(meta::is_safe_id(bad)) << bad;
+  EXPECT_EQ(meta::id_or_folder("../../etc", "/lib/data/talk"), "talk");
+  EXPECT_EQ(meta::id_or_folder("", "/lib/data/talk/"), "talk");
+  EXPECT_EQ(meta::id_or_folder("ok", "/lib/data/talk"), "ok");
+  EXPECT_EQ(meta::id_or_folder("/", "/"), "");
+}
