@@ -10,7 +10,9 @@
 template <class T>
 class Cell {
  public:
-  explicit Cell(const char* name, T value = T()) : name_(name), value_(std::move(value)) {}
+  // The value is made in place from the arguments.
+  template <class... A>
+  explicit Cell(const char* name, A&&... args) : name_(name), value_(std::forward<A>(args)...) {}
   Cell(const Cell&) = delete;
   Cell& operator=(const Cell&) = delete;
 

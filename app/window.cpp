@@ -1,9 +1,12 @@
 #include "app/window.h"
 
 #include <QQmlComponent>
+
+#include "app/ui/foundation/foundation.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 
 namespace {
 
@@ -42,14 +45,15 @@ Globals Globals::of(QQmlEngine& engine) {
   g.tray = instance<TrayData>(engine, uri, "TrayData");
   g.update = instance<UpdateData>(engine, uri, "UpdateData");
   g.words = instance<Words>(engine, uri, "Words");
-  g.theme = instance<QObject>(engine, "Kavro.Foundation", "Theme");
-  g.icons = instance<QObject>(engine, "Kavro.Foundation", "Icons");
+  g.icons = instance<Icons>(engine, "Kavro.Foundation", "Icons");
+  g.theme = instance<Theme>(engine, "Kavro.Foundation", "Theme");
   return g;
 }
 
 Result<std::unique_ptr<MainWindow>> MainWindow::create(const QString& root) {
   auto w = std::unique_ptr<MainWindow>(new MainWindow());
   w->engine_ = std::make_unique<QQmlEngine>();
+  foundation::prepare(*w->engine_);
   QQmlComponent component(w->engine_.get(), QUrl(root));
   QObject* made = component.create();
   if (!made) {
@@ -79,10 +83,3 @@ Result<> MainWindow::show() {
 }
 
 double MainWindow::scale() const { return window_->devicePixelRatio(); }
-
-void put_named(QObject* global, const char* property, const QVariant& value) {
-  if (!global) return;
-  if (global->property(property) != value) global->setProperty(property, value);
-}
-
-QVariant get_named(QObject* global, const char* property) { return global ? global->property(property) : QVariant(); }

@@ -33,6 +33,8 @@
 #include "app/ui/window/tray_data.h"
 #include "app/ui/window/update_data.h"
 #include "app/ui/window/words.h"
+#include "app/ui/foundation/icons.h"
+#include "app/ui/foundation/theme.h"
 #include "core/error.h"
 
 // One window's set of globals, as the engine made them.
@@ -60,10 +62,8 @@ struct Globals {
   TrayData* tray = nullptr;
   UpdateData* update = nullptr;
   Words* words = nullptr;
-  // The foundation's globals, reached by property name while their module
-  // may be absent; null when it is.
-  QObject* theme = nullptr;
-  QObject* icons = nullptr;
+  Icons* icons = nullptr;
+  Theme* theme = nullptr;
 
   // The engine's own instances (made on first use).
   static Globals of(QQmlEngine& engine);
@@ -90,8 +90,3 @@ class MainWindow {
   std::unique_ptr<QQmlEngine> engine_;
   std::unique_ptr<QQuickWindow> window_;
 };
-
-// Writes a property of a global reached by name (the foundation's); nothing
-// when the global is absent.
-void put_named(QObject* global, const char* property, const QVariant& value);
-QVariant get_named(QObject* global, const char* property);
