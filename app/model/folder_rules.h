@@ -16,6 +16,8 @@
 #include "core/error.h"
 #include "core/json.h"
 
+struct Recording;
+
 namespace folder_rules {
 
 enum class Mode { off, rules, ai };
@@ -75,10 +77,10 @@ struct Subject {
     double start = 0, end = 0;
     std::string text;
   };
-  struct Speaker {
+  struct Speaker {  // as speakers.json has it
     std::optional<std::string> name;
-    std::optional<bool> confirmed;
-    bool sure = false;
+    bool confirmed = false;
+    std::optional<bool> sure;  // an explicit verdict; decides alone when present
     std::optional<std::string> source;
     std::optional<std::string> confidence;
   };
@@ -94,10 +96,15 @@ struct Subject {
   std::optional<Event> calendar;           // calendar.json
   std::optional<std::vector<Turn>> transcript;
   std::vector<Speaker> speakers;
+  std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };
 
-// A settled speaker: named, and confirmed, or (without a confirmed flag)
-// sure, recognised by voice or of high confidence.
+// What the rules see of a loaded recording.
+Subject subject(const Recording& r);
+std::vector<Subject> subjects(const std::vector<Recording>& recordings);
+
+// A settled speaker: named, and sure by its verdict, or (without one)
+// confirmed, recognised by voice or of high confidence.
 bool settled(const Subject::Speaker& s);
 
 struct Condition {
@@ -164,6 +171,11 @@ Result<> save(const std::filesystem::path& library, const Folders& folders);
 Result<FolderRules> edit(const std::filesystem::path& library, const std::string& name,
                          const std::function<void(FolderRules&)>& change, bool write);
 
+// Moves a folder's entry to a new name, or drops it (`to` none), and saves.
+// Nothing is written when folders.json is missing, does not read or parse
+// (its error is returned) or has no entry under `from`.
+Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to);
+
 // The done recordings in no folder that the rules match, in list order.
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules);
 
@@ -183,6 +195,21 @@ bool needs_filing(const Subject& s);
 // suggested folder when its mode is ai with a prompt; else no folder.
 Filing choose(const Folders& folders, const std::vector<std::string>& names, const Subject& s,
               const std::optional<std::string>& suggested);
+
+// The filings of the recordings that need filing, by position in
+// `subjects`, with the folders tried in `names` (sidebar) order. When
+// folders.json exists but does not read or parse, its error is returned and
+// nothing is filed, so the recordings are filed once it is repaired.
+Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
+                                                                const std::vector<Subject>& subjects,
+                                                                const std::vector<std::string>& names);
+
+// Files every recording that needs it (plan_filing, then
+// filing::file_on_its_own); a recording that cannot be filed is reported on
+// the error stream ("Could not file {id}: {error}") and the others are still
+// filed. Nothing is filed while folders.json is broken (its error returned).
+Result<> file_finished(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                       const std::vector<std::string>& names);
 
 // One random 64-bit draw for condition ids.
 std::uint64_t uuid();
