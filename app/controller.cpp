@@ -1,4 +1,5 @@
 #include "app/controller.h"
+#include "app/util.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,12 +8,6 @@
 
 #include "app/model/user_state.h"
 #include "app/note_view.h"
-
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 Controller::Controller(Parts parts)
     : app(std::move(parts.app)),

@@ -1,4 +1,5 @@
 #include "app/menus.h"
+#include "app/util.h"
 
 #include <unistd.h>
 
@@ -14,10 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-bool snapshot_variable_present() { return std::getenv("KAVRO_SNAPSHOT") != nullptr; }
 
 // The rate as a plain decimal number without trailing zeros.
 std::string rate_text(float rate) {

@@ -3,14 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/util.h"
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
-
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 void Controller::show_note() {
   std::string title;

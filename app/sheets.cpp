@@ -1,4 +1,5 @@
 #include "app/sheets.h"
+#include "app/util.h"
 
 #include <cstdlib>
 #include <map>
@@ -13,10 +14,6 @@
 #include "core/unicode.h"
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-bool snapshot_variable_present() { return std::getenv("KAVRO_SNAPSHOT") != nullptr; }
 
 std::string trimmed(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t\n\r\f\v");

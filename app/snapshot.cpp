@@ -1,4 +1,5 @@
 #include "app/snapshot.h"
+#include "app/util.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,8 +18,6 @@
 #include "platform/desktop_open.h"
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string_view trim(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };

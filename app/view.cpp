@@ -1,4 +1,5 @@
 #include "app/processing.h"
+#include "app/util.h"
 #include "app/view.h"
 #include "app/wiring.h"
 
@@ -12,8 +13,6 @@
 #include "core/unicode.h"
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string folder_icon(const Prefs& prefs, const std::string& name) {
   auto it = prefs.folder_icons.find(name);

@@ -1,4 +1,5 @@
 #include "app/wiring.h"
+#include "app/util.h"
 
 #include <fmt/format.h>
 
@@ -7,8 +8,6 @@
 #include "platform/desktop_open.h"
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/snapshot.h"
-#include "claude/process.h"
-#include "tests/core/temp_dir.h"
+#include "tests/app/support/run_app.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -32,28 +31,11 @@ TEST(Snapshot, ScriptStepsAndNumbers) {
 
 namespace {
 
-struct Shot {
-  int code;
-  std::string out, err;
-};
-
 // Runs kavro-app headless in snapshot mode on a copy of the fixture library.
-Shot shoot(const TempDir& dir, const std::string& steps) {
+AppRun shoot(const TempDir& dir, const std::string& steps) {
   fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
-  process::Command cmd(KAVRO_BINARY_DIR "/bin/kavro-app", {"--library", (dir / "data").string()});
-  cmd.unset = {"QT_SCALE_FACTOR", "KAVRO_LIBRARY"};
-  cmd.set = {{"QT_QPA_PLATFORM", "offscreen"},
-             {"KAVRO_SNAPSHOT", (dir / "app").string()},
-             {"KAVRO_STEPS", steps},
-             {"KAVRO_PREFS", (dir / "settings.json").string()},
-             {"KAVRO_HOME", (dir / "home").string()},
-             {"XDG_DATA_HOME", (dir / "xdg").string()}};
-  cmd.in = process::Stdio::Null;
-  cmd.out = process::Stdio::Pipe;
-  cmd.err = process::Stdio::Pipe;
-  auto out = process::run(cmd, {}, std::chrono::seconds(60));
-  if (!out) throw std::runtime_error(out.error().full());
-  return {out->status.code, out->out, out->err};
+  return run_app(dir, {"--library", (dir / "data").string()},
+                 {{"KAVRO_SNAPSHOT", (dir / "app").string()}, {"KAVRO_STEPS", steps}});
 }
 
 QSize picture_size(const fs::path& file) {
@@ -65,7 +47,7 @@ QSize picture_size(const fs::path& file) {
 
 TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
   TempDir dir;
-  Shot s = shoot(dir, "");
+  AppRun s = shoot(dir, "");
   EXPECT_EQ(s.code, 0) << s.err;
   fs::path file = dir / "app-0.png";
   EXPECT_EQ(s.out, file.string() + ": 2200x1440\n");
@@ -74,7 +56,7 @@ TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
 
 TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
   TempDir dir;
-  Shot s = shoot(dir, "shot:home;sidebar:actions;tick:a1;size:1200x800;shot:actions; select:x;size:wide;wait:0.2;"
+  AppRun s = shoot(dir, "shot:home;sidebar:actions;tick:a1;size:1200x800;shot:actions; select:x;size:wide;wait:0.2;"
                       "select:20261230-093000;delete;shot:alert");
   EXPECT_EQ(s.code, 0) << s.err;
   EXPECT_EQ(picture_size(dir / "app-home-0.png"), QSize(2200, 1440));
@@ -92,7 +74,7 @@ TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
 
 TEST(Snapshot, AnUnwritablePictureIsReportedAndTheScriptGoesOn) {
   TempDir dir;
-  Shot s = shoot(dir, "shot:no-such-folder/x;toast:after");
+  AppRun s = shoot(dir, "shot:no-such-folder/x;toast:after");
   EXPECT_EQ(s.code, 0);
   EXPECT_NE(s.err.find("writing " + (dir / "app-no-such-folder/x-0.png").string()), std::string::npos) << s.err;
   EXPECT_TRUE(fs::exists(dir / "app-0.png"));

@@ -7,36 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "claude/process.h"
-#include "tests/core/temp_dir.h"
+#include "tests/app/support/run_app.h"
 
 namespace {
 
-const std::string kApp = KAVRO_BINARY_DIR "/bin/kavro-app";
-
 Prefs prefs_with(const char* json) { return Prefs::from_values(Json::parse(json)); }
-
-struct AppRun {
-  int code;
-  std::string out, err;
-};
-
-// Runs kavro-app with the arguments and a private home for its files.
-AppRun run_app(const TempDir& dir, std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
-  process::Command cmd(kApp, std::move(args));
-  cmd.unset = {"KAVRO_SNAPSHOT", "KAVRO_LIBRARY", "KAVRO_STEPS"};
-  cmd.set = {{"KAVRO_PREFS", (dir / "settings.json").string()},
-             {"KAVRO_HOME", (dir / "home").string()},
-             {"XDG_DATA_HOME", (dir / "xdg").string()},
-             {"QT_QPA_PLATFORM", "offscreen"}};
-  for (auto& e : env) cmd.set.push_back(e);
-  cmd.in = process::Stdio::Null;
-  cmd.out = process::Stdio::Pipe;
-  cmd.err = process::Stdio::Pipe;
-  auto out = process::run(cmd, {}, std::chrono::seconds(60));
-  if (!out) throw std::runtime_error(out.error().full());
-  return {out->status.code, out->out, out->err};
-}
 
 }  // namespace
 
