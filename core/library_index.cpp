@@ -159,12 +159,15 @@ bool read_text(const fs::path& path, std::string& out) {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (ok) {
-    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
-    std::size_t used = 0;
-    out.resize(want);
+    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1, used = 0;
     for (;;) {
-      if (used == out.size()) out.resize(out.size() * 2);
-      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+      if (used == capacity) capacity *= 2;
+      ssize_t n = 0;
+      // Read straight into the string, without clearing it first.
+      out.resize_and_overwrite(capacity, [&](char* p, std::size_t) {
+        n = ::read(fd, p + used, capacity - used);
+        return used + static_cast<std::size_t>(n > 0 ? n : 0);
+      });
       if (n < 0) {
         if (errno == EINTR) continue;
         ok = false;
@@ -173,7 +176,6 @@ bool read_text(const fs::path& path, std::string& out) {
       if (n == 0) break;
       used += static_cast<std::size_t>(n);
     }
-    out.resize(used);
   }
   ::close(fd);
   if (!ok || !unicode::valid_utf8(out)) {
