@@ -20,9 +20,7 @@ constexpr std::string_view kFields[] = {
 void read_meta(json::Reader& r, Meta& m) {
   json::read_fields(r, kFields, json::Duplicates::fail, [&](size_t i) {
     switch (i) {
-      case 0:
-        if (r.peek() == json::Kind::null) return r.fail("invalid type: null, expected a string");
-        return r.text(m.id);
+      case 0: return r.text(m.id);
       case 1: return r.opt_text(m.title);
       case 2: return r.opt_text(m.recorded_at);
       case 3: return r.opt_number(m.duration);

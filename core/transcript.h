@@ -1,0 +1,49 @@
+// transcript.json: the speakers the pipeline found and the turns of speech.
+// Every key may be missing; null only for the optional ones; a key given
+// twice fails the read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.h"
+
+struct Speaker {
+  std::string label;
+  std::optional<std::string> name;
+  std::string display;
+  std::optional<std::string> confidence;
+  bool confirmed = false;
+  std::optional<std::string> source;
+  bool is_owner = false;
+  std::optional<bool> sure;
+  std::optional<std::string> evidence;
+
+  bool operator==(const Speaker&) const = default;
+};
+
+namespace library {
+
+struct Turn {
+  int64_t i = 0;
+  std::string speaker;
+  double start = 0;
+  double end = 0;
+  std::string text;
+
+  bool operator==(const Turn&) const = default;
+};
+
+struct Transcript {
+  std::vector<Speaker> speakers;
+  std::vector<Turn> turns;
+
+  static Result<Transcript> parse(std::string_view text);
+
+  bool operator==(const Transcript&) const = default;
+};
+
+}  // namespace library
