@@ -124,7 +124,15 @@ void add_line(Scratch& s, std::string_view line) {
 std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
                          const std::optional<std::string>& after, const std::optional<std::string>& before,
                          Scratch& s) {
-  Json c = card(folder);
+  // Only folders whose meta.json is a regular file are recordings; reading
+  // it tells, without a separate look-up.
+  TextFile meta_file = read_file(folder / "meta.json", s.summary);
+  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return std::nullopt;
+  if (meta_file == TextFile::Unreadable && !has_meta(folder)) return std::nullopt;
+  Json meta = meta_file == TextFile::Text ? object_of(s.summary) : Json::object();
+  Json calendar = read_text(folder / "calendar.json", s.summary) ? object_of(s.summary) : Json::object();
+  Json speakers = read_text(folder / "speakers.json", s.summary) ? object_of(s.summary) : Json::object();
+  Json c = card_of(folder.filename().string(), meta, calendar, speakers);
   if (!within(c, after, before)) return std::nullopt;
 
   // The head: title, event, attendees and speakers.
@@ -255,7 +263,8 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   std::vector<Json> out;
   if (limit == 0 || query_terms.empty()) return out;
 
-  const std::vector<fs::path> folders = recordings(data);
+  std::vector<fs::path> folders;
+  for (const auto& name : entry_names(data)) folders.push_back(data / name);
   std::vector<std::optional<Hit>> found(folders.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
