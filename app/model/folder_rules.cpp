@@ -212,8 +212,8 @@ std::optional<Field> field_from_key(std::string_view k) {
 
 bool settled(const Subject::Speaker& s) {
   if (!s.name) return false;
-  if (s.confirmed) return *s.confirmed;
-  return s.sure || s.source == "voice" || s.confidence == "high";
+  if (s.sure) return *s.sure;
+  return s.confirmed || s.source == "voice" || s.confidence == "high";
 }
 
 Condition Condition::make(Field field) {
@@ -357,6 +357,18 @@ Result<FolderRules> edit(const std::filesystem::path& library, const std::string
   return rules;
 }
 
+Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to) {
+  auto current = TRY(read(library));
+  if (!current) return {};
+  Folders folders = std::move(*current);
+  auto it = folders.find(from);
+  if (it == folders.end()) return {};
+  FolderRules rules = std::move(it->second);
+  folders.erase(it);
+  if (to) set(folders, *to, rules);
+  return save(library, folders);
+}
+
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules) {
   std::vector<const Subject*> out;
   for (const auto& s : subjects)
@@ -386,6 +398,17 @@ Filing choose(const Folders& folders, const std::vector<std::string>& names, con
     if (r.mode == Mode::ai && !trim(r.prompt).empty()) return {*suggested, "ai"};
   }
   return {std::nullopt, "none"};
+}
+
+Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
+                                                                const std::vector<Subject>& subjects,
+                                                                const std::vector<std::string>& names) {
+  auto current = TRY(read(library));
+  Folders folders = current ? std::move(*current) : Folders{};
+  std::vector<std::pair<std::size_t, Filing>> out;
+  for (std::size_t i = 0; i < subjects.size(); ++i)
+    if (needs_filing(subjects[i])) out.emplace_back(i, choose(folders, names, subjects[i], subjects[i].suggested_folder));
+  return out;
 }
 
 std::uint64_t uuid() {

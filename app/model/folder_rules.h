@@ -75,10 +75,10 @@ struct Subject {
     double start = 0, end = 0;
     std::string text;
   };
-  struct Speaker {
+  struct Speaker {  // as speakers.json has it
     std::optional<std::string> name;
-    std::optional<bool> confirmed;
-    bool sure = false;
+    bool confirmed = false;
+    std::optional<bool> sure;  // an explicit verdict; decides alone when present
     std::optional<std::string> source;
     std::optional<std::string> confidence;
   };
@@ -94,10 +94,11 @@ struct Subject {
   std::optional<Event> calendar;           // calendar.json
   std::optional<std::vector<Turn>> transcript;
   std::vector<Speaker> speakers;
+  std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };
 
-// A settled speaker: named, and confirmed, or (without a confirmed flag)
-// sure, recognised by voice or of high confidence.
+// A settled speaker: named, and sure by its verdict, or (without one)
+// confirmed, recognised by voice or of high confidence.
 bool settled(const Subject::Speaker& s);
 
 struct Condition {
@@ -164,6 +165,11 @@ Result<> save(const std::filesystem::path& library, const Folders& folders);
 Result<FolderRules> edit(const std::filesystem::path& library, const std::string& name,
                          const std::function<void(FolderRules&)>& change, bool write);
 
+// Moves a folder's entry to a new name, or drops it (`to` none), and saves.
+// Nothing is written when folders.json is missing, does not read or parse
+// (its error is returned) or has no entry under `from`.
+Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to);
+
 // The done recordings in no folder that the rules match, in list order.
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules);
 
@@ -183,6 +189,14 @@ bool needs_filing(const Subject& s);
 // suggested folder when its mode is ai with a prompt; else no folder.
 Filing choose(const Folders& folders, const std::vector<std::string>& names, const Subject& s,
               const std::optional<std::string>& suggested);
+
+// The filings of the recordings that need filing, by position in
+// `subjects`, with the folders tried in `names` (sidebar) order. When
+// folders.json exists but does not read or parse, its error is returned and
+// nothing is filed, so the recordings are filed once it is repaired.
+Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
+                                                                const std::vector<Subject>& subjects,
+                                                                const std::vector<std::string>& names);
 
 // One random 64-bit draw for condition ids.
 std::uint64_t uuid();

@@ -49,7 +49,7 @@ Subject with_event() {
   s.transcript = std::vector<Subject::Turn>{{0, 10, "Hello there"}, {10, 95, "Budget review"}};
   Subject::Speaker anne;
   anne.name = "Anne-Marie";
-  anne.confirmed = true;
+  anne.sure = true;
   s.speakers = {anne};
   return s;
 }
@@ -85,13 +85,15 @@ TEST(RulesMatch, FieldsAndOperators) {
   Subject transcript_only = bare();
   transcript_only.transcript = std::vector<Subject::Turn>{{0, 89.9, "x"}};
   Subject unsure = with_event();
-  unsure.speakers[0].confirmed = false;
-  unsure.speakers[0].sure = true;
+  unsure.speakers[0].sure = false;
+  unsure.speakers[0].confirmed = true;
   Subject by_voice = with_event();
-  by_voice.speakers[0].confirmed.reset();
+  by_voice.speakers[0].sure.reset();
   by_voice.speakers[0].source = "voice";
   Subject no_flags = with_event();
-  no_flags.speakers[0].confirmed.reset();
+  no_flags.speakers[0].sure.reset();
+  Subject confirmed = no_flags;
+  confirmed.speakers[0].confirmed = true;
 
   const std::vector<Case> cases = {
       {"title contains, folded", cond(Field::eventTitle, Op::contains, "weekly"), ev, true},
@@ -137,10 +139,11 @@ TEST(RulesMatch, FieldsAndOperators) {
       {"weekday is 2", cond(Field::weekday, Op::is, "2"), ev, false},
       {"weekday isNot 12", cond(Field::weekday, Op::isNot, "12"), ev, true},
       {"weekday without a time", cond(Field::weekday, Op::isNot, "3"), none, false},
-      {"speaker confirmed", cond(Field::speaker, Op::is, " anne-marie "), ev, true},
-      {"speaker confirmed false", cond(Field::speaker, Op::is, "anne-marie"), unsure, false},
+      {"speaker sure", cond(Field::speaker, Op::is, " anne-marie "), ev, true},
+      {"speaker sure false, though confirmed", cond(Field::speaker, Op::is, "anne-marie"), unsure, false},
       {"speaker isNot", cond(Field::speaker, Op::isNot, "anne-marie"), unsure, true},
       {"speaker by voice", cond(Field::speaker, Op::is, "Anne-Marie"), by_voice, true},
+      {"speaker confirmed without a verdict", cond(Field::speaker, Op::is, "anne-marie"), confirmed, true},
       {"speaker without any flag", cond(Field::speaker, Op::is, "Anne-Marie"), no_flags, false},
       {"said joins turns", cond(Field::said, Op::contains, "there budget"), ev, true},
       {"said startsWith", cond(Field::said, Op::startsWith, "hello"), ev, true},
@@ -302,6 +305,31 @@ TEST(RulesFile, BrokenFileIsNeverReplacedByAnEdit) {
   EXPECT_EQ(read_or_empty(dir.path()).at("New").prompt, "");
 }
 
+TEST(RulesFile, MoveAndDrop) {
+  TempDir dir;
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "p";
+  Folders map = {{"Old", ai}, {"Other", ai}};
+  ASSERT_TRUE(save(dir.path(), map).has_value());
+  ASSERT_TRUE(move(dir.path(), "Old", std::string("New")).has_value());
+  auto now = read_or_empty(dir.path());
+  EXPECT_FALSE(now.contains("Old"));
+  EXPECT_EQ(now.at("New"), ai);
+  ASSERT_TRUE(move(dir.path(), "New", std::nullopt).has_value());
+  EXPECT_EQ(read_or_empty(dir.path()).size(), 1u);
+  ASSERT_TRUE(move(dir.path(), "Other", std::nullopt).has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir / "folders.json"));
+  EXPECT_TRUE(move(dir.path(), "Other", std::string("x")).has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir / "folders.json"));
+
+  // A broken file is neither emptied nor removed.
+  std::string broken = R"({"Old": {"mode": 1}})";
+  auto path = dir.write("folders.json", broken);
+  EXPECT_FALSE(move(dir.path(), "Old", std::string("New")).has_value());
+  EXPECT_EQ(slurp(path), broken);
+}
+
 TEST(RulesFile, NanRepairedOnRead) {
   TempDir dir;
   dir.write("folders.json", R"({"A": {"mode": "ai", "prompt": "p", "score": NaN}})");
@@ -362,4 +390,41 @@ TEST(RulesFiling, PastMatchesAndChoice) {
   Subject once = a;
   once.filed_by = "none";
   EXPECT_FALSE(needs_filing(once));
+}
+
+TEST(RulesFiling, PlanSkipsEverythingWhileFoldersJsonIsBroken) {
+  TempDir dir;
+  Subject weekly = with_event();
+  Subject idea = bare();
+  idea.suggested_folder = "Ideas";
+  Subject filed = with_event();
+  filed.filed_by = "hand";
+  std::vector<Subject> list = {weekly, filed, idea};
+  std::vector<std::string> sidebar = {"Ideas", "Weekly"};
+
+  // No folders.json: every finished recording is recorded as "none".
+  auto plan = plan_filing(dir.path(), list, sidebar);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->size(), 2u);
+  EXPECT_EQ((*plan)[0].first, 0u);
+  EXPECT_EQ((*plan)[0].second.filed_by, "none");
+  EXPECT_EQ((*plan)[1].first, 2u);
+
+  Folders map;
+  map["Weekly"] = rules({{cond(Field::eventTitle, Op::contains, "weekly")}});
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "ideas";
+  map["Ideas"] = ai;
+  ASSERT_TRUE(save(dir.path(), map).has_value());
+  plan = plan_filing(dir.path(), list, sidebar);
+  ASSERT_TRUE(plan.has_value());
+  ASSERT_EQ(plan->size(), 2u);
+  EXPECT_EQ((*plan)[0].second.folder, "Weekly");
+  EXPECT_EQ((*plan)[0].second.filed_by, "rules");
+  EXPECT_EQ((*plan)[1].second.folder, "Ideas");
+  EXPECT_EQ((*plan)[1].second.filed_by, "ai");
+
+  dir.write("folders.json", "{\"Weekly\": ");
+  EXPECT_FALSE(plan_filing(dir.path(), list, sidebar).has_value());
 }
