@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/recording.h"
 #include "core/files.h"
 #include "core/records.h"
 #include "core/state_file.h"
@@ -31,6 +32,15 @@ Result<std::optional<std::vector<std::string>>> read_ignored(const std::filesyst
 }
 
 }  // namespace
+
+FlaggedSource flagged_source(const Recording& r) {
+  FlaggedSource s{r.meta.id, r.title(), r.folder, std::nullopt};
+  if (r.transcript) {
+    auto& turns = s.transcript.emplace();
+    for (const auto& t : r.transcript->turns) turns.push_back({t.i, t.start, t.end, t.text});
+  }
+  return s;
+}
 
 std::unordered_set<std::string> ignored_terms(const std::filesystem::path& library) {
   auto words = read_ignored(library);

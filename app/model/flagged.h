@@ -13,6 +13,8 @@
 #include "app/model/dictionary.h"
 #include "core/error.h"
 
+struct Recording;
+
 namespace dictionary {
 
 // One recording as the flagged words see it.
@@ -27,6 +29,9 @@ struct FlaggedSource {
   std::filesystem::path folder;
   std::optional<std::vector<Turn>> transcript;
 };
+
+// What the flagged words see of a loaded recording.
+FlaggedSource flagged_source(const Recording& r);
 
 // One flagged word of one recording.
 struct Flagged {

@@ -5,10 +5,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include <fmt/format.h>
 
+#include "app/model/filing.h"
+#include "app/model/recording.h"
 #include "core/files.h"
 #include "core/json_reader.h"
 #include "core/state_file.h"
@@ -210,6 +213,43 @@ std::optional<Field> field_from_key(std::string_view k) {
   return std::nullopt;
 }
 
+Subject subject(const Recording& r) {
+  Subject s;
+  s.id = r.meta.id;
+  s.done = r.run_state() == RunState::Done;
+  s.folder = r.state.folder;
+  s.filed_by = r.state.filed_by;
+  s.duration = r.meta.duration;
+  s.kind = r.meta.kind;
+  s.source = r.meta.source;
+  if (auto at = Recording::recorded_at(r)) s.weekday = at->weekday;
+  if (r.calendar) {
+    Subject::Event e;
+    e.event_id = r.calendar->event_id;
+    e.title = r.calendar->title;
+    e.organizer_email = r.calendar->organizer;
+    e.calendar_title = r.calendar->calendar;
+    e.recurring = r.calendar->recurring;
+    e.attendees = Json(r.calendar->attendees);
+    s.calendar = std::move(e);
+  }
+  if (r.transcript) {
+    auto& turns = s.transcript.emplace();
+    for (const auto& t : r.transcript->turns) turns.push_back({t.start, t.end, t.text});
+  }
+  for (const auto& sp : Recording::speakers(r))
+    s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
+  s.suggested_folder = r.suggested_folder;
+  return s;
+}
+
+std::vector<Subject> subjects(const std::vector<Recording>& recordings) {
+  std::vector<Subject> out;
+  out.reserve(recordings.size());
+  for (const auto& r : recordings) out.push_back(subject(r));
+  return out;
+}
+
 bool settled(const Subject::Speaker& s) {
   if (!s.name) return false;
   if (s.sure) return *s.sure;
@@ -409,6 +449,17 @@ Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::files
   for (std::size_t i = 0; i < subjects.size(); ++i)
     if (needs_filing(subjects[i])) out.emplace_back(i, choose(folders, names, subjects[i], subjects[i].suggested_folder));
   return out;
+}
+
+Result<> file_finished(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                       const std::vector<std::string>& names) {
+  auto plan = TRY(plan_filing(library, subjects(recordings), names));
+  for (const auto& [i, filing] : plan) {
+    Recording& r = recordings[i];
+    if (auto done = filing::file_on_its_own(r, filing.folder, filing.filed_by); !done)
+      std::fprintf(stderr, "Could not file %s: %s\n", r.meta.id.c_str(), done.error().full().c_str());
+  }
+  return {};
 }
 
 std::uint64_t uuid() {

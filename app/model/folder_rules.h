@@ -16,6 +16,8 @@
 #include "core/error.h"
 #include "core/json.h"
 
+struct Recording;
+
 namespace folder_rules {
 
 enum class Mode { off, rules, ai };
@@ -96,6 +98,10 @@ struct Subject {
   std::vector<Speaker> speakers;
   std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };
+
+// What the rules see of a loaded recording.
+Subject subject(const Recording& r);
+std::vector<Subject> subjects(const std::vector<Recording>& recordings);
 
 // A settled speaker: named, and sure by its verdict, or (without one)
 // confirmed, recognised by voice or of high confidence.
@@ -197,6 +203,13 @@ Filing choose(const Folders& folders, const std::vector<std::string>& names, con
 Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::filesystem::path& library,
                                                                 const std::vector<Subject>& subjects,
                                                                 const std::vector<std::string>& names);
+
+// Files every recording that needs it (plan_filing, then
+// filing::file_on_its_own); a recording that cannot be filed is reported on
+// the error stream ("Could not file {id}: {error}") and the others are still
+// filed. Nothing is filed while folders.json is broken (its error returned).
+Result<> file_finished(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                       const std::vector<std::string>& names);
 
 // One random 64-bit draw for condition ids.
 std::uint64_t uuid();

@@ -2,6 +2,7 @@
 
 #include "app/model/flagged.h"
 #include "tests/core/temp_dir.h"
+#include "tests/model/fixture.h"
 
 using namespace dictionary;
 
@@ -122,4 +123,21 @@ TEST(IgnoredWords, BrokenFileIsKept) {
     EXPECT_NE(r.error().full().find("dictionary-ignored.json"), std::string::npos) << r.error().full();
     EXPECT_EQ(slurp(path), content);
   }
+}
+
+TEST(FlaggedWords, FromLoadedRecordings) {
+  Library lib;
+  lib.meta("r", R"({"id": "r", "status": "done", "title": "Planning"})");
+  lib.put("r", "transcript.json", R"({"turns": [{"i": 4, "speaker": "S1", "start": 61, "end": 64, "text": "the Kwanza plan"}]})");
+  lib.put("r", "analysis.json", R"({"unknown_terms": [{"turn": 4, "heard": "Kwanza", "guess": "Kanza"}]})");
+  std::vector<FlaggedSource> sources = {flagged_source(lib.load("r"))};
+  auto flagged = gather_flagged(sources, Dictionary{}, lib.path());
+  ASSERT_EQ(flagged.size(), 1u);
+  FlaggedWord w = flagged_word(flagged[0]);
+  EXPECT_EQ(w.context, "the Kwanza plan");
+  EXPECT_EQ(w.time_text, "1:01");
+  EXPECT_EQ(w.recording, "r");
+  EXPECT_EQ(w.title, lib.load("r").title());
+  ASSERT_TRUE(ignore_term(lib.path(), "KWANZA").has_value());
+  EXPECT_TRUE(gather_flagged(sources, Dictionary{}, lib.path()).empty());
 }

@@ -4,6 +4,7 @@
 
 #include "app/model/folder_rules.h"
 #include "tests/core/temp_dir.h"
+#include "tests/model/fixture.h"
 
 using namespace folder_rules;
 
@@ -427,4 +428,59 @@ TEST(RulesFiling, PlanSkipsEverythingWhileFoldersJsonIsBroken) {
 
   dir.write("folders.json", "{\"Weekly\": ");
   EXPECT_FALSE(plan_filing(dir.path(), list, sidebar).has_value());
+}
+
+TEST(RulesFiling, LoadedRecordingsAreFiledInPlace) {
+  setenv("TZ", "Europe/Paris", 1);
+  tzset();
+  Library lib;
+  // A Sunday-evening call linked to a weekly event, with a named speaker.
+  lib.meta("call", R"({"id": "call", "status": "done", "source": "call", "duration": 1800,
+                      "recorded_at": "2026-01-04T21:30:00+01:00"})");
+  lib.put("call", "calendar.json",
+          R"({"event_id": "e1", "title": "Réunion weekly", "attendees": [{"name": "Ann", "email": "ann@client.fr"}],
+              "recurring": true, "organizer": "boss@example.com", "calendar": "Work"})");
+  lib.put("call", "transcript.json",
+          R"({"speakers": [{"label": "S1", "display": "Ann", "name": "Ann", "confirmed": true}],
+              "turns": [{"i": 0, "speaker": "S1", "start": 0, "end": 1790, "text": "budget talk"}]})");
+  lib.meta("memo", R"({"id": "memo", "status": "done", "kind": "memo"})");
+  lib.put("memo", "analysis.json", R"({"folder": "Ideas"})");
+  lib.meta("busy", R"({"id": "busy", "status": "processing"})");
+  std::vector<Recording> recordings = {lib.load("call"), lib.load("memo"), lib.load("busy")};
+
+  Subject s = subject(recordings[0]);
+  EXPECT_EQ(s.weekday, 0);
+  EXPECT_TRUE(one(cond(Field::weekday, Op::is, "1"), s));
+  EXPECT_TRUE(one(cond(Field::attendeeEmail, Op::endsWith, "client.fr"), s));
+  EXPECT_TRUE(one(cond(Field::organizerEmail, Op::is, "boss@example.com"), s));
+  EXPECT_TRUE(one(cond(Field::calendar, Op::is, "work"), s));
+  EXPECT_TRUE(one(cond(Field::recurring, Op::is, "yes"), s));
+  EXPECT_TRUE(one(cond(Field::minutes, Op::is, "30"), s));
+  EXPECT_TRUE(one(cond(Field::speaker, Op::is, "ann"), s));
+  EXPECT_TRUE(one(cond(Field::said, Op::contains, "budget"), s));
+  EXPECT_TRUE(one(cond(Field::kind, Op::is, "memo"), subject(recordings[1])));
+
+  Folders map;
+  map["Weekly"] = rules({{cond(Field::eventTitle, Op::contains, "weekly"), cond(Field::source, Op::is, "call")}});
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "ideas";
+  map["Ideas"] = ai;
+  ASSERT_TRUE(save(lib.path(), map).has_value());
+  ASSERT_TRUE(file_finished(lib.path(), recordings, {"Ideas", "Weekly"}).has_value());
+  EXPECT_EQ(recordings[0].state.folder, "Weekly");
+  EXPECT_EQ(recordings[0].state.filed_by, "rules");
+  EXPECT_NE(lib.read("call", "state.json").find("\"filed_by\" : \"rules\""), std::string::npos);
+  EXPECT_EQ(recordings[1].state.folder, "Ideas");
+  EXPECT_EQ(recordings[1].state.filed_by, "ai");
+  EXPECT_FALSE(lib.has("busy", "state.json"));
+
+  // While folders.json is broken nothing is filed, not even as "none".
+  lib.meta("later", R"({"id": "later", "status": "done"})");
+  std::vector<Recording> more = {lib.load("later")};
+  std::string broken = "{\"Weekly\": [";
+  std::ofstream(lib.path() / "folders.json") << broken;
+  EXPECT_FALSE(file_finished(lib.path(), more, {"Weekly"}).has_value());
+  EXPECT_FALSE(lib.has("later", "state.json"));
+  EXPECT_FALSE(more[0].state.filed_by);
 }
