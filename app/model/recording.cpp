@@ -1,6 +1,7 @@
 #include "app/model/recording.h"
 
 #include <signal.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,6 +91,16 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
     r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
   }
   r.transcript = read_record<library::Transcript>(folder / "transcript.json");
+  if (r.transcript) {
+    for (const Speaker& s : r.transcript->speakers) {
+      library::fold_into(s.display, r.folded_transcript);
+      r.folded_transcript += '\0';
+    }
+    for (const library::Turn& t : r.transcript->turns) {
+      library::fold_into(t.text, r.folded_transcript);
+      r.folded_transcript += '\0';
+    }
+  }
   if (auto state = read_record<UserState>(folder / "state.json")) r.state = std::move(*state);
   r.calendar = read_record<CalendarLink>(folder / "calendar.json");
   return r;
@@ -221,14 +232,19 @@ bool matches_key(const Recording& r, std::string_view key) {
   if (key.empty()) return true;
   std::string buf;
   if (folded_contains(Recording::title(r), key, buf)) return true;
-  if (r.transcript) {
-    // Speakers' display names (marking memo owners changes nothing here).
-    for (const Speaker& s : r.transcript->speakers)
-      if (folded_contains(s.display, key, buf)) return true;
-    for (const library::Turn& t : r.transcript->turns)
-      if (folded_contains(t.text, key, buf)) return true;
+  if (key.find('\0') != std::string_view::npos) {
+    // The separator itself: look at each text on its own.
+    if (r.transcript) {
+      for (const Speaker& s : r.transcript->speakers)
+        if (folded_contains(s.display, key, buf)) return true;
+      for (const library::Turn& t : r.transcript->turns)
+        if (folded_contains(t.text, key, buf)) return true;
+    }
+    return false;
   }
-  return false;
+  // Speakers' display names, then the turns (marking memo owners changes nothing here).
+  const std::string& hay = r.folded_transcript;
+  return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
 }
 
 }  // namespace recording

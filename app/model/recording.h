@@ -32,6 +32,9 @@ struct Recording {
   std::optional<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
+  // The speakers' display names and the turns' texts, folded for search,
+  // each followed by a NUL; made by load from the transcript as loaded.
+  std::string folded_transcript;
 
   // The folder's recording, or none when it has no readable meta.json.
   static std::optional<Recording> load(const std::filesystem::path& folder);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/doubts.h"
+#include "app/model/remember.h"
 #include "tests/model/fixture.h"
 
 namespace {
@@ -129,6 +130,76 @@ TEST(Doubts, Quotes) {
   EXPECT_EQ(doubts::quotes("«   »"), (std::vector<std::string>{" "}));
   EXPECT_EQ(doubts::quotes("« open"), std::vector<std::string>{});
   EXPECT_EQ(doubts::quotes("«« x »"), (std::vector<std::string>{"« x"}));
+}
+
+}  // namespace
+
+namespace {
+
+using corrections::Kind;
+
+dictionary::Dictionary sample() {
+  dictionary::Dictionary d;
+  dictionary::Entry pipeline;
+  pipeline.name = "Pipeline";
+  pipeline.is_term = true;
+  pipeline.heard_as = {"pipe-line"};
+  pipeline.id = d.take_id();
+  d.terms.push_back(pipeline);
+  dictionary::Entry jean;
+  jean.name = "Jean";
+  jean.full_name = "Jean Dupont";
+  jean.id = d.take_id();
+  d.people.push_back(jean);
+  return d;
+}
+
+TEST(Remember, Rememberable) {
+  dictionary::Dictionary d = sample();
+  struct Case {
+    const char* wrong;
+    const char* right;
+    std::optional<Kind> chosen;
+    std::optional<Kind> want;
+  };
+  const Case cases[] = {
+      {"acme", "ACME", std::nullopt, std::nullopt},                      // case only
+      {"  ", "Jean", std::nullopt, std::nullopt},                        // no wrong words
+      {"Jon", "", std::nullopt, std::nullopt},                           // no right words
+      {"Jon", "Jean-Paul de la Rue", std::nullopt, std::nullopt},        // four pieces
+      {"Jon", "Jean de  Rue", std::nullopt, Kind::Person},              // three
+      {"Jon", "Jean de Rue", Kind::Term, Kind::Term},
+      {"pipe line", "pipe line", std::nullopt, std::nullopt},
+      {"pipe lin", "pipe line", std::nullopt, std::nullopt},            // lower-case with a blank
+      {"pipline", "pipeline2", std::nullopt, Kind::Term},
+      {"pipline", "pipeline2", Kind::Person, Kind::Person},
+      {"Pipe-Line", "pipeline", Kind::Person, std::nullopt},            // the entry knows it
+      {"pipeline tool", "pipeline", Kind::Person, Kind::Term},          // the entry's kind
+      {"Jon", "jean dupont", Kind::Term, Kind::Person},                 // by full name
+      {"Élan", "Émile", std::nullopt, Kind::Person},                    // any script's capitals
+  };
+  for (const Case& c : cases) EXPECT_EQ(corrections::rememberable(d, c.wrong, c.right, c.chosen), c.want) << c.wrong << " → " << c.right;
+}
+
+TEST(Remember, Remembered) {
+  dictionary::Dictionary d = sample();
+  std::uint64_t counter = d.next_id;
+  auto e = corrections::remembered(d, "Marko", "Marco", Kind::Person);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->name, "Marco");
+  EXPECT_FALSE(e->is_term);
+  EXPECT_EQ(e->heard_as_in_context, std::vector<std::string>{"Marko"});
+  EXPECT_EQ(e->id, counter + 1);
+  EXPECT_EQ(d.next_id, counter + 1);
+  EXPECT_TRUE(d.people.size() == 1);  // nothing saved
+
+  e = corrections::remembered(d, "pipe line ", "pipeline", Kind::Person);
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(e->is_term);
+  EXPECT_EQ(e->id, d.terms[0].id);
+  EXPECT_EQ(e->heard_as_in_context, std::vector<std::string>{"pipe line "});
+  EXPECT_EQ(d.next_id, counter + 1);
+  EXPECT_FALSE(corrections::remembered(d, "PIPE-LINE", "Pipeline", Kind::Term));
 }
 
 }  // namespace
