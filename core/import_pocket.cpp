@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/http.h"
 #include "core/unicode.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +22,7 @@ namespace {
 constexpr std::size_t MAX_ANSWER = 10 * 1024 * 1024;
 constexpr int MAX_RETRIES = 4;
 
-std::string trim(std::string_view s) {
-  auto b = s.find_first_not_of(" \t\r\n\f\v");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t\r\n\f\v");
-  return std::string(s.substr(b, e - b + 1));
-}
+std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -85,6 +81,9 @@ PocketApi::PocketApi(std::string key, std::string base, std::string ca_file)
       ca_file_(std::move(ca_file)) {}
 
 Result<Json> PocketApi::get(std::string_view path, const QueryPairs& query) {
+  // The key goes into a header line: a control character would end it.
+  for (unsigned char c : key_)
+    if (c < 0x20 || c == 0x7f) return Error("the Pocket API key holds a control character (a line break?)");
   std::string url = base_ + std::string(path);
   for (size_t i = 0; i < query.size(); ++i) {
     url += i == 0 ? '?' : '&';

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/files.h"
+
 struct Wav::Map {
   void* data = nullptr;
   size_t size = 0;
@@ -91,7 +93,7 @@ std::optional<std::filesystem::file_time_type> mtime(const std::filesystem::path
 
 std::optional<std::vector<float>> parse(const std::string& text) {
   auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) j = nlohmann::json::parse(without_non_numbers(text), nullptr, false);
+  if (j.is_discarded()) j = nlohmann::json::parse(files::without_non_numbers(text), nullptr, false);
   if (j.is_discarded() || !j.is_array()) return std::nullopt;
   std::vector<float> out;
   for (const auto& v : j) {
@@ -106,44 +108,6 @@ std::optional<std::vector<float>> parse(const std::string& text) {
 }
 
 }  // namespace
-
-std::string without_non_numbers(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  bool in_string = false;
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (in_string) {
-      out += c;
-      if (c == '\\' && i + 1 < text.size()) {
-        out += text[i + 1];
-        i += 2;
-        continue;
-      }
-      if (c == '"') in_string = false;
-      ++i;
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-      out += c;
-      ++i;
-      continue;
-    }
-    bool done = false;
-    for (const char* word : {"-Infinity", "Infinity", "NaN"}) {
-      size_t n = std::strlen(word);
-      if (text.compare(i, n, word) == 0) {
-        out += "null";
-        i += n;
-        done = true;
-        break;
-      }
-    }
-    if (!done) out += text[i++];
-  }
-  return out;
-}
 
 std::optional<std::vector<float>> compute(const Wav& wav) {
   uint64_t frames = wav.frames();
@@ -225,8 +189,8 @@ Strip strip(const Shown& recording, const std::optional<std::vector<float>>& lev
   for (long c = 0; c < columns; ++c) {
     double t0 = 3.0 * c / width, t1 = (3.0 * c + 3) / width;
     double middle = length * (t0 + t1) / 2;
-    auto it = std::upper_bound(turns.begin(), turns.end(), middle, [](double m, const Turn& t) { return m < t.start; });
-    const Turn& turn = it == turns.begin() ? turns.front() : *(it - 1);
+    auto it = std::upper_bound(turns.begin(), turns.end(), middle, [](double m, const library::Turn& t) { return m < t.start; });
+    const library::Turn& turn = it == turns.begin() ? turns.front() : *(it - 1);
     if (turn.start > middle || middle > turn.end + 1.0) continue;
     int l = lane_of(turn.speaker);
     if (l < 0) continue;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/transcript.h"
+
 // One WAV file of 16-bit samples, mapped into memory.
 class Wav {
  public:
@@ -28,22 +30,13 @@ class Wav {
 
 namespace levels {
 
-// What the strip needs of a recording.
-struct Turn {
-  int64_t i = 0;
-  double start = 0, end = 0;
-  std::string speaker;
-};
-struct Speaker {
-  std::string label, display;
-  bool is_owner = false;
-};
+// What the player and the strip need of a recording.
 struct Shown {
   std::string id;
   std::filesystem::path folder;
   std::optional<double> duration;       // from meta.json
-  std::optional<std::vector<Turn>> turns;  // none without a transcript
-  std::vector<Speaker> speakers;        // as the recording lists them
+  std::optional<std::vector<library::Turn>> turns;  // none without a transcript
+  std::vector<Speaker> speakers;                   // as Recording::speakers gives them
 };
 
 struct Lane {
@@ -69,8 +62,5 @@ std::optional<std::vector<float>> load(const std::filesystem::path& folder);
 // The levels computed from one WAV.
 std::optional<std::vector<float>> compute(const Wav& wav);
 Strip strip(const Shown& recording, const std::optional<std::vector<float>>& levels, double length, double width);
-
-// The JSON text with bare NaN, Infinity and -Infinity outside strings made null.
-std::string without_non_numbers(const std::string& text);
 
 }  // namespace levels

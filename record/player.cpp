@@ -155,7 +155,7 @@ void Player::find_turn(double t) {
   }
   double probe = t + 0.05;
   auto it = std::upper_bound(turns.begin(), turns.end(), probe,
-                             [](double p, const levels::Turn& turn) { return p < turn.start; });
+                             [](double p, const library::Turn& turn) { return p < turn.start; });
   current = (it == turns.begin() ? turns.front() : *(it - 1)).i;
 }
 

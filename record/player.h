@@ -92,7 +92,7 @@ class Player {
   void load(const levels::Shown& recording);
 
   std::optional<int64_t> current;
-  std::vector<levels::Turn> turns;
+  std::vector<library::Turn> turns;
   std::optional<std::filesystem::path> audio_path;
   std::optional<std::filesystem::file_time_type> audio_time;
   std::optional<std::string> recording;

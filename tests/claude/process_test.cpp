@@ -98,6 +98,19 @@ TEST(Process, ProgramThatCannotStartIsAnError) {
 
   Command bare("kavro-no-such-program-here");
   EXPECT_FALSE(process::Child::spawn(bare));
+
+  // A bare name never runs from the working folder through "" or "." in PATH.
+  TempDir dir;
+  scratch::write_script(dir / "kavro-local-tool", "exit 0\n");
+  ::chdir(dir.path().c_str());
+  ::setenv("PATH", ":.", 1);
+  auto local = process::Child::spawn(Command("kavro-local-tool"));
+  ASSERT_FALSE(local);
+  EXPECT_EQ(local.error().full(), "No such file or directory");
+  ::setenv("PATH", dir.path().c_str(), 1);
+  auto found = process::Child::spawn(Command("kavro-local-tool"));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->wait().success());
 }
 
 TEST(Process, ReadsLinesWithTimeouts) {
@@ -177,4 +190,26 @@ TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
   EXPECT_EQ(process::find_on_path("tool"), (dir / "good/tool").string());
   ::setenv("PATH", ":.", 1);
   EXPECT_EQ(process::find_on_path("tool"), std::nullopt);
+}
+
+TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
+  TempDir dir;
+  auto log = dir / "run.log";
+  scratch::write(log, "header\n");
+  auto c = sh("echo out; echo err >&2");
+  c.out = Stdio::Append;
+  c.out_file = log.string();
+  c.err = Stdio::SameAsOutput;
+  for (int i = 0; i < 2; ++i) {
+    auto r = process::run(c);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->status.success());
+  }
+  EXPECT_EQ(scratch::read(log), "header\nout\nerr\nout\nerr\n");
+
+  c.out_file.clear();
+  EXPECT_FALSE(process::Child::spawn(c));
+  // A file that cannot be opened: the child never starts.
+  c.out_file = (dir / "missing/run.log").string();
+  EXPECT_FALSE(process::Child::spawn(c));
 }

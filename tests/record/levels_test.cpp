@@ -57,7 +57,6 @@ TEST(Levels, UseACurrentLevelsFileElseComputeFromTheAudio) {
   auto v = levels::load(t.path).value();
   ASSERT_EQ(v.size(), 2u);
   EXPECT_FLOAT_EQ(v[0], 0.5f);
-  EXPECT_EQ(levels::without_non_numbers(R"(["NaN", -Infinity, Infinity])"), R"(["NaN", null, null])");
 }
 
 TEST(Levels, SilenceGivesHalfAndNoAudioGivesNone) {
@@ -72,10 +71,27 @@ TEST(Levels, SilenceGivesHalfAndNoAudioGivesNone) {
 
 namespace {
 
+Speaker speaker(const char* label, const char* display, bool own) {
+  Speaker s;
+  s.label = label;
+  s.display = display;
+  s.is_owner = own;
+  return s;
+}
+
+library::Turn turn(int64_t i, double start, double end, const char* who) {
+  library::Turn t;
+  t.i = i;
+  t.start = start;
+  t.end = end;
+  t.speaker = who;
+  return t;
+}
+
 levels::Shown three_speakers() {
   levels::Shown r;
-  r.speakers = {{"S2", "Bob", false}, {"S1", "Me", true}, {"S0", "Ann", false}};
-  r.turns = std::vector<levels::Turn>{{0, 10, 10.1, "S0"}, {1, 20, 30, "S2"}, {2, 40, 41, "S9"}};
+  r.speakers = {speaker("S2", "Bob", false), speaker("S1", "Me", true), speaker("S0", "Ann", false)};
+  r.turns = std::vector<library::Turn>{turn(0, 10, 10.1, "S0"), turn(1, 20, 30, "S2"), turn(2, 40, 41, "S9")};
   return r;
 }
 
@@ -97,8 +113,8 @@ TEST(Strip, LanesPutTheUserFirstThenByLabel) {
 
 TEST(Strip, WithLevelsColumnsFollowTheTurnUnderTheirMiddle) {
   levels::Shown r;
-  r.speakers = {{"A", "Ann", false}};
-  r.turns = std::vector<levels::Turn>{{0, 0, 10, "A"}, {1, 50, 60, "A"}};
+  r.speakers = {speaker("A", "Ann", false)};
+  r.turns = std::vector<library::Turn>{turn(0, 0, 10, "A"), turn(1, 50, 60, "A")};
   std::vector<float> lv(100, 0.5f);
   // 100 s over 300 pixels: column c covers 1 s, its middle at c + 0.5.
   auto s = levels::strip(r, lv, 100, 300);

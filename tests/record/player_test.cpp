@@ -54,7 +54,7 @@ class PlayerTest : public ::testing::Test {
     support::spit(dir.path / "audio.wav", support::wav16(std::vector<int16_t>(16000 * 60, 1000), 1, 16000));
     shown.id = "r1";
     shown.folder = dir.path;
-    shown.turns = std::vector<levels::Turn>{{0, 0, 5, "A"}, {1, 5, 20, "B"}, {2, 20, 60, "A"}};
+    shown.turns = std::vector<library::Turn>{{0, "A", 0, 5, ""}, {1, "B", 5, 20, ""}, {2, "A", 20, 60, ""}};
   }
   void TearDown() override {
     audio::use(nullptr);
