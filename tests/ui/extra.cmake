@@ -10,3 +10,4 @@ add_executable(kavro-gallery ${CMAKE_CURRENT_LIST_DIR}/support/gallery.cpp ${TES
 target_link_libraries(kavro-gallery PRIVATE ${TEST_LIBS})
 target_compile_definitions(kavro-gallery PRIVATE KAVRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(kavro-gallery PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(ui_gallery_test kavro-gallery)

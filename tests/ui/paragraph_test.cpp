@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/ui/support/scene.h"
+#include "tests/ui/support/window_globals.h"
 
 using ui_test::Scene;
 
@@ -95,4 +96,13 @@ TEST(Paragraph, HintOneWordAndEmptyAreOneLine) {
   })"));
   EXPECT_EQ(s.num("a", "height"), 15);
   EXPECT_EQ(s.num("b", "height"), 15);
+}
+
+TEST(Paragraph, TextStaysWhenTheWordHandlersAreUnbound) {
+  Scene s;
+  ui_test::words_of(s.engine())->bound = false;
+  ASSERT_TRUE(s.load(R"(Paragraph { objectName: "p"; width: 120
+    text: "Recordings land here only when you put them here yourself" })"));
+  EXPECT_GE(s.prop("p", "lines").toInt(), 2);
+  EXPECT_EQ(s.prop("p", "shown_text").toString(), s.prop("p", "text").toString());
 }

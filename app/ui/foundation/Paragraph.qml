@@ -25,8 +25,10 @@ Item {
     readonly property real factor: (line_box + spacing + 0.01) / pitch
     readonly property bool checks_last_word: no_lone_word && !cut && lines >= 2
     readonly property string without_last: checks_last_word ? Words.but_last(text) : ""
-    readonly property bool lone_last_word: checks_last_word && Math.max(copy_b.lineCount, 1) < lines
-    readonly property string shown_text: lone_last_word ? Words.pushed(text) : text
+    readonly property bool lone_last_word: checks_last_word && without_last !== "" && Math.max(copy_b.lineCount, 1) < lines
+    readonly property string pushed_text: lone_last_word ? Words.pushed(text) : ""
+    // Without an answer from the logic the text shows as it is.
+    readonly property string shown_text: pushed_text !== "" ? pushed_text : text
     readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
 
     height: lines * line_box + (lines - 1) * spacing

@@ -14,6 +14,7 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 }  // namespace
 
 QString FakeWords::but_last(const QString& text) const {
+  if (!bound) return {};
   QString t = trimmed_end(text);
   qsizetype sp = t.lastIndexOf(' ');
   if (sp < 0 || blank(t.left(sp))) return {};
@@ -21,6 +22,7 @@ QString FakeWords::but_last(const QString& text) const {
 }
 
 QString FakeWords::pushed(const QString& text) const {
+  if (!bound) return {};
   QString h = trimmed_end(but_last(text));
   qsizetype sp = h.lastIndexOf(' ');
   if (sp < 0 || blank(h.left(sp))) return text;
@@ -35,6 +37,10 @@ void register_window_globals() {
                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new FakeWords; });
   qmlRegisterSingletonType<FakeNote>("Kavro.Window", 1, 0, "Note",
                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new FakeNote; });
+}
+
+FakeWords* words_of(QQmlEngine& engine) {
+  return engine.singletonInstance<FakeWords*>(qmlTypeId("Kavro.Window", 1, 0, "Words"));
 }
 
 FakeNote* note_of(QQmlEngine& engine) {

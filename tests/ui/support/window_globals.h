@@ -14,6 +14,8 @@ class FakeWords : public QObject {
   Q_OBJECT
  public:
   using QObject::QObject;
+  // false: answers empty texts, as an unbound handler does.
+  bool bound = true;
   // The text without its last word; empty for a single word.
   Q_INVOKABLE QString but_last(const QString& text) const;
   // A line break in place of the space before the second-to-last word.
@@ -34,5 +36,6 @@ class FakeNote : public QObject {
 
 void register_window_globals();
 FakeNote* note_of(QQmlEngine& engine);
+FakeWords* words_of(QQmlEngine& engine);
 
 }  // namespace ui_test
