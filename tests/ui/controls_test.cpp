@@ -146,6 +146,8 @@ TEST(SearchField, PlaceholderAndEdits) {
   EXPECT_EQ(edits[0][0].toString(), "a");
   EXPECT_FALSE(placeholder_shown());
   QTest::keyClick(win.get(), Qt::Key_Return);
+  QTest::keyClick(win.get(), Qt::Key_Escape);
+  EXPECT_EQ(f->property("text").toString(), "a");
   QTest::keyClick(win.get(), Qt::Key_Left);
   EXPECT_EQ(edits.count(), 1);
   QTest::keyClick(win.get(), Qt::Key_Delete);
