@@ -8,13 +8,10 @@
 
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::load;
 using ui_test::Scene;
-
-namespace {
-QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
-}  // namespace
 
 TEST(Chip, WidthFromIconAndTextAndFillFromActive) {
   Scene s;

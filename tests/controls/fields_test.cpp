@@ -10,6 +10,7 @@
 
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::load;

@@ -8,13 +8,13 @@
 
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::load;
 using ui_test::Scene;
 
 namespace {
-QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
 const QColor muted(0, 0, 0, 0x80), label(0, 0, 0, 0xd9);
 }  // namespace
 

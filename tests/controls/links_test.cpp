@@ -8,15 +8,15 @@
 
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::load;
+using controls_test::on_grid;
 using ui_test::Scene;
 
 namespace {
-QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
 const QColor accent(0x1f, 0x3f, 0xb5), pressed(0x16, 0x2e, 0x86), secondary(0x56, 0x4e, 0x42);
-bool on_grid(double v, double scale) { return std::fabs(v * scale - std::round(v * scale)) < 1e-9; }
 }  // namespace
 
 TEST(TimeLink, SymbolSizeWidthAndSnapping) {

@@ -8,13 +8,13 @@
 
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::load;
 using ui_test::Scene;
 
 namespace {
-QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
 
 const char* kMenu = R"qml(Item { width: 500; height: 300
   MenuPanel { objectName: "panel"; x: 10; y: 10; width: implicitWidth; height: implicitHeight; icon_column: true

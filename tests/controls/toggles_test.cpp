@@ -3,20 +3,21 @@
 #include <QColor>
 #include <QSignalSpy>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
+#include "app/ui/controls/motion.h"
 #include "tests/controls/support/controls.h"
 
+using controls_test::color_of;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::load;
+using controls_test::on_grid;
 using ui_test::Scene;
-
-namespace {
-QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
-bool on_grid(double v, double scale) { return std::fabs(v * scale - std::round(v * scale)) < 1e-9; }
-}  // namespace
 
 TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   Scene s;
@@ -257,4 +258,33 @@ TEST(RowText, NoteAddsItsHeightAndTheBlockCentres) {
   r->setProperty("note", "");
   EXPECT_EQ(find_in(r, "note"), nullptr);
   EXPECT_EQ(r->property("block_height").toDouble(), th);
+}
+
+TEST(Motion, GtkSettingTurnsTheKnobSlideOff) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  auto write = [&](const char* dir, const char* text) {
+    QDir(home.path()).mkpath(dir);
+    QFile f(home.path() + "/" + dir + "/settings.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  EXPECT_FALSE(Motion::reduced_in(home.path()));
+  write("gtk-3.0", "[Settings]\ngtk-theme-name=Adwaita\n");
+  EXPECT_FALSE(Motion::reduced_in(home.path()));
+  write("gtk-3.0", "[Settings]\ngtk-enable-animations = false\n");
+  EXPECT_TRUE(Motion::reduced_in(home.path()));
+  write("gtk-4.0", "[Settings]\ngtk-enable-animations=true\n");
+  EXPECT_FALSE(Motion::reduced_in(home.path()));
+
+  Scene s;
+  ASSERT_TRUE(load(s, R"qml(Item { width: 100; height: 40; Switch { objectName: "sw" } })qml"));
+  auto win = controls_test::show(s);
+  auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Controls", 1, 0, "Motion"));
+  ASSERT_TRUE(motion);
+  motion->reduced = true;
+  emit motion->reduced_changed();
+  auto* sw = find(s, "sw");
+  sw->setProperty("on", true);
+  EXPECT_EQ(find_in(sw, "knob")->x(), 16);
 }

@@ -1,8 +1,10 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Controls
 
 // The settings window's 32 × 18 toggle. A click reports the wanted state; the
-// knob follows `on` as the owner of the setting sets it, sliding in 120 ms.
+// knob follows `on` as the owner of the setting sets it, sliding in 120 ms
+// unless the desktop asks for reduced motion.
 Item {
     id: root
 
@@ -33,6 +35,7 @@ Item {
         width: 14
         height: 14
         Behavior on x {
+            enabled: !Motion.reduced
             NumberAnimation { duration: 120; easing.type: Easing.Linear }
         }
         Shadow {

@@ -1,6 +1,8 @@
 #include "tests/controls/support/controls.h"
 
 #include <QTest>
+
+#include <cmath>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
@@ -39,5 +41,9 @@ QQuickItem* find_in(QQuickItem* under, const QString& name) {
 QQuickItem* find(ui_test::Scene& s, const QString& name) { return find_in(s.root(), name); }
 
 QPointF pos_in(QQuickItem* item, QQuickItem* ancestor) { return item->mapToItem(ancestor, QPointF(0, 0)); }
+
+QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
+
+bool on_grid(double v, double scale) { return std::fabs(v * scale - std::round(v * scale)) < 1e-9; }
 
 }  // namespace controls_test

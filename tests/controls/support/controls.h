@@ -2,6 +2,7 @@
 // Kavro.Controls, a shown window for pointer and key events, and snapshots.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -34,5 +35,11 @@ QQuickItem* find_in(QQuickItem* under, const QString& name);
 
 // Position of an item relative to another (its ancestor).
 QPointF pos_in(QQuickItem* item, QQuickItem* ancestor);
+
+// The item's `color` property.
+QColor color_of(QQuickItem* item);
+
+// Whether a logical position lies on a whole physical pixel at `scale`.
+bool on_grid(double v, double scale);
 
 }  // namespace controls_test
