@@ -28,6 +28,12 @@ struct Parser<Json> {
 // The whole file as UTF-8 text; errors carry the context "reading {path}".
 Result<std::string> read_text(const std::filesystem::path& path);
 
+namespace detail {
+// read_text into a buffer of this thread that the next call reuses: the
+// view is valid until then.
+Result<std::string_view> read_reused(const std::filesystem::path& path);
+}  // namespace detail
+
 // The text with bare NaN, Infinity and -Infinity outside strings as null.
 std::string without_non_numbers(std::string_view text);
 
@@ -42,9 +48,10 @@ Result<T> parse_repaired(std::string_view text) {
   return first;
 }
 
+// A record type's parse must not keep views into the text it is given.
 template <class T = Json>
 Result<T> read(const std::filesystem::path& path) {
-  std::string text = TRY(read_text(path));
+  std::string_view text = TRY(detail::read_reused(path));
   return parse_repaired<T>(text).context("parsing {}", path.string());
 }
 

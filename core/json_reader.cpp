@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/unicode.h"
 
 namespace json {
@@ -15,15 +19,24 @@ constexpr int kMaxDepth = 128;
 
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
-// True when none of the eight bytes is '"', '\\' or a control character.
-inline bool plain8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-  uint64_t q = w ^ (ones * '"');
-  uint64_t b = w ^ (ones * '\\');
-  uint64_t hits = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w);
-  return (hits & high) == 0;
+// The offset of the first '"', '\\' or control character in p[0, n), or n.
+inline size_t find_special(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x1f);
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // A control character c has max(c, 0x1f) == 0x1f.
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                               _mm_cmpeq_epi8(_mm_max_epu8(v, space), space));
+    if (int mask = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == '"' || c == '\\' || c < 0x20) return i;
+  }
+  return n;
 }
 
 // Parses a number of valid JSON syntax. Underflow gives zero; overflow is
@@ -72,7 +85,7 @@ void Reader::fail(std::string_view message) {
   fail_at(pos_, message);
 }
 
-void Reader::skip_ws() {
+inline void Reader::skip_ws() {
   while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
 }
 
@@ -129,21 +142,18 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   const char* base = text_.data();
   size_t start = pos_, n = text_.size();
   size_t i = pos_;
-  while (i + 8 <= n && plain8(base + i)) i += 8;
-  while (i < n) {
+  i += find_special(base + i, n - i);
+  if (i < n) {
     unsigned char c = base[i];
     if (c == '"') {
       view = text_.substr(start, i - start);
       pos_ = i + 1;
       return true;
     }
-    if (c == '\\') break;
     if (c < 0x20) {
       fail_at(i, "control character in a string");
       return false;
     }
-    ++i;
-    while (i + 8 <= n && plain8(base + i)) i += 8;
   }
   if (i >= n) {
     fail_at(n, "unexpected end of input in a string");
@@ -163,9 +173,9 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
       return false;
     }
     if (c != '\\') {
-      size_t run = i;
-      while (i < n && base[i] != '"' && base[i] != '\\' && static_cast<unsigned char>(base[i]) >= 0x20) ++i;
-      buf.append(base + run, i - run);
+      size_t run = find_special(base + i, n - i);
+      buf.append(base + i, run);
+      i += run;
       continue;
     }
     if (i + 1 >= n) break;
