@@ -8,7 +8,9 @@
 // (when that folder is empty) and kept.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +35,30 @@ namespace {
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// CPU time of this thread (user and system), which a busy machine disturbs
+// less than the wall clock.
+double thread_cpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// CPU time of the waited-for children.
+double children_cpu() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
+
+struct Best {
+  double wall = 1e9, cpu = 1e9;
+  void take(double w, double c) {
+    wall = std::min(wall, w);
+    cpu = std::min(cpu, c);
+  }
+};
 
 // Reads every file of every recording folder; gives the bytes read.
 size_t plain_read(const fs::path& data) {
@@ -153,29 +179,36 @@ int main(int argc, char** argv) {
   // Warm the page cache, then take the best of several rounds of each.
   plain_read(data);
   const int rounds = 5;
-  double best_plain = 1e9, best_cat = 1e9, best_records = 1e9;
+  Best plain, cat, records;
   Counts counts;
   size_t plain_bytes = 0;
   for (int r = 0; r < rounds; ++r) {
     auto t0 = std::chrono::steady_clock::now();
+    double c0 = thread_cpu();
     plain_bytes = plain_read(data);
-    best_plain = std::min(best_plain, seconds_since(t0));
+    plain.take(seconds_since(t0), thread_cpu() - c0);
 
     t0 = std::chrono::steady_clock::now();
+    c0 = children_cpu();
     if (!cat_all(stats.all_files)) std::fprintf(stderr, "cat failed\n");
-    best_cat = std::min(best_cat, seconds_since(t0));
+    cat.take(seconds_since(t0), children_cpu() - c0);
 
     t0 = std::chrono::steady_clock::now();
+    c0 = thread_cpu();
     counts = read_records(data);
-    best_records = std::min(best_records, seconds_since(t0));
+    records.take(seconds_since(t0), thread_cpu() - c0);
   }
 
   std::printf("read back: %zu metas, %zu notes, %zu transcripts (%zu turns), %zu other records, %zu failures\n",
               counts.metas, counts.notes, counts.transcripts, counts.turns, counts.others, counts.failures);
-  std::printf("plain read of the bytes (%.1f MB): %.3f s\n", static_cast<double>(plain_bytes) / 1e6, best_plain);
-  std::printf("cat of all files:                  %.3f s\n", best_cat);
-  std::printf("reading all records:               %.3f s  = %.2fx the plain read, %.2fx cat (goal: within 2x)\n",
-              best_records, best_records / best_plain, best_records / best_cat);
+  std::printf("best of %d rounds            wall      cpu\n", rounds);
+  std::printf("plain read (%.1f MB)   %7.3f s %7.3f s\n", static_cast<double>(plain_bytes) / 1e6, plain.wall,
+              plain.cpu);
+  std::printf("cat of all files         %7.3f s %7.3f s\n", cat.wall, cat.cpu);
+  std::printf("reading all records      %7.3f s %7.3f s\n", records.wall, records.cpu);
+  std::printf("records / plain read     %7.2fx  %7.2fx   (goal: within 2x)\n", records.wall / plain.wall,
+              records.cpu / plain.cpu);
+  std::printf("records / cat            %7.2fx  %7.2fx\n", records.wall / cat.wall, records.cpu / cat.cpu);
 
   if (keep.empty()) fs::remove_all(root);
   return counts.failures == 0 ? 0 : 1;

@@ -68,7 +68,11 @@ bool files::has_metadata(const fs::path& path) {
 namespace {
 
 // Reads the whole file into text (its old contents dropped).
-Result<> read_into(const fs::path& path, std::string& text) {
+Error not_utf8_error(const fs::path& path) {
+  return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
+}
+
+Result<> read_into(const fs::path& path, std::string& text, bool check_utf8) {
   auto fail = [&](int err) { return files::os_error(err).context("reading {}", path.string()); };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
@@ -92,8 +96,7 @@ Result<> read_into(const fs::path& path, std::string& text) {
   }
   ::close(fd);
   text.resize(used);
-  if (!unicode::valid_utf8(text))
-    return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
+  if (check_utf8 && !unicode::valid_utf8(text)) return not_utf8_error(path);
   return {};
 }
 
@@ -101,15 +104,20 @@ Result<> read_into(const fs::path& path, std::string& text) {
 
 Result<std::string> files::read_text(const fs::path& path) {
   std::string text;
-  TRY(read_into(path, text));
+  TRY(read_into(path, text, true));
   return text;
 }
 
-Result<std::string_view> files::detail::read_reused(const fs::path& path) {
+std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_view text) {
+  if (unicode::valid_utf8(text)) return std::nullopt;
+  return not_utf8_error(path);
+}
+
+Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8) {
   thread_local std::string buffer;
   // Do not keep a large buffer for the rest of the thread's life.
   if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
-  TRY(read_into(path, buffer));
+  TRY(read_into(path, buffer, check_utf8));
   return std::string_view(buffer);
 }
 

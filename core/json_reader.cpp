@@ -17,10 +17,9 @@ namespace {
 
 constexpr int kMaxDepth = 128;
 
-inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
-// The offset of the first '"', '\\' or control character in p[0, n), or n.
-inline size_t find_special(const char* p, size_t n) {
+// The offset of the first '"', '\\' or control character in p[0, n), or n;
+// high is set when a byte at or above 0x80 was passed on the way.
+inline size_t find_special(const char* p, size_t n, bool& high) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x1f);
@@ -29,12 +28,20 @@ inline size_t find_special(const char* p, size_t n) {
     // A control character c has max(c, 0x1f) == 0x1f.
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
                                _mm_cmpeq_epi8(_mm_max_epu8(v, space), space));
-    if (int mask = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(mask));
+    int mask = _mm_movemask_epi8(hit);
+    int top = _mm_movemask_epi8(v);
+    if (mask) {
+      size_t at = static_cast<size_t>(__builtin_ctz(mask));
+      if (top & ((1 << at) - 1)) high = true;
+      return i + at;
+    }
+    if (top) high = true;
   }
 #endif
   for (; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(p[i]);
     if (c == '"' || c == '\\' || c < 0x20) return i;
+    if (c >= 0x80) high = true;
   }
   return n;
 }
@@ -42,6 +49,32 @@ inline size_t find_special(const char* p, size_t n) {
 // Parses a number of valid JSON syntax. Underflow gives zero; overflow is
 // an error (false).
 bool to_double(std::string_view d, double& v) {
+  // Few digits and no exponent: the digits as an exact integer divided by
+  // an exact power of ten is correctly rounded.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  {
+    size_t i = d[0] == '-';
+    uint64_t m = 0;
+    int digits = 0, frac = -1;
+    for (; i < d.size(); ++i) {
+      char c = d[i];
+      if (c == '.') {
+        frac = 0;
+        continue;
+      }
+      if (c < '0' || c > '9') break;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (frac >= 0) ++frac;
+    }
+    if (i == d.size() && digits <= 15) {
+      double x = static_cast<double>(m);
+      if (frac > 0) x /= kPow10[frac];
+      v = d[0] == '-' ? -x : x;
+      return true;
+    }
+  }
   auto res = std::from_chars(d.data(), d.data() + d.size(), v);
   if (res.ec == std::errc()) return true;
   if (res.ec != std::errc::result_out_of_range) return false;
@@ -85,27 +118,6 @@ void Reader::fail(std::string_view message) {
   fail_at(pos_, message);
 }
 
-inline void Reader::skip_ws() {
-  while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
-}
-
-Kind Reader::peek() {
-  if (!ok_) return Kind::invalid;
-  skip_ws();
-  if (pos_ >= text_.size()) return Kind::end;
-  switch (text_[pos_]) {
-    case 'n': return Kind::null;
-    case 't':
-    case 'f': return Kind::boolean;
-    case '"': return Kind::string;
-    case '[': return Kind::list;
-    case '{': return Kind::object;
-    case '-':
-    case '0' ... '9': return Kind::number;
-    default: return Kind::invalid;
-  }
-}
-
 void Reader::type_error(const char* expected) {
   Kind k = peek();
   if (!ok_) return;
@@ -142,10 +154,20 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   const char* base = text_.data();
   size_t start = pos_, n = text_.size();
   size_t i = pos_;
-  i += find_special(base + i, n - i);
+  bool high = false;
+  // Bytes above ASCII must form UTF-8 (outside strings they are no JSON).
+  auto checked = [&](size_t end) {
+    if (high && !unicode::valid_utf8(text_.substr(start, end - start))) {
+      fail_at(start, "invalid UTF-8 in a string");
+      return false;
+    }
+    return true;
+  };
+  i += find_special(base + i, n - i, high);
   if (i < n) {
     unsigned char c = base[i];
     if (c == '"') {
+      if (!checked(i)) return false;
       view = text_.substr(start, i - start);
       pos_ = i + 1;
       return true;
@@ -164,6 +186,7 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   while (i < n) {
     unsigned char c = base[i];
     if (c == '"') {
+      if (!checked(i)) return false;
       view = buf;
       pos_ = i + 1;
       return true;
@@ -173,7 +196,7 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
       return false;
     }
     if (c != '\\') {
-      size_t run = find_special(base + i, n - i);
+      size_t run = find_special(base + i, n - i, high);
       buf.append(base + i, run);
       i += run;
       continue;
