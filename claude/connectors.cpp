@@ -4,6 +4,7 @@
 #include <array>
 
 #include "claude/claude_code.h"
+#include "core/unicode.h"
 
 namespace connectors {
 namespace {
@@ -32,20 +33,10 @@ bool among(const std::array<std::string_view, N>& list, std::string_view w) {
 std::string prefix(std::string_view server) {
   std::string out = "mcp__";
   for (size_t i = 0; i < server.size();) {
-    unsigned char c = static_cast<unsigned char>(server[i]);
-    if (c < 0x80) {
-      out += (std::isalnum(c) || c == '_' || c == '-') ? static_cast<char>(c) : '_';
-      ++i;
-      continue;
-    }
-    // One "_" per character, whatever its length in bytes.
-    size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    size_t k = 1;
-    while (k < len && i + k < server.size() &&
-           (static_cast<unsigned char>(server[i + k]) & 0xC0) == 0x80)
-      ++k;
-    out += '_';
-    i += k;
+    // One "_" per character outside [A-Za-z0-9_-], whatever its length in bytes.
+    char32_t c = unicode::next(server, i);
+    bool keep = c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == '_' || c == '-');
+    out += keep ? static_cast<char>(c) : '_';
   }
   out += "__";
   return out;

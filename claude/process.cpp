@@ -161,10 +161,20 @@ Result<Child> Child::spawn(const Command& command) {
   for (auto& a : argv_store) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A bare name is looked up in the absolute folders of PATH only.
+  std::string path = command.program;
+  if (path.find('/') == std::string::npos) {
+    auto found = find_on_path(path);
+    if (!found) {
+      posix_spawn_file_actions_destroy(&actions);
+      posix_spawnattr_destroy(&attr);
+      close_all();
+      return Error(os_error(ENOENT));
+    }
+    path = *found;
+  }
   pid_t pid = -1;
-  bool bare = command.program.find('/') == std::string::npos;
-  int rc = bare ? posix_spawnp(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data())
-                : posix_spawn(&pid, command.program.c_str(), &actions, &attr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {

@@ -21,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 enum class Stdio { Inherit, Null, Pipe };
 
 struct Command {
-  // A path, or a bare name looked up on the search path of this process.
+  // A path, or a bare name looked up in the absolute folders of this
+  // process's PATH (empty and relative entries are skipped).
   std::string program;
   std::vector<std::string> args;
   // Environment: this process's own, minus `unset`, plus `set` (a later

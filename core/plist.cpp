@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "core/moment.h"
+
 namespace plist {
 namespace {
 
@@ -37,16 +39,6 @@ void append_utf8(std::string& out, std::uint32_t c) {
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
   }
-}
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + std::int64_t(doe) - 719468;
 }
 
 struct Tag {
@@ -321,7 +313,7 @@ class Reader {
         h > 23 || mi > 59 || se > 60)
       return fail("a bad <date>");
     Date out;
-    out.seconds = days_from_civil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + se;
+    out.seconds = moment::days_from_civil(y, mo, d) * 86400 + h * 3600 + mi * 60 + se;
     return Value{out};
   }
 
@@ -369,18 +361,8 @@ std::string date_text(const Date& d) {
     rem += 86400;
     --days;
   }
-  // Civil date from days (inverse of days_from_civil).
-  std::int64_t z = days + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = unsigned(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  std::int64_t y = std::int64_t(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned dd = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned mm = mp < 10 ? mp + 3 : mp - 9;
-  y += mm <= 2;
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", y, mm, dd, rem / 3600, (rem / 60) % 60,
+  moment::Date c = moment::civil_from_days(days);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", c.year, c.month, c.day, rem / 3600, (rem / 60) % 60,
                      rem % 60);
 }
 

@@ -141,8 +141,10 @@ class Builder : public YAML::EventHandler {
   void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
                 const std::string& text) override {
     if (expecting_key()) return key(mark, text);
-    bool plain = tag == "?";
-    value(mark, plain ? resolve_plain(text) : Json(text), anchor, 1);
+    // Quoted scalars carry the tag "!"; other explicit tags than !!str are
+    // resolved like plain ones.
+    bool as_text = tag == "!" || tag == "tag:yaml.org,2002:str";
+    value(mark, as_text ? Json(text) : resolve_plain(text), anchor, 1);
   }
 
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/state_file.h"
 #include "platform/defaults.h"
 
@@ -72,15 +73,6 @@ std::string home_text() {
   return {};
 }
 
-// The program's own folder in the home: $XDG_DATA_HOME/kavro, else
-// ~/.local/share/kavro.
-std::optional<fs::path> support_folder() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return fs::path(x) / "kavro";
-  std::string home = home_text();
-  if (home.empty()) return std::nullopt;
-  return fs::path(home) / ".local/share/kavro";
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -90,7 +82,7 @@ bool is_regular_file(const std::string& path) {
 
 std::optional<fs::path> Prefs::file() {
   if (const char* p = std::getenv("KAVRO_PREFS"); p && *p) return fs::path(p);
-  auto support = support_folder();
+  auto support = library::support_folder();
   if (!support) return std::nullopt;
   return *support / "settings.json";
 }

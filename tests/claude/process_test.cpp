@@ -98,6 +98,19 @@ TEST(Process, ProgramThatCannotStartIsAnError) {
 
   Command bare("kavro-no-such-program-here");
   EXPECT_FALSE(process::Child::spawn(bare));
+
+  // A bare name never runs from the working folder through "" or "." in PATH.
+  TempDir dir;
+  scratch::write_script(dir / "kavro-local-tool", "exit 0\n");
+  ::chdir(dir.path().c_str());
+  ::setenv("PATH", ":.", 1);
+  auto local = process::Child::spawn(Command("kavro-local-tool"));
+  ASSERT_FALSE(local);
+  EXPECT_EQ(local.error().full(), "No such file or directory");
+  ::setenv("PATH", dir.path().c_str(), 1);
+  auto found = process::Child::spawn(Command("kavro-local-tool"));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->wait().success());
 }
 
 TEST(Process, ReadsLinesWithTimeouts) {

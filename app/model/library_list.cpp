@@ -1,0 +1,295 @@
+#include "app/model/library_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace fs = std::filesystem;
+
+namespace library {
+namespace {
+
+bool kind_is_memo(const Recording& r) { return r.meta.kind && *r.meta.kind == "memo"; }
+
+bool in_line(RunState s) { return s == RunState::Waiting || s == RunState::Processing; }
+
+bool in_conversations(const Recording& r) {
+  if (r.meta.kind) return *r.meta.kind != "memo";
+  return !in_line(Recording::run_state(r));
+}
+
+bool passes(const Recording& r, const Sidebar& choice) {
+  switch (choice.kind) {
+    case Sidebar::Memos: return kind_is_memo(r);
+    case Sidebar::Review: return to_review(r);
+    case Sidebar::Folder: return r.state.folder && *r.state.folder == choice.name;
+    default: return in_conversations(r);
+  }
+}
+
+std::string lower_ascii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+// Loads the folders in parallel into their slots; order is kept.
+std::vector<std::optional<Recording>> load_all(const std::vector<fs::path>& paths) {
+  std::vector<std::optional<Recording>> out(paths.size());
+  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+  if (paths.size() < 64) workers = 1;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) out[i] = Recording::load(paths[i]);
+  };
+  std::vector<std::jthread> pool;
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  return out;
+}
+
+}  // namespace
+
+std::string counted(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
+
+std::string Sidebar::key() const {
+  switch (kind) {
+    case All: return "all";
+    case Memos: return "memos";
+    case Actions: return "actions";
+    case Review: return "review";
+    case Queue: return "queue";
+    case Dictionary: return "dictionary";
+    case Folder: return "folder=" + name;
+  }
+  return "all";
+}
+
+Sidebar Sidebar::from_key(std::string_view key) {
+  if (key == "memos") return Memos;
+  if (key == "queue") return Queue;
+  if (key == "review") return Review;
+  if (key == "actions") return Actions;
+  if (key == "dictionary") return Dictionary;
+  if (key.starts_with("folder=")) return Sidebar(Folder, std::string(key.substr(7)));
+  return All;
+}
+
+std::vector<Recording> load(const fs::path& data_folder) {
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  fs::directory_iterator it(data_folder, ec), end;
+  if (ec) return {};
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    fs::path p = it->path();
+    std::error_code e2;
+    if (fs::is_regular_file(p / "meta.json", e2)) paths.push_back(std::move(p));
+  }
+  std::sort(paths.begin(), paths.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
+
+  std::vector<std::optional<Recording>> loaded = load_all(paths);
+  struct Item {
+    std::optional<moment::Local> at;
+    std::size_t index;
+  };
+  std::vector<Item> order;
+  order.reserve(loaded.size());
+  for (std::size_t i = 0; i < loaded.size(); ++i)
+    if (loaded[i]) order.push_back({Recording::recorded_at(*loaded[i]), i});
+  std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    if (a.at && b.at) return *a.at > *b.at;
+    return a.at.has_value() && !b.at.has_value();
+  });
+  std::vector<Recording> out;
+  out.reserve(order.size());
+  for (const Item& item : order) out.push_back(std::move(*loaded[item.index]));
+  return out;
+}
+
+Refs queue(std::span<const Recording> recordings) {
+  struct Item {
+    const Recording* r;
+    bool processing;
+  };
+  std::vector<Item> items;
+  for (const Recording& r : recordings) {
+    RunState s = Recording::run_state(r);
+    if (in_line(s)) items.push_back({&r, s == RunState::Processing});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.processing != b.processing) return a.processing;
+    const auto& qa = a.r->meta.queued_at;
+    const auto& qb = b.r->meta.queued_at;
+    if (!qa || !qb) return !qa && qb.has_value();
+    return *qa < *qb;
+  });
+  Refs out;
+  out.reserve(items.size());
+  for (const Item& i : items) out.push_back(i.r);
+  return out;
+}
+
+bool to_review(const Recording& r) {
+  RunState s = Recording::run_state(r);
+  if (s == RunState::Failed) return true;
+  return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
+}
+
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search) {
+  std::string key = recording::search_key(search);
+  Refs out;
+  if (choice.kind == Sidebar::Queue) {
+    for (const Recording* r : queue(recordings))
+      if (recording::matches_key(*r, key)) out.push_back(r);
+    return out;
+  }
+  for (const Recording& r : recordings)
+    if (passes(r, choice) && recording::matches_key(r, key)) out.push_back(&r);
+  return out;
+}
+
+Counts counts(std::span<const Recording> recordings) {
+  Counts c;
+  for (const Recording& r : recordings) {
+    if (kind_is_memo(r)) ++c.memos;
+    c.open_actions += Recording::open_my_actions(r);
+    if (to_review(r)) ++c.to_review;
+  }
+  c.in_line = queue(recordings).size();
+  return c;
+}
+
+std::string day(const moment::Date& date, const moment::Date& today) {
+  if (date == today) return "Today";
+  if (date == moment::add_days(today, -1)) return "Yesterday";
+  return fmt::format("{} {} {}", moment::weekday_name(moment::weekday(date)), date.day, moment::month_name(date.month));
+}
+
+std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today) {
+  std::vector<Section> out;
+  if (choice.kind == Sidebar::Queue) {
+    Section now{"Now", {}}, line{"In line", {}};
+    for (const Recording* r : listed)
+      (Recording::run_state(*r) == RunState::Processing ? now : line).recordings.push_back(r);
+    if (!now.recordings.empty()) out.push_back(std::move(now));
+    if (!line.recordings.empty()) out.push_back(std::move(line));
+    return out;
+  }
+  for (const Recording* r : listed) {
+    auto at = Recording::recorded_at(*r);
+    std::string heading = at ? day(at->date, today) : "Undated";
+    if (out.empty() || out.back().title != heading) out.push_back(Section{std::move(heading), {}});
+    out.back().recordings.push_back(r);
+  }
+  return out;
+}
+
+std::string step_label(const Recording& r) {
+  static const char* labels[] = {"Converting audio", "Finding who speaks", "Transcribing",
+                                 "Building turns",   "Naming speakers",    "Writing the summary"};
+  std::int64_t step = r.meta.step ? std::clamp<std::int64_t>(*r.meta.step, 1, 6) : 1;
+  if (step == 6 && kind_is_memo(r)) return "Drawing out the ideas";
+  return labels[step - 1];
+}
+
+RowStatus status(const Recording& r, std::size_t position) {
+  switch (Recording::run_state(r)) {
+    case RunState::Waiting:
+      if (position == 0) return {"Waiting · next in line", "clock", 1};
+      return {fmt::format("Waiting · after {}", counted(position, "other")), "clock", 1};
+    case RunState::Processing: return {step_label(r), "hourglass", 2};
+    case RunState::Stopped: return {"Stopped at " + lower_ascii(step_label(r)), "pause.circle.fill", 2};
+    case RunState::Failed: return {"Failed at " + lower_ascii(step_label(r)), "exclamationmark.triangle.fill", 3};
+    case RunState::Silent: return {"No speech", "speaker.slash", 1};
+    case RunState::NeedsClaude: return {"Waiting for Claude", "clock", 2};
+    case RunState::Done: break;
+  }
+  if (r.note && r.note->kind && *r.note->kind == "memo") {
+    std::size_t ideas = r.note->ideas ? r.note->ideas->size() : 0;
+    std::size_t todo = 0;
+    for (const Action& a : r.note->actions)
+      if (!r.state.actions_done.contains(a.id)) ++todo;
+    std::string text = counted(ideas, "idea");
+    if (todo > 0) text = fmt::format("{} · {} to do", text, todo);
+    return {std::move(text), "", 1};
+  }
+  if (kind_is_memo(r)) return {};
+  if (std::size_t unsure = Recording::unsure_speakers(r); unsure > 0)
+    return {fmt::format("{} unsure", counted(unsure, "speaker")), "questionmark.circle.fill", 3};
+  if (r.note && !r.note->actions.empty())
+    return {fmt::format("{} · {} yours", counted(r.note->actions.size(), "action"), Recording::my_actions(r).size()),
+            "", 1};
+  return {};
+}
+
+std::string duration_text(double seconds) {
+  if (seconds < 60) return fmt::format("{} s", std::max<long long>(1, std::llround(seconds)));
+  return fmt::format("{} min", std::max<long long>(1, std::llround(seconds / 60)));
+}
+
+std::string details(const Recording& r) {
+  std::vector<std::string> parts;
+  if (auto at = Recording::recorded_at(r)) parts.push_back(moment::hh_mm(*at));
+  std::optional<double> duration = r.meta.duration;
+  if (!duration && r.transcript && !r.transcript->turns.empty()) duration = r.transcript->turns.back().end;
+  if (duration) parts.push_back(duration_text(*duration));
+  const std::string source = r.meta.source.value_or("");
+  std::string source_text = source == "call"     ? "recorded on this Mac"
+                            : source == "iphone" ? "from iPhone"
+                            : source == "pocket" ? "from Pocket"
+                            : source == "wispr"  ? "from Wispr"
+                                                 : "from a file";
+  if (kind_is_memo(r)) {
+    if (source != "call") parts.push_back(source_text);
+  } else {
+    std::size_t people = r.transcript ? r.transcript->speakers.size() : 0;
+    if (people == 1) parts.push_back("1 person");
+    else if (people > 1) parts.push_back(fmt::format("{} people", people));
+    else parts.push_back(source_text);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += " · ";
+    out += parts[i];
+  }
+  return out;
+}
+
+std::vector<std::string> folders(std::span<const Recording> recordings, const std::vector<std::string>& folders_pref,
+                                 const std::vector<std::string>& folder_order) {
+  struct Name {
+    std::string folded;
+    std::string name;
+  };
+  std::vector<Name> names;
+  for (const std::string& f : folders_pref) names.push_back({fold(f), f});
+  for (const Recording& r : recordings)
+    if (r.state.folder) names.push_back({fold(*r.state.folder), *r.state.folder});
+  std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.folded < b.folded; });
+  std::vector<std::string> sorted;
+  for (Name& n : names)
+    if (sorted.empty() || sorted.back() != n.name) sorted.push_back(std::move(n.name));
+  if (folder_order.empty()) return sorted;
+  std::vector<std::string> out;
+  std::vector<bool> taken(sorted.size(), false);
+  for (const std::string& f : folder_order) {
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+      if (!taken[i] && sorted[i] == f) {
+        taken[i] = true;
+        out.push_back(f);
+        break;
+      }
+  }
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    if (!taken[i]) out.push_back(sorted[i]);
+  return out;
+}
+
+}  // namespace library

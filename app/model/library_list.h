@@ -1,0 +1,99 @@
+// The list side of the library: loading every recording folder, the sidebar
+// choice and its keys, what each entry lists and in which order, sections,
+// the rows' status and detail lines, the sidebar's counts and folder names.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/model/recording.h"
+#include "core/moment.h"
+#include "core/unicode.h"  // library::fold
+
+namespace library {
+
+// The sidebar choice. `Sidebar s = Sidebar::Memos;` or Sidebar(Sidebar::Folder, name).
+struct Sidebar {
+  enum Kind { All, Memos, Actions, Review, Queue, Dictionary, Folder };
+  Kind kind = All;
+  std::string name;  // the folder's, for Folder only
+
+  Sidebar() = default;
+  Sidebar(Kind k, std::string folder = {}) : kind(k), name(k == Folder ? std::move(folder) : std::string()) {}  // NOLINT
+
+  static Sidebar folder(std::string name) { return Sidebar(Folder, std::move(name)); }
+
+  // "all", "memos", "actions", "review", "queue", "dictionary", "folder=<name>".
+  std::string key() const;
+  static std::string key(const Sidebar& s) { return s.key(); }
+  // Unknown keys, "all" and the empty key give All.
+  static Sidebar from_key(std::string_view key);
+
+  bool operator==(const Sidebar&) const = default;
+};
+
+struct Counts {
+  std::size_t memos = 0;
+  std::size_t open_actions = 0;
+  std::size_t to_review = 0;
+  std::size_t in_line = 0;
+};
+
+struct RowStatus {
+  std::string text;  // empty for none
+  std::string icon;  // symbol name, empty for none
+  int tone = 0;      // 0 none, 1 quiet, 2 active, 3 needs attention
+  bool operator==(const RowStatus&) const = default;
+};
+
+struct Section {
+  std::string title;
+  std::vector<const Recording*> recordings;  // never empty
+};
+
+using Refs = std::vector<const Recording*>;
+
+// Every recording folder of the data folder, newest first; undated last.
+std::vector<Recording> load(const std::filesystem::path& data_folder);
+
+// Those in line or running: processing first, then by queued_at (absent first).
+Refs queue(std::span<const Recording> recordings);
+
+// The recordings that the list shows for the choice and the search text.
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search);
+
+Counts counts(std::span<const Recording> recordings);
+
+// Failed, or done, not a memo, with unsure speakers and not reviewed.
+bool to_review(const Recording& r);
+
+std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today);
+
+// "Today", "Yesterday", or "Tuesday 4 March".
+std::string day(const moment::Date& date, const moment::Date& today);
+
+// position: index among the waiting recordings of the queue (0 when first
+// or not among them).
+RowStatus status(const Recording& r, std::size_t position);
+
+// The step label for meta.json's "step" (1-based, clamped; absent is 1).
+std::string step_label(const Recording& r);
+
+// "09:05 · 12 min · 2 people".
+std::string details(const Recording& r);
+
+// "{} s" below a minute, else "{} min", rounded, at least 1.
+std::string duration_text(double seconds);
+
+// The folder names in sidebar order.
+std::vector<std::string> folders(std::span<const Recording> recordings, const std::vector<std::string>& folders_pref,
+                                 const std::vector<std::string>& folder_order);
+
+// "{} {}{}": the count, the noun and "s" unless the count is 1.
+std::string counted(std::size_t n, std::string_view noun);
+
+}  // namespace library

@@ -1,0 +1,250 @@
+#include "app/model/recording.h"
+
+#include <signal.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <unicode/uchar.h>
+
+#include "core/files.h"
+#include "core/unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool present(const fs::path& p) { return files::has_metadata(p); }
+
+// Reads an optional record file; any failure counts as absent.
+template <class T>
+std::optional<T> read_record(const fs::path& p) {
+  if (!present(p)) return std::nullopt;
+  Result<T> r = files::read<T>(p);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
+
+std::optional<Json> read_value(const fs::path& p) {
+  Result<std::optional<Json>> r = files::read_optional<Json>(p);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
+
+bool process_alive(int pid) { return ::kill(pid, 0) == 0; }
+
+bool linked_event_title(const Recording& r, bool allow_empty, std::string& out) {
+  if (!r.calendar || r.is_memo() || !r.calendar->event_id || !r.calendar->title) return false;
+  if (!allow_empty && r.calendar->title->empty()) return false;
+  out = *r.calendar->title;
+  return true;
+}
+
+// Unicode white space at both ends (the search text may hold any blank).
+std::string trim_unicode(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e) {
+    std::size_t i = b;
+    char32_t c = unicode::next(s, i);
+    if (!u_isUWhiteSpace(UChar32(c))) break;
+    b = i;
+  }
+  while (e > b) {
+    std::size_t i = e;
+    char32_t c = unicode::previous(s, i);
+    if (!u_isUWhiteSpace(UChar32(c))) break;
+    e = i;
+  }
+  return std::string(s.substr(b, e - b));
+}
+
+bool folded_contains(std::string_view text, std::string_view key, std::string& buf) {
+  buf.clear();
+  library::fold_into(text, buf);
+  return buf.find(key) != std::string::npos;
+}
+
+}  // namespace
+
+std::optional<Recording> Recording::load(const fs::path& folder) {
+  fs::path meta_path = folder / "meta.json";
+  if (!present(meta_path)) return std::nullopt;
+  Result<Meta> meta = files::read<Meta>(meta_path);
+  if (!meta) return std::nullopt;
+  Recording r;
+  r.folder = folder;
+  r.meta = std::move(*meta);
+  r.meta.id = meta::id_or_folder(r.meta.id, folder);
+  if (r.meta.id.empty()) return std::nullopt;
+
+  std::optional<Json> corrections = read_value(folder / "corrections.json");
+  if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
+  if (fs::path note = folder / "note.json"; present(note))
+    if (Result<library::Note> n = note::read(note, corrections)) r.note = std::move(*n);
+
+  if (auto analysis = read_record<library::Analysis>(folder / "analysis.json")) {
+    if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
+    r.suggested_folder = std::move(analysis->folder);
+    r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
+  }
+  r.transcript = read_record<library::Transcript>(folder / "transcript.json");
+  if (r.transcript) {
+    for (const Speaker& s : r.transcript->speakers) {
+      library::fold_into(s.display, r.folded_transcript);
+      r.folded_transcript += '\0';
+    }
+    for (const library::Turn& t : r.transcript->turns) {
+      library::fold_into(t.text, r.folded_transcript);
+      r.folded_transcript += '\0';
+    }
+  }
+  if (auto state = read_record<UserState>(folder / "state.json")) r.state = std::move(*state);
+  r.calendar = read_record<CalendarLink>(folder / "calendar.json");
+  return r;
+}
+
+Recording Recording::clone(const Recording& r) { return r; }
+
+RunState Recording::run_state(const Recording& r) {
+  const std::optional<std::string>& s = r.meta.status;
+  if (s) {
+    if (*s == "waiting") return RunState::Waiting;
+    if (*s == "stopped") return RunState::Stopped;
+    if (*s == "failed") return RunState::Failed;
+    if (*s == "done") return RunState::Done;
+    if (*s == "silent") return RunState::Silent;
+    if (*s == "needs_claude") return RunState::NeedsClaude;
+    if (*s == "processing") {
+      if (!r.meta.pid) return RunState::Processing;
+      if (*r.meta.pid <= 0) return RunState::Stopped;
+      return process_alive(*r.meta.pid) ? RunState::Processing : RunState::Stopped;
+    }
+  }
+  return r.note ? RunState::Done : RunState::Stopped;
+}
+
+bool Recording::is_step_done(const Recording& r, int step) {
+  if (run_state(r) == RunState::Done) return true;
+  if (step >= 0 && step < 6 && r.meta.step_seconds && r.meta.step_seconds->contains(kSteps[step])) return true;
+  std::int64_t s = r.meta.step ? std::clamp<std::int64_t>(*r.meta.step, 1, 6) : 1;
+  return step + 1 < s;
+}
+
+bool Recording::audio_ready(const Recording& r) {
+  std::error_code ec;
+  if (!fs::exists(r.folder / "audio.wav", ec)) return false;
+  if (run_state(r) == RunState::Done) return true;
+  if (r.meta.step_seconds && r.meta.step_seconds->contains("audio")) return true;
+  return r.meta.step && *r.meta.step >= 2;
+}
+
+std::optional<moment::Local> Recording::recorded_at(const Recording& r) {
+  if (!r.meta.recorded_at) return std::nullopt;
+  return moment::parse(*r.meta.recorded_at);
+}
+
+std::string Recording::title(const Recording& r) {
+  std::string t;
+  if (linked_event_title(r, false, t)) return t;
+  bool note_title_empty = false;
+  if (r.note && r.note->title) {
+    if (!r.note->title->empty()) return *r.note->title;
+    note_title_empty = true;
+  }
+  if (!note_title_empty && r.meta.title && !r.meta.title->empty()) return *r.meta.title;
+  if (auto at = recorded_at(r))
+    return fmt::format("Recording of {} {} {} at {}", moment::weekday_name(at->weekday), at->date.day,
+                       moment::month_name(at->date.month), moment::hh_mm(*at));
+  return r.meta.id;
+}
+
+std::string Recording::short_title(const Recording& r) {
+  std::optional<std::string> taken;
+  std::string t;
+  if (linked_event_title(r, true, t)) taken = t;
+  else if (r.note && r.note->title) taken = *r.note->title;
+  else if (r.meta.title) taken = *r.meta.title;
+  if (taken && !taken->empty()) return *taken;
+  if (auto at = recorded_at(r))
+    return fmt::format("{} {} {} · {}", moment::weekday_short(at->weekday), at->date.day,
+                       moment::month_short(at->date.month), moment::hh_mm(*at));
+  return r.meta.id;
+}
+
+std::vector<Speaker> Recording::speakers(const Recording& r) {
+  std::vector<Speaker> out;
+  if (r.transcript) out = r.transcript->speakers;
+  if (r.is_memo())
+    for (Speaker& s : out) s.is_owner = true;
+  return out;
+}
+
+std::vector<const Action*> Recording::my_actions(const Recording& r) {
+  std::vector<const Action*> out;
+  if (!r.note) return out;
+  bool memo_note = r.note->kind && *r.note->kind == "memo";
+  std::vector<std::string> owners;
+  if (!memo_note)
+    for (const Speaker& s : speakers(r))
+      if (s.is_owner) owners.push_back(s.label);
+  for (const Action& a : r.note->actions) {
+    if (memo_note || (a.owner && std::find(owners.begin(), owners.end(), *a.owner) != owners.end()))
+      out.push_back(&a);
+  }
+  return out;
+}
+
+std::size_t Recording::open_my_actions(const Recording& r) {
+  std::size_t n = 0;
+  for (const Action* a : my_actions(r))
+    if (!r.state.actions_done.contains(a->id)) ++n;
+  return n;
+}
+
+std::size_t Recording::unsure_speakers(const Recording& r) {
+  std::size_t n = 0;
+  for (const Speaker& s : speakers(r)) {
+    bool settled;
+    if (s.sure) settled = *s.sure;
+    else
+      settled = s.name && (s.confirmed || (s.source && *s.source == "voice") ||
+                           (s.confidence && *s.confidence == "high"));
+    if (!settled) ++n;
+  }
+  return n;
+}
+
+bool Recording::matches(const Recording& r, std::string_view search) {
+  return recording::matches_key(r, recording::search_key(search));
+}
+
+namespace recording {
+
+std::string search_key(std::string_view search) {
+  // fold lower-cases already; the key is compared with folded texts.
+  return library::fold(trim_unicode(search));
+}
+
+bool matches_key(const Recording& r, std::string_view key) {
+  if (key.empty()) return true;
+  std::string buf;
+  if (folded_contains(Recording::title(r), key, buf)) return true;
+  if (key.find('\0') != std::string_view::npos) {
+    // The separator itself: look at each text on its own.
+    if (r.transcript) {
+      for (const Speaker& s : r.transcript->speakers)
+        if (folded_contains(s.display, key, buf)) return true;
+      for (const library::Turn& t : r.transcript->turns)
+        if (folded_contains(t.text, key, buf)) return true;
+    }
+    return false;
+  }
+  // Speakers' display names, then the turns (marking memo owners changes nothing here).
+  const std::string& hay = r.folded_transcript;
+  return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+}
+
+}  // namespace recording

@@ -1,0 +1,131 @@
+#include "app/ui/foundation/icons.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+Icons::Icons(QObject* parent) : QObject(parent) {}
+
+QImage Icons::symbol(const QString& name, double size, int weight, double scale) const {
+  if (!symbol_) return {};
+  return symbol_(name, float(size), weight, float(scale));
+}
+
+double Icons::descent(const QString& name, double size, int weight, double scale) const {
+  if (!descent_) return 0;
+  return descent_(name, float(size), weight, float(scale));
+}
+
+void Icons::set_handlers(SymbolHandler symbol, DescentHandler descent) {
+  symbol_ = std::move(symbol);
+  descent_ = std::move(descent);
+  ++revision;
+  emit revision_changed();
+}
+
+namespace icons {
+
+namespace {
+
+// symbol name -> line icon file, read once from the table.
+const std::map<std::string, std::string, std::less<>>& symbol_table() {
+  static const auto table = [] {
+    std::map<std::string, std::string, std::less<>> t;
+    QFile f(QStringLiteral(":/kavro/icons/symbols.tsv"));
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+      QByteArray line = raw.trimmed();
+      if (line.isEmpty() || line.startsWith('#')) continue;
+      int tab = line.indexOf('\t');
+      if (tab <= 0) continue;
+      t.emplace(line.left(tab).toStdString(), line.mid(tab + 1).trimmed().toStdString());
+    }
+    return t;
+  }();
+  return table;
+}
+
+QImage render_line_icon(const QByteArray& svg, float size, float scale) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid()) return {};
+  int px = int(std::ceil(1.25 * double(size) * double(scale)));
+  if (px < 1) return {};
+  QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(0, 0, px, px));
+  }
+  // A coverage mask: the drawn alpha, black.
+  for (int y = 0; y < img.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
+  }
+  return img;
+}
+
+bool ends_with_fill(std::string_view name) { return name.ends_with(".fill"); }
+
+}  // namespace
+
+std::optional<QByteArray> line_data(std::string_view name) {
+  const auto& table = symbol_table();
+  auto it = table.find(name);
+  if (it == table.end()) return std::nullopt;
+  QFile f(QStringLiteral(":/kavro/icons/%1.svg").arg(QString::fromStdString(it->second)));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+namespace sf {
+std::optional<Drawn> draw(std::string_view, int, float, float) { return std::nullopt; }
+}  // namespace sf
+
+Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
+  std::string name = qname.toStdString();
+  Key key{name, std::bit_cast<std::uint32_t>(size), weight, std::bit_cast<std::uint32_t>(scale)};
+  if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
+  if (busy_) {
+    std::fputs("icons: a lookup re-entered itself\n", stderr);
+    std::abort();
+  }
+  busy_ = true;
+  ++drawn_;
+  std::string_view bare = name;
+  if (ends_with_fill(bare)) bare.remove_suffix(5);
+
+  std::optional<Drawn> drawn = sf::draw(name, weight, size, scale);
+  if (!drawn && bare.size() != name.size()) drawn = sf::draw(bare, weight, size, scale);
+  if (!drawn) {
+    auto svg = line_data(name);
+    if (!svg && bare.size() != name.size()) svg = line_data(bare);
+    if (svg) {
+      QImage img = render_line_icon(*svg, size, scale);
+      if (!img.isNull()) drawn = Drawn{img, 0.25f * size, 1.25f * size};
+    }
+  }
+  Drawn entry = drawn.value_or(Drawn{});
+  cache_.emplace(std::move(key), entry);
+  busy_ = false;
+  return entry;
+}
+
+void install(::Icons& global, std::shared_ptr<Icons> cache) {
+  global.square_boxes = false;
+  emit global.square_boxes_changed();
+  global.set_handlers(
+      [cache](const QString& name, float size, int weight, float scale) {
+        return cache->symbol(name, weight, size, scale).image;
+      },
+      [cache](const QString& name, float size, int weight, float scale) {
+        return cache->symbol(name, weight, size, scale).descent;
+      });
+}
+
+}  // namespace icons

@@ -1,0 +1,90 @@
+// Symbol pictures for the interface. `Icons` is the per-window global the
+// screens ask; `icons::Icons` is the one cache of drawn pictures per run that
+// the shell installs on every window's global.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+class Icons : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool square_boxes MEMBER square_boxes NOTIFY square_boxes_changed)
+  // Goes up each time handlers are installed, so pictures are asked for again.
+  Q_PROPERTY(int revision MEMBER revision NOTIFY revision_changed)
+
+ public:
+  using SymbolHandler = std::function<QImage(const QString& name, float size, int weight, float scale)>;
+  using DescentHandler = std::function<float(const QString& name, float size, int weight, float scale)>;
+
+  explicit Icons(QObject* parent = nullptr);
+
+  bool square_boxes = false;
+  int revision = 0;
+
+  // The picture of a symbol: black with the symbol's alpha; empty without a handler.
+  Q_INVOKABLE QImage symbol(const QString& name, double size, int weight, double scale) const;
+  // Depth of the symbol below its baseline in logical pixels; 0 without a handler.
+  Q_INVOKABLE double descent(const QString& name, double size, int weight, double scale) const;
+
+  void set_handlers(SymbolHandler symbol, DescentHandler descent);
+
+ signals:
+  void square_boxes_changed();
+  void revision_changed();
+
+ private:
+  SymbolHandler symbol_;
+  DescentHandler descent_;
+};
+
+namespace icons {
+
+// One drawn icon: a coverage mask, its depth below the baseline and its advance, in points.
+struct Drawn {
+  QImage image;
+  float descent = 0;
+  float width = 0;
+};
+
+// The SVG text of the line icon that the symbol table gives a name; none for
+// a name the table does not hold (exact match).
+std::optional<QByteArray> line_data(std::string_view name);
+
+namespace sf {
+// The system's own symbols; this platform has none, so always none.
+std::optional<Drawn> draw(std::string_view name, int weight, float size, float scale);
+}  // namespace sf
+
+// The cache of drawn icons, keyed by name, point size, weight and scale.
+// Entries are never removed; a failure is cached too.
+class Icons {
+ public:
+  Drawn symbol(const QString& name, int weight, float size, float scale);
+  // How many times something was actually drawn (cache misses).
+  int drawn_count() const { return drawn_; }
+
+ private:
+  using Key = std::tuple<std::string, std::uint32_t, std::int32_t, std::uint32_t>;
+  std::map<Key, Drawn> cache_;
+  bool busy_ = false;
+  int drawn_ = 0;
+};
+
+// Installs the two handlers, sharing one cache, on a window's global and
+// writes `square_boxes` false.
+void install(::Icons& global, std::shared_ptr<Icons> cache);
+
+}  // namespace icons

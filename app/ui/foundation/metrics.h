@@ -1,0 +1,30 @@
+// Pixel arithmetic the widgets share: rounding, snapping to physical pixels,
+// natural widths measured at the physical resolution. Stateless.
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class Metrics : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  explicit Metrics(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Nearest whole number, halves away from zero.
+  Q_INVOKABLE static double round(double v);
+  // A position on the nearest physical pixel: floor(v × s + 0.5) / s.
+  Q_INVOKABLE static double snap(double v, double scale);
+  // A height rounded up to a physical pixel: ceil(v × s − 0.001) / s.
+  Q_INVOKABLE static double ceil_px(double v, double scale);
+  // A width measured at the physical resolution, rounded up to a whole
+  // physical pixel and given back in logical pixels.
+  Q_INVOKABLE static double natural(double physical_width, double scale);
+  // Offset that puts a text's first baseline `baseline_offset` below its top
+  // on `baseline` logical pixels.
+  Q_INVOKABLE static double baseline_shift(double baseline, double baseline_offset, double scale);
+  // Line height of a font size from ascender and descender fractions.
+  Q_INVOKABLE static double line_height(double size, double ascender, double descender);
+};

@@ -1,0 +1,275 @@
+#include "core/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace http {
+namespace {
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string trim(std::string_view s) {
+  auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> origin_of(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  Origin o;
+  auto part = [&](CURLUPart p, std::string& out, unsigned flags) {
+    char* v = nullptr;
+    if (curl_url_get(u.get(), p, &v, flags) == CURLUE_OK && v) {
+      out = lower(v);
+      curl_free(v);
+      return true;
+    }
+    return false;
+  };
+  if (!part(CURLUPART_SCHEME, o.scheme, 0) || !part(CURLUPART_HOST, o.host, 0)) return std::nullopt;
+  part(CURLUPART_PORT, o.port, CURLU_DEFAULT_PORT);
+  return o;
+}
+
+bool sensitive(std::string_view name) {
+  std::string n = lower(name);
+  return n == "authorization" || n == "cookie" || n == "proxy-authorization";
+}
+
+// What one hop collects while curl runs.
+struct Hop {
+  CURL* curl = nullptr;
+  Head head;
+  BodySink* sink = nullptr;
+  bool redirect = false;     // decided at the first body byte
+  bool decided = false;
+  bool aborted = false;
+};
+
+size_t on_header(char* data, size_t size, size_t n, void* user) {
+  auto* hop = static_cast<Hop*>(user);
+  std::string_view line(data, size * n);
+  if (line.starts_with("HTTP/")) {
+    hop->head.headers.clear();  // a new status line: an interim answer ended
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    hop->head.headers.push_back({lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1))});
+  }
+  return size * n;
+}
+
+void decide(Hop* hop) {
+  if (hop->decided) return;
+  hop->decided = true;
+  long status = 0;
+  curl_easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
+  hop->head.status = status;
+  auto location = hop->head.header("location");
+  hop->redirect = status >= 300 && status < 400 && location && !location->empty();
+}
+
+size_t on_body(char* data, size_t size, size_t n, void* user) {
+  auto* hop = static_cast<Hop*>(user);
+  decide(hop);
+  if (hop->redirect) return size * n;  // a redirect's body is dropped
+  if (!hop->sink->chunk(hop->head, std::string_view(data, size * n))) {
+    hop->aborted = true;
+    return 0;
+  }
+  return size * n;
+}
+
+}  // namespace
+
+std::optional<std::string> Head::header(std::string_view name) const {
+  std::string n = lower(name);
+  for (const auto& h : headers)
+    if (h.name == n) return h.value;
+  return std::nullopt;
+}
+
+Result<Head> fetch(const Request& request, BodySink& sink) {
+  global_init();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) return Error("the HTTP client could not be set up");
+  auto first = origin_of(request.url);
+  auto deadline = std::chrono::steady_clock::now() + request.timeout;
+  std::string url = request.url;
+
+  for (int hops = 0;; ++hops) {
+    auto here = origin_of(url);
+    if (!here) return Error::msg("{} is not a valid address", url);
+    if (here->scheme != "https") return Error::msg("{} is not an HTTPS address", url);
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Error("the time limit passed");
+
+    CURL* c = curl.get();
+    curl_easy_reset(c);
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    Hop hop;
+    hop.curl = c;
+    hop.sink = &sink;
+    hop.head.url = url;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &hop);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &hop);
+    curl_slist* list = nullptr;
+    bool same_origin = first && *here == *first;
+    for (const auto& h : request.headers) {
+      if (sensitive(h.name) && !same_origin) continue;
+      list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    CURLcode rc = curl_easy_perform(c);
+    curl_slist_free_all(list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+
+    if (hop.aborted) return Error(sink.abort_reason);
+    if (rc != CURLE_OK) return Error(errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));
+    decide(&hop);
+    if (hop.redirect) {
+      char* location = nullptr;
+      curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+      if (!location) return Error::msg("the redirect from {} leads to no valid address", url);
+      if (hops >= request.max_redirects)
+        return Error::msg("more than {} redirects", request.max_redirects);
+      std::string next = location;
+      auto to = origin_of(next);
+      if (!to || to->scheme != "https")
+        return Error::msg("refusing to follow a redirect to {}: not an HTTPS address", next);
+      url = std::move(next);
+      continue;
+    }
+    if (sink.done) TRY(sink.done(hop.head));
+    return hop.head;
+  }
+}
+
+Result<Response> get(const Request& request, std::size_t max_body) {
+  std::string body;
+  BodySink sink;
+  sink.abort_reason = fmt::format("the answer is larger than {} bytes", max_body);
+  sink.chunk = [&](const Head&, std::string_view piece) {
+    if (body.size() + piece.size() > max_body) return false;
+    body.append(piece);
+    return true;
+  };
+  Head head = TRY(fetch(request, sink));
+  Response r;
+  static_cast<Head&>(r) = std::move(head);
+  r.body = std::move(body);
+  return r;
+}
+
+std::string percent_encode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string_view reason_phrase(long status) {
+  switch (status) {
+    case 100: return "Continue";
+    case 101: return "Switching Protocols";
+    case 102: return "Processing";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 203: return "Non Authoritative Information";
+    case 204: return "No Content";
+    case 205: return "Reset Content";
+    case 206: return "Partial Content";
+    case 207: return "Multi-Status";
+    case 208: return "Already Reported";
+    case 226: return "IM Used";
+    case 300: return "Multiple Choices";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 305: return "Use Proxy";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 402: return "Payment Required";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 406: return "Not Acceptable";
+    case 407: return "Proxy Authentication Required";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 411: return "Length Required";
+    case 412: return "Precondition Failed";
+    case 413: return "Payload Too Large";
+    case 414: return "URI Too Long";
+    case 415: return "Unsupported Media Type";
+    case 416: return "Range Not Satisfiable";
+    case 417: return "Expectation Failed";
+    case 418: return "I'm a teapot";
+    case 421: return "Misdirected Request";
+    case 422: return "Unprocessable Entity";
+    case 423: return "Locked";
+    case 424: return "Failed Dependency";
+    case 426: return "Upgrade Required";
+    case 428: return "Precondition Required";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 451: return "Unavailable For Legal Reasons";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    case 505: return "HTTP Version Not Supported";
+    case 506: return "Variant Also Negotiates";
+    case 507: return "Insufficient Storage";
+    case 508: return "Loop Detected";
+    case 510: return "Not Extended";
+    case 511: return "Network Authentication Required";
+    default: return "";
+  }
+}
+
+}  // namespace http

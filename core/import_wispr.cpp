@@ -1,0 +1,220 @@
+#include "core/import_wispr.h"
+
+#include <dirent.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "core/files.h"
+#include "core/unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace importers {
+namespace {
+
+constexpr const char* QUERY =
+    "select id, title, createdAt, recordedMs, summary, participantNames, speakerMap from Meetings where "
+    "importSource is null and isDeleted = 0 and isTourDemo = 0 and endedAt is not null order by createdAt";
+
+const char* type_name(int t) {
+  switch (t) {
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    case SQLITE_BLOB: return "Blob";
+    default: return "Null";
+  }
+}
+
+Error column_error(sqlite3_stmt* st, int i) {
+  return Error::msg("Invalid column type {} at index: {}, name: {}", type_name(sqlite3_column_type(st, i)), i,
+                    sqlite3_column_name(st, i));
+}
+
+std::string column_text(sqlite3_stmt* st, int i) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+  return lossy(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
+}
+
+Result<std::optional<std::string>> optional_text(sqlite3_stmt* st, int i) {
+  int t = sqlite3_column_type(st, i);
+  if (t == SQLITE_NULL) return std::optional<std::string>{};
+  if (t != SQLITE_TEXT) return column_error(st, i);
+  return std::optional<std::string>(column_text(st, i));
+}
+
+Result<std::string> required_text(sqlite3_stmt* st, int i) {
+  if (sqlite3_column_type(st, i) != SQLITE_TEXT) return column_error(st, i);
+  return column_text(st, i);
+}
+
+Error fs_error(const std::error_code& ec) { return Error(ec.message()); }
+
+// Removes a folder with its contents when it goes out of scope.
+struct Cleanup {
+  fs::path path;
+  ~Cleanup() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+std::optional<std::string> read_utf8(const fs::path& p) {
+  auto text = files::read_text(p);
+  if (!text || !unicode::valid_utf8(*text)) return std::nullopt;
+  return std::move(*text);
+}
+
+}  // namespace
+
+Result<std::vector<Meeting>> wispr_meetings(const fs::path& database) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(database.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+  if (rc != SQLITE_OK) return Error(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  sqlite3_stmt* st_raw = nullptr;
+  if (sqlite3_prepare_v2(db.get(), QUERY, -1, &st_raw, nullptr) != SQLITE_OK) return Error(sqlite3_errmsg(db.get()));
+  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> st(st_raw, sqlite3_finalize);
+  std::vector<Meeting> rows;
+  for (;;) {
+    rc = sqlite3_step(st.get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return Error(sqlite3_errmsg(db.get()));
+    sqlite3_stmt* s = st.get();
+    Meeting m;
+    m.id = TRY(required_text(s, 0));
+    auto title = TRY(optional_text(s, 1));
+    m.title = title.value_or("");
+    m.created_at = TRY(required_text(s, 2));
+    switch (sqlite3_column_type(s, 3)) {
+      case SQLITE_NULL: break;
+      case SQLITE_INTEGER: m.recorded_ms = static_cast<double>(sqlite3_column_int64(s, 3)); break;
+      case SQLITE_FLOAT: m.recorded_ms = sqlite3_column_double(s, 3); break;
+      default: return column_error(s, 3);
+    }
+    m.summary = TRY(optional_text(s, 4));
+    m.participant_names = TRY(optional_text(s, 5));
+    m.speaker_map = TRY(optional_text(s, 6));
+    rows.push_back(std::move(m));
+  }
+  return rows;
+}
+
+Json wispr_transcript(const fs::path& meeting_folder) {
+  auto text = read_utf8(meeting_folder / "refined.ndjson");
+  if (!text) text = read_utf8(meeting_folder / "live.ndjson");
+  Json out = Json::array();
+  if (!text) return out;
+  std::string_view rest(*text);
+  while (!rest.empty()) {
+    auto nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    auto value = json::parse(line);
+    if (value && value->is_object() && value->contains("text")) out.push_back(std::move(*value));
+  }
+  return out;
+}
+
+Json parse_json(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return nullptr;
+  auto value = json::parse(*text);
+  if (value) return std::move(*value);
+  return *text;
+}
+
+Result<Imported> wispr(const fs::path& library, const fs::path& wispr_folder, bool dry_run, Moment reference) {
+  fs::path imports = library / "imports" / "wispr";
+  Imported result;
+  int without_audio = 0;
+
+  // Wispr Flow may be writing its database: read a private copy of it.
+  Cleanup temp{TRY(private_temp_folder("kavro-wispr-"))};
+  DIR* dir = ::opendir(wispr_folder.c_str());
+  if (!dir) return files::os_error(errno).context("Wispr is not on this Mac ({})", wispr_folder.string());
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(dir))
+    if (lossy(e->d_name).starts_with("flow.sqlite")) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  for (const auto& name : names) {
+    std::error_code ec;
+    fs::copy_file(wispr_folder / name, temp.path / name, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fs_error(ec);
+  }
+  auto rows = wispr_meetings(temp.path / "flow.sqlite");
+  {
+    std::error_code ec;
+    fs::remove_all(temp.path, ec);
+    temp.path.clear();
+  }
+  std::vector<Meeting> meetings = TRY(std::move(rows));
+
+  for (const Meeting& m : meetings) {
+    auto start = read_spaced_date(m.created_at);
+    if (!start) {
+      Error e = std::move(start.error()).context("Wispr's date {}", m.created_at);
+      result.report.push_back(fmt::format("{}: not imported ({:#})", m.title, e));
+      continue;
+    }
+    if (auto why = unsafe_id(m.id)) {
+      result.report.push_back(fmt::format("{}: not imported ({})", m.title, *why));
+      continue;
+    }
+    std::string s = stem(*start, m.id);
+    if (imported(imports, s)) continue;
+
+    fs::path meeting_folder = wispr_folder / "meetings" / m.id;
+    fs::path audio = meeting_folder / "upload.ogg";
+    struct stat st;
+    if (::stat(audio.c_str(), &st) != 0) {
+      ++without_audio;
+      continue;
+    }
+    auto mtime = Moment(std::chrono::duration_cast<Moment::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    if (mtime > reference || std::chrono::floor<std::chrono::seconds>(reference - mtime).count() < 60) {
+      result.report.push_back(fmt::format("{}: still being written, next time", m.title));
+      continue;
+    }
+    if (dry_run) {
+      result.report.push_back(fmt::format("would import {} ({})", m.title, local(*start)));
+      continue;
+    }
+
+    std::error_code ec;
+    fs::create_directories(imports, ec);
+    if (ec) return fs_error(ec);
+    fs::path dest = imports / (s + ".ogg");
+    fs::path part = imports / (s + ".ogg.part");
+    fs::copy_file(audio, part, fs::copy_options::overwrite_existing, ec);
+    if (ec) return fs_error(ec);
+    fs::rename(part, dest, ec);
+    if (ec) return fs_error(ec);
+
+    Json sidecar = Json::object();
+    sidecar["service"] = "wispr";
+    sidecar["id"] = m.id;
+    sidecar["title"] = m.title;
+    sidecar["summary"] = m.summary ? Json(*m.summary) : Json(nullptr);
+    sidecar["participants"] = parse_json(m.participant_names);
+    sidecar["speakers"] = parse_json(m.speaker_map);
+    sidecar["transcript"] = wispr_transcript(meeting_folder);
+    double length = m.recorded_ms ? *m.recorded_ms / 1000.0 : 0.0;
+    std::string id = TRY(enqueue(library, "wispr", dest, *start, length, m.title, sidecar));
+    result.report.push_back(fmt::format("imported {} as {}", m.title, id));
+    result.imported.push_back(std::move(id));
+  }
+  if (without_audio > 0)
+    result.report.push_back(fmt::format("{} older meeting{} without audio left in Wispr: not imported", without_audio,
+                                        without_audio == 1 ? "" : "s"));
+  return result;
+}
+
+}  // namespace importers

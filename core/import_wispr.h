@@ -1,0 +1,42 @@
+// Importing the finished meetings of the Wispr Flow app.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/import_books.h"
+#include "core/json.h"
+
+namespace importers {
+
+// One row of Wispr Flow's Meetings table.
+struct Meeting {
+  std::string id;
+  std::string title;
+  std::string created_at;
+  std::optional<double> recorded_ms;
+  std::optional<std::string> summary;
+  std::optional<std::string> participant_names;
+  std::optional<std::string> speaker_map;
+};
+
+// The finished meetings of a copy of flow.sqlite, oldest first.
+Result<std::vector<Meeting>> wispr_meetings(const std::filesystem::path& database);
+
+// The transcript objects of a meeting folder: refined.ndjson, else
+// live.ndjson; every line that is an object with a "text" key.
+Json wispr_transcript(const std::filesystem::path& meeting_folder);
+
+// Null for absent or empty text, the JSON value the text holds, else the
+// text itself as a JSON string.
+Json parse_json(const std::optional<std::string>& text);
+
+// Imports the meetings that ended, were not imported before and whose audio
+// has not changed for a minute before `reference`.
+Result<Imported> wispr(const std::filesystem::path& library, const std::filesystem::path& wispr_folder,
+                       bool dry_run, Moment reference);
+
+}  // namespace importers

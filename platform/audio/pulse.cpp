@@ -1,0 +1,444 @@
+// PulseAudio (also PipeWire's PulseAudio server) through the threaded main
+// loop. Every request waits a few seconds at most, so a stuck server turns
+// into an error instead of a hang.
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "platform/audio/audio.h"
+
+namespace audio {
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(4);
+
+// One answer from the server's thread to a waiting caller.
+struct Waiter {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  void finish() {
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_all();
+  }
+  bool wait() {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, kTimeout, [&] { return done; });
+  }
+  bool finished() {
+    std::lock_guard lock(m);
+    return done;
+  }
+};
+
+class Lock {
+ public:
+  explicit Lock(pa_threaded_mainloop* l) : l_(l) { pa_threaded_mainloop_lock(l_); }
+  ~Lock() { pa_threaded_mainloop_unlock(l_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  pa_threaded_mainloop* l_;
+};
+
+// A connection to the server: the main loop's thread and one context.
+class Conn {
+ public:
+  pa_threaded_mainloop* loop = nullptr;
+  pa_context* ctx = nullptr;
+  Waiter ready;
+
+  ~Conn() {
+    if (!loop) return;
+    if (ctx) {
+      Lock lock(loop);
+      pa_context_set_state_callback(ctx, nullptr, nullptr);
+      pa_context_disconnect(ctx);
+      pa_context_unref(ctx);
+    }
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+  }
+
+  bool good() {
+    Lock lock(loop);
+    return ctx && pa_context_get_state(ctx) == PA_CONTEXT_READY;
+  }
+
+  std::string last_error() {
+    Lock lock(loop);
+    return ctx ? pa_strerror(pa_context_errno(ctx)) : "no connection";
+  }
+
+  static Result<std::shared_ptr<Conn>> connect(const std::string& server) {
+    auto c = std::make_shared<Conn>();
+    c->loop = pa_threaded_mainloop_new();
+    if (!c->loop) return Error("the sound server's main loop could not be made");
+    {
+      pa_mainloop_api* api = pa_threaded_mainloop_get_api(c->loop);
+      pa_proplist* props = pa_proplist_new();
+      pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kavro");
+      pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "me.dravi.kavro");
+      c->ctx = pa_context_new_with_proplist(api, "kavro", props);
+      pa_proplist_free(props);
+      if (!c->ctx) return Error("the sound server's context could not be made");
+      pa_context_set_state_callback(
+          c->ctx,
+          [](pa_context* ctx, void* ud) {
+            auto* self = static_cast<Conn*>(ud);
+            auto st = pa_context_get_state(ctx);
+            if (st == PA_CONTEXT_READY || st == PA_CONTEXT_FAILED || st == PA_CONTEXT_TERMINATED)
+              self->ready.finish();
+          },
+          c.get());
+      if (pa_context_connect(c->ctx, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
+                             nullptr) < 0)
+        return Error::msg("the sound server is not reachable ({})", pa_strerror(pa_context_errno(c->ctx)));
+    }
+    if (pa_threaded_mainloop_start(c->loop) < 0) return Error("the sound server's main loop could not start");
+    if (!c->ready.wait()) return Error("the sound server did not answer in time");
+    if (!c->good()) return Error::msg("the sound server is not reachable ({})", c->last_error());
+    return c;
+  }
+
+  // Runs one request: `start` (called under the loop's lock) returns the
+  // operation; its callback finishes `w`. False on time-out or failure.
+  template <class Start>
+  bool run(Waiter& w, Start start) {
+    pa_operation* op = nullptr;
+    {
+      Lock lock(loop);
+      op = start();
+      if (!op) return false;
+    }
+    bool answered = w.wait();
+    Lock lock(loop);
+    if (!answered && !w.finished()) pa_operation_cancel(op);
+    pa_operation_unref(op);
+    return w.finished();
+  }
+};
+
+// A request's answer, filled on the server's thread.
+template <class T>
+struct Req {
+  Waiter w;
+  bool failed = false;
+  T v{};
+};
+
+struct Defaults {
+  std::string sink, source;
+};
+
+struct SourceInfo {
+  bool found = false;
+  bool monitor = false;
+  pa_sample_spec spec{};
+};
+
+struct SinkInfo {
+  bool found = false;
+  std::string monitor;
+  pa_sample_spec spec{};
+};
+
+class PulseStream final : public Stream {
+ public:
+  std::shared_ptr<Conn> conn;
+  pa_stream* s = nullptr;
+  OnData on_data;
+  OnError on_error;
+  Pull pull;
+  size_t frame_bytes = 4;
+  double rate_ = 0;
+  Waiter ready;
+  bool was_ready = false;
+
+  ~PulseStream() override {
+    if (!s) return;
+    Lock lock(conn->loop);
+    pa_stream_set_state_callback(s, nullptr, nullptr);
+    pa_stream_set_read_callback(s, nullptr, nullptr);
+    pa_stream_set_write_callback(s, nullptr, nullptr);
+    pa_stream_disconnect(s);
+    pa_stream_unref(s);
+  }
+
+  double rate() const override { return rate_; }
+
+  static void on_state(pa_stream* st, void* ud) {
+    auto* self = static_cast<PulseStream*>(ud);
+    switch (pa_stream_get_state(st)) {
+      case PA_STREAM_READY:
+        self->was_ready = true;
+        self->ready.finish();
+        break;
+      case PA_STREAM_FAILED:
+      case PA_STREAM_TERMINATED:
+        if (self->was_ready) {
+          if (self->on_error) self->on_error();
+        } else {
+          self->ready.finish();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void on_read(pa_stream* st, size_t, void* ud) {
+    auto* self = static_cast<PulseStream*>(ud);
+    while (pa_stream_readable_size(st) > 0) {
+      const void* data = nullptr;
+      size_t n = 0;
+      if (pa_stream_peek(st, &data, &n) < 0) return;
+      if (n == 0) return;
+      if (data && self->on_data) self->on_data(data, n);
+      pa_stream_drop(st);
+    }
+  }
+
+  static void on_write(pa_stream* st, size_t nbytes, void* ud) {
+    auto* self = static_cast<PulseStream*>(ud);
+    while (nbytes >= self->frame_bytes) {
+      void* buf = nullptr;
+      size_t n = nbytes;
+      if (pa_stream_begin_write(st, &buf, &n) < 0 || !buf) return;
+      n -= n % self->frame_bytes;
+      if (n == 0) {
+        pa_stream_cancel_write(st);
+        return;
+      }
+      self->pull(static_cast<float*>(buf), n / self->frame_bytes);
+      if (pa_stream_write(st, buf, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+      nbytes -= n;
+    }
+  }
+};
+
+class Pulse final : public Backend {
+ public:
+  explicit Pulse(std::string server) : server_(std::move(server)) {}
+
+  Result<std::vector<Device>> inputs() override {
+    auto c = TRY(conn());
+    Req<std::vector<Device>> st;
+    bool ok = c->run(st.w, [&] {
+      return pa_context_get_source_info_list(
+          c->ctx,
+          [](pa_context*, const pa_source_info* i, int eol, void* ud) {
+            auto* s = static_cast<Req<std::vector<Device>>*>(ud);
+            if (eol < 0) s->failed = true;
+            if (eol != 0) return s->w.finish();
+            if (i->monitor_of_sink == PA_INVALID_INDEX)
+              s->v.push_back({i->name ? i->name : "", i->description ? i->description : (i->name ? i->name : "")});
+          },
+          &st);
+    });
+    if (!ok || st.failed) return Error("the sound server did not list its inputs");
+    return st.v;
+  }
+
+  Result<std::string> default_input() override {
+    auto c = TRY(conn());
+    auto info = TRY(server_info(*c));
+    if (info.source.empty()) return Error("the sound server has no default input");
+    auto src = TRY(source(*c, info.source));
+    if (!src.found || src.monitor) return Error("the sound server has no default input");
+    return info.source;
+  }
+
+  Result<Config> input_config(const std::string& id) override {
+    auto c = TRY(conn());
+    auto src = TRY(source(*c, id));
+    if (!src.found) return Error::msg("the input {} does not exist", id);
+    // The server converts to 32-bit floats for us.
+    return Config{Format::F32, src.spec.channels, src.spec.rate};
+  }
+
+  Result<std::unique_ptr<Stream>> open_input(const std::string& id, const Config& config, OnData on_data,
+                                             OnError on_error) override {
+    auto c = TRY(conn());
+    return record(c, id, config, "kavro microphone", std::move(on_data), std::move(on_error));
+  }
+
+  Result<std::string> default_output() override {
+    auto c = TRY(conn());
+    auto info = TRY(server_info(*c));
+    if (info.sink.empty()) return Error("no sound output");
+    return info.sink;
+  }
+
+  Result<Config> monitor_config(const std::string& output) override {
+    auto c = TRY(conn());
+    auto s = TRY(sink(*c, output));
+    if (!s.found) return Error::msg("the output {} does not exist", output);
+    return Config{Format::F32, s.spec.channels, s.spec.rate};
+  }
+
+  Result<std::unique_ptr<Stream>> open_monitor(const std::string& output, const Config& config,
+                                               const std::string& name, OnData on_data,
+                                               OnError on_error) override {
+    auto c = TRY(conn());
+    auto s = TRY(sink(*c, output));
+    if (!s.found || s.monitor.empty()) return Error::msg("the output {} does not exist", output);
+    return record(c, s.monitor, config, name, std::move(on_data), std::move(on_error));
+  }
+
+  Result<std::unique_ptr<Stream>> open_output(uint16_t channels, uint32_t rate, Pull pull) override {
+    auto c = TRY(conn());
+    auto info = TRY(server_info(*c));
+    if (info.sink.empty()) return Error("no sound output");
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, static_cast<uint8_t>(channels)};
+    if (!pa_sample_spec_valid(&spec)) return Error::msg("the sound format ({} channels at {} Hz) can't be played", channels, rate);
+    auto st = std::make_unique<PulseStream>();
+    st->conn = c;
+    st->pull = std::move(pull);
+    st->frame_bytes = 4u * channels;
+    st->rate_ = rate;
+    {
+      Lock lock(c->loop);
+      st->s = pa_stream_new(c->ctx, "kavro playback", &spec, nullptr);
+      if (!st->s) return Error::msg("the playback stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
+      pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
+      pa_stream_set_write_callback(st->s, &PulseStream::on_write, st.get());
+      pa_buffer_attr attr;
+      attr.maxlength = static_cast<uint32_t>(-1);
+      attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+      attr.prebuf = static_cast<uint32_t>(-1);
+      attr.minreq = static_cast<uint32_t>(-1);
+      attr.fragsize = static_cast<uint32_t>(-1);
+      if (pa_stream_connect_playback(st->s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return Error::msg("the playback stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
+    }
+    TRY(wait_ready(*st));
+    return std::unique_ptr<Stream>(std::move(st));
+  }
+
+  Permission permission() override { return Permission::Authorized; }
+  bool request_permission() override { return true; }
+
+ private:
+  std::string server_;
+  std::mutex lock_;
+  std::shared_ptr<Conn> conn_;
+
+  Result<std::shared_ptr<Conn>> conn() {
+    std::lock_guard lock(lock_);
+    if (conn_ && conn_->good()) return conn_;
+    conn_.reset();
+    auto c = Conn::connect(server_);
+    if (!c) return std::move(c).error();
+    conn_ = *c;
+    return conn_;
+  }
+
+  Result<Defaults> server_info(Conn& c) {
+    Req<Defaults> st;
+    bool ok = c.run(st.w, [&] {
+      return pa_context_get_server_info(
+          c.ctx,
+          [](pa_context*, const pa_server_info* i, void* ud) {
+            auto* s = static_cast<Req<Defaults>*>(ud);
+            if (i) {
+              s->v.sink = i->default_sink_name ? i->default_sink_name : "";
+              s->v.source = i->default_source_name ? i->default_source_name : "";
+            }
+            s->w.finish();
+          },
+          &st);
+    });
+    if (!ok) return Error("the sound server did not answer in time");
+    return st.v;
+  }
+
+  Result<SourceInfo> source(Conn& c, const std::string& name) {
+    Req<SourceInfo> st;
+    bool ok = c.run(st.w, [&] {
+      return pa_context_get_source_info_by_name(
+          c.ctx, name.c_str(),
+          [](pa_context*, const pa_source_info* i, int eol, void* ud) {
+            auto* s = static_cast<Req<SourceInfo>*>(ud);
+            if (eol != 0) return s->w.finish();
+            s->v.found = true;
+            s->v.monitor = i->monitor_of_sink != PA_INVALID_INDEX;
+            s->v.spec = i->sample_spec;
+          },
+          &st);
+    });
+    if (!ok) return Error("the sound server did not answer in time");
+    return st.v;
+  }
+
+  Result<SinkInfo> sink(Conn& c, const std::string& name) {
+    Req<SinkInfo> st;
+    bool ok = c.run(st.w, [&] {
+      return pa_context_get_sink_info_by_name(
+          c.ctx, name.c_str(),
+          [](pa_context*, const pa_sink_info* i, int eol, void* ud) {
+            auto* s = static_cast<Req<SinkInfo>*>(ud);
+            if (eol != 0) return s->w.finish();
+            s->v.found = true;
+            s->v.monitor = i->monitor_source_name ? i->monitor_source_name : "";
+            s->v.spec = i->sample_spec;
+          },
+          &st);
+    });
+    if (!ok) return Error("the sound server did not answer in time");
+    return st.v;
+  }
+
+  Result<void> wait_ready(PulseStream& st) {
+    if (!st.ready.wait()) return Error("the sound server did not open the stream in time");
+    Lock lock(st.conn->loop);
+    if (pa_stream_get_state(st.s) != PA_STREAM_READY)
+      return Error::msg("the sound server refused the stream ({})", pa_strerror(pa_context_errno(st.conn->ctx)));
+    if (const pa_sample_spec* ss = pa_stream_get_sample_spec(st.s)) st.rate_ = ss->rate;
+    return {};
+  }
+
+  Result<std::unique_ptr<Stream>> record(const std::shared_ptr<Conn>& c, const std::string& source,
+                                         const Config& config, const std::string& name, OnData on_data,
+                                         OnError on_error) {
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, config.rate, static_cast<uint8_t>(config.channels)};
+    if (!pa_sample_spec_valid(&spec))
+      return Error::msg("the sound format ({} channels at {} Hz) can't be recorded", config.channels, config.rate);
+    auto st = std::make_unique<PulseStream>();
+    st->conn = c;
+    st->on_data = std::move(on_data);
+    st->on_error = std::move(on_error);
+    st->frame_bytes = 4u * config.channels;
+    st->rate_ = config.rate;
+    {
+      Lock lock(c->loop);
+      st->s = pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
+      if (!st->s) return Error::msg("the recording stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
+      pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
+      pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
+      // Blocks of about 20 ms: the server's default is near two seconds.
+      pa_buffer_attr attr;
+      attr.maxlength = static_cast<uint32_t>(-1);
+      attr.tlength = static_cast<uint32_t>(-1);
+      attr.prebuf = static_cast<uint32_t>(-1);
+      attr.minreq = static_cast<uint32_t>(-1);
+      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20 * 1000, &spec));
+      auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+      if (pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
+        return Error::msg("the recording stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
+    }
+    TRY(wait_ready(*st));
+    return std::unique_ptr<Stream>(std::move(st));
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> pulse(std::string server) { return std::make_shared<Pulse>(std::move(server)); }
+
+}  // namespace audio

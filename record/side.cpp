@@ -1,0 +1,330 @@
+#include "record/side.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "side files are written in the machine's byte order");
+
+namespace side {
+namespace {
+
+const std::chrono::steady_clock::time_point& origin() {
+  static const auto start = std::chrono::steady_clock::now();
+  return start;
+}
+
+double real_clock() {
+  auto d = std::chrono::steady_clock::now() - origin();
+  if (d.count() < 0) return 0;
+  return std::chrono::duration<double>(d).count();
+}
+
+std::atomic<double (*)()> g_clock{nullptr};
+
+constexpr size_t kBuffer = 8192;
+constexpr size_t kChunk = 4800;
+const float kZeros[kChunk] = {};
+
+void put_u32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void put_u16(char* p, uint16_t v) { std::memcpy(p, &v, 2); }
+uint32_t get_u32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+Error os_error(int err) { return Error(std::strerror(err)); }
+
+}  // namespace
+
+double now() {
+  if (auto c = g_clock.load()) return c();
+  return real_clock();
+}
+
+void set_clock(double (*clock)()) {
+  origin();
+  g_clock = clock;
+}
+
+void header(char* out, uint64_t data_bytes) {
+  uint32_t data = static_cast<uint32_t>(std::min(data_bytes, kMaxData));
+  std::memcpy(out, "RIFF", 4);
+  put_u32(out + 4, data + 36);
+  std::memcpy(out + 8, "WAVEfmt ", 8);
+  put_u32(out + 16, 16);
+  put_u16(out + 20, 3);
+  put_u16(out + 22, 1);
+  put_u32(out + 24, kRate);
+  put_u32(out + 28, kRate * 4);
+  put_u16(out + 32, 4);
+  put_u16(out + 34, 32);
+  std::memcpy(out + 36, "data", 4);
+  put_u32(out + 40, data);
+}
+
+Result<Reader> Reader::open(const std::filesystem::path& path) {
+  Reader r;
+  r.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (r.fd_ < 0) return os_error(errno).context("reading {}", path.string());
+  struct stat st{};
+  if (fstat(r.fd_, &st) != 0) return os_error(errno).context("reading {}", path.string());
+  uint64_t length = static_cast<uint64_t>(st.st_size);
+  char h[kHeader];
+  ssize_t got = length >= kHeader ? pread(r.fd_, h, kHeader, 0) : 0;
+  if (got < 0) return os_error(errno).context("reading {}", path.string());
+  if (length < kHeader || got != static_cast<ssize_t>(kHeader) || std::memcmp(h, "RIFF", 4) != 0 ||
+      std::memcmp(h + 8, "WAVEfmt ", 8) != 0 || std::memcmp(h + 36, "data", 4) != 0)
+    return Error::msg("{} is not a side of a recording", path.string());
+  uint64_t size = get_u32(h + 40);
+  // 0: never closed. At the cap: a side longer than the header can say.
+  // Either way the samples run to the end of the file.
+  uint64_t end = (size == 0 || size >= kMaxData) ? length : kHeader + std::min(size, length - kHeader);
+  r.samples_ = (end - kHeader) / 4;
+  if (lseek(r.fd_, kHeader, SEEK_SET) < 0) return os_error(errno).context("reading {}", path.string());
+  return r;
+}
+
+Reader::Reader(Reader&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), samples_(o.samples_), done_(o.done_), buf_(std::move(o.buf_)) {}
+
+Reader& Reader::operator=(Reader&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(o.fd_, -1);
+    samples_ = o.samples_;
+    done_ = o.done_;
+    buf_ = std::move(o.buf_);
+  }
+  return *this;
+}
+
+Reader::~Reader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t Reader::read(float* out, size_t max) {
+  size_t want = static_cast<size_t>(std::min<uint64_t>(max, samples_ - done_));
+  size_t bytes = want * 4, got = 0;
+  char* dst = reinterpret_cast<char*>(out);
+  while (got < bytes) {
+    ssize_t n = ::read(fd_, dst + got, bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  size_t whole = got / 4;
+  done_ += whole;
+  if (whole < want) done_ = samples_;  // the file ended early or failed
+  return whole;
+}
+
+Result<std::vector<float>> read(const std::filesystem::path& path) {
+  auto r = TRY(Reader::open(path));
+  std::vector<float> out(r.samples());
+  size_t n = 0;
+  while (n < out.size()) {
+    size_t got = r.read(out.data() + n, out.size() - n);
+    if (got == 0) break;
+    n += got;
+  }
+  out.resize(n);
+  return out;
+}
+
+}  // namespace side
+
+Result<std::shared_ptr<SideWriter>> SideWriter::create(const std::filesystem::path& path, double start) {
+  // Calls are private: the side files are for the user alone.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return side::os_error(errno).context("creating {}", path.string());
+  fchmod(fd, 0600);
+  std::shared_ptr<SideWriter> w(new SideWriter());
+  auto& in = w->in_;
+  in.fd = fd;
+  in.buf.reserve(side::kBuffer);
+  in.buf.resize(side::kHeader);
+  side::header(in.buf.data(), 0);
+  in.start = in.last_data = in.last_sound = start;
+  return w;
+}
+
+SideWriter::~SideWriter() {
+  // Dropped without close: keep what was written; the header says 0, which
+  // readers take as "to the end of the file".
+  if (in_.fd >= 0) {
+    flush();
+    ::close(in_.fd);
+  }
+}
+
+bool SideWriter::flush() {
+  size_t done = 0;
+  while (done < in_.buf.size()) {
+    ssize_t n = ::write(in_.fd, in_.buf.data() + done, in_.buf.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      in_.buf.clear();
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  in_.buf.clear();
+  return true;
+}
+
+bool SideWriter::put(const void* data, size_t bytes) {
+  if (in_.buf.size() + bytes > side::kBuffer && !flush()) return false;
+  if (bytes >= side::kBuffer) {
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < bytes) {
+      ssize_t n = ::write(in_.fd, p + done, bytes - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  const char* p = static_cast<const char*>(data);
+  in_.buf.insert(in_.buf.end(), p, p + bytes);
+  return true;
+}
+
+void SideWriter::silence(uint64_t count, bool missed) {
+  while (count > 0 && in_.fd >= 0) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(count, side::kChunk));
+    if (!put(side::kZeros, n * 4)) return;
+    in_.written += n;
+    if (missed) in_.filled += n;
+    count -= n;
+  }
+}
+
+void SideWriter::write(std::span<const float> samples, unsigned channels, double rate, double now) {
+  if (channels == 0) channels = 1;
+  if (samples.size() < channels || !(rate > 0)) return;
+  std::lock_guard lock(m_);
+  auto& in = in_;
+  if (in.fd < 0) return;
+  in.last_data = now;
+  double sum = 0;
+  bool sound = false;
+  for (float s : samples) {
+    if (s != 0.0f) sound = true;
+    sum += static_cast<double>(s) * s;
+  }
+  if (sound) in.last_sound = now;
+  double rms = std::sqrt(sum / static_cast<double>(samples.size()));
+  double db = 20 * std::log10(std::max(rms, 0.000001));
+  in.level = std::clamp((db + 50) / 50, 0.0, 1.0);
+
+  size_t frames = samples.size() / channels;
+  in.mono.clear();
+  for (size_t f = 0; f < frames; ++f) {
+    float s = 0;
+    for (unsigned c = 0; c < channels; ++c) s += samples[f * channels + c];
+    in.mono.push_back(s / static_cast<float>(channels));
+  }
+  if (rate != in.rate) {
+    in.rate = rate;
+    in.position = 0;
+  }
+  const std::vector<float>* out = &in.mono;
+  if (frames > 0) {
+    if (std::fabs(rate - side::kRate) >= 1) {
+      in.resampled.clear();
+      double step = rate / side::kRate;
+      double last = static_cast<double>(frames) - 1;
+      while (in.position < last) {
+        double jf = std::floor(in.position);
+        long j = static_cast<long>(jf);
+        double f = in.position - jf;
+        float left = j < 0 ? in.last_sample : in.mono[static_cast<size_t>(j)];
+        float right = j + 1 < 0 ? in.last_sample : in.mono[static_cast<size_t>(j + 1)];
+        in.resampled.push_back(static_cast<float>((1 - f) * left + f * right));
+        in.position += step;
+      }
+      in.position -= static_cast<double>(frames);
+      out = &in.resampled;
+    }
+    in.last_sample = in.mono.back();
+  } else {
+    in.resampled.clear();
+    out = &in.resampled;
+  }
+
+  int64_t expected = std::llround((now - in.start) * side::kRate);
+  int64_t deficit = expected - static_cast<int64_t>(in.written + out->size());
+  if (deficit > 12000) silence(static_cast<uint64_t>(deficit), true);
+  if (!out->empty() && in.fd >= 0 && put(out->data(), out->size() * 4)) in.written += out->size();
+}
+
+void SideWriter::idle(double upto, double now) {
+  std::lock_guard lock(m_);
+  if (in_.fd < 0) return;
+  in_.last_data = now;
+  int64_t fill = std::llround((upto - in_.start) * side::kRate) - static_cast<int64_t>(in_.written);
+  if (fill > 0) silence(static_cast<uint64_t>(fill), false);
+}
+
+double SideWriter::level(double now) {
+  std::lock_guard lock(m_);
+  return now - in_.last_data > 0.5 ? 0 : in_.level;
+}
+
+double SideWriter::gap(double now) {
+  std::lock_guard lock(m_);
+  return now - in_.last_data;
+}
+
+double SideWriter::quiet(double now) {
+  std::lock_guard lock(m_);
+  return now - in_.last_sound;
+}
+
+double SideWriter::missing(double now) {
+  std::lock_guard lock(m_);
+  double tail = std::max(now - in_.start - static_cast<double>(in_.written) / side::kRate, 0.0);
+  return static_cast<double>(in_.filled) / side::kRate + (tail > 0.25 ? tail : 0);
+}
+
+uint64_t SideWriter::written() {
+  std::lock_guard lock(m_);
+  return in_.written;
+}
+
+uint64_t SideWriter::filled() {
+  std::lock_guard lock(m_);
+  return in_.filled;
+}
+
+void SideWriter::close() {
+  std::lock_guard lock(m_);
+  int fd = std::exchange(in_.fd, -1);
+  if (fd < 0) return;
+  in_.fd = fd;  // flush writes through in_.fd
+  bool flushed = flush();
+  in_.fd = -1;
+  if (flushed && lseek(fd, 0, SEEK_SET) == 0) {
+    char h[side::kHeader];
+    side::header(h, in_.written * 4);
+    size_t done = 0;
+    while (done < side::kHeader) {
+      ssize_t n = ::write(fd, h + done, side::kHeader - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+}

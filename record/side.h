@@ -1,0 +1,99 @@
+// One side of a call (the microphone, or the computer's own sound) written
+// to its own mono 32-bit float WAV file at 48000 Hz, on the recording clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "core/error.h"
+
+namespace side {
+
+constexpr uint32_t kRate = 48000;
+constexpr size_t kHeader = 44;
+// The data size written at close never exceeds this, so that the RIFF size
+// (data size + 36) fits in 32 bits.
+constexpr uint64_t kMaxData = 4294967259ull;
+
+// The recording clock: seconds since a process-wide monotonic origin.
+double now();
+// Tests: replaces the recording clock (nullptr puts the real one back).
+void set_clock(double (*clock)());
+
+// A side file opened for reading in blocks.
+class Reader {
+ public:
+  static Result<Reader> open(const std::filesystem::path& path);
+  Reader(Reader&&) noexcept;
+  Reader& operator=(Reader&&) noexcept;
+  ~Reader();
+  uint64_t samples() const { return samples_; }
+  // Reads up to `max` further samples; returns how many (0 at the end or on
+  // a read error).
+  size_t read(float* out, size_t max);
+
+ private:
+  Reader() = default;
+  int fd_ = -1;
+  uint64_t samples_ = 0;
+  uint64_t done_ = 0;
+  std::vector<char> buf_;
+};
+
+// Reads a whole side file.
+Result<std::vector<float>> read(const std::filesystem::path& path);
+
+// The 44-byte header of a side file with the given data size.
+void header(char* out, uint64_t data_bytes);
+
+struct Inner {
+  std::vector<float> mono;
+  std::vector<float> resampled;
+  int fd = -1;  // -1 once closed
+  std::vector<char> buf;  // write buffer
+  uint64_t written = 0;
+  uint64_t filled = 0;
+  double last_data = 0;
+  double last_sound = 0;
+  double level = 0;
+  double rate = 0;
+  double position = 0;
+  float last_sample = 0;
+  double start = 0;
+};
+
+}  // namespace side
+
+class SideWriter {
+ public:
+  static Result<std::shared_ptr<SideWriter>> create(const std::filesystem::path& path, double start);
+  ~SideWriter();
+  SideWriter(const SideWriter&) = delete;
+  SideWriter& operator=(const SideWriter&) = delete;
+
+  // Appends one block of interleaved samples that arrived at `now`.
+  void write(std::span<const float> samples, unsigned channels, double rate, double now);
+  // The side is alive but silent: pads with silence up to `upto`.
+  void idle(double upto, double now);
+  double level(double now);
+  double gap(double now);
+  double quiet(double now);
+  double missing(double now);
+  void close();
+
+  // For tests and the stop thread: samples written and filled so far.
+  uint64_t written();
+  uint64_t filled();
+
+ private:
+  SideWriter() = default;
+  bool put(const void* data, size_t bytes);  // through the write buffer
+  bool flush();
+  void silence(uint64_t count, bool missed);
+  std::mutex m_;
+  side::Inner in_;
+};

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "core/yaml_json.h"
+
+TEST(DictionaryYaml, ScalarsResolve) {
+  struct Case {
+    const char* yaml;
+    const char* json;
+  };
+  const std::vector<Case> cases = {
+      {"v: ~", "null"},          {"v: null", "null"},        {"v: NULL", "null"},
+      {"v:", "null"},            {"v: nulL", "\"nulL\""},    {"v: true", "true"},
+      {"v: TRUE", "true"},       {"v: Yes", "true"},         {"v: off", "false"},
+      {"v: y", "\"y\""},         {"v: 12", "12"},            {"v: -12", "-12"},
+      {"v: +3", "3"},            {"v: 007", "7"},            {"v: 0x1F", "31"},
+      {"v: 0o17", "15"},         {"v: 1.5", "1.5"},          {"v: .5", "0.5"},
+      {"v: 1e3", "1000.0"},      {"v: 3M", "\"3M\""},        {"v: 1_000", "\"1_000\""},
+      {"v: 12:30", "\"12:30\""}, {"v: 'yes'", "\"yes\""},    {"v: \"12\"", "\"12\""},
+      {"v: !!str 12", "\"12\""}, {"v: 18446744073709551615", "18446744073709551615"},
+      {"v: -.inf", "null"},      {"v: Anna-Lena", "\"Anna-Lena\""},
+  };
+  for (const auto& c : cases) {
+    auto r = yaml_json::parse(c.yaml);
+    ASSERT_TRUE(r.has_value()) << c.yaml << ": " << r.error().full();
+    EXPECT_EQ((*r)["v"].dump(), c.json) << c.yaml;
+  }
+}
+
+TEST(DictionaryYaml, DocumentShapes) {
+  EXPECT_TRUE(yaml_json::parse("")->is_null());
+  EXPECT_TRUE(yaml_json::parse("# only a comment\n")->is_null());
+  EXPECT_EQ(yaml_json::parse("b: 1\na: [x, {c: d}]\n")->dump(), R"({"b":1,"a":["x",{"c":"d"}]})");
+  EXPECT_FALSE(yaml_json::parse("a: 1\n---\nb: 2\n").has_value());
+  EXPECT_FALSE(yaml_json::parse("? [a]\n: b\n").has_value());
+  auto dup = yaml_json::parse("a: 1\nb:\n  c: 1\n  c: 2\n");
+  ASSERT_FALSE(dup.has_value());
+  EXPECT_EQ(dup.error().full(), "duplicate key `c` at line 4, column 3");
+  EXPECT_FALSE(yaml_json::parse("a: [1, 2\n").has_value());
+}

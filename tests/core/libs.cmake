@@ -1,0 +1,1 @@
+set(TEST_LIBS kavro_core kavro_claude kavro_platform)

@@ -1,0 +1,251 @@
+#include "app/model/library_list.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include "tests/model/fixture.h"
+
+namespace {
+
+using library::Sidebar;
+
+class ListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "Europe/Paris", 1);
+    tzset();
+  }
+  std::vector<std::string> ids(const library::Refs& refs) {
+    std::vector<std::string> out;
+    for (const Recording* r : refs) out.push_back(r->meta.id);
+    return out;
+  }
+  std::vector<std::string> ids(const std::vector<Recording>& rs) {
+    std::vector<std::string> out;
+    for (const Recording& r : rs) out.push_back(r.meta.id);
+    return out;
+  }
+  Library lib;
+};
+
+TEST_F(ListTest, LoadKeepsRecordingFoldersNewestFirst) {
+  lib.meta("b", R"({"recorded_at": "2025-03-03T09:00:00+01:00"})");
+  lib.meta("a", R"({"recorded_at": "2025-03-03T09:00:00+01:00"})");
+  lib.meta("c", R"({"recorded_at": "2025-03-04T09:00:00+01:00"})");
+  lib.meta("d", R"({"recorded_at": "2025-03-03T07:30:00Z"})");  // 08:30 local
+  lib.meta("e-undated", R"({})");
+  lib.meta("f-bad-date", R"({"recorded_at": "soon"})");
+  lib.meta("g-broken", "{");
+  lib.put("no-meta", "note.json", "{}");
+  lib.put(".queue.lock", "", "");
+  std::filesystem::remove_all(lib.path() / ".queue.lock");
+  {
+    std::ofstream(lib.path() / ".queue.lock") << "123";
+    std::ofstream(lib.path() / "loose.txt") << "x";
+  }
+  std::filesystem::create_directories(lib.path() / "folder-meta" / "meta.json");
+  auto all = library::load(lib.path());
+  EXPECT_EQ(ids(all), (std::vector<std::string>{"c", "a", "b", "d", "e-undated", "f-bad-date"}));
+  EXPECT_TRUE(library::load(lib.path() / "missing").empty());
+}
+
+TEST_F(ListTest, ManyFoldersLoadInOrder) {
+  for (int i = 0; i < 150; ++i)
+    lib.meta(fmt::format("r{:03}", i), fmt::format(R"({{"recorded_at": "2025-01-01T{:02}:{:02}:00Z"}})", i / 60, i % 60));
+  auto all = library::load(lib.path());
+  ASSERT_EQ(all.size(), 150u);
+  EXPECT_EQ(all.front().meta.id, "r149");
+  EXPECT_EQ(all.back().meta.id, "r000");
+}
+
+TEST_F(ListTest, ListsQueueAndSections) {
+  lib.meta("w-nokind", R"({"status": "waiting", "queued_at": "2025-01-02", "recorded_at": "2025-03-04T10:00:00+01:00"})");
+  lib.meta("w-first", R"({"status": "waiting", "recorded_at": "2025-03-04T09:00:00+01:00"})");
+  lib.meta("p", R"({"status": "processing", "queued_at": "2025-01-09", "kind": "conversation", "recorded_at": "2025-03-03T09:00:00+01:00"})");
+  lib.meta("done-nokind", R"({"status": "done", "recorded_at": "2025-03-03T08:00:00+01:00"})");
+  lib.meta("memo", R"({"status": "done", "kind": "memo", "recorded_at": "2025-03-02T08:00:00+01:00"})");
+  lib.meta("failed", R"({"status": "failed", "kind": "memo"})");
+  lib.meta("filed", R"({"status": "done", "kind": "conversation"})");
+  lib.put("filed", "state.json", R"({"folder": "Work"})");
+  auto all = library::load(lib.path());
+
+  EXPECT_EQ(ids(library::queue(all)), (std::vector<std::string>{"p", "w-first", "w-nokind"}));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::All, "")), (std::vector<std::string>{"p", "done-nokind", "filed"}));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::Actions, "")), ids(library::listed(all, Sidebar::All, "")));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::Memos, "")), (std::vector<std::string>{"memo", "failed"}));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::Review, "")), (std::vector<std::string>{"failed"}));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::folder("Work"), "")), (std::vector<std::string>{"filed"}));
+  EXPECT_TRUE(library::listed(all, Sidebar::folder("work"), "").empty());
+
+  moment::Date today{2025, 3, 4};
+  auto queue = library::sections(library::listed(all, Sidebar::Queue, ""), Sidebar::Queue, today);
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue[0].title, "Now");
+  EXPECT_EQ(ids(queue[0].recordings), (std::vector<std::string>{"p"}));
+  EXPECT_EQ(queue[1].title, "In line");
+  lib.meta("p", R"({"status": "done", "kind": "conversation", "recorded_at": "2025-03-03T09:00:00+01:00"})");
+  all = library::load(lib.path());
+  queue = library::sections(library::listed(all, Sidebar::Queue, ""), Sidebar::Queue, today);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].title, "In line");
+
+  auto days = library::sections(library::listed(all, Sidebar::All, ""), Sidebar::All, today);
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days[0].title, "Yesterday");
+  EXPECT_EQ(ids(days[0].recordings), (std::vector<std::string>{"p", "done-nokind"}));
+  EXPECT_EQ(days[1].title, "Undated");
+}
+
+TEST_F(ListTest, SearchFiltersEveryChoice) {
+  lib.meta("a", R"({"status": "waiting", "title": "Budget review"})");
+  lib.meta("b", R"({"status": "waiting", "title": "Hiring"})");
+  lib.meta("c", R"({"status": "done", "title": "Budget café"})");
+  auto all = library::load(lib.path());
+  EXPECT_EQ(ids(library::listed(all, Sidebar::Queue, "budget")), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(ids(library::listed(all, Sidebar::All, " CAFE ")), (std::vector<std::string>{"c"}));
+  EXPECT_TRUE(library::listed(all, Sidebar::All, "hiring").empty());  // waiting without kind
+}
+
+TEST_F(ListTest, DayHeadings) {
+  moment::Date today{2025, 3, 4};
+  EXPECT_EQ(library::day(today, today), "Today");
+  EXPECT_EQ(library::day({2025, 3, 3}, today), "Yesterday");
+  EXPECT_EQ(library::day({2024, 3, 4}, today), "Monday 4 March");
+  EXPECT_EQ(library::day({2025, 3, 5}, today), "Wednesday 5 March");
+  EXPECT_EQ(library::day({2024, 12, 31}, {2025, 1, 1}), "Yesterday");
+}
+
+TEST_F(ListTest, SidebarKeys) {
+  struct Case {
+    const char* key;
+    Sidebar want;
+    const char* back;
+  };
+  const Case cases[] = {
+      {"all", Sidebar::All, "all"},           {"memos", Sidebar::Memos, "memos"},
+      {"actions", Sidebar::Actions, "actions"}, {"review", Sidebar::Review, "review"},
+      {"queue", Sidebar::Queue, "queue"},     {"dictionary", Sidebar::Dictionary, "dictionary"},
+      {"folder=Work", Sidebar::folder("Work"), "folder=Work"},
+      {"folder=", Sidebar::folder(""), "folder="},
+      {"folder=a=b", Sidebar::folder("a=b"), "folder=a=b"},
+      {"ALL", Sidebar::All, "all"},           {"", Sidebar::All, "all"},
+      {"whatever", Sidebar::All, "all"},      {"Memos", Sidebar::All, "all"},
+  };
+  for (const Case& c : cases) {
+    Sidebar s = Sidebar::from_key(c.key);
+    EXPECT_EQ(s, c.want) << c.key;
+    EXPECT_EQ(s.key(), c.back) << c.key;
+  }
+}
+
+TEST_F(ListTest, StatusLines) {
+  struct Case {
+    const char* meta;
+    const char* note;
+    const char* transcript;
+    const char* state;
+    std::size_t position;
+    library::RowStatus want;
+  };
+  const char* two_unsure = R"({"speakers": [{"label": "S1"}, {"label": "S2", "name": "Bo"}]})";
+  const char* settled = R"({"speakers": [{"label": "S1", "name": "Me", "is_owner": true, "sure": true}]})";
+  const Case cases[] = {
+      {R"({"status": "waiting"})", "", "", "", 0, {"Waiting · next in line", "clock", 1}},
+      {R"({"status": "waiting"})", "", "", "", 1, {"Waiting · after 1 other", "clock", 1}},
+      {R"({"status": "waiting"})", "", "", "", 3, {"Waiting · after 3 others", "clock", 1}},
+      {R"({"status": "processing", "step": 3})", "", "", "", 0, {"Transcribing", "hourglass", 2}},
+      {R"({"status": "processing", "step": 0})", "", "", "", 0, {"Converting audio", "hourglass", 2}},
+      {R"({"status": "stopped", "step": 6, "kind": "memo"})", "", "", "", 0,
+       {"Stopped at drawing out the ideas", "pause.circle.fill", 2}},
+      {R"({"status": "stopped", "step": 9})", "", "", "", 0, {"Stopped at writing the summary", "pause.circle.fill", 2}},
+      {R"({"status": "failed"})", "", "", "", 0, {"Failed at converting audio", "exclamationmark.triangle.fill", 3}},
+      {R"({"status": "silent"})", "", "", "", 0, {"No speech", "speaker.slash", 1}},
+      {R"({"status": "needs_claude"})", "", "", "", 0, {"Waiting for Claude", "clock", 2}},
+      {R"({"status": "done"})", R"({"kind": "memo", "ideas": [{}, {}, {}], "actions": [{"id": "a"}, {"id": "b"}]})", "",
+       R"({"actions_done": {"a": "x"}})", 0, {"3 ideas · 1 to do", "", 1}},
+      {R"({"status": "done"})", R"({"kind": "memo", "ideas": [{}, {}, {}], "actions": [{"id": "a"}, {"id": "b"}]})", "",
+       R"({"actions_done": {"a": "x", "b": "y"}})", 0, {"3 ideas", "", 1}},
+      {R"({"status": "done"})", R"({"kind": "memo", "ideas": [{}]})", "", "", 0, {"1 idea", "", 1}},
+      {R"({"status": "done"})", R"({"kind": "memo"})", "", "", 0, {"0 ideas", "", 1}},
+      {R"({"status": "done", "kind": "memo"})", R"({"actions": [{"id": "a"}]})", two_unsure, "", 0, {}},
+      {R"({"status": "done"})", R"({"actions": [{"id": "a"}]})", two_unsure, "", 0,
+       {"2 speakers unsure", "questionmark.circle.fill", 3}},
+      {R"({"status": "done"})", R"({"actions": [{"id": "a", "owner": "S1"}, {"id": "b"}, {"id": "c"}]})", settled, "", 0,
+       {"3 actions · 1 yours", "", 1}},
+      {R"({"status": "done"})", "{}", settled, "", 0, {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.meta) + c.note);
+    std::string id = "r" + std::to_string(n++);
+    lib.meta(id, c.meta);
+    if (*c.note) lib.put(id, "note.json", c.note);
+    if (*c.transcript) lib.put(id, "transcript.json", c.transcript);
+    if (*c.state) lib.put(id, "state.json", c.state);
+    EXPECT_EQ(library::status(lib.load(id), c.position), c.want);
+  }
+}
+
+TEST_F(ListTest, DetailLines) {
+  struct Case {
+    const char* meta;
+    const char* transcript;
+    const char* want;
+  };
+  const char* two = R"({"speakers": [{"label": "S1"}, {"label": "S2"}]})";
+  const char* one = R"({"speakers": [{"label": "S1"}], "turns": [{"end": 12.0}, {"end": 130.2}]})";
+  const Case cases[] = {
+      {R"({"recorded_at": "2025-03-03T09:05:00+01:00", "duration": 59.4, "source": "call"})", two, "09:05 · 59 s · 2 people"},
+      {R"({"duration": 59.6, "source": "call"})", "", "60 s · recorded on this Mac"},
+      {R"({"duration": 0.2, "source": "iphone"})", "", "1 s · from iPhone"},
+      {R"({"duration": 89, "source": "pocket"})", "", "1 min · from Pocket"},
+      {R"({"duration": 90, "source": "wispr"})", "", "2 min · from Wispr"},
+      {R"({"source": "elsewhere"})", one, "2 min · 1 person"},
+      {R"({})", "", "from a file"},
+      {R"({"kind": "memo", "source": "call", "duration": 30})", two, "30 s"},
+      {R"({"kind": "memo", "source": "iphone"})", two, "from iPhone"},
+      {R"({"recorded_at": "bad", "source": "file"})", "", "from a file"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meta);
+    std::string id = "d" + std::to_string(n++);
+    lib.meta(id, c.meta);
+    if (*c.transcript) lib.put(id, "transcript.json", c.transcript);
+    EXPECT_EQ(library::details(lib.load(id)), c.want);
+  }
+}
+
+TEST_F(ListTest, CountsAndFolders) {
+  lib.meta("m1", R"({"status": "done", "kind": "memo"})");
+  lib.put("m1", "note.json", R"({"kind": "memo", "actions": [{"id": "a"}, {"id": "b"}]})");
+  lib.put("m1", "state.json", R"({"actions_done": {"a": "x"}, "folder": "Ábaco"})");
+  lib.meta("c1", R"({"status": "done"})");
+  lib.put("c1", "note.json", "{}");
+  lib.put("c1", "transcript.json", R"({"speakers": [{"label": "S1"}]})");
+  lib.put("c1", "state.json", R"({"folder": "Work"})");
+  lib.meta("c2", R"({"status": "done"})");
+  lib.put("c2", "note.json", "{}");
+  lib.put("c2", "transcript.json", R"({"speakers": [{"label": "S1"}]})");
+  lib.put("c2", "state.json", R"({"reviewed": "2025-01-01T00:00:00Z"})");
+  lib.meta("q", R"({"status": "waiting"})");
+  lib.meta("f", R"({"status": "failed", "kind": "memo"})");
+  auto all = library::load(lib.path());
+  library::Counts c = library::counts(all);
+  EXPECT_EQ(c.memos, 2u);
+  EXPECT_EQ(c.open_actions, 1u);
+  EXPECT_EQ(c.to_review, 2u);  // c1 and the failed memo
+  EXPECT_EQ(c.in_line, 1u);
+
+  EXPECT_EQ(library::folders(all, {"Work", "clients"}, {"Work", "Gone"}),
+            (std::vector<std::string>{"Work", "Ábaco", "clients"}));
+  EXPECT_EQ(library::folders(all, {"Work", "clients"}, {}), (std::vector<std::string>{"Ábaco", "clients", "Work"}));
+  // Only neighbours that are equal go.
+  EXPECT_EQ(library::folders({}, {"b", "b", "B", "b"}, {}), (std::vector<std::string>{"b", "B", "b"}));
+}
+
+}  // namespace

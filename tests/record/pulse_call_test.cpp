@@ -1,0 +1,156 @@
+// Whole calls against a real PulseAudio daemon: a tone into the microphone,
+// speech out of the speakers, and the mixed file checked with ffprobe.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "record/mix.h"
+#include "record/recorder.h"
+#include "tests/platform/audio_daemon.h"
+#include "tests/record/support.h"
+
+using testing_audio::Daemon;
+
+namespace {
+
+// The loudest rms over windows of 0.25 s.
+double loudest(const std::vector<float>& s) {
+  double best = 0;
+  const size_t w = 12000;
+  for (size_t at = 0; at + w <= s.size(); at += w / 2) {
+    double sum = 0;
+    for (size_t i = at; i < at + w; ++i) sum += double(s[i]) * s[i];
+    best = std::max(best, std::sqrt(sum / w));
+  }
+  return best;
+}
+
+class CallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(daemon.error.empty()) << daemon.error;
+    audio::use(audio::pulse(daemon.server));
+    tone = dir.path / "tone.wav";
+    speech = dir.path / "speech.wav";
+    ASSERT_EQ(daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "44100", "-c", "2", tone.string(), "synth", "3", "sine",
+                          "440", "vol", "0.5"}),
+              0);
+    ASSERT_EQ(daemon.run({"/usr/bin/espeak-ng", "-w", speech.string(),
+                          "Hello, this is the other side of the call. We are checking the recorder."}),
+              0);
+  }
+  void TearDown() override { audio::use(nullptr); }
+
+  void tick_for(Recorder& r, double seconds, std::vector<Event>* events = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      for (auto& e : r.tick())
+        if (events) events->push_back(std::move(e));
+      std::this_thread::sleep_for(std::chrono::milliseconds(66));
+    }
+  }
+
+  template <class F>
+  void tick_until(Recorder& r, F done, double seconds, std::vector<Event>* events = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) tick_for(r, 0.066, events);
+    ASSERT_TRUE(done()) << "timed out";
+  }
+
+  // Plays the files (each with its output) while ticking, until all end.
+  void play(Recorder& r, const std::vector<std::pair<std::string, std::filesystem::path>>& files) {
+    std::vector<pid_t> pids;
+    for (auto& [sink, file] : files) pids.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, file.string()}));
+    for (pid_t p : pids) {
+      int rc = -1;
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!Daemon::ended(p, &rc) && std::chrono::steady_clock::now() < end) tick_for(r, 0.066);
+      EXPECT_EQ(rc, 0) << "paplay failed";
+    }
+  }
+
+  void begin(Recorder& r) {
+    r.start(std::nullopt);
+    tick_until(r, [&] { return r.state != 1; }, 15);
+    ASSERT_EQ(r.state, 2);
+  }
+
+  Recorded finish(Recorder& r) {
+    r.stop();
+    std::vector<Event> events;
+    tick_until(r, [&] { return r.state == 0; }, 60, &events);
+    for (auto& e : events)
+      if (auto* rec = std::get_if<Recorded>(&e.what)) return *rec;
+    ADD_FAILURE() << "no recording came out";
+    return {};
+  }
+
+  Daemon daemon;
+  support::TempDir dir;
+  std::filesystem::path tone, speech;
+};
+
+}  // namespace
+
+TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
+  Recorder r(dir.path / "calls");
+  ASSERT_NO_FATAL_FAILURE(begin(r));
+  auto base = r.session->base;
+  auto outputs = daemon.capture({"/usr/bin/pactl", "list", "source-outputs"});
+  EXPECT_NE(outputs.find("kavro call"), std::string::npos) << outputs;
+  std::vector<Event> events;
+  tick_for(r, 0.5, &events);
+  play(r, {{"micsink", tone}, {"speakers", speech}});
+  tick_for(r, 0.5, &events);
+  for (auto& e : events) EXPECT_FALSE(std::holds_alternative<Event::Warning>(e.what));
+  auto rec = finish(r);
+  ASSERT_EQ(rec.path, mix::with(base, "m4a"));
+  EXPECT_FALSE(rec.missing) << *rec.missing;
+
+  int rc = -1;
+  auto probe = daemon.capture({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                               "stream=codec_name,channels:format=duration", "-of", "default=noprint_wrappers=1",
+                               "file:" + rec.path.string()},
+                              &rc);
+  ASSERT_EQ(rc, 0) << probe;
+  EXPECT_NE(probe.find("codec_name=aac"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("channels=1"), std::string::npos) << probe;
+  auto at = probe.find("duration=");
+  ASSERT_NE(at, std::string::npos) << probe;
+  double duration = std::stod(probe.substr(at + 9));
+  EXPECT_GT(duration, 3.5);
+  EXPECT_NEAR(duration, rec.duration, 0.2);
+
+  auto mic = side::read(mix::with(base, "mic.wav")).value();
+  auto mac = side::read(mix::with(base, "mac.wav")).value();
+  EXPECT_NEAR(double(mic.size()), double(mac.size()), 0.3 * 48000);
+  // The tone (0.5 peak: rms about 0.35) and speech are each on their own side.
+  EXPECT_GT(loudest(mic), 0.25);
+  EXPECT_GT(loudest(mac), 0.02);
+  EXPECT_EQ(support::mode_of(mix::with(base, "mic.wav")), 0600u);
+}
+
+TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
+  Recorder r(dir.path / "calls");
+  ASSERT_NO_FATAL_FAILURE(begin(r));
+  auto base = r.session->base;
+  tick_for(r, 1);
+  ASSERT_EQ(daemon.pactl({"load-module", "module-null-sink", "sink_name=headset"}), 0);
+  auto keeper = daemon.spawn({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", "headset.monitor",
+                              (dir.path / "headset.keep").string()});
+  ASSERT_EQ(daemon.pactl({"set-default-sink", "headset"}), 0);
+  tick_until(r, [&] { return r.session && r.session->system && r.session->system->output == "headset"; }, 10);
+  double before = side::read(mix::with(base, "mac.wav")).value().size();
+  play(r, {{"headset", speech}});
+  tick_for(r, 0.5);
+  auto rec = finish(r);
+  kill(keeper, SIGTERM);
+  Daemon::wait(keeper);
+  auto mac = side::read(mix::with(base, "mac.wav")).value();
+  std::vector<float> after(mac.begin() + static_cast<long>(std::min<double>(before, mac.size())), mac.end());
+  EXPECT_GT(loudest(after), 0.02);
+  EXPECT_TRUE(std::filesystem::exists(rec.path));
+}

@@ -1,0 +1,295 @@
+#include "record/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/audio/fake.h"
+#include "record/mix.h"
+#include "tests/record/support.h"
+
+using support::TempDir;
+
+namespace {
+
+std::atomic<double> g_now{100.0};
+double test_clock() { return g_now.load(); }
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_now = 100.0;
+    side::set_clock(&test_clock);
+    fake = std::make_shared<audio::Fake>();
+    fake->input_list = {{{"builtin", "Built-in Microphone"}, {audio::Format::F32, 1, 48000}},
+                        {{"usb", "USB Headset"}, {audio::Format::I16, 2, 44100}}};
+    fake->default_in = "builtin";
+    audio::use(fake);
+  }
+  void TearDown() override {
+    audio::use(nullptr);
+    side::set_clock(nullptr);
+  }
+
+  // Ticks (with a little real time for the threads) until `done` holds.
+  template <class F>
+  std::vector<Event> tick_until(Recorder& r, F done, int ms = 10000) {
+    std::vector<Event> all;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      for (auto& e : r.tick()) all.push_back(std::move(e));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(done()) << "timed out";
+    return all;
+  }
+
+  // Runs the call for `seconds` of recording clock in 10 ms steps, feeding
+  // the sides that `feed` names, ticking every 66 ms.
+  std::vector<Event> run(Recorder& r, double seconds, float mic, float mac, const std::string& mic_id = "builtin",
+                         const std::string& out = "speakers") {
+    std::vector<Event> all;
+    int steps = static_cast<int>(seconds * 100 + 0.5);
+    for (int i = 0; i < steps; ++i) {
+      g_now = g_now + 0.01;
+      if (mic >= 0) {
+        auto cfg = *fake->input_config(mic_id);
+        if (cfg.format == audio::Format::I16) {
+          std::vector<int16_t> b(441 * cfg.channels, static_cast<int16_t>(mic * 32767));
+          fake->push(mic_id, b.data(), b.size() * 2);
+        } else {
+          fake->push(mic_id, std::vector<float>(480, mic));
+        }
+      }
+      if (mac >= 0) fake->push("monitor:" + out, std::vector<float>(960, mac));
+      if (i % 7 == 6) {
+        for (auto& e : r.tick()) all.push_back(std::move(e));
+        // Let a reopen thread finish before the clock runs on.
+        if (r.session && r.session->reopening) {
+          r.session->reopening->wait();
+          for (auto& e : r.tick()) all.push_back(std::move(e));
+        }
+      }
+    }
+    return all;
+  }
+
+  void start(Recorder& r) {
+    r.start(std::nullopt);
+    EXPECT_EQ(r.state, 1);
+    tick_until(r, [&] { return r.state != 1; });
+    ASSERT_EQ(r.state, 2);
+  }
+
+  std::vector<Event> stop(Recorder& r) {
+    r.stop();
+    EXPECT_EQ(r.state, 3);
+    return tick_until(r, [&] { return r.state == 0; }, 30000);
+  }
+
+  static std::vector<uint8_t> warnings(const std::vector<Event>& events) {
+    std::vector<uint8_t> out;
+    for (const auto& e : events)
+      if (auto* w = std::get_if<Event::Warning>(&e.what)) out.push_back(w->kind);
+    return out;
+  }
+
+  std::shared_ptr<audio::Fake> fake;
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(RecorderTest, RecordsBothSidesOnOneClockAndMixesThemOnStop) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  EXPECT_TRUE(audio::playback_held());
+  r.start(std::nullopt);  // ignored while recording
+  EXPECT_EQ(r.state, 2);
+  auto base = r.session->base;
+  EXPECT_TRUE(base.filename().string().ends_with(" call"));
+  EXPECT_EQ(support::mode_of(dir.path / "calls"), 0700u);
+  EXPECT_EQ(support::mode_of(mix::with(base, "mic.wav")), 0600u);
+  auto events = run(r, 10, 0.2f, 0.1f);
+  EXPECT_TRUE(warnings(events).empty());
+  EXPECT_GT(r.mic_level, 0.5);
+  EXPECT_GT(r.mac_level, 0.3);
+  events = stop(r);
+  ASSERT_EQ(events.size(), 1u);
+  auto* rec = std::get_if<Recorded>(&events[0].what);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->path, mix::with(base, "m4a"));
+  EXPECT_TRUE(std::filesystem::exists(rec->path));
+  EXPECT_NEAR(rec->duration, 10, 0.05);
+  EXPECT_FALSE(rec->missing);
+  EXPECT_NEAR(static_cast<double>(side::read(mix::with(base, "mic.wav"))->size()),
+              static_cast<double>(side::read(mix::with(base, "mac.wav"))->size()), 960);
+  EXPECT_FALSE(audio::playback_held());
+  EXPECT_EQ(fake->open_count("builtin"), 0);
+  EXPECT_EQ(fake->open_count("monitor:speakers"), 0);
+  auto opened = fake->history();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].name, "kavro call");
+}
+
+TEST_F(RecorderTest, StopWhileStartingDoesNothing) {
+  Recorder r(dir.path / "calls");
+  r.start(std::nullopt);
+  r.stop();
+  EXPECT_EQ(r.state, 1);
+  tick_until(r, [&] { return r.state == 2; });
+  stop(r);
+}
+
+TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
+  struct Case {
+    std::function<void(audio::Fake&)> setup;
+    std::string text;
+  } cases[] = {
+      {[](audio::Fake& f) { f.input_list[0].opens = false; },
+       "Couldn't start recording: the input builtin can't be opened"},
+      {[](audio::Fake& f) {
+         f.input_list.clear();
+         f.default_in.reset();
+       },
+       "Couldn't start recording: no microphone found."},
+      {[](audio::Fake& f) { f.input_list[0].config.format = audio::Format::I24; },
+       "Couldn't start recording: the microphone sends I24 samples, which kavro doesn't read."},
+      {[](audio::Fake& f) { f.monitor_opens = false; },
+       "Couldn't start recording: the Mac's sound can't be read (the output speakers can't be captured)."},
+      {[](audio::Fake& f) { f.allowed = audio::Permission::Denied; },
+       "kavro can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone."},
+      {[](audio::Fake& f) {
+         f.allowed = audio::Permission::NotDetermined;
+         f.answer = false;
+       },
+       "kavro can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone."},
+  };
+  for (auto& c : cases) {
+    SetUp();
+    c.setup(*fake);
+    Recorder r(dir.path / "calls");
+    r.start(std::nullopt);
+    auto events = tick_until(r, [&] { return r.state == 0; });
+    ASSERT_EQ(events.size(), 1u);
+    auto* m = std::get_if<Event::Message>(&events[0].what);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, c.text);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path / "calls", ec) || ec) << c.text;
+    EXPECT_EQ(fake->open_count("builtin"), 0);
+    EXPECT_FALSE(audio::playback_held());
+  }
+}
+
+TEST_F(RecorderTest, AskingForPermissionThatIsGrantedRecords) {
+  fake->allowed = audio::Permission::NotDetermined;
+  Recorder r(dir.path / "calls");
+  start(r);
+  EXPECT_EQ(fake->requests, 1);
+  stop(r);
+}
+
+TEST_F(RecorderTest, SilentComputerOnAnUnchangedOutputStaysOnTheClock) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  auto base = r.session->base;
+  // The user talks for 65 s while the computer plays nothing.
+  auto events = run(r, 65, 0.5f, -1);
+  EXPECT_EQ(warnings(events), std::vector<uint8_t>{3});
+  EXPECT_EQ(r.warning, 3);
+  EXPECT_EQ(fake->history().size(), 2u);  // no reopen
+  // Sound from the computer clears it without an event.
+  events = run(r, 0.2, 0.5f, 0.5f);
+  EXPECT_TRUE(warnings(events).empty());
+  EXPECT_EQ(r.warning, kNoWarning);
+  events = stop(r);
+  auto* rec = std::get_if<Recorded>(&events.at(0).what);
+  ASSERT_TRUE(rec);
+  EXPECT_FALSE(rec->missing);
+  auto mac = side::read(mix::with(base, "mac.wav")).value();
+  EXPECT_NEAR(static_cast<double>(mac.size()) / 48000, 65.2, 0.3);
+}
+
+TEST_F(RecorderTest, LostMicrophoneIsReopenedOnTheDefaultAndWarnedAbout) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  auto base = r.session->base;
+  run(r, 5, 0.2f, 0.1f);
+  // Unplugged: the stream errors and the default moves to the headset.
+  {
+    std::lock_guard l(fake->lock);
+    fake->input_list.erase(fake->input_list.begin());
+    fake->default_in = "usb";
+  }
+  fake->fail("builtin");
+  auto events = run(r, 1.5, -1, 0.1f);
+  EXPECT_EQ(fake->open_count("usb"), 1);
+  // The headset delivers nothing for a while: warning 0 after 6 s.
+  events = run(r, 6, -1, 0.1f);
+  EXPECT_EQ(warnings(events), std::vector<uint8_t>{0});
+  events = run(r, 2, 0.3f, 0.1f, "usb");
+  EXPECT_TRUE(warnings(events).empty());
+  EXPECT_EQ(r.warning, kNoWarning);
+  events = stop(r);
+  auto* rec = std::get_if<Recorded>(&events.at(0).what);
+  ASSERT_TRUE(rec);
+  ASSERT_TRUE(rec->missing);
+  EXPECT_EQ(*rec->missing, "This recording is missing your microphone for 0:07.");
+  auto mic = side::read(mix::with(base, "mic.wav")).value();
+  EXPECT_NEAR(static_cast<double>(mic.size()) / 48000, 14.5, 0.1);
+}
+
+TEST_F(RecorderTest, NewDefaultInputMovesAnUnchosenMicrophone) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  run(r, 4, 0.2f, 0.1f);
+  fake->default_in = "usb";
+  run(r, 1.2, 0.2f, 0.1f);
+  EXPECT_EQ(fake->open_count("usb"), 1);
+  EXPECT_EQ(fake->open_count("builtin"), 0);
+  EXPECT_EQ(*r.session->mic->id, "usb");
+  stop(r);
+}
+
+TEST_F(RecorderTest, NewDefaultOutputMovesTheComputerCapture) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  run(r, 4, 0.2f, 0.1f);
+  fake->default_out = "headset";
+  run(r, 1.2, 0.2f, 0.1f);
+  EXPECT_EQ(fake->open_count("monitor:headset"), 1);
+  EXPECT_EQ(fake->open_count("monitor:speakers"), 0);
+  EXPECT_EQ(r.session->system->output, "headset");
+  stop(r);
+}
+
+TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
+  Recorder r(dir.path / "calls", "/bin/false");
+  start(r);
+  auto base = r.session->base;
+  run(r, 1, 0.2f, 0.1f);
+  auto events = stop(r);
+  ASSERT_EQ(events.size(), 1u);
+  auto* f = std::get_if<Event::StopFailed>(&events[0].what);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->text, "false could not encode the recording");
+  EXPECT_TRUE(std::filesystem::exists(mix::with(base, "mic.wav")));
+  EXPECT_TRUE(std::filesystem::exists(mix::with(base, "mac.wav")));
+  auto rec = mix::recover(dir.path / "calls");
+  ASSERT_EQ(rec.done.size(), 1u);
+  EXPECT_EQ(rec.done[0].first, mix::with(base, "m4a"));
+}
+
+TEST_F(RecorderTest, CallsInTheSameSecondGetTheirOwnFiles) {
+  auto a = open(dir.path / "calls", std::nullopt);
+  auto b = open(dir.path / "calls", std::nullopt);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE((*a)->base, (*b)->base);
+  auto name_a = (*a)->base.filename().string(), name_b = (*b)->base.filename().string();
+  if (name_b.substr(0, 15) == name_a.substr(0, 15)) {
+    EXPECT_EQ(name_b, name_a + " 2");
+  }
+}

@@ -1,0 +1,172 @@
+#include "record/side.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/record/support.h"
+
+using support::TempDir;
+
+namespace {
+
+std::vector<float> samples_of(const std::filesystem::path& p) {
+  auto r = side::read(p);
+  EXPECT_TRUE(r) << (r ? "" : r.error().full());
+  return r ? *r : std::vector<float>{};
+}
+
+}  // namespace
+
+TEST(SideWriter, StereoBlockIsDownMixedButLevelAndSoundComeFromTheDelivery) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.mic.wav", 10.0);
+  std::vector<float> block;
+  for (int i = 0; i < 480; ++i) block.insert(block.end(), {0.5f, -0.5f});
+  w->write(block, 2, 48000, 10.01);
+  EXPECT_NEAR(w->level(10.01), (20 * std::log10(0.5) + 50) / 50, 1e-6);
+  EXPECT_DOUBLE_EQ(w->quiet(10.5), 10.5 - 10.01);
+  w->close();
+  auto s = samples_of(t.path / "a.mic.wav");
+  ASSERT_EQ(s.size(), 480u);
+  for (float v : s) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(support::mode_of(t.path / "a.mic.wav"), 0600u);
+}
+
+TEST(SideWriter, ResamplesSmoothlyAcrossBlocks) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  // One second of a 100 Hz sine at 44100 Hz, in blocks of 441 frames.
+  double now = 0;
+  for (int b = 0; b < 100; ++b) {
+    std::vector<float> block(441);
+    for (int i = 0; i < 441; ++i) block[i] = static_cast<float>(std::sin(2 * M_PI * 100 * (b * 441 + i) / 44100.0));
+    now += 0.01;
+    w->write(block, 1, 44100, now);
+  }
+  w->close();
+  auto s = samples_of(t.path / "a.wav");
+  EXPECT_NEAR(static_cast<double>(s.size()), 48000, 2);
+  // No jumps at block borders: neighbours of a 100 Hz sine at 48 kHz differ
+  // by at most 2*pi*100/48000.
+  for (size_t i = 1; i < s.size(); ++i) ASSERT_LT(std::fabs(s[i] - s[i - 1]), 0.0135) << i;
+}
+
+TEST(SideWriter, RatesNearlyTheSameAreNotResampled) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  std::vector<float> block(1000, 0.25f);
+  w->write(block, 1, 48000.5, 0.02);
+  EXPECT_EQ(w->written(), 1000u);
+  w->write(block, 1, 48001, 0.04);
+  EXPECT_LT(w->written(), 2000u);
+}
+
+TEST(SideWriter, IgnoresBadBlocksAndBlocksAfterClose) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  w->write(std::vector<float>{0.1f, 0.2f, 0.3f}, 4, 48000, 5);
+  w->write(std::vector<float>(100, 0.1f), 1, 0, 5);
+  EXPECT_EQ(w->written(), 0u);
+  EXPECT_DOUBLE_EQ(w->gap(5), 5);
+  w->close();
+  w->write(std::vector<float>(100, 0.1f), 1, 48000, 6);
+  w->idle(6, 6);
+  EXPECT_EQ(w->written(), 0u);
+  EXPECT_TRUE(samples_of(t.path / "a.wav").empty());
+}
+
+TEST(SideWriter, FillsGapsLongerThanAQuarterSecond) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  std::vector<float> block(480, 0.1f);
+  double now = 0;
+  for (int i = 0; i < 100; ++i) w->write(block, 1, 48000, now += 0.01);
+  // A stall of 0.2 s is not filled.
+  now += 0.2;
+  w->write(block, 1, 48000, now);
+  EXPECT_EQ(w->filled(), 0u);
+  // A stall of 2 s is.
+  now += 2.0;
+  w->write(block, 1, 48000, now);
+  // The 2 s and the 0.2 s left over before it.
+  EXPECT_NEAR(static_cast<double>(w->filled()), 2.18 * 48000, 500);
+  EXPECT_NEAR(w->missing(now), 2.18, 0.02);
+  // Right after a block only the filled time counts; a tail of 3 s adds itself, 0.2 s not.
+  EXPECT_NEAR(w->missing(now + 3), 2.18 + 3, 0.02);
+  EXPECT_NEAR(w->missing(now + 0.2), 2.18, 0.02);
+  EXPECT_EQ(w->level(now + 0.6), 0);
+  EXPECT_GT(w->level(now + 0.4), 0);
+}
+
+TEST(SideWriter, IdlePadsSilenceWithoutCountingItMissing) {
+  TempDir t;
+  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  w->idle(9.9, 10);
+  EXPECT_NEAR(static_cast<double>(w->written()), 9.9 * 48000, 1);
+  EXPECT_EQ(w->filled(), 0u);
+  EXPECT_DOUBLE_EQ(w->gap(10), 0);
+  EXPECT_NEAR(w->missing(10), 0, 1e-9);
+}
+
+TEST(SideWriter, CloseWritesSizesAndAnUnclosedFileStillReads) {
+  TempDir t;
+  {
+    auto w = *SideWriter::create(t.path / "closed.wav", 0);
+    w->idle(180, 180);
+    w->close();
+    auto bytes = support::slurp(t.path / "closed.wav");
+    EXPECT_EQ(support::u32_at(bytes, 40), 180u * 48000 * 4);
+    EXPECT_EQ(support::u32_at(bytes, 4), 180u * 48000 * 4 + 36);
+  }
+  {
+    auto w = *SideWriter::create(t.path / "dropped.wav", 0);
+    std::vector<float> block(4800);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) / 4800;
+    w->write(block, 1, 48000, 0.1);
+    w->write(block, 1, 48000, 0.2);
+  }
+  auto bytes = support::slurp(t.path / "dropped.wav");
+  EXPECT_EQ(support::u32_at(bytes, 4), 36u);
+  EXPECT_EQ(support::u32_at(bytes, 40), 0u);
+  auto s = samples_of(t.path / "dropped.wav");
+  ASSERT_EQ(s.size(), 9600u);
+  EXPECT_FLOAT_EQ(s[4801], 1.0f / 4800);
+}
+
+TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
+  TempDir t;
+  auto p = t.path / "x.wav";
+  support::spit(p, std::string(43, 'x'));
+  auto r = side::read(p);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().full(), p.string() + " is not a side of a recording");
+
+  auto good = support::side_bytes({0.5f, 0.25f});
+  auto bad = good;
+  bad.replace(8, 8, "WAVEfmx ");
+  support::spit(p, bad);
+  EXPECT_FALSE(side::read(p));
+
+  // A data size larger than the file: to the end of the file.
+  auto big = support::side_bytes({0.5f, 0.25f, 0.125f});
+  uint32_t huge = 4000;
+  std::memcpy(big.data() + 40, &huge, 4);
+  support::spit(p, big);
+  EXPECT_EQ(side::read(p).value(), (std::vector<float>{0.5f, 0.25f, 0.125f}));
+
+  // Data size 0 with a trailing partial sample: no samples.
+  auto empty = support::side_bytes({});
+  empty.append("abc");
+  support::spit(p, empty);
+  EXPECT_TRUE(side::read(p).value().empty());
+
+  // A side longer than the header can say (size at the cap): to the end.
+  auto capped = support::side_bytes({0.5f, 0.25f});
+  uint32_t cap = static_cast<uint32_t>(side::kMaxData);
+  std::memcpy(capped.data() + 40, &cap, 4);
+  support::spit(p, capped);
+  EXPECT_EQ(side::read(p).value().size(), 2u);
+
+  EXPECT_FALSE(side::read(t.path / "none.wav"));
+}

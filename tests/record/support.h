@@ -1,0 +1,51 @@
+// Small helpers shared by the recorder's tests.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/audio_daemon.h"
+
+namespace support {
+
+struct TempDir {
+  TempDir() : path(testing_audio::temp_dir("kavro-record-")) {}
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void spit(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+inline uint32_t u32_at(const std::string& s, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+
+inline unsigned mode_of(const std::filesystem::path& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+// A side file holding the given samples (closed, with its sizes).
+std::string side_bytes(const std::vector<float>& samples);
+
+}  // namespace support

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+#include "app/text/text.h"
+#include "tests/ui/support/scene.h"
+
+using ui_test::Scene;
+
+TEST(Body, HeightsAndBaselinesFromTheMetrics) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item {
+    Body { objectName: "b11"; size: 11; text: "x" }
+    Body { objectName: "b12"; size: 12; text: "x" }
+    Body { objectName: "b13"; size: 13; text: "x" }
+    Body { objectName: "b14"; text: "x" }
+    Body { objectName: "b15"; size: 15; text: "x" }
+    Body { objectName: "b17"; size: 17; text: "x" }
+    Title { objectName: "t15"; size: 15; text: "x" }
+    Title { objectName: "t17"; text: "x" }
+    Title { objectName: "t22"; size: 22; text: "x" }
+    Title { objectName: "t24"; size: 24; text: "x" }
+    Title { objectName: "t28"; size: 28; text: "x" }
+    Digits { objectName: "d13"; size: 13; text: "12:30" }
+  })"));
+  std::pair<const char*, double> heights[] = {{"b11", 14}, {"b12", 15}, {"b13", 16}, {"b14", 17},
+                                              {"b15", 19}, {"b17", 20}, {"t15", 18}, {"t17", 21},
+                                              {"t22", 28}, {"t24", 30}, {"t28", 35}, {"d13", 16}};
+  for (auto [name, h] : heights) EXPECT_EQ(s.num(name, "height"), h) << name;
+  EXPECT_EQ(s.num("b14", "baseline_y"), 14);
+  EXPECT_EQ(s.num("b13", "baseline_y"), 13);
+  EXPECT_EQ(s.find("t17")->property("weight").toInt(), 700);
+}
+
+TEST(Body, NaturalWidthIsWholePhysicalPixels) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item { Body { objectName: "b"; text: "Hello, world of widths" }
+                              Body { objectName: "e"; text: "" } })"));
+  double w2 = s.num("b", "natural_width");
+  EXPECT_EQ(std::fmod(w2 * 2, 1.0), 0.0);
+  // Measured at 28 px: the shaped width at that size, rounded up.
+  auto adv = text::advances(28, 0, 400, 0, false, "Hello, world of widths");
+  float sum = 0;
+  for (auto& [o, a] : *adv) sum += a;
+  EXPECT_EQ(w2, std::ceil(sum - 0.001) / 2);
+  EXPECT_EQ(s.num("e", "natural_width"), 0);
+  EXPECT_EQ(s.num("e", "height"), 17);
+
+  s.theme().scale = 1.0;
+  emit s.theme().scale_changed();
+  double w1 = s.num("b", "natural_width");
+  EXPECT_EQ(w1, std::ceil(w1));
+  EXPECT_NEAR(w1, w2, 1.0);
+}
+
+TEST(Body, ElideAndWrap) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item {
+    Body { objectName: "elide"; width: 40; overflow: Text.ElideRight; text: "A long line of text that does not fit" }
+    Body { objectName: "clip"; width: 40; text: "A long line of text that does not fit" }
+    Body { objectName: "wrap"; width: 80; wrap: Text.WordWrap; height: text_height
+           text: "A long line of text that wraps onto several lines here" }
+    Body { objectName: "two"; width: 80; wrap: Text.WordWrap; max_lines: 2; height: text_height
+           overflow: Text.ElideRight; text: "A long line of text that wraps onto several lines here" }
+  })"));
+  EXPECT_TRUE(s.prop("elide", "truncated").toBool());
+  EXPECT_EQ(s.find("elide")->property("Layout.minimumWidth").isValid(), false);
+  EXPECT_GT(s.prop("wrap", "line_count").toInt(), 2);
+  double h = s.num("wrap", "height");
+  EXPECT_EQ(std::fmod(h * 2, 1.0), 0.0);
+  EXPECT_GT(h, 3 * 16.0);
+  EXPECT_EQ(s.prop("two", "line_count").toInt(), 2);
+  EXPECT_LT(s.num("two", "height"), 36);
+}
+
+TEST(Measure, ShapedWidthIsTheDrawnWidth) {
+  ui_test::ensure_app();
+  struct Case {
+    const char* family;
+    std::uint8_t face;
+    int weight;
+    bool tabular;
+    const char* text;
+  } cases[] = {{"Inter", 0, 400, false, "Decisions and actions, for everyone."},
+               {"Inter", 0, 600, false, "Who was speaking? Naïve café — «fine»"},
+               {"Inter Tabular", 0, 500, true, "12:30 · 1:04:59"},
+               {"Familjen Grotesk", 1, 700, false, "My actions"}};
+  for (const auto& c : cases) {
+    for (int scale : {1, 2}) {
+      QFont f(c.family);
+      f.setPixelSize(14 * scale);
+      f.setWeight(QFont::Weight(c.weight));
+      QFontMetricsF fm(f);
+      auto adv = text::advances(14 * scale, 0, c.weight, c.face, c.tabular, c.text);
+      float sum = 0;
+      for (auto& [o, a] : *adv) sum += a;
+      // The toolkit keeps each glyph's advance in 64ths of a pixel.
+      EXPECT_NEAR(sum, fm.horizontalAdvance(QString::fromUtf8(c.text)), adv->size() / 64.0)
+          << c.family << " " << c.weight << " at scale " << scale;
+    }
+  }
+}
