@@ -16,13 +16,17 @@
 
 namespace files {
 
-// checks_utf8: the parser itself rejects text that is not UTF-8 (as the
-// pull reader of core/json_reader.h does), so reading need not check first.
+// A parser may declare `static constexpr bool checks_utf8 = true` when it
+// rejects text that is not UTF-8 itself (as the pull reader of
+// core/json_reader.h does); reading then need not check first.
 template <class T>
 struct Parser {
   static Result<T> parse(std::string_view text) { return T::parse(text); }
   static constexpr bool checks_utf8 = requires { requires T::checks_utf8; };
 };
+
+template <class T>
+inline constexpr bool parser_checks_utf8 = requires { requires Parser<T>::checks_utf8; };
 template <>
 struct Parser<Json> {
   static Result<Json> parse(std::string_view text) { return json::parse(text); }
@@ -58,7 +62,7 @@ Result<T> parse_repaired(std::string_view text) {
 // A record type's parse must not keep views into the text it is given.
 template <class T = Json>
 Result<T> read(const std::filesystem::path& path) {
-  constexpr bool checked = Parser<T>::checks_utf8;
+  constexpr bool checked = parser_checks_utf8<T>;
   std::string_view text = TRY(detail::read_reused(path, !checked));
   Result<T> record = parse_repaired<T>(text);
   if (!record && checked)

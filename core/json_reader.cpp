@@ -46,35 +46,20 @@ inline size_t find_special(const char* p, size_t n, bool& high) {
   return n;
 }
 
-// Parses a number of valid JSON syntax. Underflow gives zero; overflow is
-// an error (false).
-bool to_double(std::string_view d, double& v) {
+// The value of a scanned number. Underflow gives zero; overflow is an
+// error (false).
+bool to_double(const Reader::Number& num, double& v) {
   // Few digits and no exponent: the digits as an exact integer divided by
   // an exact power of ten is correctly rounded.
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  {
-    size_t i = d[0] == '-';
-    uint64_t m = 0;
-    int digits = 0, frac = -1;
-    for (; i < d.size(); ++i) {
-      char c = d[i];
-      if (c == '.') {
-        frac = 0;
-        continue;
-      }
-      if (c < '0' || c > '9') break;
-      m = m * 10 + static_cast<uint64_t>(c - '0');
-      ++digits;
-      if (frac >= 0) ++frac;
-    }
-    if (i == d.size() && digits <= 15) {
-      double x = static_cast<double>(m);
-      if (frac > 0) x /= kPow10[frac];
-      v = d[0] == '-' ? -x : x;
-      return true;
-    }
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!num.exponent && num.digits <= 15) {
+    double x = static_cast<double>(num.mantissa);
+    if (num.frac > 0) x /= kPow10[num.frac];
+    v = num.negative ? -x : x;
+    return true;
   }
+  std::string_view d = num.text;
   auto res = std::from_chars(d.data(), d.data() + d.size(), v);
   if (res.ec == std::errc()) return true;
   if (res.ec != std::errc::result_out_of_range) return false;
@@ -263,40 +248,52 @@ void Reader::text(std::string& out) {
   }
 }
 
-bool Reader::scan_number(std::string_view& digits, bool& integer) {
+bool Reader::scan_number(Number& num) {
   size_t start = pos_, i = pos_, n = text_.size();
   const char* s = text_.data();
-  integer = true;
-  if (i < n && s[i] == '-') ++i;
-  if (i >= n || s[i] < '0' || s[i] > '9') {
+  num = Number{};
+  auto digit = [&](size_t at) { return at < n && s[at] >= '0' && s[at] <= '9'; };
+  auto take = [&] {
+    num.mantissa = num.mantissa * 10 + static_cast<uint64_t>(s[i] - '0');
+    ++num.digits;
+    ++i;
+  };
+  if (i < n && s[i] == '-') {
+    num.negative = true;
+    ++i;
+  }
+  if (!digit(i)) {
     fail_at(i, "invalid number");
     return false;
   }
   if (s[i] == '0') {
-    ++i;
+    take();
   } else {
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    while (digit(i)) take();
   }
   if (i < n && s[i] == '.') {
-    integer = false;
+    num.integer = false;
     ++i;
-    if (i >= n || s[i] < '0' || s[i] > '9') {
+    if (!digit(i)) {
       fail_at(i, "invalid number");
       return false;
     }
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    int before = num.digits;
+    while (digit(i)) take();
+    num.frac = num.digits - before;
   }
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    integer = false;
+    num.integer = false;
+    num.exponent = true;
     ++i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i >= n || s[i] < '0' || s[i] > '9') {
+    if (!digit(i)) {
       fail_at(i, "invalid number");
       return false;
     }
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    while (digit(i)) ++i;
   }
-  digits = text_.substr(start, i - start);
+  num.text = text_.substr(start, i - start);
   pos_ = i;
   return true;
 }
@@ -307,11 +304,10 @@ double Reader::number() {
     return 0;
   }
   size_t at = pos_;
-  std::string_view d;
-  bool integer;
-  if (!scan_number(d, integer)) return 0;
+  Number num;
+  if (!scan_number(num)) return 0;
   double v = 0;
-  if (!to_double(d, v)) {
+  if (!to_double(num, v)) {
     fail_at(at, "number out of range");
     return 0;
   }
@@ -324,15 +320,18 @@ int64_t Reader::integer() {
     return 0;
   }
   size_t at = pos_;
-  std::string_view d;
-  bool integer;
-  if (!scan_number(d, integer)) return 0;
-  if (!integer) {
+  Number num;
+  if (!scan_number(num)) return 0;
+  if (!num.integer) {
     fail_at(at, "invalid type: floating point number, expected an integer");
     return 0;
   }
+  if (num.digits <= 18) {
+    auto m = static_cast<int64_t>(num.mantissa);
+    return num.negative ? -m : m;
+  }
   int64_t v = 0;
-  auto res = std::from_chars(d.data(), d.data() + d.size(), v);
+  auto res = std::from_chars(num.text.data(), num.text.data() + num.text.size(), v);
   if (res.ec != std::errc()) {
     fail_at(at, "invalid value: integer out of range");
     return 0;
@@ -465,9 +464,8 @@ void Reader::skip_at(int depth) {
     case Kind::null: expect_literal("null"); return;
     case Kind::boolean: boolean(); return;
     case Kind::number: {
-      std::string_view d;
-      bool integer;
-      scan_number(d, integer);
+      Number num;
+      scan_number(num);
       return;
     }
     case Kind::string: {
@@ -492,13 +490,12 @@ Json Reader::value_at(int depth) {
     case Kind::boolean: return boolean();
     case Kind::number: {
       size_t at = pos_;
-      std::string_view d;
-      bool integer;
-      if (!scan_number(d, integer)) return nullptr;
-      const char* b = d.data();
-      const char* e = b + d.size();
-      if (integer) {
-        if (d[0] == '-') {
+      Number num;
+      if (!scan_number(num)) return nullptr;
+      const char* b = num.text.data();
+      const char* e = b + num.text.size();
+      if (num.integer) {
+        if (num.negative) {
           int64_t v;
           if (std::from_chars(b, e, v).ec == std::errc()) return v;
         } else {
@@ -507,7 +504,7 @@ Json Reader::value_at(int depth) {
         }
       }
       double v = 0;
-      if (!to_double(d, v)) {
+      if (!to_double(num, v)) {
         fail_at(at, "number out of range");
         return nullptr;
       }

@@ -106,6 +106,18 @@ class Reader {
 
   size_t position() const { return pos_; }
 
+  // A number as scanned: its text and, for up to 19 digits, the digits as
+  // one integer.
+  struct Number {
+    std::string_view text;
+    bool integer = true;  // no fraction, no exponent
+    bool exponent = false;
+    bool negative = false;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int frac = 0;  // digits after the point
+  };
+
  private:
   void skip_ws() {
     while (pos_ < text_.size()) {
@@ -120,9 +132,8 @@ class Reader {
   // Reads a string's contents after the opening quote; plain strings come
   // back as a view of the text, others are decoded into buf.
   bool scan_string(std::string_view& view, std::string& buf);
-  // Checks a number's syntax from pos_; gives its text and whether it is an
-  // integer (no fraction, no exponent).
-  bool scan_number(std::string_view& digits, bool& integer);
+  // Checks a number's syntax from pos_ and scans it.
+  bool scan_number(Number& num);
   bool begin(Kind kind, const char* expected);
   // Steps to the next item of a container (comma checked); false at its end
   // (consumed) or on a problem.
