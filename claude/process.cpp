@@ -107,6 +107,11 @@ std::string ExitStatus::describe() const {
 
 Result<Child> Child::spawn(const Command& command) {
   if (command.program.empty()) return Error("no program given");
+  if (command.in == Stdio::Append || command.in == Stdio::SameAsOutput || command.out == Stdio::SameAsOutput)
+    return Error("that stream cannot be connected that way");
+  if ((command.out == Stdio::Append && command.out_file.empty()) ||
+      (command.err == Stdio::Append && command.err_file.empty()))
+    return Error("no file given to append to");
   int pipes[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   auto close_all = [&] {
     for (auto& p : pipes) {
@@ -132,6 +137,11 @@ Result<Child> Child::spawn(const Command& command) {
       posix_spawn_file_actions_adddup2(&actions, child_end, i);
     } else if (modes[i] == Stdio::Null) {
       posix_spawn_file_actions_addopen(&actions, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY, 0);
+    } else if (modes[i] == Stdio::Append && i > 0) {
+      const std::string& file = i == 1 ? command.out_file : command.err_file;
+      posix_spawn_file_actions_addopen(&actions, i, file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    } else if (modes[i] == Stdio::SameAsOutput && i == 2) {
+      posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
   }
   if (!command.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.cwd.c_str());

@@ -17,8 +17,10 @@ namespace process {
 
 using Clock = std::chrono::steady_clock;
 
-// What one of the child's standard streams is connected to.
-enum class Stdio { Inherit, Null, Pipe };
+// What one of the child's standard streams is connected to. Append adds to
+// the file named in the command (created when missing); SameAsOutput sends
+// the error stream wherever the output goes.
+enum class Stdio { Inherit, Null, Pipe, Append, SameAsOutput };
 
 struct Command {
   // A path, or a bare name looked up in the absolute folders of this
@@ -35,6 +37,7 @@ struct Command {
   Stdio in = Stdio::Inherit;
   Stdio out = Stdio::Inherit;
   Stdio err = Stdio::Inherit;
+  std::string out_file, err_file;  // for Stdio::Append
   // The child leads a process group of its own, so kill() reaches what it starts.
   bool own_group = false;
 

@@ -81,6 +81,9 @@ PocketApi::PocketApi(std::string key, std::string base, std::string ca_file)
       ca_file_(std::move(ca_file)) {}
 
 Result<Json> PocketApi::get(std::string_view path, const QueryPairs& query) {
+  // The key goes into a header line: a control character would end it.
+  for (unsigned char c : key_)
+    if (c < 0x20 || c == 0x7f) return Error("the Pocket API key holds a control character (a line break?)");
   std::string url = base_ + std::string(path);
   for (size_t i = 0; i < query.size(); ++i) {
     url += i == 0 ? '?' : '&';

@@ -232,8 +232,10 @@ bool matches_key(const Recording& r, std::string_view key) {
   if (key.empty()) return true;
   std::string buf;
   if (folded_contains(Recording::title(r), key, buf)) return true;
-  if (key.find('\0') != std::string_view::npos) {
-    // The separator itself: look at each text on its own.
+  bool unfolded = r.folded_transcript.empty() && r.transcript &&
+                  !(r.transcript->speakers.empty() && r.transcript->turns.empty());
+  if (unfolded || key.find('\0') != std::string_view::npos) {
+    // Not loaded from a folder, or the separator itself: each text on its own.
     if (r.transcript) {
       for (const Speaker& s : r.transcript->speakers)
         if (folded_contains(s.display, key, buf)) return true;

@@ -33,7 +33,8 @@ struct Recording {
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
   // The speakers' display names and the turns' texts, folded for search,
-  // each followed by a NUL; made by load from the transcript as loaded.
+  // each followed by a NUL; made by load from the transcript as loaded
+  // (a recording made otherwise, with this left empty, is searched text by text).
   std::string folded_transcript;
 
   // The folder's recording, or none when it has no readable meta.json.

@@ -112,4 +112,11 @@ Result<UndoStep> apply(const Recording& r, std::string_view wrong, std::string_v
 
 Result<> undo(const fs::path& folder, const UndoStep& step) { return write(folder, without(read(folder), step.correction)); }
 
+Result<> undo_kept(const fs::path& folder, std::optional<UndoStep>& kept) {
+  if (!kept) return {};
+  TRY(undo(folder, *kept));
+  kept.reset();
+  return {};
+}
+
 }  // namespace corrections

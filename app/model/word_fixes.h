@@ -58,4 +58,9 @@ Result<UndoStep> apply(const Recording& r, std::string_view wrong, std::string_v
 // drops its step only when this succeeds.
 Result<> undo(const std::filesystem::path& folder, const UndoStep& step);
 
+// Undoes the kept step of the recording in the folder; the step is dropped
+// only when the write succeeded, so a failed undo can be tried again.
+// Nothing kept: nothing to do.
+Result<> undo_kept(const std::filesystem::path& folder, std::optional<UndoStep>& kept);
+
 }  // namespace corrections

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio/audio.h"
 
@@ -328,13 +329,24 @@ class Pulse final : public Backend {
   std::string server_;
   std::mutex lock_;
   std::shared_ptr<Conn> conn_;
+  std::optional<Error> failure_;
+  std::chrono::steady_clock::time_point failed_at_;
 
   Result<std::shared_ptr<Conn>> conn() {
     std::lock_guard lock(lock_);
     if (conn_ && conn_->good()) return conn_;
     conn_.reset();
+    // A server that just failed us is not asked again at once: one stuck
+    // server costs one time-out, not one per request.
+    auto now = std::chrono::steady_clock::now();
+    if (failure_ && now - failed_at_ < std::chrono::seconds(2)) return *failure_;
     auto c = Conn::connect(server_);
-    if (!c) return std::move(c).error();
+    if (!c) {
+      failure_ = c.error();
+      failed_at_ = std::chrono::steady_clock::now();
+      return std::move(c).error();
+    }
+    failure_.reset();
     conn_ = *c;
     return conn_;
   }

@@ -191,3 +191,25 @@ TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
   ::setenv("PATH", ":.", 1);
   EXPECT_EQ(process::find_on_path("tool"), std::nullopt);
 }
+
+TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
+  TempDir dir;
+  auto log = dir / "run.log";
+  scratch::write(log, "header\n");
+  auto c = sh("echo out; echo err >&2");
+  c.out = Stdio::Append;
+  c.out_file = log.string();
+  c.err = Stdio::SameAsOutput;
+  for (int i = 0; i < 2; ++i) {
+    auto r = process::run(c);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->status.success());
+  }
+  EXPECT_EQ(scratch::read(log), "header\nout\nerr\nout\nerr\n");
+
+  c.out_file.clear();
+  EXPECT_FALSE(process::Child::spawn(c));
+  // A file that cannot be opened: the child never starts.
+  c.out_file = (dir / "missing/run.log").string();
+  EXPECT_FALSE(process::Child::spawn(c));
+}

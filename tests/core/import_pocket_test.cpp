@@ -230,6 +230,15 @@ TEST_F(PocketRun, RefusalsAndFailures) {
   EXPECT_FALSE(fs::exists(folder / "20250312-101900-gone.mp3.part"));
 }
 
+TEST_F(PocketRun, KeyWithALineBreakIsNeverSent) {
+  serve(R"({"/api/v1/x": [{"body": [1]}]})");
+  importers::PocketApi injected("key\r\nX-Injected: 1", stub->base() + "/api/v1", stub->ca_file());
+  auto r = injected.get("/x", {});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().full(), "the Pocket API key holds a control character (a line break?)");
+  EXPECT_TRUE(stub->requests().empty());
+}
+
 TEST(PocketParts, ExtensionRule) {
   struct Case {
     const char* address;

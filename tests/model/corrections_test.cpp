@@ -91,10 +91,16 @@ TEST_F(CorrectionsTest, FailedUndoIsReported) {
   ASSERT_TRUE(step);
   ASSERT_TRUE(corrections::apply(r, "Marco", "Marc"));
   std::filesystem::create_directories(lib.path() / "r/corrections.json.tmp/x");  // blocks the write
-  Result<> undone = corrections::undo(lib.path() / "r", *step);
+  std::optional<corrections::UndoStep> kept = *step;
+  Result<> undone = corrections::undo_kept(lib.path() / "r", kept);
   ASSERT_FALSE(undone);
   EXPECT_NE(undone.error().full().find("corrections.json"), std::string::npos);
   EXPECT_EQ(corrections::read(lib.path() / "r").size(), 2u);
+  ASSERT_TRUE(kept);  // still there to try again
+  std::filesystem::remove_all(lib.path() / "r/corrections.json.tmp");
+  ASSERT_TRUE(corrections::undo_kept(lib.path() / "r", kept));
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(corrections::read(lib.path() / "r"), (List{{"Marco", "Marc"}}));
 }
 
 TEST_F(CorrectionsTest, Occurrences) {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,29 @@ inline std::filesystem::path temp_dir(const std::string& prefix) {
   return d ? std::filesystem::path(d) : std::filesystem::path();
 }
 
+// A socket where a sound server would be, that accepts and never answers.
+struct StuckServer {
+  StuckServer() {
+    dir = temp_dir("kavro-stuck-");
+    auto path = dir / "native";
+    server = "unix:" + path.string();
+    fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    listening = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0;
+  }
+  ~StuckServer() {
+    close(fd);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+  std::string server;
+  int fd = -1;
+  bool listening = false;
+};
+
 class Daemon {
  public:
   // Starts the daemon; `error` says why when it could not.
@@ -35,7 +61,7 @@ class Daemon {
     std::filesystem::create_directories(dir / "home");
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     server = "unix:" + (runtime / "pulse" / "native").string();
-    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n", "--disable-shm=yes",
+    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
                   "--log-target=file:" + (dir / "pulse.log").string(), "--load=module-native-protocol-unix",
                   "--load=module-null-sink sink_name=speakers", "--load=module-null-sink sink_name=micsink",
                   "--load=module-remap-source source_name=mic master=micsink.monitor"});

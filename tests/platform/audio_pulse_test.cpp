@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 #include <atomic>
 #include <chrono>
@@ -108,21 +106,13 @@ TEST_F(PulseTest, PlaysThroughThePull) {
 }
 
 TEST(PulseTimeout, ServerThatNeverAnswersGivesAnErrorInSeconds) {
-  auto dir = testing_audio::temp_dir("kavro-stuck-");
-  auto path = dir / "native";
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(fd, 4), 0);
+  testing_audio::StuckServer stuck;
+  ASSERT_TRUE(stuck.listening);
   auto t0 = std::chrono::steady_clock::now();
-  auto b = audio::pulse("unix:" + path.string());
+  auto b = audio::pulse(stuck.server);
   auto r = b->inputs();
   auto took = std::chrono::steady_clock::now() - t0;
   EXPECT_FALSE(r);
   EXPECT_LT(took, std::chrono::seconds(8));
-  EXPECT_FALSE(audio::pulse("unix:" + (dir / "none").string())->default_output());
-  close(fd);
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(audio::pulse("unix:" + (stuck.dir / "none").string())->default_output());
 }

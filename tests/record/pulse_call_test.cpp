@@ -154,3 +154,25 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   EXPECT_GT(loudest(after), 0.02);
   EXPECT_TRUE(std::filesystem::exists(rec.path));
 }
+
+TEST(StuckServer, StartGivesUpWithinSeconds) {
+  testing_audio::StuckServer stuck;
+  ASSERT_TRUE(stuck.listening);
+  support::TempDir dir;
+  audio::use(audio::pulse(stuck.server));
+  Recorder r(dir.path / "calls");
+  auto t0 = std::chrono::steady_clock::now();
+  r.start(std::nullopt);
+  std::vector<Event> events;
+  while (r.state == 1 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
+    for (auto& e : r.tick()) events.push_back(std::move(e));
+    std::this_thread::sleep_for(std::chrono::milliseconds(66));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
+  ASSERT_EQ(r.state, 0);
+  ASSERT_EQ(events.size(), 1u);
+  auto* m = std::get_if<Event::Message>(&events[0].what);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->text.starts_with("Couldn't start recording: no microphone found.")) << m->text;
+  audio::use(nullptr);
+}

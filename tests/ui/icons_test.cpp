@@ -110,3 +110,19 @@ TEST(IconLabel, LineHeightAndIconOnTheCapitals) {
   EXPECT_EQ(kids[1]->x(), h + 8);
   EXPECT_EQ(s.num("l", "natural_width"), h + 8 + kids[1]->property("natural_width").toDouble());
 }
+
+TEST(LineIcons, HeavierWeightsDrawBolder) {
+  ui_test::ensure_app();
+  icons::Icons cache;
+  auto coverage = [](const QImage& img) {
+    long sum = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) sum += qAlpha(img.pixel(x, y));
+    return sum;
+  };
+  long regular = coverage(cache.symbol("checkmark", 400, 13, 2).image);
+  long bold = coverage(cache.symbol("checkmark", 700, 13, 2).image);
+  EXPECT_GT(bold, regular * 11 / 10);
+  // The stored text stays as shipped.
+  EXPECT_TRUE(icons::line_data("checkmark")->contains("stroke-width=\"2\""));
+}

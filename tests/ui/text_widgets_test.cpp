@@ -67,7 +67,7 @@ TEST(Body, ElideAndWrap) {
            overflow: Text.ElideRight; text: "A long line of text that wraps onto several lines here" }
   })"));
   EXPECT_TRUE(s.prop("elide", "truncated").toBool());
-  EXPECT_EQ(s.find("elide")->property("Layout.minimumWidth").isValid(), false);
+  EXPECT_FALSE(s.prop("clip", "truncated").toBool());
   EXPECT_GT(s.prop("wrap", "line_count").toInt(), 2);
   double h = s.num("wrap", "height");
   EXPECT_EQ(std::fmod(h * 2, 1.0), 0.0);
@@ -102,4 +102,20 @@ TEST(Measure, ShapedWidthIsTheDrawnWidth) {
           << c.family << " " << c.weight << " at scale " << scale;
     }
   }
+}
+
+TEST(Body, InALayoutElideShrinksAndClipPushes) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(import QtQuick.Layouts
+  Item {
+    RowLayout { width: 60; spacing: 0
+      Body { objectName: "clip"; text: "A clipping body keeps its width" } }
+    RowLayout { y: 30; width: 60; spacing: 0
+      Body { objectName: "elide"; overflow: Text.ElideRight; Layout.fillWidth: true
+             text: "An eliding body gives way" } }
+  })"));
+  EXPECT_EQ(s.num("clip", "width"), s.num("clip", "natural_width"));
+  EXPECT_GT(s.num("clip", "width"), 60);
+  EXPECT_EQ(s.num("elide", "width"), 60);
+  EXPECT_TRUE(s.prop("elide", "truncated").toBool());
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -50,8 +51,17 @@ const std::map<std::string, std::string, std::less<>>& symbol_table() {
   return table;
 }
 
-QImage render_line_icon(const QByteArray& svg, float size, float scale) {
-  QSvgRenderer renderer(svg);
+// The stroke a weight draws with: 2 units at the regular weight, heavier
+// weights a little bolder, as symbols are. The stored text is not changed.
+QByteArray weighted(const QByteArray& svg, int weight) {
+  double w = 2.0 * (1.0 + 0.35 * (std::clamp(weight, 100, 900) - 400) / 400.0);
+  QByteArray out = svg;
+  out.replace("stroke-width=\"2\"", "stroke-width=\"" + QByteArray::number(w, 'f', 3) + "\"");
+  return out;
+}
+
+QImage render_line_icon(const QByteArray& svg, float size, float scale, int weight) {
+  QSvgRenderer renderer(weighted(svg, weight));
   if (!renderer.isValid()) return {};
   int px = int(std::ceil(1.25 * double(size) * double(scale)));
   if (px < 1) return {};
@@ -106,7 +116,7 @@ Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
     auto svg = line_data(name);
     if (!svg && bare.size() != name.size()) svg = line_data(bare);
     if (svg) {
-      QImage img = render_line_icon(*svg, size, scale);
+      QImage img = render_line_icon(*svg, size, scale, weight);
       if (!img.isNull()) drawn = Drawn{img, 0.25f * size, 1.25f * size};
     }
   }

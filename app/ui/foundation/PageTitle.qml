@@ -1,0 +1,56 @@
+import QtQuick
+import Kavro.Foundation
+
+// A page title: plain words then accent words, the accent words underlined
+// by a wave; measures both parts itself.
+Item {
+    id: root
+
+    property string lead
+    property string accent
+    property real size: 28
+
+    readonly property real lead_width: measure.natural_width
+    readonly property real full_width: shown.natural_width
+    readonly property real wave_start: lead === "" ? 0 : lead_width
+
+    width: full_width
+    height: shown.line_box + 2
+    implicitWidth: width
+    implicitHeight: height
+
+    Item {
+        width: 0
+        height: 0
+        clip: true
+        Title {
+            id: measure
+            visible: false
+            size: root.size
+            letter_spacing: -0.02 * root.size
+            text: root.lead
+        }
+    }
+
+    Title {
+        id: shown
+        x: 0
+        y: 0
+        size: root.size
+        letter_spacing: -0.02 * root.size
+        width: natural_width
+        text: root.lead + root.accent
+    }
+
+    Wave {
+        objectName: "wave"
+        x: root.wave_start - 1.25
+        y: root.size * 270 / 1200 * 0.55 + Metrics.round(root.size * 1.025) - 6 - 1.25
+        width: span + 2.5
+        height: 14.5
+        span: root.full_width - root.wave_start
+        mid: 6
+        amplitude: 4.4
+        inset: 1.25
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavro.Foundation
+import Kavro.Window
+
+// One text in one style, wrapped at word boundaries to its width; its height
+// is whole lines of the font's line height. It may be cut to a number of
+// lines, and by default never leaves the last word alone on the last line.
+Item {
+    id: root
+
+    property string text
+    property color color: Theme.ink
+    property int weight: 400
+    property real size: 14
+    property real spacing: 0
+    property int max_lines: 0
+    property bool no_lone_word: true
+
+    readonly property real line_box: Metrics.line_height(size, 1984 / 2048, 494 / 2048)
+    readonly property real pitch: size * 2478 / 2048
+    readonly property int natural_lines: Math.max(copy_a.lineCount, 1)
+    readonly property bool cut: max_lines >= 1 && natural_lines > max_lines
+    readonly property int lines: cut ? max_lines : natural_lines
+    readonly property real factor: (line_box + spacing + 0.01) / pitch
+    readonly property bool checks_last_word: no_lone_word && !cut && lines >= 2
+    readonly property string without_last: checks_last_word ? Words.but_last(text) : ""
+    readonly property bool lone_last_word: checks_last_word && without_last !== "" && Math.max(copy_b.lineCount, 1) < lines
+    readonly property string pushed_text: lone_last_word ? Words.pushed(text) : ""
+    // Without an answer from the logic the text shows as it is.
+    readonly property string shown_text: pushed_text !== "" ? pushed_text : text
+    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+
+    height: lines * line_box + (lines - 1) * spacing
+    implicitHeight: height
+    implicitWidth: natural_width
+    Layout.minimumWidth: 0
+    Layout.preferredWidth: natural_width
+    Layout.minimumHeight: height
+    Layout.maximumHeight: height
+
+    Item {
+        width: 0
+        height: 0
+        clip: true
+        Text {
+            id: copy_a
+            visible: false
+            width: root.width
+            text: root.text
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.family: Theme.text_font
+            font.pixelSize: root.size
+            font.weight: root.weight
+        }
+        Text {
+            id: copy_b
+            visible: false
+            width: root.width
+            text: root.without_last
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            font.family: Theme.text_font
+            font.pixelSize: root.size
+            font.weight: root.weight
+        }
+        Text {
+            id: measure
+            visible: false
+            text: root.text
+            textFormat: Text.PlainText
+            font.family: Theme.text_font
+            font.pixelSize: Math.round(root.size * Theme.scale)
+            font.weight: root.weight
+        }
+    }
+
+    Text {
+        id: shown
+        readonly property real physical: Math.ceil(root.size * 1984 / 2048 * Theme.scale) + Math.ceil(root.size * 494 / 2048 * Theme.scale)
+        x: 0
+        // Lifted by the half line gap the taller lines would add above the first.
+        y: (Math.floor((root.pitch * Theme.scale - physical) / 2)
+            - Math.floor((root.pitch * root.factor * Theme.scale - physical) / 2)) / Theme.scale
+        width: root.width
+        text: root.shown_text
+        textFormat: Text.PlainText
+        color: root.color
+        font.family: Theme.text_font
+        font.pixelSize: root.size
+        font.weight: root.weight
+        wrapMode: Text.WordWrap
+        lineHeightMode: Text.FixedHeight
+        lineHeight: root.line_box + root.spacing
+        maximumLineCount: root.max_lines > 0 ? root.max_lines : 2147483647
+        elide: root.max_lines > 0 ? Text.ElideRight : Text.ElideNone
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.shown_text
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavro.Foundation
+
+// The settings window's push button: a white rounded box 22 px tall with a
+// hairline border and a soft shadow, its label centred on the pixel grid.
+Item {
+    id: root
+
+    property string text
+
+    signal clicked()
+
+    readonly property real fixed_width: label.text_width + 24
+
+    implicitWidth: fixed_width
+    implicitHeight: 22
+    width: fixed_width
+    height: 22
+    Layout.minimumWidth: fixed_width
+    Layout.maximumWidth: fixed_width
+    Layout.preferredWidth: fixed_width
+    Layout.fillWidth: false
+    Layout.minimumHeight: 22
+    Layout.maximumHeight: 22
+
+    // The drop shadow (0.5 down, blur 1.5, black at 25 %) as two soft layers.
+    Rectangle {
+        x: -0.75
+        y: -0.25
+        width: root.width + 1.5
+        height: 22 + 1.5
+        radius: 6.75
+        color: "#14000000"
+    }
+    Rectangle {
+        x: -0.25
+        y: 0.25
+        width: root.width + 0.5
+        height: 22 + 0.5
+        radius: 6.25
+        color: "#2c000000"
+    }
+    Rectangle {
+        id: box
+        x: 0
+        y: 0
+        width: root.width
+        height: 22
+        radius: 6
+        color: area.pressed ? "#e5e5e5" : "#ffffff"
+        border.width: 0.5
+        border.color: "#1a000000"
+    }
+
+    SettingsText {
+        id: label
+        text: root.text
+        color: root.enabled ? Theme.label : "#40000000"
+        width: text_width
+        height: 15
+        x: Math.floor(Theme.scale * (root.width - text_width) / 2 + 0.5) / Theme.scale
+        y: Math.floor(Theme.scale * 3.5 + 0.5) / Theme.scale
+    }
+
+    MouseArea {
+        id: area
+        x: 0
+        y: 0
+        width: root.width
+        height: 22
+        enabled: root.enabled
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Kavro.Foundation
+import Kavro.Window
+
+// The splitter between the note screen's two columns: a 1 px line with a
+// 9 px grip. Dragging proposes a new share through Note.split_dragged; a
+// double-click asks for the default share. It never moves itself.
+Item {
+    id: root
+
+    property real total_width: 0
+
+    readonly property bool active: grip.containsMouse || grip.pressed
+    property real press_x: 0
+
+    width: 1
+
+    Rectangle {
+        x: 0
+        y: 0
+        height: root.height
+        width: root.active ? 2 : 1
+        color: root.active ? Theme.border : Theme.line
+        border.width: 0
+        Behavior on width {
+            NumberAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+        Behavior on color {
+            ColorAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+    }
+
+    MouseArea {
+        id: grip
+        objectName: "grip"
+        x: -4
+        y: 0
+        width: 9
+        height: root.height
+        hoverEnabled: true
+        cursorShape: Qt.SplitHCursor
+        onPressed: (mouse) => { root.press_x = mouse.x }
+        onPositionChanged: (mouse) => {
+            if (pressed && root.total_width > 0)
+                Note.split_dragged(Note.split + (mouse.x - root.press_x) / root.total_width)
+        }
+        onDoubleClicked: Note.split_reset()
+    }
+}
