@@ -81,22 +81,16 @@ class LibraryGen {
     return s;
   }
 
-  static std::string stamp(int64_t t) {
-    std::time_t tt = static_cast<std::time_t>(t);
-    std::tm tm{};
-    gmtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-  }
-  static std::string moment(int64_t t) {
+  static std::string utc(int64_t t, const char* pattern) {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
     gmtime_r(&tt, &tm);
     char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S+01:00", &tm);
+    std::strftime(buf, sizeof buf, pattern, &tm);
     return buf;
   }
+  static std::string stamp(int64_t t) { return utc(t, "%Y%m%d-%H%M%S"); }
+  static std::string moment(int64_t t) { return utc(t, "%Y-%m-%dT%H:%M:%S+01:00"); }
 
   Json meta(const std::string& id, int64_t t, double duration, bool call) {
     Json m = Json::object();
