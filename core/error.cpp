@@ -21,7 +21,14 @@ std::string Error::report() const {
   std::string out = "Error: " + all.front() + "\n";
   if (all.size() > 1) {
     out += "\nCaused by:\n";
-    for (size_t i = 1; i < all.size(); ++i) out += "    " + all[i] + "\n";
+    // One cause is indented; two or more are numbered from 0, the number
+    // right-aligned in five places.
+    for (size_t i = 1; i < all.size(); ++i) {
+      if (all.size() == 2)
+        out += "    " + all[i] + "\n";
+      else
+        out += fmt::format("{:>5}: {}\n", i - 1, all[i]);
+    }
   }
   return out;
 }

@@ -26,11 +26,6 @@ namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-bool regular_meta(const fs::path& folder) {
-  std::error_code ec;
-  return fs::is_regular_file(folder / "meta.json", ec);
-}
-
 const Json* member(const Json& object, const char* key) {
   if (!object.is_object()) return nullptr;
   auto it = object.find(key);
@@ -62,20 +57,30 @@ Json minutes(const Json& meta) {
 
 }  // namespace
 
-std::vector<fs::path> recordings(const fs::path& data) {
+std::vector<std::string> entry_names(const fs::path& data) {
   std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(data, ec), end;
   if (ec) return {};
   for (; it != end; it.increment(ec)) {
     if (ec) break;
-    const fs::path& p = it->path();
-    if (regular_meta(p)) names.push_back(p.filename().string());
+    names.push_back(it->path().filename().string());
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
+  return names;
+}
+
+bool has_meta(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "meta.json", ec);
+}
+
+std::vector<fs::path> recordings(const fs::path& data) {
   std::vector<fs::path> out;
-  out.reserve(names.size());
-  for (const auto& n : names) out.push_back(data / n);
+  for (const auto& n : entry_names(data)) {
+    fs::path p = data / n;
+    if (has_meta(p)) out.push_back(std::move(p));
+  }
   return out;
 }
 
@@ -104,10 +109,11 @@ bool within(const Json& card, const std::optional<std::string>& after, const std
 }
 
 Json card(const fs::path& folder) {
-  const Json meta = object(folder / "meta.json");
-  const Json calendar = object(folder / "calendar.json");
-  const Json speakers = object(folder / "speakers.json");
+  return card_of(folder.filename().string(), object(folder / "meta.json"), object(folder / "calendar.json"),
+                 object(folder / "speakers.json"));
+}
 
+Json card_of(std::string_view name, const Json& meta, const Json& calendar, const Json& speakers) {
   Json attendees = Json::array();
   if (const Json* list = member(calendar, "attendees"); list && list->is_array()) {
     for (const Json& a : *list) {
@@ -124,7 +130,7 @@ Json card(const fs::path& folder) {
   }
 
   Json c = Json::object();
-  c["id"] = unicode::to_valid_utf8(folder.filename().string());
+  c["id"] = unicode::to_valid_utf8(name);
   c["title"] = stored(meta, "title");
   c["recorded_at"] = stored(meta, "recorded_at");
   c["minutes"] = minutes(meta);
@@ -152,35 +158,53 @@ Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optio
   return out;
 }
 
-bool read_text(const fs::path& path, std::string& out) {
+TextFile read_file(const fs::path& path, std::string& out) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TextFile::Missing : TextFile::Unreadable;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    std::size_t want = static_cast<std::size_t>(st.st_size) + 1;
-    std::size_t used = 0;
-    out.resize(want);
-    for (;;) {
-      if (used == out.size()) out.resize(out.size() * 2);
-      ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      used += static_cast<std::size_t>(n);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return TextFile::NotRegular;
+  }
+  // One byte more than the size, so that a short read shows the end.
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1, used = 0;
+  bool ok = true;
+  for (;;) {
+    if (used == capacity) capacity *= 2;
+    ssize_t n = 0;
+    std::size_t want = capacity - used;
+    out.resize_and_overwrite(capacity, [&](char* p, std::size_t) {
+      n = ::read(fd, p + used, want);
+      return used + static_cast<std::size_t>(n > 0 ? n : 0);
+    });
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
     }
-    out.resize(used);
+    used += static_cast<std::size_t>(n);
+    if (static_cast<std::size_t>(n) < want) break;  // regular files read short only at the end
   }
   ::close(fd);
-  if (!ok || !unicode::valid_utf8(out)) {
+  out.resize(used);
+  if (!ok) {
     out.clear();
-    return false;
+    return TextFile::Unreadable;
   }
-  return true;
+  if (!unicode::valid_utf8(out)) {
+    out.clear();
+    return TextFile::NotText;
+  }
+  return TextFile::Text;
+}
+
+bool read_text(const fs::path& path, std::string& out) { return read_file(path, out) == TextFile::Text; }
+
+Json object_of(std::string_view text) {
+  Result<Json> v = files::parse_repaired<Json>(text);
+  if (!v || !v->is_object()) return Json::object();
+  return std::move(*v);
 }
 
 std::string quoted(std::string_view text) {
@@ -226,9 +250,8 @@ std::string quoted(std::string_view text) {
 }
 
 Json object(const fs::path& path) {
-  Result<Json> v = files::read<Json>(path);
-  if (!v || !v->is_object()) return Json::object();
-  return std::move(*v);
+  std::string text;
+  return read_text(path, text) ? object_of(text) : Json::object();
 }
 
 }  // namespace library

@@ -19,6 +19,13 @@ namespace library {
 // regular file), newest first: names in descending byte order.
 std::vector<std::filesystem::path> recordings(const std::filesystem::path& data);
 
+// The names of the data folder's entries in listing order (descending
+// bytes), before any check for meta.json. Empty when it cannot be listed.
+std::vector<std::string> entry_names(const std::filesystem::path& data);
+
+// Whether folder/meta.json is a regular file (links followed).
+bool has_meta(const std::filesystem::path& folder);
+
 // Whether text has the shape YYYY-MM-DD (ASCII digits, shape only).
 bool is_day(std::string_view text);
 
@@ -33,6 +40,9 @@ bool within(const nlohmann::ordered_json& card, const std::optional<std::string>
 // The card of one recording folder: id, title, recorded_at, minutes, status,
 // kind, source, calendar_event, attendees, speakers.
 nlohmann::ordered_json card(const std::filesystem::path& folder);
+// The same from the folder's name and its three parsed files.
+nlohmann::ordered_json card_of(std::string_view name, const nlohmann::ordered_json& meta,
+                               const nlohmann::ordered_json& calendar, const nlohmann::ordered_json& speakers);
 
 // Cards within the bounds, newest first, at most limit of them.
 Result<std::vector<nlohmann::ordered_json>> list_recordings(const std::filesystem::path& data,
@@ -44,8 +54,17 @@ Result<std::vector<nlohmann::ordered_json>> list_recordings(const std::filesyste
 // or not an object. Never fails.
 nlohmann::ordered_json object(const std::filesystem::path& path);
 
+// JSON text as an object; the empty object when it does not parse (bare
+// NaN and infinities read as null) or is not an object.
+nlohmann::ordered_json object_of(std::string_view text);
+
+// How reading a file went. Only regular files are read, so a link to a
+// device or a pipe never blocks or runs on.
+enum class TextFile { Missing, NotRegular, Unreadable, NotText, Text };
+// The whole of a file into out (out empty unless the answer is Text).
+TextFile read_file(const std::filesystem::path& path, std::string& out);
 // The whole of a text file into out; false (and out empty) when it is
-// missing, unreadable or not valid UTF-8.
+// missing, not a regular file, unreadable or not valid UTF-8.
 bool read_text(const std::filesystem::path& path, std::string& out);
 
 // Text written in double quotes with backslash escapes: \" \\ \n \r \t \0,

@@ -54,8 +54,7 @@ Result<std::string> read(const fs::path& data, const std::string& id, const std:
   };
   if (refused(id)) return no_recording();
   const fs::path folder = data / id;
-  std::error_code ec;
-  if (!fs::is_regular_file(folder / "meta.json", ec)) return no_recording();
+  if (!has_meta(folder)) return no_recording();
 
   const Json c = card(folder);
   const std::string head = header(c);

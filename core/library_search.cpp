@@ -78,8 +78,9 @@ using search::Term;
 
 // Buffers one worker reuses from recording to recording.
 struct Scratch {
-  std::string summary, transcript, raw, body, head_raw, head;
-  std::vector<std::size_t> raw_lines, body_lines;
+  std::string summary, transcript, body, head_raw, head;
+  std::vector<std::string_view> lines;    // excerpt candidates as stored, in body order
+  std::vector<std::size_t> line_starts;   // where each of them starts in body
   std::vector<std::vector<std::size_t>> positions;
   std::vector<std::pair<std::size_t, std::size_t>> line_terms;
 };
@@ -91,52 +92,47 @@ struct Hit {
   std::size_t index = 0;
 };
 
-// Lines of transcript that start with "[" and a digit, each followed by a
-// line feed, appended to out. Gives how many there were.
-std::size_t timed_lines(std::string_view text, std::string& out) {
-  std::size_t i = 0, lines = 0;
+// Calls f with each line of text (split at line feeds, a carriage return
+// before a line feed removed).
+template <class F>
+void each_line(std::string_view text, F&& f) {
+  std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t nl = text.find('\n', i);
-    std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::size_t stop = end;
-    if (nl != std::string_view::npos && stop > i && text[stop - 1] == '\r') --stop;
-    if (stop - i >= 2 && text[i] == '[' && text[i + 1] >= '0' && text[i + 1] <= '9') {
-      out.append(text.substr(i, stop - i));
-      out.push_back('\n');
-      ++lines;
+    const void* q = std::memchr(text.data() + i, '\n', text.size() - i);
+    if (q == nullptr) {
+      f(text.substr(i));
+      return;
     }
-    if (nl == std::string_view::npos) break;
+    std::size_t nl = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
+    std::size_t stop = nl > i && text[nl - 1] == '\r' ? nl - 1 : nl;
+    f(text.substr(i, stop - i));
     i = nl + 1;
   }
-  return lines;
 }
 
-void line_starts(std::string_view text, std::vector<std::size_t>& out) {
-  out.clear();
-  out.push_back(0);
-  const char* base = text.data();
-  const char* p = base;
-  const char* end = base + text.size();
-  while (p < end) {
-    const void* q = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (q == nullptr) break;
-    p = static_cast<const char*>(q) + 1;
-    out.push_back(static_cast<std::size_t>(p - base));
-  }
-}
+bool timed(std::string_view line) { return line.size() >= 2 && line[0] == '[' && line[1] >= '0' && line[1] <= '9'; }
 
-std::string_view line_at(std::string_view text, const std::vector<std::size_t>& starts, std::size_t k) {
-  std::size_t b = starts[k];
-  std::size_t e = k + 1 < starts.size() ? starts[k + 1] - 1 : text.size();
-  std::string_view line = text.substr(b, e - b);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+// Appends one line to the folded body. Folding line by line gives the same
+// text as folding the whole body: nothing in folding looks across a line feed.
+void add_line(Scratch& s, std::string_view line) {
+  s.lines.push_back(line);
+  s.line_starts.push_back(s.body.size());
+  fold_into(line, s.body);
+  s.body.push_back('\n');
 }
 
 std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
                          const std::optional<std::string>& after, const std::optional<std::string>& before,
                          Scratch& s) {
-  Json c = card(folder);
+  // Only folders whose meta.json is a regular file are recordings; reading
+  // it tells, without a separate look-up.
+  TextFile meta_file = read_file(folder / "meta.json", s.summary);
+  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return std::nullopt;
+  if (meta_file == TextFile::Unreadable && !has_meta(folder)) return std::nullopt;
+  Json meta = meta_file == TextFile::Text ? object_of(s.summary) : Json::object();
+  Json calendar = read_text(folder / "calendar.json", s.summary) ? object_of(s.summary) : Json::object();
+  Json speakers = read_text(folder / "speakers.json", s.summary) ? object_of(s.summary) : Json::object();
+  Json c = card_of(folder.filename().string(), meta, calendar, speakers);
   if (!within(c, after, before)) return std::nullopt;
 
   // The head: title, event, attendees and speakers.
@@ -153,15 +149,17 @@ std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::v
   s.head.clear();
   fold_into(s.head_raw, s.head);
 
-  // The body: the summary, a line feed, the timed transcript lines.
+  // The body: every line of the summary, then the timed transcript lines.
   read_text(folder / "synthese.md", s.summary);
   read_text(folder / "transcript.md", s.transcript);
-  s.raw.clear();
-  s.raw += s.summary;
-  s.raw.push_back('\n');
-  if (timed_lines(s.transcript, s.raw) > 0) s.raw.pop_back();
   s.body.clear();
-  fold_into(s.raw, s.body);
+  s.lines.clear();
+  s.line_starts.clear();
+  each_line(s.summary, [&](std::string_view line) { add_line(s, line); });
+  if (s.summary.empty() || s.summary.back() == '\n') add_line(s, {});
+  each_line(s.transcript, [&](std::string_view line) {
+    if (timed(line)) add_line(s, line);
+  });
 
   const std::size_t n = terms.size();
   s.positions.resize(n);
@@ -185,13 +183,12 @@ std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::v
   if (matched == 0) return std::nullopt;
 
   // Excerpt lines: lines holding the most terms first, then body order.
-  line_starts(s.body, s.body_lines);
   s.line_terms.clear();
   for (std::size_t t = 0; t < n; ++t) {
     std::size_t last = std::string::npos;
     for (std::size_t at : s.positions[t]) {
       std::size_t line =
-          static_cast<std::size_t>(std::upper_bound(s.body_lines.begin(), s.body_lines.end(), at) - s.body_lines.begin()) - 1;
+          static_cast<std::size_t>(std::upper_bound(s.line_starts.begin(), s.line_starts.end(), at) - s.line_starts.begin()) - 1;
       if (line != last) s.line_terms.emplace_back(line, t);
       last = line;
     }
@@ -207,12 +204,7 @@ std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::v
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   if (lines.size() > 3) lines.resize(3);
   Json excerpts = Json::array();
-  if (!lines.empty()) {
-    line_starts(s.raw, s.raw_lines);
-    for (const auto& [line, count] : lines) {
-      if (line < s.raw_lines.size()) excerpts.push_back(excerpt(line_at(s.raw, s.raw_lines, line), terms));
-    }
-  }
+  for (const auto& [line, count] : lines) excerpts.push_back(excerpt(s.lines[line], terms));
 
   Hit hit;
   hit.score = 1000 * matched + 100 * whole + 200 * in_head + body_points;
@@ -271,7 +263,8 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   std::vector<Json> out;
   if (limit == 0 || query_terms.empty()) return out;
 
-  const std::vector<fs::path> folders = recordings(data);
+  std::vector<fs::path> folders;
+  for (const auto& name : entry_names(data)) folders.push_back(data / name);
   std::vector<std::optional<Hit>> found(folders.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {

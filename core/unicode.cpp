@@ -5,7 +5,17 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <atomic>
 #include <mutex>
+
+#if __has_include(<simdjson.h>)
+#include <simdjson.h>
+#define KAVRO_FAST_UTF8 1
+#endif
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -112,6 +122,9 @@ char32_t previous(std::string_view text, std::size_t& i) {
 }
 
 bool valid_utf8(std::string_view text) {
+#ifdef KAVRO_FAST_UTF8
+  return simdjson::validate_utf8(text.data(), text.size());
+#endif
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size(), i = 0;
   while (i < n) {
@@ -265,23 +278,31 @@ struct Block {
 
 constexpr std::size_t kBlocks = 0x10000 / 256;
 
-const Block& block(std::size_t index) {
-  static std::array<std::once_flag, kBlocks> once;
-  static std::array<std::unique_ptr<Block>, kBlocks> blocks;
-  std::call_once(once[index], [index] {
-    auto b = std::make_unique<Block>();
-    for (std::size_t k = 0; k < 256; ++k) {
-      b->offsets[k] = static_cast<std::uint32_t>(b->data.size());
-      char32_t c = static_cast<char32_t>(index * 256 + k);
-      if (c >= 0xD800 && c <= 0xDFFF) c = unicode::kReplacement;
-      bool sigma = false;
-      b->data += fold_one(c, sigma);
-      if (sigma) b->sigma.set(k);
-    }
-    b->offsets[256] = static_cast<std::uint32_t>(b->data.size());
-    blocks[index] = std::move(b);
-  });
-  return *blocks[index];
+const Block& make_block(std::size_t index);
+
+std::array<std::atomic<const Block*>, kBlocks> g_blocks{};
+
+inline const Block& block(std::size_t index) {
+  const Block* b = g_blocks[index].load(std::memory_order_acquire);
+  return b ? *b : make_block(index);
+}
+
+const Block& make_block(std::size_t index) {
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  if (const Block* ready = g_blocks[index].load(std::memory_order_acquire)) return *ready;
+  auto b = new Block();  // kept for the life of the process
+  for (std::size_t k = 0; k < 256; ++k) {
+    b->offsets[k] = static_cast<std::uint32_t>(b->data.size());
+    char32_t c = static_cast<char32_t>(index * 256 + k);
+    if (c >= 0xD800 && c <= 0xDFFF) c = unicode::kReplacement;
+    bool sigma = false;
+    b->data += fold_one(c, sigma);
+    if (sigma) b->sigma.set(k);
+  }
+  b->offsets[256] = static_cast<std::uint32_t>(b->data.size());
+  g_blocks[index].store(b, std::memory_order_release);
+  return *b;
 }
 
 // The whole text through ICU, for text where lower-casing needs context.
@@ -296,54 +317,97 @@ void fold_whole(std::string_view text, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+inline char ascii_lower(unsigned char b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b); }
+
+// Folds text[i..] into d (room for cap bytes, w already used) until the text
+// ends or the room runs short. Gives false when the text needs the whole-text
+// path (a capital sigma).
+bool fold_some(const unsigned char* s, std::size_t n, std::size_t& i, char* d, std::size_t cap, std::size_t& w,
+               std::string& spill) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  while (i < n) {
+    if (cap - w < 64) return true;
+#ifdef __SSE2__
+    // Plain ASCII, lower-cased sixteen bytes at a time; the room check above
+    // leaves space for a whole store even when only part of it is kept.
+    while (n - i >= 16 && cap - w >= 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      int high = _mm_movemask_epi8(x);
+      __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + w), _mm_or_si128(x, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+      if (high != 0) {
+        std::size_t ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+        i += ascii;
+        w += ascii;
+        break;
+      }
+      i += 16;
+      w += 16;
+    }
+#endif
+    // Plain ASCII, lower-cased eight bytes at a time.
+    std::size_t chunks = std::min((n - i) / 8, (cap - w - std::min<std::size_t>(cap - w, 56)) / 8);
+    while (chunks > 0) {
+      std::uint64_t x;
+      std::memcpy(&x, s + i, 8);
+      if (x & (ones * 0x80)) break;
+      std::uint64_t ge_a = x + ones * (0x80 - 'A');
+      std::uint64_t gt_z = x + ones * (0x80 - 'Z' - 1);
+      x |= ((ge_a & ~gt_z) & (ones * 0x80)) >> 2;
+      std::memcpy(d + w, &x, 8);
+      i += 8;
+      w += 8;
+      --chunks;
+    }
+    while (i < n && s[i] < 0x80 && cap - w > 0) d[w++] = ascii_lower(s[i++]);
+    if (i >= n || s[i] < 0x80) continue;
+    std::size_t len;
+    char32_t c = unicode::decode(s + i, n - i, len);
+    if (c < 0x10000) {
+      const Block& b = block(c >> 8);
+      std::size_t k = c & 0xFF;
+      if (b.sigma[k]) return false;
+      std::size_t from = b.offsets[k], size = b.offsets[k + 1] - from;
+      if (size > cap - w) return true;
+      std::memcpy(d + w, b.data.data() + from, size);
+      w += size;
+    } else {
+      bool sigma = false;
+      spill = fold_one(c, sigma);
+      if (sigma) return false;
+      if (spill.size() > cap - w) return true;
+      std::memcpy(d + w, spill.data(), spill.size());
+      w += spill.size();
+    }
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
 void fold_into(std::string_view text, std::string& out) {
   const std::size_t base = out.size();
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  std::size_t i = 0;
+  std::size_t i = 0, extra = 64;
+  std::string spill;
   while (i < n) {
-    // Plain ASCII runs, eight bytes at a time.
-    std::size_t run = i;
-    while (run + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, s + run, 8);
-      if (w & 0x8080808080808080ULL) break;
-      run += 8;
+    bool fine = true;
+    std::size_t before = i, used = out.size();
+    out.resize_and_overwrite(used + (n - i) + extra, [&](char* d, std::size_t cap) {
+      std::size_t w = used;
+      fine = fold_some(s, n, i, d, cap, w, spill);
+      return w;
+    });
+    if (!fine) {
+      out.resize(base);
+      fold_whole(text, out);
+      return;
     }
-    while (run < n && s[run] < 0x80) ++run;
-    if (run > i) {
-      std::size_t at = out.size();
-      out.resize(at + (run - i));
-      char* d = out.data() + at;
-      for (std::size_t k = i; k < run; ++k) {
-        unsigned char b = s[k];
-        d[k - i] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
-      }
-      i = run;
-      if (i >= n) break;
-    }
-    std::size_t len;
-    char32_t c = unicode::decode(s + i, n - i, len);
-    i += len;
-    if (c < 0x10000) {
-      const Block& b = block(c >> 8);
-      std::size_t k = c & 0xFF;
-      if (b.sigma[k]) {
-        out.resize(base);
-        fold_whole(text, out);
-        return;
-      }
-      out.append(b.data, b.offsets[k], b.offsets[k + 1] - b.offsets[k]);
-    } else {
-      bool sigma = false;
-      std::string one = fold_one(c, sigma);
-      if (sigma) {
-        out.resize(base);
-        fold_whole(text, out);
-        return;
-      }
-      out += one;
-    }
+    if (i == before) extra *= 2;  // a single fold larger than the room
   }
 }
 

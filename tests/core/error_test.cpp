@@ -33,7 +33,9 @@ TEST(Error, DisplayForms) {
   EXPECT_EQ(fmt::format("{}", e), "Could not load");
   EXPECT_EQ(fmt::format("{:#}", e), "Could not load: reading /a/meta.json: permission denied");
   EXPECT_EQ(e.report(),
-            "Error: Could not load\n\nCaused by:\n    reading /a/meta.json\n    permission denied\n");
+            "Error: Could not load\n\nCaused by:\n    0: reading /a/meta.json\n    1: permission denied\n");
+  EXPECT_EQ(Error("no such file").context("reading {}", "x").report(),
+            "Error: reading x\n\nCaused by:\n    no such file\n");
   EXPECT_EQ(Error("plain").report(), "Error: plain\n");
 }
 

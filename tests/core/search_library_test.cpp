@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "core/library_search.h"
@@ -134,6 +136,20 @@ TEST_F(Search, DateBoundsAndBrokenMeta) {
   auto bad = library::search(tmp / "data", "kiwi", "x", "y", 10);
   ASSERT_FALSE(bad.has_value());
   EXPECT_EQ(bad.error().full(), "after is a date as YYYY-MM-DD, not \"x\".");
+}
+
+TEST_F(Search, OnlyRegularFilesAreRead) {
+  // Links to a device and a named pipe would block or never end if read.
+  recording("r", R"({"title":"kiwi"})");
+  fs::create_symlink("/dev/zero", tmp / "data/r/calendar.json");
+  ASSERT_EQ(mkfifo((tmp / "data/r/synthese.md").c_str(), 0600), 0);
+  fs::create_symlink("/dev/urandom", tmp / "data/r/transcript.md");
+  fs::create_directories(tmp / "data/piped");
+  ASSERT_EQ(mkfifo((tmp / "data/piped/meta.json").c_str(), 0600), 0);
+  auto hits = find("kiwi");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]["id"], "r");
+  EXPECT_EQ(hits[0]["calendar_event"], nullptr);
 }
 
 TEST_F(Search, CardKeysThenMatchedAndExcerpts) {

@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 namespace {
 
@@ -44,6 +50,43 @@ TEST(Fold, LongMixedTextMatchesPieceWise) {
   std::string expect;
   for (int i = 0; i < 2000; ++i) expect += "reunion budget finale, ete; ";
   EXPECT_EQ(library::fold(text), expect);
+}
+
+// Folding done the slow way, the whole text through ICU at once.
+std::string reference_fold(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString src = icu::UnicodeString::fromUTF8(text), nfkd, kept;
+  icu::Normalizer2::getNFKDInstance(status)->normalize(src, nfkd, status);
+  for (int32_t i = 0; i < nfkd.length();) {
+    UChar32 c = nfkd.char32At(i);
+    i += U16_LENGTH(c);
+    if (!(U_GET_GC_MASK(c) & U_GC_M_MASK)) kept.append(c);
+  }
+  kept.toLower(icu::Locale::getRoot());
+  std::string out;
+  kept.toUTF8String(out);
+  return out;
+}
+
+TEST(Fold, AgreesWithWholeTextFoldingOnRandomText) {
+  const std::vector<std::string> pieces = {"a", "Z", "q", " ", "\n", "[00:12]", "É", "é", "ß", "Ω", "ﬁ", "Ⅻ", "𝐀",
+                                           "İ", "ǅ", "\u0301", "\u00a0", "Ｗ", "한", "ΑΣ", "ς", "…", "_", "Ǆ"};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    int n = static_cast<int>(rng() % 120);
+    for (int k = 0; k < n; ++k) {
+      // Mostly long ASCII stretches, with other pieces mixed in.
+      if (rng() % 3)
+        text += std::string(rng() % 40, static_cast<char>("AbCdXyZ09 "[rng() % 10]));
+      else
+        text += pieces[rng() % pieces.size()];
+    }
+    ASSERT_EQ(library::fold(text), reference_fold(text)) << text;
+    std::string appended = "prefix";
+    library::fold_into(text, appended);
+    ASSERT_EQ(appended, "prefix" + reference_fold(text));
+  }
 }
 
 TEST(Words, WordCharactersAndBoundaries) {

@@ -1,0 +1,33 @@
+// The call recorder's state as the shell holds it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+namespace calls {
+
+// KAVRO_HOME/calls when KAVRO_HOME is set and not empty, else "calls" in the
+// program's own folder.
+std::filesystem::path folder();
+
+}  // namespace calls
+
+struct CallsState {
+  enum class Phase { Idle, Starting, Recording, Saving };
+
+  std::filesystem::path folder;
+  Phase phase = Phase::Idle;
+  // True while a call or memo is being recorded.
+  bool recording = false;
+  // The thread that mixes calls a crash left behind.
+  std::optional<std::thread> recovery;
+
+  CallsState() = default;
+  explicit CallsState(std::filesystem::path f) : folder(std::move(f)) {}
+  CallsState(CallsState&&) = default;
+  CallsState& operator=(CallsState&&) = default;
+  ~CallsState() {
+    if (recovery && recovery->joinable()) recovery->join();
+  }
+};

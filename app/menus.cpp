@@ -1,0 +1,300 @@
+#include "app/menus.h"
+#include "app/util.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <fmt/format.h>
+
+#include "app/model/filing.h"
+#include "app/model/user_state.h"
+#include "platform/desktop_open.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rate as a plain decimal number without trailing zeros.
+std::string rate_text(float rate) {
+  std::string s = fmt::format("{:.3f}", rate);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void Controller::show_menu() {
+  CallsState::Phase phase = calls.read()->phase;
+  PUT(g().menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
+  PUT(g().menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
+
+  std::set<std::string> running = importers.read()->running;
+  PUT(g().menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
+  PUT(g().menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
+
+  std::optional<Recording> selected;
+  {
+    auto v = view.read();
+    if (v->selected)
+      if (const Recording* r = v->find(*v->selected)) selected = Recording::clone(*r);
+  }
+  {
+    auto n = note.read();
+    bool play = selected && n->player.has_audio && n->player.id == selected->meta.id;
+    PUT(g().menu, play_enabled, play);
+    PUT(g().menu, playing, play && n->player.playing);
+    PUT(g().menu, speed_title, q("Speed " + rate_text(n->player.rate) + "×"));
+  }
+  bool memo = selected && selected->is_memo();
+  RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
+  PUT(g().menu, move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g().menu, move_enabled, selected && state == RunState::Done);
+  PUT(g().menu, speakers_enabled, selected && !memo && selected->transcript.has_value());
+  PUT(g().menu, finder_enabled, selected.has_value());
+  PUT(g().menu, delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g().menu, delete_enabled, selected && state != RunState::Processing);
+  PUT(g().menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
+
+  if (!snapshot_variable_present())
+    QTimer::singleShot(50, [weak = me] {
+      if (auto c = weak.lock()) c->keep_update_item();
+    });
+}
+
+void Controller::row_menu_picked(const std::string& id, const std::string& key) {
+  fs::path folder;
+  {
+    auto v = view.read();
+    const Recording* r = v->find(id);
+    if (!r) return;
+    folder = r->folder;
+  }
+  bool snap = snapshot_variable_present();
+  if (key == "kind=memo" || key == "kind=conversation") {
+    view.write()->selected = id;
+    menu_picked("kind", key.substr(5));
+  } else if (key == "none") {
+    view.write()->selected = id;
+    menu_picked("folder", "none");
+  } else if (key.starts_with("folder=")) {
+    view.write()->selected = id;
+    menu_picked("folder", key);
+  } else if (key == "now") {
+    if (!snap) queue_changed(process_now(id));
+  } else if (key == "finder") {
+    if (!snap) (void)platform::reveal(folder.string());
+  } else if (key == "delete") {
+    ask_delete(id);
+  } else if (key == "speakers") {
+    open_speakers(id);
+  } else if (key == "reviewed" || key == "unreviewed") {
+    if (snap) return;
+    {
+      auto v = view.write();
+      Recording* r = v->find(id);
+      if (!r) return;
+      if (auto saved = state_file::set_reviewed(*r, key == "reviewed"); !saved)
+        fmt::print(stderr, "Could not save: {:#}\n", saved.error());
+    }
+    show();
+  }
+}
+
+void Controller::menu_item_picked(const std::string& id) {
+  std::optional<std::string> selected = view.read()->selected;
+  if (id == "quit") {
+    QCoreApplication::quit();
+  } else if (id == "delete") {
+    if (selected) ask_delete(*selected);
+  } else if (id == "speakers") {
+    if (selected) open_speakers(*selected);
+  } else if (id == "move") {
+    if (!selected) return;
+    bool memo = false;
+    {
+      auto v = view.read();
+      const Recording* r = v->find(*selected);
+      memo = r && r->is_memo();
+    }
+    row_menu_picked(*selected, memo ? "kind=conversation" : "kind=memo");
+  } else if (id == "finder") {
+    if (selected) row_menu_picked(*selected, "finder");
+  } else if (id == "play") {
+    toggle_play();
+  } else if (id == "add") {
+    open_add();
+  } else if (id == "speed") {
+    {
+      auto n = note.write();
+      float r = n->player.rate;
+      n->player.rate = r < 1 ? 1 : r < 1.25f ? 1.25f : r < 1.5f ? 1.5f : r < 2 ? 2 : 0.75f;
+    }
+    show_menu();
+  } else if (id == "acknowledgements") {
+    if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
+  } else {
+    menu_item_pending(id);
+  }
+}
+
+void Controller::menu_picked(const std::string& menu, const std::string& value) {
+  std::optional<std::string> id = view.read()->selected;
+  if (!id) return;
+  if (menu == "kind" && (value == "memo" || value == "conversation")) {
+    bool to_memo = value == "memo";
+    std::vector<std::string> before;
+    {
+      auto v = view.read();
+      for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search)) before.push_back(r->meta.id);
+    }
+    {
+      auto v = view.write();
+      Recording* r = v->find(*id);
+      if (!r || !filing::can_move(*r, to_memo)) return;
+      if (snapshot) {
+        r->meta.kind = value;
+      } else if (auto moved = filing::move_kind(*r, to_memo); !moved) {
+        fmt::print(stderr, "Could not move {}: {:#}\n", *id, moved.error());
+      }
+    }
+    if (!snapshot) reload(*id);
+    queue_changed(queue::Changed{{*id}, false});
+    {
+      auto v = view.write();
+      bool listed = false;
+      for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search))
+        if (r->meta.id == *id) listed = true;
+      if (!listed) {
+        std::optional<std::string> next;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+          if (before[i] != *id) continue;
+          if (i + 1 < before.size())
+            next = before[i + 1];
+          else if (i > 0)
+            next = before[i - 1];
+        }
+        v->selected = next;
+        v->settle_selection();
+      }
+    }
+  } else if (menu == "folder") {
+    auto v = view.write();
+    Recording* r = v->find(*id);
+    if (!r) return;
+    std::optional<std::string> folder;
+    if (value.starts_with("folder=")) folder = value.substr(7);
+    if (auto filed = filing::set_folder(*r, folder); !filed)
+      fmt::print(stderr, "Could not file {}: {:#}\n", *id, filed.error());
+  }
+  show();
+}
+
+namespace app_menu {
+
+void connect(MainWindow& window, WeakController weak) {
+  AppMenu* m = window.g.menu;
+  QObject::connect(m, &AppMenu::picked, m, [weak](const QString& id) {
+    QTimer::singleShot(0, [weak, id = id.toStdString()] {
+      if (auto c = weak.lock()) c->menu_item_picked(id);
+    });
+  });
+}
+
+std::optional<fs::path> acknowledgements() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  // An installed tree: <prefix>/bin/kavro-app beside <prefix>/share/kavro.
+  fs::path file = self.parent_path().parent_path() / "share" / "kavro" / "acknowledgements.txt";
+  if (self.parent_path().filename() != "bin" || !fs::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+}  // namespace app_menu
+
+namespace row_menu {
+
+MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{key, QString(), title, false}; }
+
+QVariantList entries(const Recording& r) {
+  QVariantList out;
+  bool memo = r.is_memo();
+  RunState state = Recording::run_state(r);
+  if (!memo && r.transcript) out.push_back(QVariant::fromValue(entry("speakers", "Confirm Speakers…")));
+  if (!memo) {
+    bool unsure = Recording::unsure_speakers(r) > 0;
+    bool reviewed = r.state.reviewed.has_value();
+    if (state == RunState::Done && unsure && !reviewed)
+      out.push_back(QVariant::fromValue(entry("reviewed", "Mark as Reviewed")));
+    else if (reviewed && unsure)
+      out.push_back(QVariant::fromValue(entry("unreviewed", "Back to Review")));
+  }
+  out.push_back(QVariant::fromValue(entry("finder", "Show in Finder")));
+  if (state == RunState::Waiting) out.push_back(QVariant::fromValue(entry("now", "Process Now")));
+  return out;
+}
+
+QVariantList folders(const Recording& r, const view::State& state) {
+  QVariantList out;
+  for (const auto& name : library::folders(state.recordings, state.prefs.folders, state.prefs.folder_order)) {
+    bool here = r.state.folder && *r.state.folder == name;
+    out.push_back(QVariant::fromValue(entry(q("folder=" + name), q((here ? "✓ " : "") + name))));
+  }
+  if (r.state.folder) out.push_back(QVariant::fromValue(entry("none", "No Folder")));
+  return out;
+}
+
+MenuEntry kind(const Recording& r) {
+  bool done = Recording::run_state(r) == RunState::Done;
+  if (r.is_memo()) return entry(done ? "kind=conversation" : "", "Move to Conversations");
+  return entry(done ? "kind=memo" : "", "Move to Memos");
+}
+
+MenuEntry delete_entry(const Recording& r) {
+  bool processing = Recording::run_state(r) == RunState::Processing;
+  return entry(processing ? "" : "delete", r.is_memo() ? "Delete Memo…" : "Delete Conversation…");
+}
+
+namespace {
+
+// A copy of the loaded recording with the id, taken under shared use.
+std::optional<Recording> copy_of(const WeakController& weak, const QString& id) {
+  auto c = weak.lock();
+  if (!c) return std::nullopt;
+  auto v = c->view.read();
+  const Recording* r = v->find(id.toStdString());
+  if (!r) return std::nullopt;
+  return Recording::clone(*r);
+}
+
+}  // namespace
+
+void connect(MainWindow& window, WeakController weak) {
+  RowMenu* m = window.g.row_menu;
+  m->on_kind = [weak](const QString& id) {
+    auto r = copy_of(weak, id);
+    return QVariant::fromValue(r ? kind(*r) : entry("", "Move to Memos"));
+  };
+  m->on_folders = [weak](const QString& id) {
+    auto r = copy_of(weak, id);
+    auto c = weak.lock();
+    if (!r || !c) return QVariantList();
+    return folders(*r, *c->view.read());
+  };
+  m->on_entries = [weak](const QString& id) {
+    auto r = copy_of(weak, id);
+    return r ? entries(*r) : QVariantList();
+  };
+  m->on_delete_entry = [weak](const QString& id) {
+    auto r = copy_of(weak, id);
+    return QVariant::fromValue(r ? delete_entry(*r) : entry("", "Delete Conversation…"));
+  };
+  QObject::connect(m, &RowMenu::picked, m, [weak](const QString& id, const QString& key) {
+    if (auto c = weak.lock()) c->row_menu_picked(id.toStdString(), key.toStdString());
+  });
+}
+
+}  // namespace row_menu

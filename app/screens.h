@@ -1,0 +1,58 @@
+// The secondary screens of the main window and the one sheet open over it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/dictionary_screen.h"
+#include "core/json.h"
+
+class RowList;
+
+struct Sheet {
+  // The speakers sheet; its rows live in the model it shares with the screen.
+  struct Speakers {
+    std::string recording;
+    RowList* rows = nullptr;
+  };
+  struct Reprocess {
+    std::string recording;
+    std::optional<std::size_t> start;
+    std::string instructions;
+    float width = 0;
+    bool connectors = false;
+    std::size_t after = 0;
+  };
+  struct Add {
+    std::vector<Json> memos;
+    std::set<std::string> picked;
+    bool showing_all = false;
+    int access = 0;
+  };
+  struct DeleteRecording {
+    std::string recording;
+  };
+  struct DeleteFolder {
+    std::string folder;
+  };
+  struct Update {};
+
+  std::variant<Speakers, Reprocess, Add, DeleteRecording, DeleteFolder, Update> value;
+
+  // The key the screens see in Sheets.current.
+  std::string_view key() const;
+};
+
+struct Screens {
+  DictionaryScreen dictionary;
+  std::optional<Sheet> sheet;
+  std::filesystem::path library;
+  std::optional<std::string> edited_folder;
+  bool show_done = false;
+
+  static Screens make(const std::filesystem::path& library);
+};

@@ -1,0 +1,216 @@
+#include "app/snapshot.h"
+#include "app/util.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimer>
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/model/user_state.h"
+#include "app/sheets.h"
+#include "core/note.h"
+#include "platform/desktop_open.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The whole text as a number, or none.
+template <class T>
+std::optional<T> number(std::string_view text) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The doubts of every loaded recording, as the note screen splits them.
+void print_doubts(Controller& c) {
+  auto v = c.view.read();
+  for (const Recording& rec : v->recordings) {
+    const Recording* r = &rec;
+    std::size_t doubts = r->note ? r->note->doubts.size() : 0;
+    // Without the note view's word lists there are no proposed fixes: every
+    // doubt stays a warning.
+    fmt::print("== {} {} | fixes {} | warnings {} of {}\n", r->meta.id, Recording::title(*r), 0, doubts, doubts);
+    if (!r->note) continue;
+    auto names = note::names(*r);
+    for (const auto& d : r->note->doubts) {
+      std::string filled = note::fill(d.text, names);
+      // Cut to the first 100 characters.
+      std::size_t chars = 0, at = 0;
+      while (at < filled.size() && chars < 100) {
+        unsigned char b = filled[at];
+        at += b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+        ++chars;
+      }
+      fmt::print("   WARN {}\n", filled.substr(0, std::min(at, filled.size())));
+    }
+  }
+  std::fflush(stdout);
+}
+
+// One step; false when no one knows its word.
+bool perform(Controller& c, const std::string& prefix, std::string_view word, std::string_view arg) {
+  std::string a(arg);
+  if (word == "select") {
+    c.select(a);
+  } else if (word == "search") {
+    c.search(a);
+  } else if (word == "sidebar") {
+    c.pick_sidebar(a);
+  } else if (word == "toast") {
+    c.say(a);
+  } else if (word == "latest") {
+    c.say_good("kavro 0.9.2 is the latest version.");
+  } else if (word == "menu") {
+    c.open_menu(a);
+  } else if (word == "pick") {
+    auto colon = arg.find(':');
+    if (colon == std::string_view::npos)
+      c.menu_picked(a, "");
+    else
+      c.menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
+  } else if (word == "seek") {
+    c.seek(number<double>(arg).value_or(0));
+  } else if (word == "play") {
+    c.toggle_play();
+  } else if (word == "tick") {
+    c.tick_action(a);
+  } else if (word == "check") {
+    c.toggle_checked(a);
+  } else if (word == "doubts") {
+    print_doubts(c);
+  } else if (word == "showdone") {
+    c.view.write()->screens.show_done = true;
+    c.show();
+  } else if (word == "infolder") {
+    auto eq = arg.find('=');
+    if (eq == std::string_view::npos) return true;
+    {
+      auto v = c.view.write();
+      if (Recording* r = v->find(arg.substr(0, eq))) r->state.folder = std::string(arg.substr(eq + 1));
+    }
+    c.show();
+  } else if (word == "fakefolder") {
+    if (!a.empty()) {
+      auto v = c.view.write();
+      auto& folders = v->prefs.folders;
+      if (std::find(folders.begin(), folders.end(), a) == folders.end()) folders.push_back(a);
+    }
+    c.show();
+  } else if (word == "editfolder") {
+    c.open_folder_page(a);
+  } else if (word == "droptarget") {
+    PUT(c.g().drags, target, q(a));
+  } else if (word == "update") {
+    c.show_update(a);
+  } else if (word == "callnotice") {
+    PUT(c.g().calls, notice_visible, true);
+  } else if (word == "micmenu") {
+    PUT(c.g().calls, mic_menu_requested, true);
+  } else if (word == "say") {
+    if (auto said = platform::start_detached("/usr/bin/say", {a}); !said)
+      fmt::print(stderr, "Could not say it: {:#}\n", said.error());
+  } else if (word == "size") {
+    if (auto s = snapshot::size(arg)) c.app->window()->resize(int(std::lround(s->first)), int(std::lround(s->second)));
+  } else if (word == "wait") {
+  } else if (word == "shot") {
+    if (auto shot = snapshot::shoot(c, prefix + "-" + a); !shot) fmt::print(stderr, "{:#}\n", shot.error());
+  } else {
+    return sheets::step(c, word, arg);
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace snapshot {
+
+std::vector<std::string> script(const char* steps) {
+  std::vector<std::string> out;
+  if (!steps) return out;
+  std::string_view s(steps);
+  while (true) {
+    auto semi = s.find(';');
+    std::string_view piece = s.substr(0, semi);
+    if (!piece.empty()) out.emplace_back(piece);
+    if (semi == std::string_view::npos) break;
+    s.remove_prefix(semi + 1);
+  }
+  return out;
+}
+
+std::pair<std::string_view, std::string_view> split(std::string_view step) {
+  auto colon = step.find(':');
+  if (colon == std::string_view::npos) return {step, {}};
+  return {step.substr(0, colon), step.substr(colon + 1)};
+}
+
+std::optional<std::pair<float, float>> size(std::string_view text) {
+  auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = number<float>(trim(text.substr(0, x)));
+  auto h = number<float>(trim(text.substr(x + 1)));
+  if (!w || !h) return std::nullopt;
+  return std::pair(*w, *h);
+}
+
+double wait_seconds(std::string_view argument) {
+  auto s = number<double>(argument);
+  // Negative, not-a-number or huge values have no sensible gap: 1 s.
+  if (!s || !std::isfinite(*s) || *s < 0 || *s > 86400) return 1;
+  return *s;
+}
+
+Result<> shoot(Controller& c, const std::string& name) {
+  QQuickWindow* window = c.app->window();
+  {
+    auto s = c.settings_window.read();
+    if (*s && (*s)->window) window = (*s)->window;
+  }
+  QImage picture = window->grabWindow();
+  if (picture.isNull()) return Error("the window gave no picture").context("taking the window's picture");
+  picture = picture.convertToFormat(QImage::Format_RGBA8888);
+  std::string file = name + "-0.png";
+  if (!picture.save(q(file), "PNG")) return Error("the PNG could not be written").context("writing {}", file);
+  fmt::print("{}: {}x{}\n", file, picture.width(), picture.height());
+  std::fflush(stdout);
+  return {};
+}
+
+void play(std::shared_ptr<Controller> c, std::string prefix, std::shared_ptr<const std::vector<std::string>> steps,
+          std::size_t n) {
+  if (n >= steps->size()) {
+    QTimer::singleShot(400, [c, prefix] {
+      if (auto shot = shoot(*c, prefix); !shot) fmt::print(stderr, "{:#}\n", shot.error());
+      QCoreApplication::quit();
+    });
+    return;
+  }
+  auto [word, arg] = split((*steps)[n]);
+  if (!perform(*c, prefix, word, arg)) {
+    fmt::print(stderr, "step not played: {}\n", word);
+    std::fflush(stderr);
+  }
+  int gap = word == "wait" ? int(std::lround(wait_seconds(arg) * 1000)) : 150;
+  QTimer::singleShot(gap, [c, prefix, steps, n] { play(c, prefix, steps, n + 1); });
+}
+
+void run(const std::string& prefix, std::shared_ptr<Controller> c) {
+  auto steps = std::make_shared<const std::vector<std::string>>(script(std::getenv("KAVRO_STEPS")));
+  QTimer::singleShot(600, [c, prefix, steps] { play(c, prefix, steps, 0); });
+}
+
+}  // namespace snapshot

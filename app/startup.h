@@ -1,0 +1,38 @@
+// The entry of kavro-app: arguments and environment, the window system,
+// the library, the Controller and its bindings, the event loop, shutdown.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/model/prefs.h"
+#include "core/error.h"
+
+class Controller;
+
+namespace startup {
+
+// The library folder from the arguments (pairs of "--library" and a folder,
+// the last one counting), else KAVRO_LIBRARY (when set and not empty), else
+// the libraryPath preference (when not empty), else the default data folder.
+Result<std::filesystem::path> library_folder(const std::vector<std::string>& args, const char* env_library,
+                                             const Prefs& prefs);
+
+// A text as a quoted, escaped literal: "a\"b\n".
+std::string quoted(std::string_view text);
+
+// Snapshot mode: KAVRO_SNAPSHOT set, valid UTF-8 and not empty.
+bool snapshot_mode(const char* value);
+
+// Builds the main window, loads the library, makes the Controller and binds
+// every callback (start-up's steps from the main window to the menus). Fails
+// when the window cannot be made; nothing has started or written then.
+Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path& library, Prefs prefs,
+                                                    bool snapshot);
+
+int main(int argc, char** argv);
+
+}  // namespace startup

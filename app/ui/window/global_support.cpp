@@ -1,0 +1,39 @@
+#include "app/ui/window/global_support.h"
+
+#include <QMetaProperty>
+
+RowList::RowList(const QMetaObject* row_type, QObject* parent) : QAbstractListModel(parent), type_(row_type) {}
+
+int RowList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant RowList::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  int prop = role - Qt::UserRole;
+  if (prop < 0 || prop >= type_->propertyCount()) return {};
+  return type_->property(prop).readOnGadget(rows_.at(index.row()).constData());
+}
+
+QHash<int, QByteArray> RowList::roleNames() const {
+  QHash<int, QByteArray> names;
+  for (int i = 0; i < type_->propertyCount(); ++i) names.insert(Qt::UserRole + i, type_->property(i).name());
+  return names;
+}
+
+QVariant RowList::get(int index) const {
+  if (index < 0 || index >= rows_.size()) return {};
+  return rows_.at(index);
+}
+
+void RowList::set(QVariantList rows) {
+  bool count_changes = rows.size() != rows_.size();
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+  if (count_changes) emit count_changed();
+}
+
+void RowList::set_row(int index, QVariant row) {
+  if (index < 0 || index >= rows_.size()) return;
+  rows_[index] = std::move(row);
+  emit dataChanged(this->index(index), this->index(index));
+}

@@ -1,0 +1,25 @@
+// Starting a program that runs on its own: argument vector, never a shell,
+// not waited for (it is handed to init, so it leaves no zombie behind).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+
+namespace platform {
+
+// Starts the program (an absolute path) with the arguments. Fails when it
+// cannot be started ("running {program}").
+Result<> start_detached(const std::string& program, const std::vector<std::string>& args);
+
+// Opens a file, folder or address with the desktop's default application.
+Result<> open(const std::string& target);
+
+// Shows a file or folder in the file manager: opens the folder that holds it.
+Result<> reveal(const std::string& path);
+
+// The program's version, compiled in.
+const char* version();
+
+}  // namespace platform

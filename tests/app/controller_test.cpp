@@ -1,0 +1,216 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/view.h"
+#include "tests/app/support/app_fixture.h"
+
+using ::testing::ElementsAre;
+
+TEST(Routing, StartUpFillsTheWindowAndSelectsTheFirstListed) {
+  Shell s;
+  EXPECT_EQ(s.g().app->sidebar_key, "all");
+  EXPECT_EQ(s.g().app->list_title, "Conversations");
+  EXPECT_EQ(s.g().app->list_subtitle, "you and the others");
+  EXPECT_EQ(s.g().app->selected_id, kMeeting);
+  EXPECT_EQ(s.g().app->memo_count, 1);
+  EXPECT_EQ(s.g().app->queue_count, 2);
+  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().app->folders->count(), 1);
+  FolderItem work = s.g().app->folders->row<FolderItem>(0);
+  EXPECT_EQ(work.name, "Work");
+  EXPECT_EQ(work.icon, "folder");
+  EXPECT_EQ(work.count, 1);
+}
+
+TEST(Routing, SelectSearchAndSidebar) {
+  Shell s;
+  s.c().select(std::nullopt);
+  EXPECT_EQ(s.g().app->selected_id, "");
+  EXPECT_FALSE(s.g().note->loaded);
+
+  QSignalSpy written(s.g().app, &App::search_text_changed);
+  PUT(s.g().app, search_text, QStringLiteral("zebra"));  // the field's own edit
+  written.clear();
+  s.c().search("zebra");
+  EXPECT_EQ(written.count(), 0);  // an equal value is not written back
+  EXPECT_EQ(s.g().app->rows->count(), 0);
+  EXPECT_EQ(s.g().app->empty_title, "Nothing matches “zebra”.");
+  EXPECT_EQ(s.g().app->empty_body, "");
+  EXPECT_EQ(s.g().app->empty_icon, "");
+
+  s.c().search("");
+  s.c().pick_sidebar("folder=Home");  // a folder without the selected recording
+  EXPECT_EQ(s.g().app->selected_id, "");
+  EXPECT_EQ(s.g().app->list_icon, "folder.fill");
+  EXPECT_EQ(s.g().app->list_title, "Home");
+  EXPECT_TRUE(s.g().app->list_is_folder);
+  EXPECT_EQ(s.g().app->empty_title, "No recording in Home yet.");
+  s.c().pick_sidebar("memos");
+  EXPECT_EQ(s.g().app->selected_id, kMemo);
+  s.c().pick_sidebar("no-such-key");
+  EXPECT_EQ(s.g().app->sidebar_key, "all");
+}
+
+TEST(Routing, OpenSwitchesSidebarClearsSearchAndJumpsToTheTurn) {
+  Shell s;
+  s.c().pick_sidebar("folder=Work");
+  s.c().search("garden");
+  s.c().open(kMemo, std::nullopt);
+  EXPECT_EQ(s.g().app->sidebar_key, "memos");
+  EXPECT_EQ(s.g().app->search_text, "");
+  EXPECT_EQ(s.g().app->selected_id, kMemo);
+  EXPECT_EQ(s.g().app->jump_time, 0);  // the memo has no transcript; no time given
+
+  s.c().open(kMeeting, 50.0);  // inside the third turn (40–75 s)
+  EXPECT_EQ(s.g().app->sidebar_key, "all");
+  EXPECT_EQ(s.g().app->jump_time, 40.0);
+  s.c().open(kMemo, 12.5);  // no transcript: the time itself
+  EXPECT_EQ(s.g().app->jump_time, 12.5);
+
+  // Ids that are not loaded recordings change nothing and build no path.
+  for (const char* id : {"missing", "../data", "/etc", ""}) {
+    s.c().open(id, 3.0);
+    EXPECT_EQ(s.g().app->selected_id, kMemo) << id;
+  }
+}
+
+TEST(Routing, SeekMovesTheJumpAndThePlayer) {
+  Shell s;
+  s.c().seek(33.5);
+  EXPECT_EQ(s.g().app->jump_time, 33.5);
+  EXPECT_EQ(s.c().note.read()->player.head, 33.5);
+}
+
+TEST(Routing, FollowScaleSnapsLengthsToPixels) {
+  Shell s(false, R"({"sidebarWidth": 211, "listWidth": 340})");
+  PUT(s.g().theme, scale, 0.0);
+  s.c().follow_scale();
+  double scale = s.c().app->scale();
+  EXPECT_EQ(s.g().theme->scale, scale);
+  EXPECT_DOUBLE_EQ(s.g().app->sidebar_width, std::round(211 * scale) / scale);
+  // The same scale again changes nothing.
+  PUT(s.g().app, note_left, 1.0);
+  s.c().follow_scale();
+  EXPECT_EQ(s.g().app->note_left, 1.0);
+}
+
+TEST(Routing, ToastsStayOrHideAfterFiveSeconds) {
+  Shell s;
+  s.c().say("Could not delete “x”.");
+  EXPECT_FALSE(s.g().toast->good);
+  EXPECT_EQ(s.g().toast->text, "Could not delete “x”.");
+
+  s.c().say_good("first");
+  QTest::qWait(2000);
+  s.c().say_good("second");
+  QTest::qWait(3300);  // the first timer fired and found another text
+  EXPECT_EQ(s.g().toast->text, "second");
+  QTest::qWait(2200);
+  EXPECT_EQ(s.g().toast->text, "");
+
+  s.c().say_good("same");
+  s.c().say("same");  // the success look went off: the toast stays
+  QTest::qWait(5300);
+  EXPECT_EQ(s.g().toast->text, "same");
+  emit s.g().toast->dismissed();
+  EXPECT_EQ(s.g().toast->text, "");
+}
+
+TEST(ViewState, ReviewQueueAndFolderHeaders) {
+  Shell s;
+  s.c().pick_sidebar("review");
+  EXPECT_EQ(s.g().app->list_subtitle, "1 to look at");
+  s.c().pick_sidebar("queue");
+  EXPECT_EQ(s.g().app->list_title, "Import queue");
+  EXPECT_EQ(s.g().app->list_action, "Pause");
+  EXPECT_EQ(s.g().app->list_action_icon, "pause.fill");
+  EXPECT_EQ(s.g().app->list_subtitle, "2 in line");
+  s.c().view.write()->running = kRunning;
+  s.c().show();
+  EXPECT_EQ(s.g().app->list_action, "");
+  EXPECT_EQ(s.g().app->list_subtitle.toStdString(), std::string(kRunning) + " is processing · 2 in line");
+  {
+    auto v = s.c().view.write();
+    v->running.reset();
+    v->prefs.set("queuePaused", true);
+  }
+  s.c().show();
+  EXPECT_EQ(s.g().app->list_action, "Resume");
+  EXPECT_EQ(s.g().app->list_action_icon, "play.fill");
+  EXPECT_EQ(s.g().app->list_subtitle, "paused · 2 in line");
+  EXPECT_EQ(s.g().app->processing_title.isEmpty(), false);
+}
+
+TEST(ViewState, NothingToReview) {
+  Shell s;
+  {
+    auto v = s.c().view.write();
+    std::erase_if(v->recordings, [](const Recording& r) { return r.meta.id == kMeeting; });
+  }
+  s.c().pick_sidebar("review");
+  EXPECT_EQ(s.g().app->list_subtitle, "all clear");
+  EXPECT_EQ(s.g().app->empty_title, "Nothing to review.");
+  EXPECT_EQ(s.g().app->empty_icon, "checkmark");
+}
+
+TEST(ViewState, MyActionsLines) {
+  Shell s;
+  s.c().pick_sidebar("actions");
+  RowList* lines = s.g().my_actions->lines;
+  std::vector<std::string> texts;
+  for (int i = 0; i < lines->count(); ++i) texts.push_back(lines->row<ActionLine>(i).text.toStdString());
+  // a3 is ticked and hidden; a2 belongs to someone else.
+  EXPECT_THAT(texts, ElementsAre("Planning the spring release", "Send the release notes", "Ideas for the garden",
+                                 "Buy tulip bulbs"));
+  ActionLine send = lines->row<ActionLine>(1);
+  EXPECT_EQ(send.tag, "You");
+  EXPECT_EQ(send.meta, "due Friday");
+  EXPECT_EQ(send.time, "1:15");
+  EXPECT_EQ(s.g().my_actions->open_count, 2);
+
+  emit s.g().my_actions->toggle_show_done();
+  EXPECT_TRUE(s.g().my_actions->show_done);
+  EXPECT_EQ(lines->count(), 5);
+  EXPECT_TRUE(lines->row<ActionLine>(2).done);
+
+  s.c().pick_sidebar("all");
+  EXPECT_EQ(lines->count(), 0);
+  EXPECT_EQ(s.g().my_actions->open_count, 2);
+}
+
+TEST(ViewState, ActionLineOwnerTagOrMeta) {
+  Shell s;
+  auto v = s.c().view.write();
+  Recording& r = *v->find(kMeeting);
+  auto names = note::names(r);
+  Action theirs = r.note->actions[1];  // S2
+  EXPECT_EQ(actions::action_line(r, theirs, names).meta, "Bartholomew Ruiz");  // 16 characters
+  EXPECT_EQ(actions::action_line(r, theirs, names).tag, "");
+  EXPECT_EQ(actions::action_line(r, theirs, names).time, "1:02:05");
+  for (auto& sp : r.transcript->speakers)
+    if (sp.label == "S2") sp.display = "Bartholomew1";  // 12 characters
+  names = note::names(r);
+  EXPECT_EQ(actions::action_line(r, theirs, names).tag, "Bartholomew1");
+  EXPECT_EQ(actions::action_line(r, theirs, names).meta, "");
+  for (auto& sp : r.transcript->speakers)
+    if (sp.label == "S2") sp.display = "Bartholomew12";
+  names = note::names(r);
+  EXPECT_EQ(actions::action_line(r, theirs, names).meta, "Bartholomew12");
+  EXPECT_EQ(actions::clock(75), "1:15");
+  EXPECT_EQ(actions::clock(-3), "0:00");
+}
+
+TEST(ViewState, IdleTest) {
+  Shell s;
+  EXPECT_TRUE(s.c().idle());
+  s.c().queue.write()->current = kRunning;
+  EXPECT_FALSE(s.c().idle());
+  s.c().queue.write()->current.reset();
+  s.c().calls.write()->recording = true;
+  EXPECT_FALSE(s.c().idle());
+  s.c().calls.write()->recording = false;
+  s.c().models.write()->downloading = true;
+  EXPECT_FALSE(s.c().idle());
+}

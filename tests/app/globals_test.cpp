@@ -1,0 +1,96 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/window.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace {
+
+std::unique_ptr<MainWindow> window() {
+  ensure_app();
+  auto w = MainWindow::create();
+  if (!w) throw std::runtime_error(w.error().full());
+  return std::move(*w);
+}
+
+// A second component of the same engine, as a pop-up is: it reads the
+// window's globals.
+QObject* popup(QQmlEngine& engine, const char* body) {
+  QQmlComponent c(&engine);
+  c.setData(QByteArray("import QtQuick\nimport Kavro.Window\nimport Kavro.Foundation\n") + body, QUrl("qrc:/popup.qml"));
+  QObject* o = c.create();
+  if (!o) throw std::runtime_error(c.errorString().toStdString());
+  return o;
+}
+
+}  // namespace
+
+TEST(Globals, EachWindowHasItsOwnSet) {
+  auto a = window();
+  auto b = window();
+  ASSERT_NE(a->g.note, nullptr);
+  EXPECT_NE(a->g.note, b->g.note);
+  EXPECT_NE(a->g.theme, b->g.theme);
+  PUT(a->g.theme, scale, 3.0);
+  PUT(a->g.app, list_title, QStringLiteral("Memos"));
+  EXPECT_EQ(b->g.theme->scale, 2.0);
+  EXPECT_EQ(b->g.app->list_title, QString());
+}
+
+TEST(Globals, APopupSharesItsWindowsGlobals) {
+  auto w = window();
+  std::unique_ptr<QObject> p(popup(w->engine(), "QtObject { property string t: Note.title; function set(x) { Note.open_menu = x } }"));
+  PUT(w->g.note, title, QStringLiteral("Weekly sync"));
+  EXPECT_EQ(p->property("t").toString(), "Weekly sync");
+  QMetaObject::invokeMethod(p.get(), "set", Q_ARG(QVariant, QVariant("facts")));
+  EXPECT_EQ(w->g.note->open_menu, "facts");
+}
+
+TEST(Globals, DefaultsBeforeAnyLogicRuns) {
+  auto w = window();
+  EXPECT_EQ(w->g.menu->record_title, "Record");
+  EXPECT_TRUE(w->g.menu->record_enabled);
+  EXPECT_TRUE(w->g.menu->list_shown);
+  EXPECT_EQ(w->g.menu->delete_title, "Delete Conversation…");
+  EXPECT_EQ(w->g.menu->move_title, "Move to Memos");
+  EXPECT_EQ(w->g.menu->speed_title, "Speed 1×");
+  EXPECT_EQ(w->g.alert->confirm_label, "Move to Trash");
+  EXPECT_TRUE(w->g.alert->destructive);
+  EXPECT_TRUE(w->g.correction->remember);
+  EXPECT_EQ(w->g.dictionary->list_width, 340);
+  EXPECT_EQ(w->g.dictionary->selected, "flagged");
+  EXPECT_FALSE(w->g.icons->square_boxes);
+  EXPECT_TRUE(w->g.note->has_audio);
+  EXPECT_EQ(w->g.note->strip_height, 12);
+  EXPECT_EQ(w->g.note->progress, -1.0);
+  EXPECT_EQ(w->g.note->rate_text, "1×");
+  EXPECT_EQ(w->g.note->split, 0.5);
+  EXPECT_EQ(w->g.note->follow_text, "follows the audio");
+  // Settings and tray globals start at their zero values.
+  const QMetaObject* metas[] = {&SettingsData::staticMetaObject, &TrayData::staticMetaObject};
+  QObject* objects[] = {w->g.settings, w->g.tray};
+  for (int k = 0; k < 2; ++k)
+    for (int i = metas[k]->propertyOffset(); i < metas[k]->propertyCount(); ++i) {
+      QVariant v = metas[k]->property(i).read(objects[k]);
+      if (auto* model = v.value<RowList*>()) {
+        EXPECT_EQ(model->count(), 0);
+        continue;
+      }
+      QVariant zero(v.metaType());
+      EXPECT_EQ(v, zero) << metas[k]->className() << "." << metas[k]->property(i).name();
+    }
+}
+
+TEST(Globals, CallbacksAreSignalsTheScreensRaise) {
+  auto w = window();
+  std::unique_ptr<QObject> p(popup(w->engine(), "QtObject { function go() { AlertData.confirm(); App.sidebar_picked(\"memos\") } }"));
+  int confirmed = 0;
+  QString picked;
+  QObject::connect(w->g.alert, &AlertData::confirm, [&] { ++confirmed; });
+  QObject::connect(w->g.app, &App::sidebar_picked, [&](const QString& k) { picked = k; });
+  QMetaObject::invokeMethod(p.get(), "go");
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(picked, "memos");
+}

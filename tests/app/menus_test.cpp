@@ -1,0 +1,108 @@
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/menus.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace {
+
+std::vector<std::string> titles(const QVariantList& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.value<MenuEntry>().title.toStdString());
+  return out;
+}
+
+std::vector<std::string> keys(const QVariantList& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.value<MenuEntry>().key.toStdString());
+  return out;
+}
+
+}  // namespace
+
+using ::testing::ElementsAre;
+
+TEST(Menus, MenuBarFollowsTheSelection) {
+  Shell s;
+  AppMenu* m = s.g().menu;
+  s.c().select(std::nullopt);
+  EXPECT_FALSE(m->move_enabled);
+  EXPECT_FALSE(m->delete_enabled);
+  EXPECT_FALSE(m->finder_enabled);
+  EXPECT_FALSE(m->play_enabled);
+  EXPECT_FALSE(m->speakers_enabled);
+  EXPECT_EQ(m->move_title, "Move to Memos");
+  EXPECT_EQ(m->delete_title, "Delete Conversation…");
+  EXPECT_FALSE(m->acknowledgements_enabled);  // run from the build tree
+
+  s.c().select(kRunning);
+  EXPECT_FALSE(m->delete_enabled);
+  EXPECT_FALSE(m->move_enabled);
+  EXPECT_TRUE(m->finder_enabled);
+
+  s.c().select(kMemo);
+  EXPECT_EQ(m->delete_title, "Delete Memo…");
+  EXPECT_EQ(m->move_title, "Move to Conversations");
+  EXPECT_TRUE(m->move_enabled);
+  EXPECT_FALSE(m->speakers_enabled);
+
+  s.c().select(kMeeting);
+  EXPECT_TRUE(m->speakers_enabled);
+  EXPECT_EQ(m->record_title, "Record");
+  s.c().note.write()->player.rate = 1.5f;
+  s.c().show_menu();
+  EXPECT_EQ(m->speed_title, "Speed 1.5×");
+}
+
+TEST(Menus, RowMenuEntries) {
+  Shell s;
+  RowMenu* m = s.g().row_menu;
+  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Mark as Reviewed", "Show in Finder"));
+  EXPECT_THAT(titles(m->entries(kMemo)), ElementsAre("Show in Finder"));
+  EXPECT_THAT(titles(m->entries(kWaiting)), ElementsAre("Show in Finder", "Process Now"));
+  EXPECT_EQ(m->kind(kMemo).value<MenuEntry>().title, "Move to Conversations");
+  EXPECT_EQ(m->kind(kMemo).value<MenuEntry>().key, "kind=conversation");
+  EXPECT_EQ(m->kind(kWaiting).value<MenuEntry>().key, "");  // only once done
+  EXPECT_EQ(m->delete_entry(kMemo).value<MenuEntry>().title, "Delete Memo…");
+  EXPECT_EQ(m->delete_entry(kRunning).value<MenuEntry>().key, "");
+  // Unknown ids.
+  EXPECT_TRUE(m->entries("nope").isEmpty());
+  EXPECT_EQ(m->kind("nope").value<MenuEntry>().title, "Move to Memos");
+  EXPECT_EQ(m->delete_entry("nope").value<MenuEntry>().title, "Delete Conversation…");
+  EXPECT_EQ(m->delete_entry("nope").value<MenuEntry>().key, "");
+
+  // Reviewed: written to state.json, then the entry turns back.
+  emit m->picked(kMeeting, "reviewed");
+  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Back to Review", "Show in Finder"));
+  EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("\"reviewed\""), std::string::npos);
+}
+
+TEST(Menus, RowMenuFolders) {
+  Shell s(false, R"({"folders": ["Home", "Work"]})");
+  RowMenu* m = s.g().row_menu;
+  EXPECT_THAT(titles(m->folders(kMeeting)), ElementsAre("Home", "✓ Work", "No Folder"));
+  EXPECT_THAT(keys(m->folders(kMeeting)), ElementsAre("folder=Home", "folder=Work", "none"));
+  EXPECT_THAT(titles(m->folders(kMemo)), ElementsAre("Home", "Work"));
+  emit m->picked(kMemo, "folder=Home");
+  EXPECT_THAT(titles(m->folders(kMemo)), ElementsAre("✓ Home", "Work", "No Folder"));
+  EXPECT_EQ(s.g().app->selected_id, kMemo);
+}
+
+TEST(Menus, SnapshotVariableStopsTheWriters) {
+  Shell s;
+  setenv("KAVRO_SNAPSHOT", "", 1);  // present, even empty
+  std::string before = slurp(s.library() / kMeeting / "state.json");
+  emit s.g().row_menu->picked(kMeeting, "reviewed");
+  emit s.g().row_menu->picked(kWaiting, "now");
+  EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), before);
+  unsetenv("KAVRO_SNAPSHOT");
+}
+
+TEST(Menus, MenuBarChoiceRunsOnTheNextTurn) {
+  Shell s;
+  emit s.g().menu->picked("delete");
+  EXPECT_EQ(s.g().sheets->current, "");  // not inside the menu's own handling
+  QTest::qWait(20);
+  EXPECT_EQ(s.g().sheets->current, "delete");
+}

@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/sheets.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(Sheets, AlertTextsForConversationAndMemo) {
+  Shell s;
+  s.c().ask_delete(kMeeting);
+  EXPECT_EQ(s.g().sheets->current, "delete");
+  EXPECT_EQ(s.g().alert->title, "Delete “Planning the spring release”?");
+  EXPECT_EQ(s.g().alert->message,
+            "Its audio, transcript, summary and actions go to the Trash, where you can put them back. The original "
+            "recording stays where it is and won't be processed again on its own.");
+  s.c().ask_delete(kMemo);
+  EXPECT_EQ(s.g().alert->message, "Its audio, ideas and things to do go to the Trash, where you can put them back.");
+  emit s.g().alert->cancel();
+  EXPECT_EQ(s.g().sheets->current, "");
+  s.c().ask_delete("missing");
+  EXPECT_EQ(s.g().sheets->current, "");
+}
+
+TEST(Sheets, ConfirmedDeletionMovesToTrashOnceAndSkipsTheSource) {
+  Shell s(false, R"({"skippedSources": ["/z/last.m4a", "/a/first.m4a"]})");
+  s.c().pick_sidebar("all");
+  s.c().select(kMeeting);
+  s.c().ask_delete(kMeeting);
+  emit s.g().alert->confirm();
+  emit s.g().alert->confirm();  // a double click runs the delete once
+  EXPECT_FALSE(fs::exists(s.library() / kMeeting));
+  EXPECT_TRUE(fs::exists(s.dir() / "xdg/Trash/files" / kMeeting / "meta.json"));
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting));
+  EXPECT_EQ(s.g().sheets->current, "");
+  // The only listed conversation is gone: nothing is selected.
+  EXPECT_EQ(s.g().app->selected_id, "");
+  Json prefs = Json::parse(slurp(s.dir() / "settings.json"));
+  EXPECT_EQ(prefs["skippedSources"],
+            Json::parse(R"(["/a/first.m4a", "/home/user/calls/20261230-093000.m4a", "/z/last.m4a"])"));
+}
+
+TEST(Sheets, DeletionSelectsTheNextOrPrevious) {
+  Shell s;
+  s.c().pick_sidebar("queue");
+  auto ids = s.row_ids();
+  ASSERT_EQ(ids.size(), 2u);
+  // A processing recording is never deleted.
+  s.c().ask_delete(kRunning);
+  emit s.g().alert->confirm();
+  EXPECT_TRUE(fs::exists(s.library() / kRunning));
+  s.c().ask_delete(kWaiting);
+  emit s.g().alert->confirm();
+  EXPECT_FALSE(fs::exists(s.library() / kWaiting));
+  EXPECT_EQ(s.g().app->selected_id.toStdString(), ids[0] == kWaiting ? ids[1] : ids[0]);
+}
+
+TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
+  Shell s;
+  fs::path folder = s.library() / kMemo;
+  fs::rename(folder, s.dir() / "elsewhere");  // the folder is gone under us
+  s.c().ask_delete(kMemo);
+  emit s.g().alert->confirm();
+  EXPECT_EQ(s.g().toast->text, "Could not delete “Ideas for the garden”.");
+  EXPECT_TRUE(s.c().view.read()->find(kMemo));
+}
+
+TEST(Sheets, SnapshotVariablePreventsDeletion) {
+  Shell s;
+  setenv("KAVRO_SNAPSHOT", "", 1);
+  s.c().ask_delete(kMeeting);
+  emit s.g().alert->confirm();
+  unsetenv("KAVRO_SNAPSHOT");
+  EXPECT_TRUE(fs::exists(s.library() / kMeeting));
+  EXPECT_EQ(s.g().sheets->current, "");
+}
+
+TEST(Sheets, DeletingAFolder) {
+  Shell s(false, R"({"folders": ["Work", "Home"], "folderOrder": ["Home", "Work"], "folderIcons": {"Work": "briefcase"}})");
+  s.dir().write("data/folders.json", R"({"Work": {"mode": "manual"}, "Home": {"mode": "manual"}})");
+  s.c().open_folder_page("Work");
+  s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
+  s.c().show();
+  EXPECT_EQ(s.g().sheets->current, "delete");
+  emit s.g().alert->confirm();
+  EXPECT_EQ(s.g().app->sidebar_key, "all");
+  EXPECT_FALSE(s.g().app->folder_page_open);
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.folder);
+  Json prefs = Json::parse(slurp(s.dir() / "settings.json"));
+  EXPECT_EQ(prefs["folders"], Json::parse(R"(["Home"])"));
+  EXPECT_EQ(prefs["folderOrder"], Json::parse(R"(["Home"])"));
+  EXPECT_EQ(prefs["folderIcons"], Json::object());
+}
+
+TEST(Sheets, PublishedKeyAndPeople) {
+  Shell s;
+  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_FALSE(s.g().speakers->has_people);
+  s.c().view.write()->screens.sheet = Sheet{Sheet::Update{}};
+  s.c().show();
+  EXPECT_EQ(s.g().sheets->current, "update");
+  s.c().open_speakers(kMeeting);  // replaces it
+  EXPECT_EQ(s.g().sheets->current, "speakers");
+}
+
+TEST(Sheets, SpeakersSheetRows) {
+  Shell s;
+  s.c().open_speakers(kMeeting);
+  EXPECT_EQ(s.g().speakers->title, "Planning the spring release");
+  RowList* rows = s.g().speakers->rows;
+  ASSERT_EQ(rows->count(), 3);
+  SpeakerRow me = rows->row<SpeakerRow>(0), bart = rows->row<SpeakerRow>(1), third = rows->row<SpeakerRow>(2);
+  EXPECT_EQ(me.status, "you, by voice");
+  EXPECT_EQ(me.tone, 0);
+  EXPECT_EQ(me.detail, "1 min talking · 2 turns");
+  EXPECT_EQ(bart.status, "unsure");
+  EXPECT_EQ(bart.tone, 2);
+  EXPECT_FALSE(bart.confirmed);
+  EXPECT_EQ(bart.evidence, "named at 0:42");
+  EXPECT_EQ(third.status, "unknown");
+  EXPECT_TRUE(third.can_hear);
+
+  emit s.g().speakers->rename("S2", "Bart");
+  EXPECT_EQ(rows->row<SpeakerRow>(1).name, "Bart");
+  EXPECT_TRUE(rows->row<SpeakerRow>(1).confirmed);
+  emit s.g().speakers->toggle_confirmed("S2");
+  emit s.g().speakers->toggle_confirmed("S2");
+  EXPECT_TRUE(rows->row<SpeakerRow>(1).confirmed);
+  emit s.g().speakers->rename("S9", "Nobody");  // no such row: nothing
+  emit s.g().speakers->cancel();
+  EXPECT_EQ(s.g().sheets->current, "");
+  emit s.g().speakers->rename("S2", "Late");  // no sheet open: nothing
+  EXPECT_EQ(rows->row<SpeakerRow>(1).name, "Bart");
+}
+
+TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
+  Shell s;
+  s.c().open_speakers(kMeeting);
+  emit s.g().speakers->rename("S2", "  Bart  ");
+  emit s.g().speakers->rename("S3", "Chloé/Ann");
+  emit s.g().speakers->save();
+  // speakers.json is written whole; the re-render (no pipeline command beside
+  // the test program) fails, which the sheet says and survives.
+  std::string written = slurp(s.library() / kMeeting / "speakers.json");
+  Json doc = Json::parse(written);
+  EXPECT_EQ(doc["S2"]["name"], "Bart");
+  EXPECT_EQ(doc["S2"]["confirmed"], true);
+  EXPECT_EQ(doc["S3"]["name"], "Chloé/Ann");
+  EXPECT_NE(written.find("Chlo\u00e9\\/Ann"), std::string::npos);
+  EXPECT_FALSE(doc.contains("S1"));
+  EXPECT_TRUE(s.g().toast->text.startsWith("Could not save the speakers: ")) << s.g().toast->text.toStdString();
+  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_EQ(s.g().speakers->rows->row<SpeakerRow>(1).name, "  Bart  ");
+}
+
+TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
+  Shell s;
+  s.dir().write(std::string("data/") + kMeeting + "/speakers.json", "{ not json");
+  s.c().open_speakers(kMeeting);
+  emit s.g().speakers->rename("S2", "Bart");
+  emit s.g().speakers->save();
+  EXPECT_EQ(slurp(s.library() / kMeeting / "speakers.json"), "{ not json");
+  EXPECT_EQ(s.g().sheets->current, "speakers");
+}
+
+TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {
+  Shell s;
+  s.c().open_speakers(kMeeting);
+  emit s.g().speakers->rename("S3", "   ");  // blank: clearing a name never set
+  emit s.g().speakers->save();               // nothing changed: no file, no render
+  EXPECT_FALSE(fs::exists(s.library() / kMeeting / "speakers.json"));
+  EXPECT_EQ(s.g().sheets->current, "");
+}
+
+TEST(Sheets, ScriptedSteps) {
+  Shell s;
+  s.c().select(kMeeting);
+  EXPECT_TRUE(sheets::step(s.c(), "speakers", ""));
+  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_TRUE(sheets::step(s.c(), "close", ""));
+  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_TRUE(sheets::step(s.c(), "delete", ""));
+  EXPECT_EQ(s.g().sheets->current, "delete");
+  EXPECT_TRUE(sheets::step(s.c(), "confirm", "no equals sign"));
+  EXPECT_FALSE(sheets::step(s.c(), "bogus", ""));
+}

@@ -1,0 +1,81 @@
+#include <QImage>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/snapshot.h"
+#include "tests/app/support/run_app.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(Snapshot, ScriptStepsAndNumbers) {
+  EXPECT_TRUE(snapshot::script(nullptr).empty());
+  EXPECT_TRUE(snapshot::script(";;;").empty());
+  EXPECT_THAT(snapshot::script("a;; b ;c:x=y"), ElementsAre("a", " b ", "c:x=y"));
+  auto [word, arg] = snapshot::split("pick:kind:memo");
+  EXPECT_EQ(word, "pick");
+  EXPECT_EQ(arg, "kind:memo");
+  EXPECT_EQ(snapshot::split("play").second, "");
+
+  EXPECT_EQ(snapshot::size("1200x800"), std::optional(std::pair(1200.f, 800.f)));
+  EXPECT_EQ(snapshot::size(" 1200 x 800 "), std::optional(std::pair(1200.f, 800.f)));
+  EXPECT_EQ(snapshot::size("1200"), std::nullopt);
+  EXPECT_EQ(snapshot::size("wide x800"), std::nullopt);
+  EXPECT_EQ(snapshot::size("1200X800"), std::nullopt);
+
+  EXPECT_EQ(snapshot::wait_seconds("2"), 2);
+  EXPECT_EQ(snapshot::wait_seconds("0.5"), 0.5);
+  EXPECT_EQ(snapshot::wait_seconds("soon"), 1);
+  EXPECT_EQ(snapshot::wait_seconds("-3"), 1);
+}
+
+namespace {
+
+// Runs kavro-app headless in snapshot mode on a copy of the fixture library.
+AppRun shoot(const TempDir& dir, const std::string& steps) {
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
+  return run_app(dir, {"--library", (dir / "data").string()},
+                 {{"KAVRO_SNAPSHOT", (dir / "app").string()}, {"KAVRO_STEPS", steps}});
+}
+
+QSize picture_size(const fs::path& file) {
+  QImage image(QString::fromStdString(file.string()));
+  return image.size();
+}
+
+}  // namespace
+
+TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
+  TempDir dir;
+  AppRun s = shoot(dir, "");
+  EXPECT_EQ(s.code, 0) << s.err;
+  fs::path file = dir / "app-0.png";
+  EXPECT_EQ(s.out, file.string() + ": 2200x1440\n");
+  EXPECT_EQ(picture_size(file), QSize(2200, 1440));
+}
+
+TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
+  TempDir dir;
+  AppRun s = shoot(dir, "shot:home;sidebar:actions;tick:a1;size:1200x800;shot:actions; select:x;size:wide;wait:0.2;"
+                      "select:20261230-093000;delete;shot:alert");
+  EXPECT_EQ(s.code, 0) << s.err;
+  EXPECT_EQ(picture_size(dir / "app-home-0.png"), QSize(2200, 1440));
+  EXPECT_EQ(picture_size(dir / "app-actions-0.png"), QSize(2400, 1600));
+  EXPECT_EQ(picture_size(dir / "app-alert-0.png"), QSize(2400, 1600));
+  EXPECT_EQ(picture_size(dir / "app-0.png"), QSize(2400, 1600));
+  EXPECT_NE(s.out.find((dir / "app-home-0.png").string() + ": 2200x1440\n"), std::string::npos);
+  EXPECT_NE(s.err.find("step not played:  select\n"), std::string::npos) << s.err;
+  // The tick step writes state.json; the delete alert deletes nothing.
+  EXPECT_NE(slurp(dir / "data/20261230-093000/state.json").find("\"a1\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "data/20261230-093000/meta.json"));
+  // No preferences are written in snapshot mode.
+  EXPECT_FALSE(fs::exists(dir / "settings.json"));
+}
+
+TEST(Snapshot, AnUnwritablePictureIsReportedAndTheScriptGoesOn) {
+  TempDir dir;
+  AppRun s = shoot(dir, "shot:no-such-folder/x;toast:after");
+  EXPECT_EQ(s.code, 0);
+  EXPECT_NE(s.err.find("writing " + (dir / "app-no-such-folder/x-0.png").string()), std::string::npos) << s.err;
+  EXPECT_TRUE(fs::exists(dir / "app-0.png"));
+}
