@@ -1,0 +1,221 @@
+// Drag decisions, tray menu rows, notification identifiers and the
+// autostart entry.
+#include <sys/stat.h>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/model/drags.h"
+#include "app/model/login_item.h"
+#include "app/model/notifications.h"
+#include "app/model/tray_menu.h"
+#include "core/files.h"
+#include "tests/model/fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(Drags, RecordingText) {
+  EXPECT_EQ(drags::payload("20261230-093000"), "kavro-recording:20261230-093000");
+  EXPECT_EQ(drags::recording(std::string("kavro-recording:abc")), "abc");
+  EXPECT_EQ(drags::recording(std::string("kavro-recording:")), "");
+  EXPECT_EQ(drags::recording(std::string("kavro-recording")), std::nullopt);
+  EXPECT_EQ(drags::recording(std::string("KAVRO-recording:x")), std::nullopt);
+  EXPECT_EQ(drags::recording(std::nullopt), std::nullopt);
+}
+
+TEST(Drags, AudioNames) {
+  struct Case {
+    const char* path;
+    bool audio;
+  } cases[] = {
+      {"/a/b.m4a", true},   {"/a/b.WAV", true},       {"/a/b.Flac", true}, {"/a/x.tar.opus", true},
+      {"/a/.m4a", false},   {"/a/b.txt", false},      {"/a/b", false},     {"/a/..", false},
+      {"/a/b.m4a/", false}, {"/a/b.m4a.txt", false},  {"", false},         {"/a/b.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(drags::is_audio_name(c.path), c.audio) << c.path;
+}
+
+TEST(Drags, OnlyLocalReadableAudioFilesAreTaken) {
+  TempDir dir;
+  std::string song = dir.write("song.MP3", "x").string();
+  std::string text = dir.write("notes.txt", "x").string();
+  std::string locked = dir.write("locked.wav", "x").string();
+  ::chmod(locked.c_str(), 0);
+  fs::create_directories(dir / "folder.wav");
+  std::vector<std::string> dropped = {text,  song, "", (dir / "gone.m4a").string(), (dir / "folder.wav").string(),
+                                      "relative.m4a", song};
+  if (::geteuid() != 0) dropped.push_back(locked);
+  EXPECT_EQ(drags::audio(dropped), (std::vector<std::string>{song, song}));
+  EXPECT_TRUE(drags::audio({}).empty());
+}
+
+TEST(Drags, OnlyLoadedRecordingsAreFound) {
+  Library lib;
+  lib.meta("20261230-093000", R"({"id": "20261230-093000"})");
+  std::vector<Recording> loaded;
+  loaded.push_back(lib.load("20261230-093000"));
+  EXPECT_EQ(drags::loaded(loaded, std::string("kavro-recording:20261230-093000")), &loaded[0]);
+  // A text from another program naming a folder by a path finds nothing.
+  for (const char* text : {"kavro-recording:", "kavro-recording:../20261230-093000",
+                           "kavro-recording:/tmp/x", "kavro-recording:20261230-093000/", "20261230-093000"})
+    EXPECT_EQ(drags::loaded(loaded, std::string(text)), nullptr) << text;
+}
+
+TEST(TrayMenu, RowsForEachState) {
+  using tray::Action;
+  struct Case {
+    const char* name;
+    tray::State state;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"start values", {}, {"Microphone", "", "Open kavro", "Quit kavro"}},
+      {"idle", {"", true, false, "", "", {}}, {"Record", "Microphone", "", "Open kavro", "Quit kavro"}},
+      {"starting", {"Starting…", false, false, "", "", {}}, {"Starting…", "Microphone", "", "Open kavro", "Quit kavro"}},
+      {"recording", {"", false, true, "4:07", "", {}}, {"Recording · 4:07", "Stop and Process", "", "Open kavro", "Quit kavro"}},
+      {"recording, warned", {"", false, true, "1:02:03", "No sound from the Mac", {}},
+       {"Recording · 1:02:03", "No sound from the Mac", "Stop and Process", "", "Open kavro", "Quit kavro"}},
+      {"recording, no time", {"", false, true, "", "", {}}, {"Recording · ", "Stop and Process", "", "Open kavro", "Quit kavro"}},
+      {"warning while idle", {"", true, false, "", "Your microphone sends no sound", {}},
+       {"Record", "Microphone", "", "Open kavro", "Quit kavro"}},
+      {"saving", {"Saving the recording…", false, false, "", "", {}},
+       {"Saving the recording…", "Microphone", "", "Open kavro", "Quit kavro"}},
+      {"recording and status", {"Saving the recording…", false, true, "0:01", "", {}},
+       {"Recording · 0:01", "Stop and Process", "Saving the recording…", "", "Open kavro", "Quit kavro"}},
+      {"recording and can record", {"", true, true, "0:05", "", {}},
+       {"Recording · 0:05", "Stop and Process", "Record", "Microphone", "", "Open kavro", "Quit kavro"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> titles;
+    for (const tray::Row& r : tray::rows(c.state)) {
+      titles.push_back(r.title);
+      // Information lines are greyed; everything else can be chosen.
+      bool info = r.action == Action::None;
+      EXPECT_EQ(r.enabled, !info) << c.name << ": " << r.title;
+      EXPECT_EQ(r.separator, r.title.empty() && info) << c.name;
+    }
+    EXPECT_EQ(titles, c.titles) << c.name;
+  }
+  auto idle = tray::rows({"", true, false, "", "", {}});
+  EXPECT_EQ(idle[0].action, Action::Record);
+  EXPECT_EQ(idle[1].action, Action::Microphones);
+  EXPECT_EQ(idle[3].action, Action::Open);
+  EXPECT_EQ(idle[4].action, Action::Quit);
+  EXPECT_EQ(tray::rows({"", false, true, "", "", {}})[1].action, Action::Stop);
+}
+
+TEST(TrayMenu, MicrophonesAndTooltip) {
+  tray::State s;
+  s.mics = {{"default", "checkmark", "System Default"}, {"", "", "No devices"}, {"usb", "checkmark", "USB"},
+            {"built-in", "mic", "Built-in"}};
+  auto rows = tray::mic_rows(s);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (tray::MicRow{"System Default", "default", true, true}));
+  EXPECT_EQ(rows[1], (tray::MicRow{"No devices", "", false, false}));
+  EXPECT_TRUE(rows[2].checked);
+  EXPECT_FALSE(rows[3].checked);
+  EXPECT_EQ(tray::tooltip(s), "kavro");
+  s.recording = true;
+  EXPECT_EQ(tray::tooltip(s), "kavro, recording");
+  s.elapsed = "4:07";
+  EXPECT_EQ(tray::tooltip(s), "kavro, recording · 4:07");
+}
+
+TEST(Notifications, IdentifiersRoundTrip) {
+  using notifications::Click;
+  using notifications::Kind;
+  EXPECT_EQ(notifications::identifier({Kind::Note, ""}, 7), "note:7");
+  EXPECT_EQ(notifications::identifier({Kind::Update, ""}, 0), "update:0");
+  std::string open = notifications::identifier({Kind::Open, "a:b:c"}, 1767168000000000000u);
+  EXPECT_EQ(open, "open:a:b:c:1767168000000000000");
+  auto r = notifications::route(open);
+  EXPECT_EQ(r.click, Click::Open);
+  EXPECT_EQ(r.id, "a:b:c");
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) seen.insert(notifications::identifier({Kind::Note, ""}));
+  EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(Notifications, Routing) {
+  using notifications::Click;
+  struct Case {
+    const char* text;
+    Click click;
+    const char* id;
+  } cases[] = {
+      {"open:", Click::Open, ""},          {"open:abc", Click::Open, "abc"},   {"open:abc:12", Click::Open, "abc"},
+      {"update:", Click::Update, ""},      {"update:5", Click::Update, ""},    {"open", Click::Nothing, ""},
+      {"update", Click::Nothing, ""},      {"note:5", Click::Nothing, ""},     {"", Click::Nothing, ""},
+      {"OPEN:abc", Click::Nothing, ""},
+  };
+  for (const Case& c : cases) {
+    auto r = notifications::route(c.text);
+    EXPECT_EQ(r.click, c.click) << c.text;
+    EXPECT_EQ(r.id, c.id) << c.text;
+  }
+}
+
+class LoginItem : public ::testing::Test {
+ protected:
+  TempDir home;
+  fs::path installed() {
+    fs::create_directories(home / "opt/share/kavro");
+    return home.write("opt/bin/kavro-app", "").string();
+  }
+  login_item::Place place(std::optional<fs::path> exe) { return {home / "config", exe}; }
+};
+
+TEST_F(LoginItem, InstalledTreeOnly) {
+  fs::path exe = installed();
+  EXPECT_EQ(login_item::bundle(exe), home / "opt");
+  EXPECT_EQ(login_item::bundle(home / "build/bin/kavro-app"), std::nullopt);  // no share/kavro
+  EXPECT_EQ(login_item::bundle(home / "opt/libexec/kavro-app"), std::nullopt);
+  EXPECT_EQ(login_item::bundle("kavro-app"), std::nullopt);
+}
+
+TEST_F(LoginItem, OutsideAnInstalledTreeNothingIsWritten) {
+  const char* outside = "Only kavro installed as an app can open at login: this copy runs outside an app bundle.";
+  for (auto exe : {std::optional<fs::path>(home / "build/kavro-app"), std::optional<fs::path>()}) {
+    EXPECT_EQ(login_item::set(place(exe), true), outside);
+    EXPECT_FALSE(login_item::is_on(place(exe)));
+  }
+  EXPECT_FALSE(fs::exists(home / "config"));
+}
+
+TEST_F(LoginItem, OnAndOff) {
+  fs::path exe = installed();
+  auto p = place(exe);
+  EXPECT_FALSE(login_item::is_on(p));
+  EXPECT_EQ(login_item::set(p, true), std::nullopt);
+  fs::path file = home / "config/autostart/kavro-app.desktop";
+  ASSERT_TRUE(fs::exists(file));
+  std::string text = *files::read_text(file);
+  EXPECT_NE(text.find("Exec=\"" + exe.string() + "\"\n"), std::string::npos) << text;
+  EXPECT_TRUE(login_item::is_on(p));
+  EXPECT_EQ(login_item::set(p, true), std::nullopt);  // again: same file
+  EXPECT_EQ(login_item::set(p, false), std::nullopt);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(login_item::is_on(p));
+  EXPECT_EQ(login_item::set(p, false), std::nullopt);  // already off
+}
+
+TEST_F(LoginItem, HiddenEntryCountsAsOff) {
+  auto p = place(installed());
+  home.write("config/autostart/kavro-app.desktop", "[Desktop Entry]\nExec=kavro-app\nHidden=true\n");
+  EXPECT_FALSE(login_item::is_on(p));
+}
+
+TEST_F(LoginItem, ExecLineQuotesThePath) {
+  EXPECT_EQ(login_item::entry_text("/o p/$x\"`\\%/bin/kavro-app").find("Exec=\"/o p/\\\\$x\\\\\"\\\\`\\\\\\\\%%/bin/kavro-app\"\n") !=
+                std::string::npos,
+            true)
+      << login_item::entry_text("/o p/$x\"`\\%/bin/kavro-app");
+}
+
+TEST_F(LoginItem, FailureIsReportedWithItsCause) {
+  auto p = place(installed());
+  home.write("config/autostart", "a file where the folder should be");
+  auto err = login_item::set(p, true);
+  ASSERT_TRUE(err);
+  EXPECT_TRUE(err->starts_with("Couldn't change Open at Login: ")) << *err;
+}
