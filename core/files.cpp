@@ -65,16 +65,25 @@ bool files::has_metadata(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-Result<std::string> files::read_text(const fs::path& path) {
-  auto fail = [&](int err) { return os_error(err).context("reading {}", path.string()); };
+namespace {
+
+// Reads the whole file into text (its old contents dropped).
+Error not_utf8_error(const fs::path& path) {
+  return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
+}
+
+Result<> read_into(const fs::path& path, std::string& text, bool check_utf8) {
+  auto fail = [&](int err) { return files::os_error(err).context("reading {}", path.string()); };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
-  std::string text;
+  // Room for the whole file and one byte more, so the read that meets the
+  // end does not have to grow the buffer.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) text.resize(static_cast<size_t>(st.st_size));
+  size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+  text.resize_and_overwrite(std::max(want, text.capacity()), [](char*, size_t n) { return n; });
   size_t used = 0;
   for (;;) {
-    if (used == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+    if (used == text.size()) text.resize_and_overwrite(text.size() * 2, [](char*, size_t n) { return n; });
     ssize_t n = ::read(fd, text.data() + used, text.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -87,9 +96,29 @@ Result<std::string> files::read_text(const fs::path& path) {
   }
   ::close(fd);
   text.resize(used);
-  if (!unicode::valid_utf8(text))
-    return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
+  if (check_utf8 && !unicode::valid_utf8(text)) return not_utf8_error(path);
+  return {};
+}
+
+}  // namespace
+
+Result<std::string> files::read_text(const fs::path& path) {
+  std::string text;
+  TRY(read_into(path, text, true));
   return text;
+}
+
+std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_view text) {
+  if (unicode::valid_utf8(text)) return std::nullopt;
+  return not_utf8_error(path);
+}
+
+Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8) {
+  thread_local std::string buffer;
+  // Do not keep a large buffer for the rest of the thread's life.
+  if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
+  TRY(read_into(path, buffer, check_utf8));
+  return std::string_view(buffer);
 }
 
 std::string files::without_non_numbers(std::string_view text) {

@@ -16,17 +16,34 @@
 
 namespace files {
 
+// A parser may declare `static constexpr bool checks_utf8 = true` when it
+// rejects text that is not UTF-8 itself (as the pull reader of
+// core/json_reader.h does); reading then need not check first.
 template <class T>
 struct Parser {
   static Result<T> parse(std::string_view text) { return T::parse(text); }
+  static constexpr bool checks_utf8 = requires { requires T::checks_utf8; };
 };
+
+template <class T>
+inline constexpr bool parser_checks_utf8 = requires { requires Parser<T>::checks_utf8; };
 template <>
 struct Parser<Json> {
   static Result<Json> parse(std::string_view text) { return json::parse(text); }
+  static constexpr bool checks_utf8 = true;
 };
 
 // The whole file as UTF-8 text; errors carry the context "reading {path}".
 Result<std::string> read_text(const std::filesystem::path& path);
+
+namespace detail {
+// read_text into a buffer of this thread that the next call reuses: the
+// view is valid until then. check_utf8 false leaves that check out.
+Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true);
+// The "reading {path}" error for text that is not UTF-8, when it is not;
+// nothing when it is.
+std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_view text);
+}  // namespace detail
 
 // The text with bare NaN, Infinity and -Infinity outside strings as null.
 std::string without_non_numbers(std::string_view text);
@@ -42,10 +59,15 @@ Result<T> parse_repaired(std::string_view text) {
   return first;
 }
 
+// A record type's parse must not keep views into the text it is given.
 template <class T = Json>
 Result<T> read(const std::filesystem::path& path) {
-  std::string text = TRY(read_text(path));
-  return parse_repaired<T>(text).context("parsing {}", path.string());
+  constexpr bool checked = parser_checks_utf8<T>;
+  std::string_view text = TRY(detail::read_reused(path, !checked));
+  Result<T> record = parse_repaired<T>(text);
+  if (!record && checked)
+    if (auto e = detail::not_utf8(path, text)) return std::move(*e);
+  return std::move(record).context("parsing {}", path.string());
 }
 
 // True when the file system gives metadata for the path (links followed).

@@ -1,10 +1,8 @@
 #include "core/json.h"
 
 #include "core/json_reader.h"
-#include "core/unicode.h"
 
 Result<Json> json::parse(std::string_view text) {
-  if (!unicode::valid_utf8(text)) return Error("the text is not valid UTF-8");
   Reader r(text);
   Json v = r.value();
   r.finish();

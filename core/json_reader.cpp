@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/unicode.h"
 
 namespace json {
@@ -13,22 +17,49 @@ namespace {
 
 constexpr int kMaxDepth = 128;
 
-inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-
-// True when none of the eight bytes is '"', '\\' or a control character.
-inline bool plain8(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-  uint64_t q = w ^ (ones * '"');
-  uint64_t b = w ^ (ones * '\\');
-  uint64_t hits = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w);
-  return (hits & high) == 0;
+// The offset of the first '"', '\\' or control character in p[0, n), or n;
+// high is set when a byte at or above 0x80 was passed on the way.
+inline size_t find_special(const char* p, size_t n, bool& high) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x1f);
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // A control character c has max(c, 0x1f) == 0x1f.
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                               _mm_cmpeq_epi8(_mm_max_epu8(v, space), space));
+    int mask = _mm_movemask_epi8(hit);
+    int top = _mm_movemask_epi8(v);
+    if (mask) {
+      size_t at = static_cast<size_t>(__builtin_ctz(mask));
+      if (top & ((1 << at) - 1)) high = true;
+      return i + at;
+    }
+    if (top) high = true;
+  }
+#endif
+  for (; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == '"' || c == '\\' || c < 0x20) return i;
+    if (c >= 0x80) high = true;
+  }
+  return n;
 }
 
-// Parses a number of valid JSON syntax. Underflow gives zero; overflow is
-// an error (false).
-bool to_double(std::string_view d, double& v) {
+// The value of a scanned number. Underflow gives zero; overflow is an
+// error (false).
+bool to_double(const Reader::Number& num, double& v) {
+  // Few digits and no exponent: the digits as an exact integer divided by
+  // an exact power of ten is correctly rounded.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!num.exponent && num.digits <= 15) {
+    double x = static_cast<double>(num.mantissa);
+    if (num.frac > 0) x /= kPow10[num.frac];
+    v = num.negative ? -x : x;
+    return true;
+  }
+  std::string_view d = num.text;
   auto res = std::from_chars(d.data(), d.data() + d.size(), v);
   if (res.ec == std::errc()) return true;
   if (res.ec != std::errc::result_out_of_range) return false;
@@ -72,27 +103,6 @@ void Reader::fail(std::string_view message) {
   fail_at(pos_, message);
 }
 
-void Reader::skip_ws() {
-  while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
-}
-
-Kind Reader::peek() {
-  if (!ok_) return Kind::invalid;
-  skip_ws();
-  if (pos_ >= text_.size()) return Kind::end;
-  switch (text_[pos_]) {
-    case 'n': return Kind::null;
-    case 't':
-    case 'f': return Kind::boolean;
-    case '"': return Kind::string;
-    case '[': return Kind::list;
-    case '{': return Kind::object;
-    case '-':
-    case '0' ... '9': return Kind::number;
-    default: return Kind::invalid;
-  }
-}
-
 void Reader::type_error(const char* expected) {
   Kind k = peek();
   if (!ok_) return;
@@ -129,21 +139,28 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   const char* base = text_.data();
   size_t start = pos_, n = text_.size();
   size_t i = pos_;
-  while (i + 8 <= n && plain8(base + i)) i += 8;
-  while (i < n) {
+  bool high = false;
+  // Bytes above ASCII must form UTF-8 (outside strings they are no JSON).
+  auto checked = [&](size_t end) {
+    if (high && !unicode::valid_utf8(text_.substr(start, end - start))) {
+      fail_at(start, "invalid UTF-8 in a string");
+      return false;
+    }
+    return true;
+  };
+  i += find_special(base + i, n - i, high);
+  if (i < n) {
     unsigned char c = base[i];
     if (c == '"') {
+      if (!checked(i)) return false;
       view = text_.substr(start, i - start);
       pos_ = i + 1;
       return true;
     }
-    if (c == '\\') break;
     if (c < 0x20) {
       fail_at(i, "control character in a string");
       return false;
     }
-    ++i;
-    while (i + 8 <= n && plain8(base + i)) i += 8;
   }
   if (i >= n) {
     fail_at(n, "unexpected end of input in a string");
@@ -154,6 +171,7 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   while (i < n) {
     unsigned char c = base[i];
     if (c == '"') {
+      if (!checked(i)) return false;
       view = buf;
       pos_ = i + 1;
       return true;
@@ -163,9 +181,9 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
       return false;
     }
     if (c != '\\') {
-      size_t run = i;
-      while (i < n && base[i] != '"' && base[i] != '\\' && static_cast<unsigned char>(base[i]) >= 0x20) ++i;
-      buf.append(base + run, i - run);
+      size_t run = find_special(base + i, n - i, high);
+      buf.append(base + i, run);
+      i += run;
       continue;
     }
     if (i + 1 >= n) break;
@@ -230,40 +248,52 @@ void Reader::text(std::string& out) {
   }
 }
 
-bool Reader::scan_number(std::string_view& digits, bool& integer) {
+bool Reader::scan_number(Number& num) {
   size_t start = pos_, i = pos_, n = text_.size();
   const char* s = text_.data();
-  integer = true;
-  if (i < n && s[i] == '-') ++i;
-  if (i >= n || s[i] < '0' || s[i] > '9') {
+  num = Number{};
+  auto digit = [&](size_t at) { return at < n && s[at] >= '0' && s[at] <= '9'; };
+  auto take = [&] {
+    num.mantissa = num.mantissa * 10 + static_cast<uint64_t>(s[i] - '0');
+    ++num.digits;
+    ++i;
+  };
+  if (i < n && s[i] == '-') {
+    num.negative = true;
+    ++i;
+  }
+  if (!digit(i)) {
     fail_at(i, "invalid number");
     return false;
   }
   if (s[i] == '0') {
-    ++i;
+    take();
   } else {
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    while (digit(i)) take();
   }
   if (i < n && s[i] == '.') {
-    integer = false;
+    num.integer = false;
     ++i;
-    if (i >= n || s[i] < '0' || s[i] > '9') {
+    if (!digit(i)) {
       fail_at(i, "invalid number");
       return false;
     }
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    int before = num.digits;
+    while (digit(i)) take();
+    num.frac = num.digits - before;
   }
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    integer = false;
+    num.integer = false;
+    num.exponent = true;
     ++i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i >= n || s[i] < '0' || s[i] > '9') {
+    if (!digit(i)) {
       fail_at(i, "invalid number");
       return false;
     }
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    while (digit(i)) ++i;
   }
-  digits = text_.substr(start, i - start);
+  num.text = text_.substr(start, i - start);
   pos_ = i;
   return true;
 }
@@ -274,11 +304,10 @@ double Reader::number() {
     return 0;
   }
   size_t at = pos_;
-  std::string_view d;
-  bool integer;
-  if (!scan_number(d, integer)) return 0;
+  Number num;
+  if (!scan_number(num)) return 0;
   double v = 0;
-  if (!to_double(d, v)) {
+  if (!to_double(num, v)) {
     fail_at(at, "number out of range");
     return 0;
   }
@@ -291,15 +320,18 @@ int64_t Reader::integer() {
     return 0;
   }
   size_t at = pos_;
-  std::string_view d;
-  bool integer;
-  if (!scan_number(d, integer)) return 0;
-  if (!integer) {
+  Number num;
+  if (!scan_number(num)) return 0;
+  if (!num.integer) {
     fail_at(at, "invalid type: floating point number, expected an integer");
     return 0;
   }
+  if (num.digits <= 18) {
+    auto m = static_cast<int64_t>(num.mantissa);
+    return num.negative ? -m : m;
+  }
   int64_t v = 0;
-  auto res = std::from_chars(d.data(), d.data() + d.size(), v);
+  auto res = std::from_chars(num.text.data(), num.text.data() + num.text.size(), v);
   if (res.ec != std::errc()) {
     fail_at(at, "invalid value: integer out of range");
     return 0;
@@ -432,9 +464,8 @@ void Reader::skip_at(int depth) {
     case Kind::null: expect_literal("null"); return;
     case Kind::boolean: boolean(); return;
     case Kind::number: {
-      std::string_view d;
-      bool integer;
-      scan_number(d, integer);
+      Number num;
+      scan_number(num);
       return;
     }
     case Kind::string: {
@@ -459,13 +490,12 @@ Json Reader::value_at(int depth) {
     case Kind::boolean: return boolean();
     case Kind::number: {
       size_t at = pos_;
-      std::string_view d;
-      bool integer;
-      if (!scan_number(d, integer)) return nullptr;
-      const char* b = d.data();
-      const char* e = b + d.size();
-      if (integer) {
-        if (d[0] == '-') {
+      Number num;
+      if (!scan_number(num)) return nullptr;
+      const char* b = num.text.data();
+      const char* e = b + num.text.size();
+      if (num.integer) {
+        if (num.negative) {
           int64_t v;
           if (std::from_chars(b, e, v).ec == std::errc()) return v;
         } else {
@@ -474,7 +504,7 @@ Json Reader::value_at(int depth) {
         }
       }
       double v = 0;
-      if (!to_double(d, v)) {
+      if (!to_double(num, v)) {
         fail_at(at, "number out of range");
         return nullptr;
       }

@@ -32,7 +32,22 @@ class Reader {
   void fail(std::string_view message);
 
   // The kind of the next value (white space skipped).
-  Kind peek();
+  Kind peek() {
+    if (!ok_) return Kind::invalid;
+    skip_ws();
+    if (pos_ >= text_.size()) return Kind::end;
+    switch (text_[pos_]) {
+      case 'n': return Kind::null;
+      case 't':
+      case 'f': return Kind::boolean;
+      case '"': return Kind::string;
+      case '[': return Kind::list;
+      case '{': return Kind::object;
+      case '-':
+      case '0' ... '9': return Kind::number;
+      default: return Kind::invalid;
+    }
+  }
   // Consumes a null and says so; anything else is left in place.
   bool null();
 
@@ -91,17 +106,34 @@ class Reader {
 
   size_t position() const { return pos_; }
 
+  // A number as scanned: its text and, for up to 19 digits, the digits as
+  // one integer.
+  struct Number {
+    std::string_view text;
+    bool integer = true;  // no fraction, no exponent
+    bool exponent = false;
+    bool negative = false;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int frac = 0;  // digits after the point
+  };
+
  private:
-  void skip_ws();
+  void skip_ws() {
+    while (pos_ < text_.size()) {
+      char c = text_[pos_];
+      if (c != ' ' && c != '\n' && c != '\t' && c != '\r') break;
+      ++pos_;
+    }
+  }
   void fail_at(size_t pos, std::string_view message);
   void type_error(const char* expected);
   bool expect_literal(std::string_view word);
   // Reads a string's contents after the opening quote; plain strings come
   // back as a view of the text, others are decoded into buf.
   bool scan_string(std::string_view& view, std::string& buf);
-  // Checks a number's syntax from pos_; gives its text and whether it is an
-  // integer (no fraction, no exponent).
-  bool scan_number(std::string_view& digits, bool& integer);
+  // Checks a number's syntax from pos_ and scans it.
+  bool scan_number(Number& num);
   bool begin(Kind kind, const char* expected);
   // Steps to the next item of a container (comma checked); false at its end
   // (consumed) or on a problem.
@@ -135,7 +167,7 @@ void read_fields(Reader& r, std::span<const std::string_view> names, Duplicates 
     uint64_t seen = 0;
     r.object([&](std::string_view key) {
       for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] != key) continue;
+        if (names[i].size() != key.size() || names[i][0] != key[0] || names[i] != key) continue;
         if ((seen >> i) & 1 && dups == Duplicates::fail) {
           r.fail(fmt::format("duplicate field `{}`", key));
           return;

@@ -35,6 +35,7 @@ struct Meta {
   // The record from the text of meta.json; a known key given twice, a
   // wrong type or null for id fail.
   static Result<Meta> parse(std::string_view text);
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
 
   bool operator==(const Meta&) const = default;
 };

@@ -52,6 +52,7 @@ struct Note {
 
   // The record from the text of note.json.
   static Result<Note> parse(std::string_view text);
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
   // The record from a JSON value (such as a corrected note).
   static Result<Note> from_json(const Json& value);
 

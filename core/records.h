@@ -26,6 +26,8 @@ struct UserState {
 
   static Result<UserState> parse(std::string_view text);
 
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
+
   bool operator==(const UserState&) const = default;
 };
 
@@ -40,6 +42,8 @@ struct CalendarLink {
   std::optional<bool> recurring;
 
   static Result<CalendarLink> parse(std::string_view text);
+
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
   // The same rules on a value already in memory.
   static Result<CalendarLink> deserialize(const Json& value);
 
@@ -66,6 +70,8 @@ struct Analysis {
 
   static Result<Analysis> parse(std::string_view text);
 
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
+
   bool operator==(const Analysis&) const = default;
 };
 
@@ -86,4 +92,5 @@ struct Correction {
 template <>
 struct files::Parser<std::vector<Correction>> {
   static Result<std::vector<Correction>> parse(std::string_view text) { return Correction::parse_list(text); }
+  static constexpr bool checks_utf8 = true;
 };

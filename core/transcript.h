@@ -43,6 +43,8 @@ struct Transcript {
 
   static Result<Transcript> parse(std::string_view text);
 
+  static constexpr bool checks_utf8 = true;  // parse rejects text that is not UTF-8
+
   bool operator==(const Transcript&) const = default;
 };
 

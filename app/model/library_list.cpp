@@ -41,7 +41,7 @@ std::string lower_ascii(std::string s) {
 // Loads the folders in parallel into their slots; order is kept.
 std::vector<std::optional<Recording>> load_all(const std::vector<fs::path>& paths) {
   std::vector<std::optional<Recording>> out(paths.size());
-  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
   if (paths.size() < 64) workers = 1;
   std::atomic<std::size_t> next{0};
   auto work = [&] {

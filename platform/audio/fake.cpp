@@ -1,6 +1,8 @@
 #include "platform/audio/fake.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace audio {
 
@@ -65,6 +67,12 @@ Result<Config> Fake::input_config(const std::string& id) {
 
 Result<std::unique_ptr<Stream>> Fake::open_input(const std::string& id, const Config& config, OnData on_data,
                                                  OnError on_error) {
+  int delay = 0;
+  {
+    std::lock_guard l(lock);
+    delay = open_delay_ms;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   {
     std::lock_guard l(lock);
     auto it = std::find_if(input_list.begin(), input_list.end(), [&](const Input& i) { return i.device.id == id; });

@@ -29,6 +29,7 @@ class Fake final : public Backend {
   bool output_opens = true;
   Permission allowed = Permission::Authorized;
   bool answer = true;  // the answer to a permission request
+  int open_delay_ms = 0;  // opening an input takes this long
   int requests = 0;
 
   Result<std::vector<Device>> inputs() override;

@@ -39,6 +39,7 @@ TEST(Read, BadInputs) {
   dir.write("empty.json", "");
   dir.write("broken.json", "{\n  \"a\": 1,\n  \"b\" 2\n}");
   dir.write("latin1.json", "{\"a\": \"caf\xe9\"}");
+  dir.write("latin1_key.json", "{\"caf\xe9\": 1}");
   dir.write("trailing.json", "{} x");
   dir.write("minus_nan.json", "[-NaN]");
   struct Case {
@@ -49,6 +50,7 @@ TEST(Read, BadInputs) {
       {"missing.json", "reading", "No such file"},
       {"folder.json", "reading", "directory"},
       {"latin1.json", "reading", "UTF-8"},
+      {"latin1_key.json", "reading", "UTF-8"},
       {"empty.json", "parsing", "line 1"},
       {"broken.json", "parsing", "line 3"},
       {"trailing.json", "parsing", "line 1"},

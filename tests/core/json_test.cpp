@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "core/json_reader.h"
 
 TEST(JsonParse, AcceptsValidText) {
@@ -24,6 +27,19 @@ TEST(JsonParse, AcceptsValidText) {
     auto v = json::parse(c.text);
     ASSERT_TRUE(v) << c.text << ": " << v.error().full();
     EXPECT_EQ(v->dump(), c.dump) << c.text;
+  }
+}
+
+TEST(JsonParse, NumbersReadBackExactly) {
+  const char* texts[] = {"0.1",     "123.456",   "-0.0",  "2.5",      "0.30000000000000004", "1.5e3",
+                         "1E-7",    "99999.999", "1e22",  "123456789012345.6", "1234567890.12345",
+                         "-7.25",   "0.000001",  "3.141592653589793"};
+  for (const char* t : texts) {
+    auto v = json::parse(t);
+    ASSERT_TRUE(v) << t;
+    double want = std::strtod(t, nullptr);
+    EXPECT_EQ(v->get<double>(), want) << t;
+    EXPECT_EQ(std::signbit(v->get<double>()), std::signbit(want)) << t;
   }
 }
 
@@ -69,7 +85,13 @@ TEST(JsonParse, RejectsWithLineAndColumn) {
     ASSERT_FALSE(v) << c.text;
     EXPECT_NE(v.error().cause().find(c.where), std::string::npos) << c.text << ": " << v.error().full();
   }
-  EXPECT_FALSE(json::parse("\"caf\xe9\""));
+  // Bytes that are not UTF-8, inside a string or out of it.
+  for (const char* t : {"\"caf\xe9\"", "[\"\xc3\"]", "\"\xed\xa0\x80\"", "\"\xf4\x90\x80\x80\"", "\xe9", "{\"a\xff\": 1}",
+                        "\"0123456789abcdef\xc3\x28 long enough for a block\""})
+    EXPECT_FALSE(json::parse(t)) << t;
+  auto ok = json::parse("\"0123456789abcdef caf\xc3\xa9 \\n \xe6\x97\xa5\xe6\x9c\xac long\"");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, "0123456789abcdef caf\xc3\xa9 \n \xe6\x97\xa5\xe6\x9c\xac long");
   std::string deep(200, '[');
   EXPECT_FALSE(json::parse(deep + std::string(200, ']')));
 }

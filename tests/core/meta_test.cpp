@@ -77,6 +77,11 @@ TEST(MetaRecord, RepairThroughFilesRead) {
   auto bad = files::read<Meta>(q);
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().message(), "parsing " + q.string());
+  // Bytes that are not UTF-8, even in a member that is skipped, fail the read.
+  auto u = dir.write("m3.json", "{\"connectors\": [\"caf\xe9\"], \"id\": \"x\"}");
+  auto not_utf8 = files::read<Meta>(u);
+  ASSERT_FALSE(not_utf8);
+  EXPECT_EQ(not_utf8.error().message(), "reading " + u.string());
 }
 
 TEST(Identifier, BaseFromStem) {

@@ -266,6 +266,28 @@ TEST_F(RecorderTest, NewDefaultOutputMovesTheComputerCapture) {
   stop(r);
 }
 
+TEST_F(RecorderTest, StopDuringAReopenWaitsForItAndClosesEverything) {
+  Recorder r(dir.path / "calls");
+  start(r);
+  run(r, 4, 0.2f, 0.1f);
+  {
+    std::lock_guard l(fake->lock);
+    fake->default_in = "usb";
+    fake->open_delay_ms = 300;
+  }
+  for (int i = 0; i < 20 && !r.session->reopening; ++i) {
+    g_now = g_now + 0.066;
+    r.tick();
+  }
+  ASSERT_TRUE(r.session->reopening);
+  auto events = stop(r);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Recorded>(events[0].what));
+  EXPECT_EQ(fake->open_count("usb"), 0);
+  EXPECT_EQ(fake->open_count("builtin"), 0);
+  EXPECT_EQ(fake->open_count("monitor:speakers"), 0);
+}
+
 TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
   Recorder r(dir.path / "calls", "/bin/false");
   start(r);

@@ -1,0 +1,215 @@
+// Times reading every record of a library of N recordings against a plain
+// read of the same files' bytes, in the same run.
+//
+//   bench_read_library [count] [--keep folder]
+//
+// count defaults to 10000. Without --keep the library is made in a
+// temporary folder and removed afterwards; with it, it is made there once
+// (when that folder is empty) and kept.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/library_gen.h"
+#include "core/files.h"
+#include "core/meta.h"
+#include "core/note.h"
+#include "core/records.h"
+#include "core/transcript.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// CPU time of this thread (user and system), which a busy machine disturbs
+// less than the wall clock.
+double thread_cpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// CPU time of the waited-for children.
+double children_cpu() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
+
+struct Best {
+  double wall = 1e9, cpu = 1e9;
+  void take(double w, double c) {
+    wall = std::min(wall, w);
+    cpu = std::min(cpu, c);
+  }
+};
+
+// Reads every file of every recording folder; gives the bytes read.
+size_t plain_read(const fs::path& data) {
+  size_t total = 0;
+  std::vector<char> buf(1 << 16);
+  for (const auto& folder : fs::directory_iterator(data)) {
+    for (const auto& file : fs::directory_iterator(folder.path())) {
+      int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      ssize_t n;
+      while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
+      ::close(fd);
+    }
+  }
+  return total;
+}
+
+// cat of every file, a thousand at a time, into /dev/null.
+bool cat_all(const std::vector<fs::path>& all) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  bool ok = true;
+  for (size_t i = 0; i < all.size(); i += 1000) {
+    std::vector<std::string> args{"cat"};
+    for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) args.push_back(all[j].string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv.data(), environ) != 0) {
+      ok = false;
+      break;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return ok;
+}
+
+struct Counts {
+  size_t recordings = 0, metas = 0, notes = 0, transcripts = 0, turns = 0, others = 0, failures = 0;
+};
+
+// Reads every record of every recording folder, as loading the library does.
+Counts read_records(const fs::path& data) {
+  Counts c;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const fs::path& folder = entry.path();
+    ++c.recordings;
+    auto m = files::read<Meta>(folder / "meta.json");
+    m ? ++c.metas : ++c.failures;
+
+    std::optional<Json> corrections;
+    if (auto raw = files::read_optional<Json>(folder / "corrections.json"); raw && *raw) corrections = **raw;
+    if (files::has_metadata(folder / "note.json")) {
+      auto n = note::read(folder / "note.json", corrections);
+      n ? ++c.notes : ++c.failures;
+    }
+    auto t = files::read_optional<library::Transcript>(folder / "transcript.json");
+    if (t && *t) {
+      ++c.transcripts;
+      c.turns += (*t)->turns.size();
+    } else if (!t) {
+      ++c.failures;
+    }
+    auto s = files::read_optional<UserState>(folder / "state.json");
+    auto k = files::read_optional<CalendarLink>(folder / "calendar.json");
+    auto a = files::read_optional<library::Analysis>(folder / "analysis.json");
+    c.others += (s && *s) + (k && *k) + (a && *a);
+    c.failures += !s + !k + !a;
+  }
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t count = 10000;
+  fs::path keep;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--keep" && i + 1 < argc) {
+      keep = argv[++i];
+    } else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) {
+      count = std::stoul(a);
+    } else {
+      std::fprintf(stderr, "usage: bench_read_library [count] [--keep folder]\n");
+      return 2;
+    }
+  }
+
+  fs::path root = keep;
+  if (root.empty()) {
+    std::string tmpl = (fs::temp_directory_path() / "kavro-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return 1;
+    root = tmpl;
+  }
+  fs::path data = root / "data";
+  auto made = std::chrono::steady_clock::now();
+  bench::LibraryStats stats;
+  if (!fs::exists(data) || fs::is_empty(data)) {
+    stats = bench::LibraryGen().make(data, count);
+  } else {
+    for (const auto& f : fs::recursive_directory_iterator(data))
+      if (f.is_regular_file()) {
+        stats.all_files.push_back(f.path());
+        stats.bytes += f.file_size();
+        ++stats.files;
+      }
+    count = static_cast<size_t>(std::distance(fs::directory_iterator(data), fs::directory_iterator()));
+  }
+  std::printf("library: %zu recordings, %zu files, %.1f MB (made in %.2f s) in %s\n", count, stats.files,
+              static_cast<double>(stats.bytes) / 1e6, seconds_since(made), data.c_str());
+
+  // Warm the page cache, then take the best of several rounds of each.
+  plain_read(data);
+  const int rounds = 5;
+  Best plain, cat, records;
+  Counts counts;
+  size_t plain_bytes = 0;
+  for (int r = 0; r < rounds; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    double c0 = thread_cpu();
+    plain_bytes = plain_read(data);
+    plain.take(seconds_since(t0), thread_cpu() - c0);
+
+    t0 = std::chrono::steady_clock::now();
+    c0 = children_cpu();
+    if (!cat_all(stats.all_files)) std::fprintf(stderr, "cat failed\n");
+    cat.take(seconds_since(t0), children_cpu() - c0);
+
+    t0 = std::chrono::steady_clock::now();
+    c0 = thread_cpu();
+    counts = read_records(data);
+    records.take(seconds_since(t0), thread_cpu() - c0);
+  }
+
+  std::printf("read back: %zu metas, %zu notes, %zu transcripts (%zu turns), %zu other records, %zu failures\n",
+              counts.metas, counts.notes, counts.transcripts, counts.turns, counts.others, counts.failures);
+  std::printf("best of %d rounds            wall      cpu\n", rounds);
+  std::printf("plain read (%.1f MB)   %7.3f s %7.3f s\n", static_cast<double>(plain_bytes) / 1e6, plain.wall,
+              plain.cpu);
+  std::printf("cat of all files         %7.3f s %7.3f s\n", cat.wall, cat.cpu);
+  std::printf("reading all records      %7.3f s %7.3f s\n", records.wall, records.cpu);
+  std::printf("records / plain read     %7.2fx  %7.2fx   (goal: within 2x)\n", records.wall / plain.wall,
+              records.cpu / plain.cpu);
+  std::printf("records / cat            %7.2fx  %7.2fx\n", records.wall / cat.wall, records.cpu / cat.cpu);
+
+  if (keep.empty()) fs::remove_all(root);
+  return counts.failures == 0 ? 0 : 1;
+}
