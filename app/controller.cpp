@@ -21,6 +21,9 @@ Controller::Controller(Parts parts)
       snapshot(parts.snapshot) {}
 
 Controller::~Controller() {
+  // The window goes first, as the members' order says; the timers never
+  // fire again.
+  app.reset();
   keep_time.stop();
   tick_settings.stop();
   keep_up_with_call.stop();

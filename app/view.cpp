@@ -4,6 +4,7 @@
 #include "app/wiring.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -150,9 +151,9 @@ void State::show(Controller& c, const Globals& g) const {
 
   // 5: the rows.
   auto listed = library::listed(recordings, sidebar, search);
-  std::vector<std::string> waiting;
+  std::unordered_map<std::string_view, std::size_t> waiting;
   for (const Recording* r : library::queue(recordings))
-    if (Recording::run_state(*r) == RunState::Waiting) waiting.push_back(r->meta.id);
+    if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
   QVariantList rows;
   rows.reserve(qsizetype(listed.size() + 8));
   for (const auto& section : library::sections(listed, sidebar, today)) {
@@ -161,10 +162,8 @@ void State::show(Controller& c, const Globals& g) const {
     heading.heading = true;
     rows.push_back(QVariant::fromValue(heading));
     for (const Recording* r : section.recordings) {
-      std::size_t position = 0;
-      for (std::size_t i = 0; i < waiting.size(); ++i)
-        if (waiting[i] == r->meta.id) position = i;
-      auto status = library::status(*r, position);
+      auto at = waiting.find(r->meta.id);
+      auto status = library::status(*r, at == waiting.end() ? 0 : at->second);
       ListRow row;
       row.details = q(library::details(*r));
       row.id = q(r->meta.id);
@@ -248,9 +247,8 @@ void State::show(Controller& c, const Globals& g) const {
       lines.push_back(QVariant::fromValue(screens::action_line(l)));
   }
   g.my_actions->lines->set(std::move(lines));
-  std::size_t open = 0;
-  for (const auto& r : recordings) open += Recording::open_my_actions(r);
-  PUT(g.my_actions, open_count, int(open));
+  // The count of open actions is the sum of each recording's open actions.
+  PUT(g.my_actions, open_count, int(counts.open_actions));
   PUT(g.my_actions, show_done, screens.show_done);
 
   // 14-15: the dictionary screen and the sheets.

@@ -77,9 +77,13 @@ Result<> read_into(const fs::path& path, std::string& text, bool check_utf8) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
   // Room for the whole file and one byte more, so the read that meets the
-  // end does not have to grow the buffer.
-  struct stat st {};
-  size_t want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+  // end does not have to grow the buffer. A buffer that is already large
+  // is used as it is (files are mostly smaller) without asking the size.
+  size_t want = text.capacity();
+  if (want < (64u << 10)) {
+    struct stat st {};
+    want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+  }
   text.resize_and_overwrite(std::max(want, text.capacity()), [](char*, size_t n) { return n; });
   size_t used = 0;
   for (;;) {
@@ -117,6 +121,7 @@ Result<std::string_view> files::detail::read_reused(const fs::path& path, bool c
   thread_local std::string buffer;
   // Do not keep a large buffer for the rest of the thread's life.
   if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
+  if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
   TRY(read_into(path, buffer, check_utf8));
   return std::string_view(buffer);
 }

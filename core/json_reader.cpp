@@ -67,6 +67,41 @@ bool to_double(const Reader::Number& num, double& v) {
   return std::abs(v) < 1;
 }
 
+// Whether a short run of bytes is well-formed UTF-8 (no overlongs, no
+// surrogates, nothing above U+10FFFF).
+bool utf8_ok(const unsigned char* p, const unsigned char* end) {
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    uint32_t cp;
+    if (c >= 0xc2 && c <= 0xdf) {
+      n = 1;
+      cp = c & 0x1f;
+    } else if ((c & 0xf0) == 0xe0) {
+      n = 2;
+      cp = c & 0x0f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3f);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
+      return false;
+    p += n + 1;
+  }
+  return true;
+}
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -142,7 +177,8 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   bool high = false;
   // Bytes above ASCII must form UTF-8 (outside strings they are no JSON).
   auto checked = [&](size_t end) {
-    if (high && !unicode::valid_utf8(text_.substr(start, end - start))) {
+    auto* u = reinterpret_cast<const unsigned char*>(text_.data());
+    if (high && !utf8_ok(u + start, u + end)) {
       fail_at(start, "invalid UTF-8 in a string");
       return false;
     }

@@ -29,7 +29,7 @@ class Reader {
   // The first problem, naming its line and column.
   Error error() const;
   // Records a problem at the start of the value under the cursor.
-  void fail(std::string_view message);
+  [[gnu::cold]] void fail(std::string_view message);
 
   // The kind of the next value (white space skipped).
   Kind peek() {
@@ -105,6 +105,8 @@ class Reader {
   void finish();
 
   size_t position() const { return pos_; }
+  // Bytes of text after the cursor (for sizing lists up front).
+  size_t remaining() const { return text_.size() - pos_; }
 
   // A number as scanned: its text and, for up to 19 digits, the digits as
   // one integer.
@@ -126,8 +128,8 @@ class Reader {
       ++pos_;
     }
   }
-  void fail_at(size_t pos, std::string_view message);
-  void type_error(const char* expected);
+  [[gnu::cold]] void fail_at(size_t pos, std::string_view message);
+  [[gnu::cold]] void type_error(const char* expected);
   bool expect_literal(std::string_view word);
   // Reads a string's contents after the opening quote; plain strings come
   // back as a view of the text, others are decoded into buf.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstring>
 #include <thread>
 
@@ -79,9 +80,10 @@ using search::Term;
 // Buffers one worker reuses from recording to recording.
 struct Scratch {
   std::string summary, transcript, body, head_raw, head;
-  std::vector<std::string_view> lines;    // excerpt candidates as stored, in body order
+  std::vector<std::string_view> lines;    // lines as stored, in body order
   std::vector<std::size_t> line_starts;   // where each of them starts in body
-  std::vector<std::vector<std::size_t>> positions;
+  std::vector<char> searched;             // whether each of them is searched
+  std::vector<std::vector<std::size_t>> positions;  // per term, the line of each match
   std::vector<std::pair<std::size_t, std::size_t>> line_terms;
 };
 
@@ -90,6 +92,32 @@ struct Hit {
   std::int64_t score = 0;
   std::string id;
   std::size_t index = 0;
+};
+
+// Result order: higher score first, then id, then folder order.
+bool better(std::int64_t score, const std::string& id, std::size_t index, const Hit& than) {
+  if (score != than.score) return score > than.score;
+  if (id != than.id) return id < than.id;
+  return index < than.index;
+}
+bool operator<(const Hit& a, const Hit& b) { return better(a.score, a.id, a.index, b); }
+
+// The best hits one worker has seen, at most limit of them, the worst on top.
+struct Best {
+  std::uint64_t limit;
+  std::vector<Hit> hits;  // a heap
+  // Whether a hit so scored would be kept.
+  bool wants(std::int64_t score, const std::string& id, std::size_t index) const {
+    return hits.size() < limit || better(score, id, index, hits.front());
+  }
+  void add(Hit hit) {
+    hits.push_back(std::move(hit));
+    std::push_heap(hits.begin(), hits.end());
+    if (hits.size() > limit) {
+      std::pop_heap(hits.begin(), hits.end());
+      hits.pop_back();
+    }
+  }
 };
 
 // Calls f with each line of text (split at line feeds, a carriage return
@@ -112,28 +140,38 @@ void each_line(std::string_view text, F&& f) {
 
 bool timed(std::string_view line) { return line.size() >= 2 && line[0] == '[' && line[1] >= '0' && line[1] <= '9'; }
 
-// Appends one line to the folded body. Folding line by line gives the same
-// text as folding the whole body: nothing in folding looks across a line feed.
-void add_line(Scratch& s, std::string_view line) {
-  s.lines.push_back(line);
-  s.line_starts.push_back(s.body.size());
-  fold_into(line, s.body);
+// Folds a whole text onto the body, with one line entry per line of it;
+// keep tells which lines are searched. Folding never makes or removes a line
+// feed and never looks across one, so the folded lines are the lines folded.
+template <class Keep>
+void add_text(Scratch& s, std::string_view text, Keep&& keep) {
+  std::size_t at = s.body.size();
+  fold_into(text, s.body);
   s.body.push_back('\n');
+  each_line(text, [&](std::string_view raw) {
+    s.lines.push_back(raw);
+    s.line_starts.push_back(at);
+    s.searched.push_back(keep(raw));
+    const void* q = std::memchr(s.body.data() + at, '\n', s.body.size() - at);
+    at = static_cast<std::size_t>(static_cast<const char*>(q) - s.body.data()) + 1;
+  });
 }
 
-std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
-                         const std::optional<std::string>& after, const std::optional<std::string>& before,
-                         Scratch& s) {
+// Scores one recording and keeps it among best when it is a hit good
+// enough to be kept; excerpts are made only then.
+void score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
+           const std::optional<std::string>& after, const std::optional<std::string>& before, Scratch& s,
+           Best& best) {
   // Only folders whose meta.json is a regular file are recordings; reading
   // it tells, without a separate look-up.
   TextFile meta_file = read_file(folder / "meta.json", s.summary);
-  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return std::nullopt;
-  if (meta_file == TextFile::Unreadable && !has_meta(folder)) return std::nullopt;
+  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return;
+  if (meta_file == TextFile::Unreadable && !has_meta(folder)) return;
   Json meta = meta_file == TextFile::Text ? object_of(s.summary) : Json::object();
   Json calendar = read_text(folder / "calendar.json", s.summary) ? object_of(s.summary) : Json::object();
   Json speakers = read_text(folder / "speakers.json", s.summary) ? object_of(s.summary) : Json::object();
   Json c = card_of(folder.filename().string(), meta, calendar, speakers);
-  if (!within(c, after, before)) return std::nullopt;
+  if (!within(c, after, before)) return;
 
   // The head: title, event, attendees and speakers.
   s.head_raw.clear();
@@ -155,40 +193,43 @@ std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::v
   s.body.clear();
   s.lines.clear();
   s.line_starts.clear();
-  each_line(s.summary, [&](std::string_view line) { add_line(s, line); });
-  if (s.summary.empty() || s.summary.back() == '\n') add_line(s, {});
-  each_line(s.transcript, [&](std::string_view line) {
-    if (timed(line)) add_line(s, line);
-  });
+  s.searched.clear();
+  add_text(s, s.summary, [](std::string_view) { return true; });
+  add_text(s, s.transcript, timed);
 
   const std::size_t n = terms.size();
   s.positions.resize(n);
   std::int64_t matched = 0, whole = 0, in_head = 0, body_points = 0;
-  Json matched_terms = Json::array();
   for (std::size_t t = 0; t < n; ++t) {
     std::size_t head_count = search::count(s.head, terms[t]);
     auto& pos = s.positions[t];
     pos.clear();
+    std::size_t line = 0;
     for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
-         at = search::find(s.body, terms[t], at + terms[t].text.size()))
-      pos.push_back(at);
+         at = search::find(s.body, terms[t], at + terms[t].text.size())) {
+      while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
+      if (s.searched[line]) pos.push_back(line);
+    }
     if (head_count > 0) ++in_head;
     body_points += static_cast<std::int64_t>(std::min<std::size_t>(pos.size(), 50));
     if (head_count + pos.size() >= 1) {
       ++matched;
-      matched_terms.push_back(terms[t].text);
       if (head_count > 0 && search::whole_word(s.head, terms[t])) ++whole;
     }
   }
-  if (matched == 0) return std::nullopt;
+  if (matched == 0) return;
+  const std::int64_t points = 1000 * matched + 100 * whole + 200 * in_head + body_points;
+  std::string id = c["id"].is_string() ? c["id"].get<std::string>() : std::string();
+  if (!best.wants(points, id, index)) return;
+  Json matched_terms = Json::array();
+  for (std::size_t t = 0; t < n; ++t)
+    if (!s.positions[t].empty() || search::count(s.head, terms[t]) > 0) matched_terms.push_back(terms[t].text);
 
   // Excerpt lines: lines holding the most terms first, then body order.
   s.line_terms.clear();
   for (std::size_t t = 0; t < n; ++t) {
     std::size_t last = std::string::npos;
-    for (std::size_t at : s.positions[t]) {
-      std::size_t line =
-          static_cast<std::size_t>(std::upper_bound(s.line_starts.begin(), s.line_starts.end(), at) - s.line_starts.begin()) - 1;
+    for (std::size_t line : s.positions[t]) {
       if (line != last) s.line_terms.emplace_back(line, t);
       last = line;
     }
@@ -207,13 +248,13 @@ std::optional<Hit> score(const fs::path& folder, std::size_t index, const std::v
   for (const auto& [line, count] : lines) excerpts.push_back(excerpt(s.lines[line], terms));
 
   Hit hit;
-  hit.score = 1000 * matched + 100 * whole + 200 * in_head + body_points;
-  hit.id = c["id"].is_string() ? c["id"].get<std::string>() : std::string();
+  hit.score = points;
+  hit.id = std::move(id);
   hit.index = index;
   c["matched"] = std::move(matched_terms);
   c["excerpts"] = std::move(excerpts);
   hit.value = std::move(c);
-  return hit;
+  best.add(std::move(hit));
 }
 
 bool white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
@@ -265,30 +306,28 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
 
   std::vector<fs::path> folders;
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
-  std::vector<std::optional<Hit>> found(folders.size());
+  // Workers take folders in turn; each keeps its own best hits, so that
+  // excerpts are cut only for hits that can still be among the first limit.
+  const std::size_t threads =
+      std::clamp<std::size_t>((folders.size() + 15) / 16, 1, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<Best> best(threads, Best{limit, {}});
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  auto work = [&](std::size_t k) {
     Scratch scratch;
     for (std::size_t i = next.fetch_add(1); i < folders.size(); i = next.fetch_add(1))
-      found[i] = score(folders[i], i, query_terms, from, to, scratch);
+      score(folders[i], i, query_terms, from, to, scratch, best[k]);
   };
-  std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), (folders.size() + 15) / 16);
-  if (threads <= 1) {
-    work();
+  if (threads == 1) {
+    work(0);
   } else {
     std::vector<std::jthread> pool;
     pool.reserve(threads);
-    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
+    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work, k);
   }
 
   std::vector<Hit> hits;
-  for (auto& h : found)
-    if (h) hits.push_back(std::move(*h));
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (a.id != b.id) return a.id < b.id;
-    return a.index < b.index;
-  });
+  for (auto& b : best) std::move(b.hits.begin(), b.hits.end(), std::back_inserter(hits));
+  std::sort(hits.begin(), hits.end());
   const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(limit, hits.size()));
   out.reserve(keep);
   for (std::size_t k = 0; k < keep; ++k) out.push_back(std::move(hits[k].value));

@@ -301,6 +301,7 @@ const Block& make_block(std::size_t index) {
     if (sigma) b->sigma.set(k);
   }
   b->offsets[256] = static_cast<std::uint32_t>(b->data.size());
+  b->data.append(8, '\0');  // so that short entries can be copied eight bytes at a time
   g_blocks[index].store(b, std::memory_order_release);
   return *b;
 }
@@ -362,16 +363,26 @@ bool fold_some(const unsigned char* s, std::size_t n, std::size_t& i, char* d, s
       --chunks;
     }
     while (i < n && s[i] < 0x80 && cap - w > 0) d[w++] = ascii_lower(s[i++]);
-    if (i >= n || s[i] < 0x80) continue;
+    if (i >= n || s[i] < 0x80 || cap - w < 64) continue;
     std::size_t len;
-    char32_t c = unicode::decode(s + i, n - i, len);
+    char32_t c;
+    if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      c = (static_cast<char32_t>(s[i] & 0x1F) << 6) | (s[i + 1] & 0x3F);
+      len = 2;
+    } else {
+      c = unicode::decode(s + i, n - i, len);
+    }
     if (c < 0x10000) {
       const Block& b = block(c >> 8);
       std::size_t k = c & 0xFF;
       if (b.sigma[k]) return false;
       std::size_t from = b.offsets[k], size = b.offsets[k + 1] - from;
-      if (size > cap - w) return true;
-      std::memcpy(d + w, b.data.data() + from, size);
+      if (size <= 8) {
+        std::memcpy(d + w, b.data.data() + from, 8);  // room for 64 is checked above
+      } else {
+        if (size > cap - w) return true;
+        std::memcpy(d + w, b.data.data() + from, size);
+      }
       w += size;
     } else {
       bool sigma = false;

@@ -77,7 +77,8 @@ TEST(Sheets, SnapshotVariablePreventsDeletion) {
 
 TEST(Sheets, DeletingAFolder) {
   Shell s(false, R"({"folders": ["Work", "Home"], "folderOrder": ["Home", "Work"], "folderIcons": {"Work": "briefcase"}})");
-  s.dir().write("data/folders.json", R"({"Work": {"mode": "manual"}, "Home": {"mode": "manual"}})");
+  s.dir().write("data/folders.json",
+                R"({"Work": {"mode": "ai", "groups": [], "prompt": "work"}, "Home": {"mode": "ai", "groups": [], "prompt": "home"}})");
   s.c().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   s.c().show();
@@ -90,6 +91,22 @@ TEST(Sheets, DeletingAFolder) {
   EXPECT_EQ(prefs["folders"], Json::parse(R"(["Home"])"));
   EXPECT_EQ(prefs["folderOrder"], Json::parse(R"(["Home"])"));
   EXPECT_EQ(prefs["folderIcons"], Json::object());
+  Json rules = Json::parse(slurp(s.library() / "folders.json"));
+  EXPECT_FALSE(rules.contains("Work"));
+  EXPECT_TRUE(rules.contains("Home"));
+}
+
+TEST(Sheets, DeletingAFolderInSnapshotModeChangesNoFile) {
+  Shell s(false, R"({"folders": ["Work"]})");
+  setenv("KAVRO_SNAPSHOT", "", 1);
+  s.c().open_folder_page("Work");
+  s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
+  emit s.g().alert->confirm();
+  unsetenv("KAVRO_SNAPSHOT");
+  EXPECT_EQ(s.g().app->sidebar_key, "all");
+  EXPECT_FALSE(s.g().app->folder_page_open);
+  EXPECT_EQ(slurp(s.dir() / "settings.json"), R"({"folders": ["Work"]})");
+  EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("Work"), std::string::npos);
 }
 
 TEST(Sheets, PublishedKeyAndPeople) {

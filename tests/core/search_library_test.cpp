@@ -173,6 +173,10 @@ TEST_F(Search, ManyRecordingsInParallel) {
   EXPECT_EQ(hits[0]["id"], "20260000-000000");
   EXPECT_EQ(hits[66]["id"], "20260198-000000");
   EXPECT_EQ(hits[67]["id"], "20260001-000000");
+  // A small limit gives the head of the same order.
+  auto five = find("kiwi", 5);
+  ASSERT_EQ(five.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(five[k], hits[k]);
 }
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }

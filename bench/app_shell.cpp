@@ -1,0 +1,167 @@
+// Times the windowed program over a generated library of 10,000 recordings:
+// start-up to the main window's first frame (in this process, and as the
+// real program in snapshot mode without steps, less its fixed 1 s script
+// timers), and one Controller::show after each search keystroke.
+//
+//   bench_app_shell [--recordings N] [--keep DIR]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QQuickWindow>
+#include <QTimer>
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/startup.h"
+#include "app/model/library_list.h"
+#include "claude/process.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void write_file(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+const char* kTitles[] = {"Planning the spring release", "Weekly sync", "Call with the bank", "Ideas for the garden",
+                         "Hiring review", "Budget for the next quarter", "Customer feedback", "Roadmap check"};
+const char* kSources[] = {"call", "iphone", "file", "wispr", "pocket"};
+const char* kStatus[] = {"done", "done", "done", "done", "done", "done", "failed", "waiting"};
+
+// N recording folders: meta.json, note.json and transcript.json, some filed.
+void generate(const fs::path& library, int n) {
+  std::mt19937_64 rng(42);
+  for (int i = 0; i < n; ++i) {
+    int day = 1 + i % 28, month = 1 + (i / 28) % 12, year = 2020 + i / (28 * 12);
+    std::string id = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", year, month, day, i % 24, (i / 24) % 60, i % 60);
+    fs::path f = library / id;
+    bool memo = i % 5 == 0;
+    const char* status = kStatus[rng() % 8];
+    write_file(f / "meta.json",
+               fmt::format(R"({{"id": "{}", "title": "{} {}", "recorded_at": "{}-{:02}-{:02}T{:02}:{:02}:00+01:00",
+ "duration": {}, "source": "{}", "status": "{}", "kind": "{}"}})",
+                           id, kTitles[i % 8], i, year, month, day, i % 24, i % 60, 300 + rng() % 3000,
+                           kSources[i % 5], status, memo ? "memo" : "conversation"));
+    if (std::string(status) != "done") continue;
+    write_file(f / "note.json",
+               fmt::format(R"({{"title": "{} {}", "summary": [{{"text": "We talked about the plan.", "at": [12]}}],
+ "decisions": [], "actions": [{{"id": "a1", "text": "Send the notes", "owner": "S1", "at": [75]}},
+ {{"id": "a2", "text": "Book the room", "owner": "S2", "at": []}}], "open_questions": [], "doubts": []{}}})",
+                           kTitles[i % 8], i, memo ? R"(, "kind": "memo")" : ""));
+    write_file(f / "transcript.json",
+               R"({"speakers": [{"label": "S1", "name": "Nadia", "display": "Nadia", "confirmed": true, "is_owner": true},
+ {"label": "S2", "name": "Tom", "display": "Tom", "confidence": "low"}],
+ "turns": [{"i": 0, "speaker": "S1", "start": 0, "end": 40, "text": "Shall we start with the plan?"},
+ {"i": 1, "speaker": "S2", "start": 40, "end": 90, "text": "Yes, the release is nearly ready."}]})");
+    if (i % 7 == 0) write_file(f / "state.json", R"({"actions_done": {}, "folder": "Work", "filed_by": "hand"})");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int n = 10000;
+  std::string keep;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--recordings") n = std::atoi(argv[i + 1]);
+    if (a == "--keep") keep = argv[i + 1];
+  }
+  fs::path root = keep.empty() ? fs::temp_directory_path() / fmt::format("kavro-bench-{}", getpid()) : fs::path(keep);
+  fs::path library = root / "data";
+  if (!fs::exists(library)) {
+    auto t = Clock::now();
+    generate(library, n);
+    fmt::print("generated {} recordings in {:.0f} ms\n", n, ms(Clock::now() - t));
+  }
+  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
+  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
+  setenv("KAVRO_SNAPSHOT", (root / "shot").c_str(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  // The real program: spawn to its picture, less the script's 600 + 400 ms.
+  {
+    process::Command cmd(KAVRO_BINARY_DIR "/bin/kavro-app", {"--library", library.string()});
+    cmd.set = {{"KAVRO_STEPS", ""}};
+    cmd.out = process::Stdio::Null;
+    cmd.err = process::Stdio::Null;
+    auto t = Clock::now();
+    auto out = process::run(cmd);
+    double whole = ms(Clock::now() - t);
+    if (out && out->status.success())
+      fmt::print("kavro-app snapshot, no steps: {:.0f} ms in all, {:.0f} ms without the 1000 ms of script timers\n",
+                 whole, whole - 1000);
+  }
+
+  // In this process: start-up to the first frame.
+  auto t0 = Clock::now();
+  int qt_argc = 1;
+  QApplication qt(qt_argc, argv);
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  auto made = startup::make_controller(library, Prefs::load(), true);
+  if (!made) {
+    fmt::print(stderr, "{}", made.error().report());
+    return 1;
+  }
+  std::shared_ptr<Controller> c = *made;
+  auto t_built = Clock::now();
+  QEventLoop frame;
+  QObject::connect(c->app->window(), &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
+  QTimer::singleShot(10000, &frame, &QEventLoop::quit);
+  (void)c->app->show();
+  frame.exec();
+  auto t_frame = Clock::now();
+  std::size_t loaded = c->view.read()->recordings.size();
+  fmt::print("start-up to first frame ({} recordings): {:.0f} ms (Controller ready after {:.0f} ms); goal < 1000 ms\n",
+             loaded, ms(t_frame - t0), ms(t_built - t0));
+
+  // One Controller::show per search keystroke.
+  std::vector<double> times;
+  std::string typed;
+  for (int round = 0; round < 3; ++round)
+    for (char ch : std::string("release")) {
+      typed += ch;
+      auto t = Clock::now();
+      c->search(typed);
+      times.push_back(ms(Clock::now() - t));
+      qt.processEvents();
+      if (typed.size() == 7) typed.clear();
+    }
+  std::sort(times.begin(), times.end());
+  fmt::print("Controller::show after a search keystroke: median {:.2f} ms, worst {:.2f} ms over {} keystrokes; goal < 16 ms\n",
+             times[times.size() / 2], times.back(), times.size());
+  if (getenv("KAVRO_BENCH_PARTS")) {
+    auto v = c->view.read();
+    auto time = [](const char* what, auto&& f) {
+      auto t = Clock::now();
+      for (int i = 0; i < 5; ++i) f();
+      fmt::print("  {}: {:.2f} ms\n", what, ms(Clock::now() - t) / 5);
+    };
+    time("listed", [&] { (void)library::listed(v->recordings, v->sidebar, "rel"); });
+    time("counts", [&] { (void)library::counts(v->recordings); });
+    time("folders", [&] { (void)library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order); });
+    time("queue", [&] { (void)library::queue(v->recordings); });
+    auto listed = library::listed(v->recordings, v->sidebar, "");
+    time("sections", [&] { (void)library::sections(listed, v->sidebar, moment::today()); });
+    time("status+details", [&] { for (auto* r : listed) { (void)library::status(*r, 0); (void)library::details(*r); (void)Recording::title(*r); } });
+    time("open_my_actions", [&] { std::size_t n = 0; for (auto& r : v->recordings) n += Recording::open_my_actions(r); (void)n; });
+    time("view show", [&] { v->show(*c, c->g()); });
+  }
+  c.reset();
+  if (keep.empty()) fs::remove_all(root);
+  return 0;
+}
