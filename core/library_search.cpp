@@ -6,6 +6,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <unicode/uchar.h>
 
 #include "core/library_index.h"
@@ -34,6 +38,35 @@ inline bool word_after(std::string_view s, std::size_t at) {
   return unicode::is_word(unicode::next(s, i));
 }
 
+// Start of the first occurrence of needle in hay at or after from, or npos.
+// Compares the needle's first and last bytes sixteen places at a time and
+// checks the rest only where both agree.
+std::size_t find_bytes(std::string_view hay, std::string_view needle, std::size_t from) {
+  const std::size_t n = hay.size(), k = needle.size();
+  if (k == 0 || from > n || n - from < k) return std::string_view::npos;
+  const char* h = hay.data();
+#ifdef __SSE2__
+  if (k >= 2) {
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[k - 1]);
+    std::size_t i = from;
+    for (; i + k - 1 + 16 <= n; i += 16) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k - 1));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      while (mask != 0) {
+        std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (std::memcmp(h + at + 1, needle.data() + 1, k - 2) == 0) return at;
+        mask &= mask - 1;
+      }
+    }
+    from = i;
+  }
+#endif
+  const void* p = memmem(h + from, n - from, needle.data(), k);
+  return p == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(p) - h);
+}
+
 }  // namespace
 
 std::vector<Term> terms(std::string_view query) {
@@ -47,9 +80,8 @@ std::size_t find(std::string_view s, const Term& term, std::size_t from) {
   const std::string& n = term.text;
   if (n.empty()) return std::string_view::npos;
   while (from + n.size() <= s.size()) {
-    const void* p = memmem(s.data() + from, s.size() - from, n.data(), n.size());
-    if (p == nullptr) break;
-    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(p) - s.data());
+    std::size_t at = find_bytes(s, n, from);
+    if (at == std::string_view::npos) break;
     if (!word_before(s, at)) return at;
     from = at + 1;
   }

@@ -124,7 +124,7 @@ char32_t previous(std::string_view text, std::size_t& i) {
 bool valid_utf8(std::string_view text) {
 #ifdef KAVRO_FAST_UTF8
   return simdjson::validate_utf8(text.data(), text.size());
-#endif
+#else
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size(), i = 0;
   while (i < n) {
@@ -146,6 +146,7 @@ bool valid_utf8(std::string_view text) {
     i += len;
   }
   return true;
+#endif
 }
 
 std::string to_valid_utf8(std::string_view text) {

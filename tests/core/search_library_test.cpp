@@ -55,6 +55,28 @@ TEST(SearchTerms, PrefixAndWholeWordMatching) {
   EXPECT_FALSE(search::whole_word("plané", search::Term{"plan"}));
 }
 
+TEST(SearchTerms, MatchesAtEveryPlaceOfLongText) {
+  // Matches at each offset around the sixteen-byte steps, near the end too.
+  for (std::size_t len : {1u, 2u, 3u, 7u, 16u, 17u, 40u}) {
+    std::string word(len, 'q');
+    word[0] = 'k';
+    word[len - 1] = 'w';
+    for (std::size_t at = 0; at < 70; ++at) {
+      std::string text(at, '-');
+      text += word;
+      text += std::string(at % 19, '.');
+      EXPECT_EQ(search::find(text, search::Term{word}), at) << len << " at " << at;
+      EXPECT_EQ(search::count(text + " " + text, search::Term{word}), 2u);
+      // A near miss (last byte differs) is not a match.
+      std::string miss = text;
+      miss[at + len - 1] = 'x';
+      if (len > 1) {
+        EXPECT_EQ(search::find(miss, search::Term{word}), std::string::npos);
+      }
+    }
+  }
+}
+
 TEST_F(Search, ScoringFromTheRules) {
   // Title "Budget review with Zoe" matches both terms as whole words in the head.
   recording("a", R"({"title":"Budget review with Zoe"})");

@@ -147,8 +147,9 @@ TEST_F(McpServer, ListingCardsAndDates) {
                    call(3, "list_recordings", {{"after", "2026-01-31"}, {"before", "2026-01-31"}, {"limit", -1}}) +
                    call(4, "list_recordings", {{"after", "31/01/2026"}}) +
                    call(5, "list_recordings", {{"limit", 18446744073709551615ULL}}) +
-                   call(6, "list_recordings", {{"limit", 5.0}, {"after", nullptr}}));
-  ASSERT_EQ(lines.size(), 6u);
+                   call(6, "list_recordings", {{"limit", 5.0}, {"after", nullptr}}) +
+                   call(7, "list_recordings", {{"limit", "1"}, {"before", 20260131}}));
+  ASSERT_EQ(lines.size(), 7u);
   auto [all, all_err] = tool_text(lines[0]);
   EXPECT_FALSE(all_err);
   Json cards = Json::parse(all);
@@ -170,6 +171,7 @@ TEST_F(McpServer, ListingCardsAndDates) {
   EXPECT_EQ(tool_text(lines[3]), std::make_pair(std::string("after is a date as YYYY-MM-DD, not \"31/01/2026\"."), true));
   EXPECT_EQ(Json::parse(tool_text(lines[4]).first).size(), 2u);
   EXPECT_EQ(Json::parse(tool_text(lines[5]).first).size(), 2u);
+  EXPECT_EQ(Json::parse(tool_text(lines[6]).first).size(), 2u);  // mistyped arguments count as absent
   EXPECT_EQ(snapshot(), before);
 }
 
