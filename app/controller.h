@@ -20,8 +20,11 @@
 #include "app/view.h"
 #include "app/window.h"
 
+class TrayIcon;
 // The menu-bar icon; made only outside snapshot mode.
-struct Tray {};
+struct Tray {
+  std::shared_ptr<TrayIcon> icon;
+};
 // The settings window while it is open.
 struct SettingsWindow {
   QQuickWindow* window = nullptr;

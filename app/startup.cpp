@@ -13,6 +13,9 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/drop_handlers.h"
+#include "app/notify_glue.h"
+#include "app/tray_glue.h"
 #include "app/menus.h"
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
@@ -186,6 +189,8 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   app_menu::connect(*c->app, weak);
   c->show_menu();
   row_menu::connect(*c->app, weak);
+  // Dropped files wait for the recorder's queueing; until then drops are refused.
+  drags::connect(*c->app, weak, {});
 
   return c;
 }
@@ -222,8 +227,11 @@ int main(int argc, char** argv) {
   WeakController weak = c;
 
   // 20: without a menu-bar icon, closing the window ends the program.
+  if (tray_wanted) {
+    if (auto icon = tray::make(c->g(), weak)) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
+  }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());
-  (void)tray_wanted;
+  if (!snapshot) notifications::connect(weak);
 
   // 23-24: show the window and follow its scale factor.
   if (auto shown = c->app->show(); !shown) {

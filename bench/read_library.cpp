@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/library_gen.h"
@@ -105,11 +106,9 @@ struct Counts {
   size_t recordings = 0, metas = 0, notes = 0, transcripts = 0, turns = 0, others = 0, failures = 0;
 };
 
-// Reads every record of every recording folder, as loading the library does.
-Counts read_records(const fs::path& data) {
-  Counts c;
-  for (const auto& entry : fs::directory_iterator(data)) {
-    const fs::path& folder = entry.path();
+// Reads every record of one recording folder, as loading the library does.
+void read_folder(const fs::path& folder, Counts& c) {
+  {
     ++c.recordings;
     auto m = files::read<Meta>(folder / "meta.json");
     m ? ++c.metas : ++c.failures;
@@ -133,7 +132,28 @@ Counts read_records(const fs::path& data) {
     c.others += (s && *s) + (k && *k) + (a && *a);
     c.failures += !s + !k + !a;
   }
+}
+
+Counts read_records(const fs::path& data) {
+  Counts c;
+  for (const auto& entry : fs::directory_iterator(data)) read_folder(entry.path(), c);
   return c;
+}
+
+// The same, the folders shared out over several threads.
+size_t read_records_parallel(const fs::path& data, unsigned threads) {
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(data)) folders.push_back(entry.path());
+  std::vector<Counts> counts(threads);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      for (size_t i = t; i < folders.size(); i += threads) read_folder(folders[i], counts[t]);
+    });
+  for (auto& th : pool) th.join();
+  size_t failures = 0;
+  for (const auto& c : counts) failures += c.failures;
+  return failures;
 }
 
 }  // namespace
@@ -179,7 +199,8 @@ int main(int argc, char** argv) {
   // Warm the page cache, then take the best of several rounds of each.
   plain_read(data);
   const int rounds = 5;
-  Best plain, cat, records;
+  Best plain, cat, records, parallel;
+  const unsigned threads = 4;
   Counts counts;
   size_t plain_bytes = 0;
   for (int r = 0; r < rounds; ++r) {
@@ -197,6 +218,10 @@ int main(int argc, char** argv) {
     c0 = thread_cpu();
     counts = read_records(data);
     records.take(seconds_since(t0), thread_cpu() - c0);
+
+    t0 = std::chrono::steady_clock::now();
+    if (read_records_parallel(data, threads) != 0) std::fprintf(stderr, "parallel reading failed\n");
+    parallel.take(seconds_since(t0), 0);
   }
 
   std::printf("read back: %zu metas, %zu notes, %zu transcripts (%zu turns), %zu other records, %zu failures\n",
@@ -206,6 +231,7 @@ int main(int argc, char** argv) {
               plain.cpu);
   std::printf("cat of all files         %7.3f s %7.3f s\n", cat.wall, cat.cpu);
   std::printf("reading all records      %7.3f s %7.3f s\n", records.wall, records.cpu);
+  std::printf("records, %u threads      %7.3f s\n", threads, parallel.wall);
   std::printf("records / plain read     %7.2fx  %7.2fx   (goal: within 2x)\n", records.wall / plain.wall,
               records.cpu / plain.cpu);
   std::printf("records / cat            %7.2fx  %7.2fx\n", records.wall / cat.wall, records.cpu / cat.cpu);

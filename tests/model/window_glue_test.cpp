@@ -219,3 +219,58 @@ TEST_F(LoginItem, FailureIsReportedWithItsCause) {
   ASSERT_TRUE(err);
   EXPECT_TRUE(err->starts_with("Couldn't change Open at Login: ")) << *err;
 }
+
+#include "app/model/quit_guard.h"
+
+namespace {
+class FakeRecorder : public quit_guard::Recorder {
+ public:
+  bool running = true;
+  Result<fs::path> outcome = fs::path("/calls/20261231-101500.m4a");
+  int stops = 0;
+  bool recording() const override { return running; }
+  Result<fs::path> stop() override {
+    ++stops;
+    running = false;
+    return outcome;
+  }
+};
+}  // namespace
+
+TEST(QuitGuard, ARunningRecordingIsStoppedAndPutInLine) {
+  FakeRecorder rec;
+  std::vector<fs::path> queued;
+  EXPECT_TRUE(quit_guard::before_quit(&rec, [&](const fs::path& p) -> Result<> {
+    queued.push_back(p);
+    return {};
+  }));
+  EXPECT_EQ(rec.stops, 1);
+  EXPECT_EQ(queued, (std::vector<fs::path>{"/calls/20261231-101500.m4a"}));
+  // Nothing running: nothing is touched.
+  EXPECT_TRUE(quit_guard::before_quit(&rec, [&](const fs::path&) -> Result<> { return Error("unused"); }));
+  EXPECT_EQ(rec.stops, 1);
+  EXPECT_TRUE(quit_guard::before_quit(nullptr, {}));
+}
+
+TEST(QuitGuard, FailuresAreReportedAndLeaveTheSideFiles) {
+  FakeRecorder rec;
+  rec.outcome = Error("disk full").context("mixing the recording");
+  bool called = false;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(quit_guard::before_quit(&rec, [&](const fs::path&) -> Result<> {
+    called = true;
+    return {};
+  }));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(called);
+  EXPECT_NE(err.find("Could not save the recording before quitting: mixing the recording: disk full"),
+            std::string::npos)
+      << err;
+
+  FakeRecorder rec2;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(quit_guard::before_quit(&rec2, [](const fs::path&) -> Result<> { return Error("queue locked"); }));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not put the recording in line before quitting: "
+                                                        "queue locked"),
+            std::string::npos);
+}

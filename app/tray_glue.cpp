@@ -1,0 +1,49 @@
+#include "app/tray_glue.h"
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+
+namespace tray {
+
+State state_of(const TrayData& d) {
+  State s;
+  s.status = d.status.toStdString();
+  s.can_record = d.can_record;
+  s.recording = d.recording;
+  s.elapsed = d.elapsed.toStdString();
+  s.warning = d.warning.toStdString();
+  for (int i = 0; i < d.mics->count(); ++i) {
+    auto e = d.mics->row<MenuEntry>(i);
+    s.mics.push_back({e.key.toStdString(), e.icon.toStdString(), e.title.toStdString()});
+  }
+  return s;
+}
+
+std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak) {
+  if (std::getenv("KAVRO_SNAPSHOT") || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  auto icon = std::make_unique<TrayIcon>(true);
+  TrayData* d = g.tray;
+  TrayIcon* t = icon.get();
+  auto follow = [d, t] { t->update(state_of(*d), d->icon.value<QImage>()); };
+  for (auto changed : {&TrayData::can_record_changed, &TrayData::elapsed_changed, &TrayData::icon_changed,
+                       &TrayData::recording_changed, &TrayData::status_changed, &TrayData::warning_changed})
+    QObject::connect(d, changed, t, follow);
+  QObject::connect(d->mics, &RowList::modelReset, t, follow);
+  follow();
+  // The menu's choices go out through the global's own callbacks.
+  QObject::connect(t, &TrayIcon::record, d, &TrayData::record);
+  QObject::connect(t, &TrayIcon::stop, d, &TrayData::stop);
+  QObject::connect(t, &TrayIcon::open, d, &TrayData::open);
+  QObject::connect(t, &TrayIcon::quit, d, &TrayData::quit);
+  QObject::connect(t, &TrayIcon::mic_picked, d, &TrayData::mic_picked);
+  // The answers that need nothing beyond the window.
+  QObject::connect(d, &TrayData::open, d, [weak] {
+    if (auto c = weak.lock()) c->bring_forward();
+  });
+  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
+  QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
+  return icon;
+}
+
+}  // namespace tray

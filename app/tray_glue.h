@@ -1,0 +1,20 @@
+// The tray icon beside the main window: made from the TrayData global,
+// answering its menu through the Controller.
+#pragma once
+
+#include <memory>
+
+#include "app/controller.h"
+#include "app/model/tray_menu.h"
+#include "app/ui/frame/tray_icon.h"
+
+namespace tray {
+
+// The tray's state as the global holds it.
+State state_of(const TrayData& d);
+
+// The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
+// bound and following TrayData; none otherwise (closing the window then quits).
+std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak);
+
+}  // namespace tray

@@ -1,0 +1,40 @@
+import QtQuick
+import Kavro.Foundation
+
+// One button of the confirmation alert: a pill, grey or in the destructive look.
+Item {
+    id: root
+    property bool destructive: false
+    property string text
+    signal clicked()
+
+    height: 28
+
+    Rectangle {
+        objectName: "fill"
+        x: 0
+        y: 0
+        width: root.width
+        height: 28
+        radius: 14
+        color: root.destructive ? (area.pressed ? "#f7b7b6" : "#ffd1d0")
+                                : (area.pressed ? "#dadada" : "#eaeaea")
+    }
+    SystemText {
+        objectName: "label"
+        text: root.text
+        width: natural_width
+        height: 15
+        x: Metrics.snap((root.width - natural_width) / 2, Theme.scale)
+        y: Metrics.snap(6.5, Theme.scale)
+        color: root.destructive ? "#ff383c" : Theme.label
+    }
+    MouseArea {
+        id: area
+        x: 0
+        y: 0
+        width: root.width
+        height: 28
+        onClicked: root.clicked()
+    }
+}

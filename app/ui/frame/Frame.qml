@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import Kavro.Foundation
+import Kavro.Window
+
+// The main window: the sidebar, the recording list column and the content
+// card with one screen, the window-wide drop of audio files, and the toast,
+// the sheets and the first-recording notice over everything. It decides
+// nothing: every screen follows the globals the logic writes.
+ApplicationWindow {
+    id: root
+    objectName: "frame"
+    title: "kavro"
+    color: Theme.tint
+    width: 1440
+    height: 900
+    minimumWidth: 1100
+    minimumHeight: 700
+    visible: false
+    font.family: Theme.text_font
+    font.pixelSize: 14
+
+    // Where the other groups' screens come from; an empty host shows nothing.
+    property url sidebar_source: ""
+    property url list_source: ""
+    property url note_source: ""
+    property url folder_source: ""
+    property url models_source: ""
+    property url actions_source: ""
+    property url dictionary_source: ""
+    property url speakers_source: ""
+    property url update_source: ""
+    property url add_source: ""
+    property url reprocess_source: ""
+    property url notice_source: ""
+
+    readonly property bool library_view: App.sidebar_key !== "actions" && App.sidebar_key !== "dictionary"
+    readonly property bool list_visible: library_view && AppMenu.list_shown
+    readonly property real card_x: list_visible ? App.note_left : App.sidebar_width
+    readonly property real card_y: Theme.titlebar_height + 10
+    readonly property real card_width: width - card_x - 10
+    readonly property real card_height: content.height - card_y - 10
+    // The content card's screen, first match wins.
+    readonly property string screen: App.sidebar_key === "actions" ? "actions"
+        : App.sidebar_key === "dictionary" ? "dictionary"
+        : App.folder_page_open ? "folder"
+        : ModelsData.needed ? "models" : "note"
+
+    // The drag data the logic reads: the plain text and the dropped addresses.
+    function drag_data(drag) {
+        var urls = []
+        for (var i = 0; i < drag.urls.length; ++i) urls.push(String(drag.urls[i]))
+        return drag.hasText ? { text: drag.text, urls: urls } : { urls: urls }
+    }
+
+    menuBar: WindowMenuBar {}
+
+    Item {
+        id: content
+        objectName: "content"
+        x: 0
+        y: 0
+        width: root.width
+        height: root.height - (root.menuBar ? root.menuBar.height : 0)
+
+        DropArea {
+            objectName: "window_drop"
+            x: 0
+            y: 0
+            width: content.width
+            height: content.height
+            onEntered: (drag) => { drag.accepted = Drags.has_audio(root.drag_data(drag)) }
+            onDropped: (drop) => {
+                var data = root.drag_data(drop)
+                if (!Drags.has_audio(data)) return
+                Drags.files_dropped(data)
+                drop.accept()
+            }
+        }
+
+        Loader {
+            objectName: "sidebar_host"
+            x: 0
+            y: 0
+            width: App.sidebar_width
+            height: content.height
+            source: root.sidebar_source
+        }
+
+        Loader {
+            objectName: "list_host"
+            active: root.list_visible
+            x: App.sidebar_width
+            y: root.card_y
+            width: App.note_left - App.sidebar_width
+            height: root.card_height
+            source: root.list_source
+        }
+
+        Item {
+            id: card
+            objectName: "card"
+            x: root.card_x
+            y: root.card_y
+            width: root.card_width
+            height: root.card_height
+
+            Rectangle {
+                x: 0
+                y: 0
+                width: card.width
+                height: card.height
+                color: Theme.card
+                border.width: 1
+                border.color: Theme.line
+                radius: Theme.radius_large
+            }
+            // Square left corners where the card meets the list column.
+            Rectangle {
+                objectName: "card_square_left"
+                visible: root.list_visible
+                x: 0
+                y: 0
+                width: Theme.radius_large + 1
+                height: card.height
+                color: Theme.card
+                Rectangle { x: 0; y: 0; width: parent.width; height: 1; color: Theme.line }
+                Rectangle { x: 0; y: parent.height - 1; width: parent.width; height: 1; color: Theme.line }
+                Rectangle { x: 0; y: 0; width: 1; height: parent.height; color: Theme.line }
+            }
+
+            Item {
+                objectName: "card_clip"
+                x: 1
+                y: 1
+                width: card.width - 2
+                height: card.height - 2
+                clip: true
+                Loader {
+                    objectName: "screen_host"
+                    property string screen: root.screen
+                    x: -1
+                    y: -1
+                    width: root.card_width
+                    height: root.card_height
+                    source: screen === "actions" ? root.actions_source
+                        : screen === "dictionary" ? root.dictionary_source
+                        : screen === "folder" ? root.folder_source
+                        : screen === "models" ? root.models_source : root.note_source
+                }
+            }
+        }
+
+        Loader {
+            objectName: "toast_host"
+            active: Toast.text !== ""
+            x: 0
+            y: 0
+            width: content.width
+            height: content.height
+            sourceComponent: ToastCard {
+                area_width: content.width
+                area_height: content.height
+            }
+        }
+
+        SheetHost { key: "speakers"; source: root.speakers_source }
+        Loader {
+            objectName: "alert_host"
+            active: Sheets.current === "delete"
+            x: 0
+            y: 0
+            width: content.width
+            height: content.height
+            sourceComponent: Alert {
+                width: content.width
+                height: content.height
+            }
+        }
+        SheetHost { key: "update"; source: root.update_source }
+        SheetHost { key: "add"; source: root.add_source }
+        SheetHost { key: "reprocess"; source: root.reprocess_source }
+
+        Loader {
+            objectName: "notice_host"
+            active: Calls.notice_visible
+            x: 0
+            y: 0
+            width: content.width
+            height: content.height
+            source: root.notice_source
+        }
+    }
+}

@@ -1,0 +1,294 @@
+// The main window frame offscreen: which screen and overlays exist for each
+// state, their geometry, the menu bar, and pictures at scale 2.
+#include <cmath>
+#include <filesystem>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/ui/foundation/icons.h"
+#include "app/ui/frame/frame.h"
+#include "app/window.h"
+
+namespace {
+
+int argc = 1;
+char arg0[] = "frame_test";
+char* argv[] = {arg0, nullptr};
+
+template <class G, class V>
+void put(G* g, V G::*member, V value, void (G::*changed)()) {
+  g->*member = std::move(value);
+  (g->*changed)();
+}
+
+double snap(double v, double scale) { return std::floor(v * scale + 0.5) / scale; }
+
+}  // namespace
+
+class Frame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    if (!QApplication::instance()) {
+      new QApplication(argc, argv);
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    frame::link();
+  }
+  void SetUp() override {
+    auto made = MainWindow::create(frame::kRoot);
+    ASSERT_TRUE(made) << made.error().full();
+    w = std::move(*made);
+    icons::install(*w->g.icons, std::make_shared<icons::Icons>());
+    w->g.theme->scale = 2;
+    emit w->g.theme->scale_changed();
+    // The window global starts the note column's edge at 0; the frame
+    // expects the preferences' default sum until the logic writes it.
+    put(w->g.app, &App::note_left, qreal(550), &App::note_left_changed);
+    w->window()->resize(1100, 700);
+    ASSERT_TRUE(w->show());
+    QTest::qWait(20);
+  }
+  QQuickItem* item(const char* name) {
+    auto* found = w->window()->findChild<QQuickItem*>(name);
+    if (!found) ADD_FAILURE() << "no item " << name;
+    return found;
+  }
+  QVariant prop(const char* name, const char* p) {
+    auto* i = item(name);
+    return i ? i->property(p) : QVariant();
+  }
+  bool exists(const char* name) { return w->window()->findChild<QQuickItem*>(name) != nullptr; }
+  Globals& g() { return w->g; }
+  void picture(const char* name) {
+    QTest::qWait(30);
+    QImage image = w->window()->grabWindow();
+    std::filesystem::path dir = std::filesystem::path(KAVRO_BINARY_DIR) / "pictures";
+    std::filesystem::create_directories(dir);
+    image.save(QString::fromStdString((dir / (std::string("frame_") + name + ".png")).string()));
+  }
+  std::unique_ptr<MainWindow> w;
+};
+
+TEST_F(Frame, WindowSettings) {
+  EXPECT_EQ(w->window()->title(), "kavro");
+  EXPECT_EQ(w->window()->minimumSize(), QSize(1100, 700));
+  EXPECT_EQ(w->window()->color(), QColor("#e7dfd0"));
+}
+
+TEST_F(Frame, ScreenForEachState) {
+  struct Case {
+    const char* key;
+    bool folder_page;
+    bool models_needed;
+    bool list_shown;
+    const char* screen;
+    bool list;
+  } cases[] = {
+      {"all", false, false, true, "note", true},          {"memos", false, true, true, "models", true},
+      {"queue", true, true, true, "folder", true},         {"actions", true, true, true, "actions", false},
+      {"dictionary", false, false, true, "dictionary", false}, {"", false, false, true, "note", true},
+      {"Actions", false, false, true, "note", true},      {"folder=Work", false, false, false, "note", false},
+      {"review", true, false, false, "folder", false},
+  };
+  for (const Case& c : cases) {
+    put(g().app, &App::sidebar_key, QString(c.key), &App::sidebar_key_changed);
+    put(g().app, &App::folder_page_open, c.folder_page, &App::folder_page_open_changed);
+    put(g().models, &ModelsData::needed, c.models_needed, &ModelsData::needed_changed);
+    put(g().menu, &AppMenu::list_shown, c.list_shown, &AppMenu::list_shown_changed);
+    EXPECT_EQ(prop("screen_host", "screen").toString(), c.screen) << c.key;
+    EXPECT_EQ(prop("list_host", "active").toBool(), c.list) << c.key;
+    // The card starts where the list ends, or at the sidebar without a list;
+    // its left corners are square only beside the list.
+    EXPECT_EQ(prop("card", "x").toDouble(), c.list ? 550.0 : 0.0) << c.key;
+    EXPECT_EQ(prop("card_square_left", "visible").toBool(), c.list) << c.key;
+  }
+}
+
+TEST_F(Frame, ColumnGeometry) {
+  double content_h = item("content")->height();
+  EXPECT_EQ(prop("list_host", "x").toDouble(), 0);
+  EXPECT_EQ(prop("list_host", "width").toDouble(), 550);
+  EXPECT_EQ(prop("card", "width").toDouble(), 1100 - 550 - 10);
+  EXPECT_EQ(prop("card", "y").toDouble(), 10);
+  EXPECT_EQ(prop("card", "height").toDouble(), content_h - 20);
+  put(g().app, &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
+  put(g().theme, &Theme::titlebar_height, qreal(28), &Theme::titlebar_height_changed);
+  EXPECT_EQ(prop("list_host", "x").toDouble(), 210);
+  EXPECT_EQ(prop("list_host", "width").toDouble(), 340);
+  EXPECT_EQ(prop("list_host", "y").toDouble(), 38);
+  EXPECT_EQ(prop("card", "height").toDouble(), content_h - 48);
+  EXPECT_EQ(prop("sidebar_host", "width").toDouble(), 210);
+  EXPECT_EQ(prop("sidebar_host", "height").toDouble(), content_h);
+  put(g().app, &App::sidebar_key, QString("actions"), &App::sidebar_key_changed);
+  EXPECT_EQ(prop("card", "x").toDouble(), 210);
+  EXPECT_EQ(prop("card", "width").toDouble(), 1100 - 210 - 10);
+}
+
+TEST_F(Frame, SheetsByKey) {
+  const char* hosts[] = {"speakers_host", "alert_host", "update_host", "add_host", "reprocess_host"};
+  struct Case {
+    const char* key;
+    int open;  // index into hosts, -1 for none
+  } cases[] = {{"speakers", 0}, {"delete", 1}, {"update", 2}, {"add", 3}, {"reprocess", 4},
+               {"", -1},        {"Add", -1},   {" add", -1},  {"sheet", -1}};
+  for (const Case& c : cases) {
+    put(g().sheets, &Sheets::current, QString(c.key), &Sheets::current_changed);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(prop(hosts[i], "active").toBool(), i == c.open) << c.key << " " << hosts[i];
+  }
+  // The sheets lie over the toast and under the notice.
+  auto order = item("content")->childItems();
+  auto at = [&](const char* n) {
+    for (int i = 0; i < order.size(); ++i)
+      if (order[i]->objectName() == n) return i;
+    return -1;
+  };
+  EXPECT_LT(at("toast_host"), at("speakers_host"));
+  EXPECT_LT(at("speakers_host"), at("alert_host"));
+  EXPECT_LT(at("alert_host"), at("update_host"));
+  EXPECT_LT(at("reprocess_host"), at("notice_host"));
+}
+
+TEST_F(Frame, AlertGeometryAndKeys) {
+  put(g().alert, &AlertData::title, QString("Move “Weekly sync” to the Trash?"), &AlertData::title_changed);
+  put(g().alert, &AlertData::message,
+      QString("Its audio, transcript, summary and actions go to the Trash, where you can put them back."),
+      &AlertData::message_changed);
+  put(g().sheets, &Sheets::current, QString("delete"), &Sheets::current_changed);
+  QTest::qWait(20);
+  ASSERT_TRUE(exists("alert_card"));
+  double H = item("content")->height();
+  double t = prop("alert_title", "height").toDouble(), m = prop("alert_message", "height").toDouble();
+  EXPECT_GT(m, t);  // the message wraps over several lines
+  EXPECT_EQ(prop("alert_card", "width").toDouble(), 260);
+  EXPECT_DOUBLE_EQ(prop("alert_card", "height").toDouble(), t + m + 122);
+  EXPECT_DOUBLE_EQ(prop("alert_card", "x").toDouble(), snap((1100 - 260) / 2.0, 2));
+  EXPECT_DOUBLE_EQ(prop("alert_card", "y").toDouble(), snap((H - (t + m + 122)) / 2, 2));
+  EXPECT_DOUBLE_EQ(prop("alert_confirm", "y").toDouble(), t + m + 44);
+  EXPECT_DOUBLE_EQ(prop("alert_cancel", "y").toDouble(), t + m + 78);
+  EXPECT_EQ(prop("alert_confirm", "destructive").toBool(), true);
+  EXPECT_EQ(prop("alert_cancel", "destructive").toBool(), false);
+  picture("alert");
+
+  QSignalSpy cancel(g().alert, &AlertData::cancel), confirm(g().alert, &AlertData::confirm);
+  QTest::keyClick(w->window(), Qt::Key_Return);
+  QTest::keyClick(w->window(), Qt::Key_A);
+  EXPECT_EQ(cancel.count(), 0);
+  QTest::keyClick(w->window(), Qt::Key_Escape);
+  EXPECT_EQ(cancel.count(), 1);
+  // A click on the card does nothing; outside it cancels; the buttons answer.
+  auto* card = item("alert_card");
+  QPointF inside = card->mapToScene(QPointF(130, 12));
+  QTest::mouseClick(w->window(), Qt::LeftButton, {}, inside.toPoint());
+  EXPECT_EQ(cancel.count(), 1);
+  QTest::mouseClick(w->window(), Qt::LeftButton, {}, QPoint(20, 300));
+  EXPECT_EQ(cancel.count(), 2);
+  QPointF ok = item("alert_confirm")->mapToScene(QPointF(114, 14));
+  QTest::mouseClick(w->window(), Qt::LeftButton, {}, ok.toPoint());
+  EXPECT_EQ(confirm.count(), 1);
+  // The alert never closes itself.
+  EXPECT_TRUE(exists("alert_card"));
+  put(g().alert, &AlertData::destructive, false, &AlertData::destructive_changed);
+  put(g().alert, &AlertData::confirm_label, QString("Delete Folder"), &AlertData::confirm_label_changed);
+  picture("alert_plain");
+}
+
+TEST_F(Frame, ToastWidthAndLooks) {
+  EXPECT_FALSE(exists("toast_card"));
+  put(g().toast, &Toast::good, true, &Toast::good_changed);
+  put(g().toast, &Toast::text, QString("Saved"), &Toast::text_changed);
+  QTest::qWait(20);
+  ASSERT_TRUE(exists("toast_card"));
+  double icon_w = item("toast_icon")->width(), link_w = item("toast_dismiss")->width();
+  double msg_w = prop("toast_message", "natural_width").toDouble();
+  double width = prop("toast_card", "width").toDouble();
+  EXPECT_DOUBLE_EQ(width, icon_w + msg_w + link_w + 20 + 32);
+  EXPECT_LT(width, 200);
+  EXPECT_EQ(prop("toast_fill", "color").value<QColor>(), QColor("#fbf8f2"));
+  EXPECT_EQ(prop("toast_icon", "name").toString(), "checkmark.circle.fill");
+  EXPECT_EQ(prop("toast_icon", "color").value<QColor>(), QColor("#1f3fb5"));
+  double H = item("content")->height();
+  double h = prop("toast_card", "height").toDouble();
+  EXPECT_DOUBLE_EQ(prop("toast_card", "y").toDouble() + h, H - 22);
+  EXPECT_DOUBLE_EQ(prop("toast_card", "x").toDouble(), snap((1100 - width) / 2, 2));
+  picture("toast_good");
+
+  QQuickItem* card_before = item("toast_card");
+  put(g().toast, &Toast::good, false, &Toast::good_changed);
+  QString long_text;
+  for (int i = 0; i < 30; ++i) long_text += "Could not file the recording: the folder is gone. ";
+  put(g().toast, &Toast::text, long_text, &Toast::text_changed);
+  QTest::qWait(20);
+  EXPECT_EQ(item("toast_card"), card_before);  // changed in place
+  EXPECT_DOUBLE_EQ(prop("toast_card", "width").toDouble(), 1100 - 80);
+  EXPECT_EQ(prop("toast_message", "line_count").toInt(), 2);
+  EXPECT_TRUE(prop("toast_message", "truncated").toBool());
+  EXPECT_GT(prop("toast_card", "height").toDouble(), h);
+  EXPECT_EQ(prop("toast_fill", "color").value<QColor>(), QColor("#f5e3b3"));
+  EXPECT_EQ(prop("toast_icon", "name").toString(), "exclamationmark.triangle.fill");
+  picture("toast_warning");
+
+  // Under an open sheet; then gone with an empty text.
+  put(g().sheets, &Sheets::current, QString("delete"), &Sheets::current_changed);
+  picture("toast_under_alert");
+  QSignalSpy dismissed(g().toast, &Toast::dismissed);
+  put(g().sheets, &Sheets::current, QString(), &Sheets::current_changed);
+  QTest::qWait(20);
+  QPointF link = item("toast_dismiss")->mapToScene(QPointF(5, 5));
+  QTest::mouseClick(w->window(), Qt::LeftButton, {}, link.toPoint());
+  EXPECT_EQ(dismissed.count(), 1);
+  put(g().toast, &Toast::text, QString(), &Toast::text_changed);
+  QTest::qWait(20);
+  EXPECT_FALSE(exists("toast_card"));
+}
+
+TEST_F(Frame, MenuBar) {
+  struct Case {
+    const char* item;
+    const char* title;
+    const char* keys;
+    bool enabled;
+  } cases[] = {
+      {"menu_record", "Record", "Ctrl+R", true},          {"menu_add", "Add Audio File…", "Ctrl+O", true},
+      {"menu_wispr", "Import from Wispr", "", false},      {"menu_settings", "Settings…", "Ctrl+,", true},
+      {"menu_quit", "Quit kavro", "Ctrl+Q", true},         {"menu_list", "Hide Recordings List", "Ctrl+0", true},
+      {"menu_play", "Play", "Ctrl+Return", false},         {"menu_back", "Back 5 Seconds", "Ctrl+Left", false},
+      {"menu_speed", "Speed 1×", "", true},                {"menu_move", "Move to Memos", "", false},
+      {"menu_speakers", "Confirm Speakers…", "Ctrl+K", false}, {"menu_delete", "Delete Conversation…", "", false},
+      {"menu_acknowledgements", "Acknowledgements", "", false},
+  };
+  QObject* bar = w->window()->findChild<QObject*>("menu_bar");
+  ASSERT_NE(bar, nullptr);
+  for (const Case& c : cases) {
+    QObject* i = bar->findChild<QObject*>(c.item);
+    ASSERT_NE(i, nullptr) << c.item;
+    EXPECT_EQ(i->property("text").toString(), c.title) << c.item;
+    EXPECT_EQ(i->property("keys").toString(), c.keys) << c.item;
+    EXPECT_EQ(i->property("enabled").toBool(), c.enabled) << c.item;
+  }
+  QSignalSpy picked(g().menu, &AppMenu::picked);
+  // Ctrl+0 toggles the list without reaching the logic.
+  QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_FALSE(g().menu->list_shown);
+  EXPECT_EQ(bar->findChild<QObject*>("menu_list")->property("text").toString(), "Show Recordings List");
+  QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_TRUE(g().menu->list_shown);
+  // Disabled items' shortcuts do nothing; enabled ones report their id.
+  QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(w->window(), Qt::Key_R, Qt::ControlModifier);
+  put(g().menu, &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
+  put(g().menu, &AppMenu::playing, true, &AppMenu::playing_changed);
+  EXPECT_EQ(bar->findChild<QObject*>("menu_play")->property("text").toString(), "Pause");
+  QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(picked.count(), 2);
+  EXPECT_EQ(picked[0][0].toString(), "record");
+  EXPECT_EQ(picked[1][0].toString(), "play");
+  picture("window");
+}
