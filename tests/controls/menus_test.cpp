@@ -132,6 +132,14 @@ TEST(PopUp, SizeOpensBelowAndPicksClose) {
   EXPECT_EQ(controls_test::pos_in(panel, pop), QPointF(0, 26));
   EXPECT_EQ(panel->property("icon_column").toBool(), true);
   EXPECT_EQ(panel->width(), panel->property("implicitWidth").toDouble());
+  // The menu reads the opener's globals: its rows follow the window's scale.
+  auto* entry = find_in(find_in(panel, "row1"), "title");
+  EXPECT_EQ(entry->y(), 4.5);
+  s.theme().scale = 1;
+  emit s.theme().scale_changed();
+  EXPECT_EQ(entry->y(), 5);
+  s.theme().scale = 2;
+  emit s.theme().scale_changed();
 
   // A second click closes the open menu before the new one shows: one at a time.
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(pop));

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Templates as T
 import Kavro.Foundation
+import Kavro.Controls
 
 // A compact drop-down button: the current choice and an up-and-down chevron;
 // a click opens the choices in a menu panel just below it. Picking closes the
@@ -79,28 +79,14 @@ Item {
 
     Component {
         id: menu
-        T.Popup {
+        MenuPopup {
             id: popup
             objectName: "menu"
             x: 0
             y: 26
-            padding: 0
-            margins: -1
-            modal: false
-            focus: false
-            closePolicy: T.Popup.CloseOnPressOutside
-            background: null
-            implicitWidth: panel.implicitWidth
-            implicitHeight: panel.implicitHeight
-            contentItem: MenuPanel {
-                id: panel
-                objectName: "panel"
-                entries: root.entries
-                icon_column: true
-                width: implicitWidth
-                height: implicitHeight
-                onPicked: (key) => root.pick(key)
-            }
+            entries: root.entries
+            icon_column: true
+            onPicked: (key) => root.pick(key)
             onClosed: {
                 if (root.open_menu === popup)
                     root.open_menu = null
