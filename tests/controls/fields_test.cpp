@@ -91,7 +91,8 @@ TEST(Field, OneLineKeepsOneLineAndEscapeGoesOn) {
   ASSERT_TRUE(load(s, R"qml(FocusScope { width: 400; height: 100
     property int escapes: 0
     Keys.onEscapePressed: escapes++
-    Field { objectName: "f"; x: 10; y: 10; width: 70 } })qml"));
+    Field { objectName: "f"; x: 10; y: 10; width: 70 }
+    Field { objectName: "next"; x: 10; y: 50; width: 70 } })qml"));
   auto win = controls_test::show(s);
   auto* f = find(s, "f");
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(f));
@@ -102,6 +103,12 @@ TEST(Field, OneLineKeepsOneLineAndEscapeGoesOn) {
   QTest::keyClick(win.get(), Qt::Key_Escape);
   EXPECT_EQ(s.root()->property("escapes").toInt(), 1);
   EXPECT_EQ(f->property("text").toString(), "two lines");
+  // Tab types nothing: it moves on, which ends the editing.
+  QSignalSpy edited(f, SIGNAL(edited(QString)));
+  QTest::keyClick(win.get(), Qt::Key_Tab);
+  EXPECT_EQ(f->property("text").toString(), "two lines");
+  EXPECT_TRUE(editor(find(s, "next"))->hasActiveFocus());
+  EXPECT_EQ(edited.count(), 1);
 }
 
 TEST(Field, MultiLineGrowsAndReturnBreaksTheLine) {

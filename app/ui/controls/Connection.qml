@@ -43,7 +43,7 @@ Item {
     Layout.fillWidth: true
     Layout.minimumHeight: fixed_height
     Layout.preferredHeight: fixed_height
-    Layout.maximumHeight: busy ? Number.MAX_VALUE : fixed_height
+    Layout.maximumHeight: busy ? Infinity : fixed_height
 
     Loader {
         active: root.busy

@@ -47,6 +47,7 @@ Rectangle {
         color: Theme.ink
         verticalAlignment: TextInput.AlignTop
         selectByMouse: true
+        activeFocusOnTab: true
         clip: true
         cursorDelegate: Rectangle {
             width: 1

@@ -52,6 +52,7 @@ Item {
         verticalAlignment: TextEdit.AlignTop
         selectByMouse: true
         persistentSelection: false
+        activeFocusOnTab: true
         cursorDelegate: Rectangle {
             width: 1
             color: edit.color
@@ -61,6 +62,9 @@ Item {
         Accessible.editable: true
         Accessible.readOnly: false
 
+        // Tab moves the focus on, as in any one-line input, instead of typing a tab.
+        Keys.onTabPressed: (event) => root.move_focus(event, true)
+        Keys.onBacktabPressed: (event) => root.move_focus(event, false)
         Keys.onReturnPressed: (event) => root.on_return(event)
         Keys.onEnterPressed: (event) => root.on_return(event)
 
@@ -89,6 +93,13 @@ Item {
                 root.focus_left(text)
             }
         }
+    }
+
+    function move_focus(event, forward) {
+        event.accepted = true
+        var next = edit.nextItemInFocusChain(forward)
+        if (next && next !== edit)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
 
     function on_return(event) {

@@ -69,6 +69,7 @@ Item {
         echoMode: root.password ? TextInput.Password : TextInput.Normal
         passwordCharacter: "\u2022"
         selectByMouse: true
+        activeFocusOnTab: true
         clip: true
         cursorDelegate: Rectangle {
             width: 1
