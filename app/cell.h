@@ -52,6 +52,7 @@ class Cell {
   }
 
   bool in_use() const { return writing_ || readers_ > 0; }
+  bool being_changed() const { return writing_; }
 
  private:
   [[noreturn]] void conflict(const char* what) const {

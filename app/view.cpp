@@ -154,27 +154,49 @@ void State::show(Controller& c, const Globals& g) const {
   std::unordered_map<std::string_view, std::size_t> waiting;
   for (const Recording* r : library::queue(recordings))
     if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
-  QVariantList rows;
-  rows.reserve(qsizetype(listed.size() + 8));
+  // Each row's texts are made when the list first reads it; the list holds
+  // the recordings' places, so a refresh costs nothing per row it never shows.
+  struct Entry {
+    std::string title;  // a heading's
+    std::size_t index = 0;
+    std::string id;  // empty for a heading
+    std::size_t position = 0;
+  };
+  auto entries = std::make_shared<std::vector<Entry>>();
+  entries->reserve(listed.size() + 8);
+  const Recording* first = recordings.data();
   for (const auto& section : library::sections(listed, sidebar, today)) {
-    ListRow heading;
-    heading.title = q(section.title);
-    heading.heading = true;
-    rows.push_back(QVariant::fromValue(heading));
+    entries->push_back(Entry{section.title, 0, {}, 0});
     for (const Recording* r : section.recordings) {
       auto at = waiting.find(r->meta.id);
-      auto status = library::status(*r, at == waiting.end() ? 0 : at->second);
-      ListRow row;
-      row.details = q(library::details(*r));
-      row.id = q(r->meta.id);
-      row.status = q(status.text);
-      row.status_icon = q(status.icon);
-      row.title = q(Recording::title(*r));
-      row.tone = status.tone;
-      rows.push_back(QVariant::fromValue(row));
+      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, at == waiting.end() ? 0 : at->second});
     }
   }
-  app->rows->set(std::move(rows));
+  int count = int(entries->size());
+  app->rows->set_made(count, [entries, weak = c.me](int i) -> QVariant {
+    const Entry& e = (*entries)[std::size_t(i)];
+    ListRow row;
+    if (e.id.empty()) {
+      row.title = q(e.title);
+      row.heading = true;
+      return QVariant::fromValue(row);
+    }
+    auto c = weak.lock();
+    if (!c || c->view.being_changed()) return QVariant::fromValue(row);
+    auto v = c->view.read();
+    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == e.id
+                             ? &v->recordings[e.index]
+                             : v->find(e.id);
+    if (!r) return QVariant::fromValue(row);
+    auto status = library::status(*r, e.position);
+    row.details = q(library::details(*r));
+    row.id = q(r->meta.id);
+    row.status = q(status.text);
+    row.status_icon = q(status.icon);
+    row.title = q(Recording::title(*r));
+    row.tone = status.tone;
+    return QVariant::fromValue(row);
+  });
 
   // 6: the empty state.
   std::string empty_title, empty_body, empty_icon;

@@ -161,6 +161,20 @@ int main(int argc, char** argv) {
     time("open_my_actions", [&] { std::size_t n = 0; for (auto& r : v->recordings) n += Recording::open_my_actions(r); (void)n; });
     time("view show", [&] { v->show(*c, c->g()); });
   }
+  if (getenv("KAVRO_BENCH_PARTS")) {
+    auto time = [](const char* what, auto&& f) {
+      auto t = Clock::now();
+      for (int i = 0; i < 5; ++i) f();
+      fmt::print("  {}: {:.2f} ms\n", what, ms(Clock::now() - t) / 5);
+    };
+    c->search("re");
+    time("search state only", [&] { c->view.write()->search = "rel"; });
+    time("view show (search)", [&] { c->view.read()->show(*c, c->g()); });
+    time("folder page", [&] { c->show_folder_page(); });
+    time("note", [&] { c->show_note(); });
+    time("menu", [&] { c->show_menu(); });
+    time("whole show", [&] { c->show(); });
+  }
   c.reset();
   if (keep.empty()) fs::remove_all(root);
   return 0;

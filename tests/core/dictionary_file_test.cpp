@@ -307,16 +307,25 @@ TEST(DictionaryFileSave, RefusesWhenChangedSinceSeen) {
 }
 
 TEST(DictionaryFileSave, WriteFailureLeavesFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
   TempDir dir;
   auto path = dir.path() / "dictionary.yml";
   spit(path, "people: []\n");
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  // The file beside cannot be written: a folder with something in it stands
+  // there (this holds for root too, unlike a read-only folder).
+  fs::create_directories(dir.path() / "dictionary.yml.tmp" / "x");
   auto r = dictionary_file::save(dict(Json::array({Json{{"name", "A"}}}), Json::array()), path);
-  fs::permissions(dir.path(), fs::perms::owner_all);
   ASSERT_FALSE(r.has_value());
   EXPECT_TRUE(r.error().error.starts_with("the dictionary could not be written: ")) << r.error().error;
   EXPECT_EQ(slurp(path), "people: []\n");
+
+  if (::geteuid() != 0) {
+    fs::remove_all(dir.path() / "dictionary.yml.tmp");
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    auto r2 = dictionary_file::save(dict(Json::array({Json{{"name", "A"}}}), Json::array()), path);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_FALSE(r2.has_value());
+    EXPECT_EQ(slurp(path), "people: []\n");
+  }
 }
 
 TEST(DictionaryFileSave, FailedBackupOrFolderLeavesFile) {

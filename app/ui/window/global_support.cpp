@@ -10,7 +10,8 @@ QVariant RowList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_.size()) return {};
   int prop = role - Qt::UserRole;
   if (prop < 0 || prop >= type_->propertyCount()) return {};
-  return type_->property(prop).readOnGadget(rows_.at(index.row()).constData());
+  QVariant row = get(index.row());
+  return type_->property(prop).readOnGadget(row.constData());
 }
 
 QHash<int, QByteArray> RowList::roleNames() const {
@@ -21,6 +22,7 @@ QHash<int, QByteArray> RowList::roleNames() const {
 
 QVariant RowList::get(int index) const {
   if (index < 0 || index >= rows_.size()) return {};
+  if (!rows_.at(index).isValid() && make_) rows_[index] = make_(index);
   return rows_.at(index);
 }
 
@@ -28,6 +30,16 @@ void RowList::set(QVariantList rows) {
   bool count_changes = rows.size() != rows_.size();
   beginResetModel();
   rows_ = std::move(rows);
+  make_ = nullptr;
+  endResetModel();
+  if (count_changes) emit count_changed();
+}
+
+void RowList::set_made(int count, std::function<QVariant(int)> make) {
+  bool count_changes = count != rows_.size();
+  beginResetModel();
+  rows_ = QVariantList(count);
+  make_ = std::move(make);
   endResetModel();
   if (count_changes) emit count_changed();
 }

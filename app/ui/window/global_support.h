@@ -31,15 +31,16 @@ class RowList : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
 
   int count() const { return int(rows_.size()); }
-  const QVariantList& rows() const { return rows_; }
   // One row record, or an empty value past the end.
   Q_INVOKABLE QVariant get(int index) const;
 
   void set(QVariantList rows);
+  // A new list of `count` rows, each made by `make` when it is first read.
+  void set_made(int count, std::function<QVariant(int)> make);
   void set_row(int index, QVariant row);
   template <class Row>
   Row row(int index) const {
-    return rows_.at(index).value<Row>();
+    return get(index).value<Row>();
   }
 
  signals:
@@ -47,7 +48,8 @@ class RowList : public QAbstractListModel {
 
  private:
   const QMetaObject* type_;
-  QVariantList rows_;
+  mutable QVariantList rows_;  // an invalid value: not made yet
+  std::function<QVariant(int)> make_;
 };
 
 // Writes value into g->*member and emits the change signal, unless the member
