@@ -1,5 +1,6 @@
 import QtQuick
 import Kavro.Window
+import Kavro.Foundation
 
 // The main window until its real content arrives: a plain view of the
 // window's globals, so every state the logic sets can be seen and pictured.
@@ -9,12 +10,12 @@ Window {
     height: 720
     visible: false
     title: "kavro"
-    color: "#f3ede1"
+    color: Theme.surface
 
     component Line: Text {
         textFormat: Text.PlainText
         font.pixelSize: 12
-        color: "#1f1b16"
+        color: Theme.ink
         elide: Text.ElideRight
         width: parent ? parent.width : 200
     }
@@ -60,7 +61,7 @@ Window {
             Line { text: App.list_title + "  [" + App.list_icon + "]"; font.pixelSize: 18; font.bold: true }
             Line { text: App.list_subtitle }
             Line { visible: App.search_text !== ""; text: "search: " + App.search_text }
-            Line { visible: App.list_action !== ""; text: App.list_action + " [" + App.list_action_icon + "]"; color: "#1f3fb5" }
+            Line { visible: App.list_action !== ""; text: App.list_action + " [" + App.list_action_icon + "]"; color: Theme.accent }
             Line { visible: App.rows.count === 0; text: App.empty_title; font.bold: true }
             Line { visible: App.rows.count === 0; text: App.empty_body; wrapMode: Text.Wrap; elide: Text.ElideNone }
             ListView {
@@ -71,12 +72,12 @@ Window {
                 delegate: Rectangle {
                     width: ListView.view.width
                     height: model.heading ? 22 : 36
-                    color: model.id !== "" && model.id === App.selected_id ? "#e7dfd0" : "transparent"
+                    color: model.id !== "" && model.id === App.selected_id ? Theme.tint : "transparent"
                     Column {
                         x: 4
                         width: parent.width - 8
                         Line { text: model.title; font.bold: model.heading }
-                        Line { visible: !model.heading; text: model.details + (model.status !== "" ? " · " + model.status : ""); color: "#564e42" }
+                        Line { visible: !model.heading; text: model.details + (model.status !== "" ? " · " + model.status : ""); color: Theme.secondary }
                     }
                 }
             }
@@ -105,7 +106,7 @@ Window {
         width: toastText.implicitWidth + 24
         height: 30
         radius: 8
-        color: Toast.good ? "#2e6b3a" : "#1f1b16"
-        Text { id: toastText; anchors.centerIn: parent; text: Toast.text; color: "white"; textFormat: Text.PlainText }
+        color: Toast.good ? Theme.accent_deep : Theme.ink
+        Text { id: toastText; anchors.centerIn: parent; text: Toast.text; color: Theme.card; textFormat: Text.PlainText }
     }
 }
