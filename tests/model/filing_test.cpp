@@ -22,7 +22,7 @@ using Plain = nlohmann::json;
 class FilingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "Europe/Paris", 1);
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Paris, without the zone files
     tzset();
   }
   Recording make(std::string_view meta, std::string_view state = "") {

@@ -16,7 +16,7 @@ using library::Sidebar;
 class ListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "Europe/Paris", 1);
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Paris, without the zone files
     tzset();
   }
   std::vector<std::string> ids(const library::Refs& refs) {

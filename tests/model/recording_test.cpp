@@ -15,7 +15,7 @@ namespace {
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TZ", "Europe/Paris", 1);
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Paris, without the zone files
     tzset();
   }
   Library lib;
