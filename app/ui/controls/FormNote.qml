@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavro.Foundation
+
+// A small note of the settings window in the system font at 11 px, wrapped to
+// its width; its height is its lines' height snapped to physical pixels.
+Item {
+    id: root
+
+    property string text
+    property color color: "#80000000"
+
+    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    // The text engine's height for the wrapped lines.
+    readonly property real lines_height: shown.implicitHeight
+
+    implicitWidth: natural_width
+    implicitHeight: Metrics.ceil_px(lines_height - 0.4736328125, Theme.scale)
+    height: implicitHeight
+    Layout.minimumWidth: 0
+    Layout.preferredWidth: natural_width
+    Layout.fillWidth: true
+    Layout.minimumHeight: height
+    Layout.maximumHeight: height
+
+    Item {
+        width: 0
+        height: 0
+        clip: true
+        Text {
+            id: measure
+            anchors.centerIn: parent
+            text: root.text
+            textFormat: Text.PlainText
+            font.family: "system-ui"
+            font.pixelSize: Math.round(11 * Theme.scale)
+            font.weight: 460
+            font.letterSpacing: 0.3 * Theme.scale
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.text
+        }
+    }
+    Text {
+        id: shown
+        x: 0
+        y: -0.4736328125
+        width: root.width
+        height: implicitHeight
+        text: root.text
+        textFormat: Text.PlainText
+        color: root.color
+        font.family: "system-ui"
+        font.pixelSize: 11
+        font.weight: 460
+        font.letterSpacing: 0.3
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignTop
+        wrapMode: Text.WordWrap
+        elide: Text.ElideNone
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.text
+    }
+}

@@ -1,0 +1,149 @@
+import QtQuick
+import Kavro.Foundation
+
+// The application's own pop-up menu: a rounded, shadowed panel with one row
+// per entry (separator, heading or clickable entry). Reports the key of the
+// clicked entry. Parents size it to its preferred width and height.
+Item {
+    id: root
+
+    property var entries: []
+    property bool icon_column: false
+
+    signal picked(string key)
+
+    readonly property real indent: icon_column ? 40 : 14
+    property real widest: 0
+    readonly property real preferred_height: {
+        var h = 10
+        var n = entries ? entries.length : 0
+        for (var i = 0; i < n; ++i)
+            h += entries[i].separator ? 11 : 24
+        return h
+    }
+    readonly property real preferred_width: widest
+
+    implicitWidth: preferred_width
+    implicitHeight: preferred_height
+
+    function measure() {
+        var w = 0
+        for (var i = 0; i < rows.count; ++i) {
+            var r = rows.itemAt(i)
+            if (r)
+                w = Math.max(w, r.minimum_width)
+        }
+        widest = w
+    }
+
+    Shadow {
+        anchors.fill: parent
+        radius: 10
+        offset_y: 8
+        blur: 24
+        color: "#38000000"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: "#f7f2f2f2"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: "#f7f2f2f2"
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: "transparent"
+        border.width: 0.5
+        border.color: "#1f000000"
+    }
+
+    Column {
+        x: 0
+        y: 5
+        spacing: 0
+        Repeater {
+            id: rows
+            model: root.entries
+            onItemAdded: root.measure()
+            onItemRemoved: root.measure()
+
+            Item {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property bool separator: !!modelData.separator
+                readonly property string key: modelData.key ? modelData.key : ""
+                readonly property string icon: modelData.icon ? modelData.icon : ""
+                readonly property bool entry: !separator && key !== ""
+                readonly property bool lit: entry && area.containsMouse
+                readonly property real minimum_width: root.indent + title.measured_width + 24
+
+                objectName: "row" + index
+                width: Math.max(root.width, minimum_width)
+                height: separator ? 11 : 24
+                onMinimum_widthChanged: root.measure()
+
+                Loader {
+                    active: row.separator
+                    sourceComponent: Rectangle {
+                        x: 14
+                        y: 5
+                        width: row.width - 28
+                        height: 1
+                        color: "#1a000000"
+                    }
+                }
+                Loader {
+                    active: row.lit
+                    sourceComponent: Rectangle {
+                        objectName: "highlight"
+                        x: 5
+                        y: 0
+                        width: row.width - 10
+                        height: row.height
+                        radius: 6
+                        color: "#2e7cf6"
+                    }
+                }
+                Loader {
+                    active: row.icon !== ""
+                    sourceComponent: Icon {
+                        objectName: "icon"
+                        name: row.icon
+                        size: 12
+                        x: 9
+                        width: 26
+                        height: box_height
+                        y: (row.height - box_height) / 2
+                        color: row.lit ? "#ffffff" : Theme.label
+                    }
+                }
+                MenuText {
+                    id: title
+                    objectName: "title"
+                    visible: !row.separator
+                    text: row.modelData.title ? row.modelData.title : ""
+                    x: row.entry ? root.indent : 14
+                    size: row.entry ? 13 : 11
+                    weight: row.entry ? 460 : 700
+                    color: row.entry ? (row.lit ? "#ffffff" : Theme.label) : Theme.secondary
+                    y: Metrics.snap((row.height - line_height) / 2, Theme.scale)
+                }
+                MouseArea {
+                    id: area
+                    x: 0
+                    y: 0
+                    width: row.width
+                    height: row.height
+                    enabled: row.entry
+                    hoverEnabled: true
+                    onClicked: root.picked(row.key)
+                }
+            }
+        }
+    }
+}

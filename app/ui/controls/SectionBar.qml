@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavro.Foundation
+
+// The note's tab strip: one tab per section in one row, roomy or compact.
+// The note pane binds `tabs` and `show_tabs` and answers `tab_picked`.
+Item {
+    id: root
+
+    property var tabs: []
+    property bool show_tabs: false
+
+    signal tab_picked(string key)
+
+    readonly property real padding: show_tabs ? 20 : 14
+    readonly property real tab_size: show_tabs ? 13 : 12
+    readonly property real strip_height: show_tabs ? 36 : 35
+
+    implicitWidth: padding + row.width
+    implicitHeight: strip_height
+    height: strip_height
+    Layout.minimumWidth: implicitWidth
+    Layout.preferredWidth: implicitWidth
+
+    Row {
+        id: row
+        x: root.padding
+        y: 0
+        spacing: root.show_tabs ? 14 : 10
+        Repeater {
+            model: root.tabs
+            TabItem {
+                required property var modelData
+                required property int index
+                objectName: "tab" + index
+                tab: modelData
+                size: root.tab_size
+                onClicked: root.tab_picked(modelData.key)
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+// Helpers for loading the controls offscreen: a scene whose documents import
+// Kavro.Controls, a shown window for pointer and key events, and snapshots.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <memory>
+
+#include "tests/ui/support/scene.h"
+
+namespace controls_test {
+
+// The document with the controls module imported too.
+QString doc(const QString& qml);
+
+// Builds `qml` in the scene (imports added) and returns the root item.
+QQuickItem* load(ui_test::Scene& s, const QString& qml);
+
+// Puts the scene's root into a shown window so pointer and key events reach it.
+std::unique_ptr<QQuickWindow> show(ui_test::Scene& s, int w = 600, int h = 300);
+
+// The middle of an item in window coordinates.
+QPoint centre(QQuickItem* item);
+// A point inside an item, in window coordinates.
+QPoint at(QQuickItem* item, double x, double y);
+
+// The item of `name` under the scene's root, searched through every child
+// (also those that loaders and repeaters made).
+QQuickItem* find(ui_test::Scene& s, const QString& name);
+QQuickItem* find_in(QQuickItem* under, const QString& name);
+
+// Position of an item relative to another (its ancestor).
+QPointF pos_in(QQuickItem* item, QQuickItem* ancestor);
+
+// The item's `color` property.
+QColor color_of(QQuickItem* item);
+
+// Whether a logical position lies on a whole physical pixel at `scale`.
+bool on_grid(double v, double scale);
+
+}  // namespace controls_test
