@@ -204,12 +204,11 @@ void connect(MainWindow& window, WeakController weak) {
 }
 
 std::optional<fs::path> acknowledgements() {
+  auto prefix = platform::installed_prefix();
+  if (!prefix) return std::nullopt;
   std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  // An installed tree: <prefix>/bin/kavro-app beside <prefix>/share/kavro.
-  fs::path file = self.parent_path().parent_path() / "share" / "kavro" / "acknowledgements.txt";
-  if (self.parent_path().filename() != "bin" || !fs::is_regular_file(file, ec)) return std::nullopt;
+  fs::path file = *prefix / "share" / "kavro" / "acknowledgements.txt";
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
   return file;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
+#include <QImage>
+
+#include "app/model/tray_picture.h"
 
 namespace tray {
 
@@ -20,11 +23,25 @@ State state_of(const TrayData& d) {
   return s;
 }
 
+QImage image(bool recording, double level, double seconds) {
+  auto rgba = picture(recording, level, seconds);
+  QImage out(kPictureWidth, kPictureHeight, QImage::Format_RGBA8888);
+  for (int r = 0; r < kPictureHeight; ++r)
+    std::copy_n(rgba.data() + r * kPictureWidth * 4, kPictureWidth * 4, out.scanLine(r));
+  out.setDevicePixelRatio(2);
+  return out;
+}
+
 std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak) {
   if (std::getenv("KAVRO_SNAPSHOT") || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
   TrayData* d = g.tray;
   TrayIcon* t = icon.get();
+  // The first picture, until the call display draws its own.
+  if (d->icon.isNull()) {
+    d->icon = image(false, 0, 0);
+    emit d->icon_changed();
+  }
   auto follow = [d, t] { t->update(state_of(*d), d->icon.value<QImage>()); };
   for (auto changed : {&TrayData::can_record_changed, &TrayData::elapsed_changed, &TrayData::icon_changed,
                        &TrayData::recording_changed, &TrayData::status_changed, &TrayData::warning_changed})

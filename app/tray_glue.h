@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QImage>
+
 #include "app/controller.h"
 #include "app/model/tray_menu.h"
 #include "app/ui/frame/tray_icon.h"
@@ -12,6 +14,9 @@ namespace tray {
 
 // The tray's state as the global holds it.
 State state_of(const TrayData& d);
+
+// The picture as an image at 2 pixels per point.
+QImage image(bool recording, double level, double seconds);
 
 // The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
 // bound and following TrayData; none otherwise (closing the window then quits).

@@ -64,4 +64,13 @@ Result<> reveal(const std::string& path) {
 
 const char* version() { return KAVRO_VERSION; }
 
+std::optional<std::filesystem::path> installed_prefix() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.parent_path().filename() != "bin") return std::nullopt;
+  std::filesystem::path prefix = self.parent_path().parent_path();
+  if (!std::filesystem::is_directory(prefix / "share" / "kavro", ec)) return std::nullopt;
+  return prefix;
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 // not waited for (it is handed to init, so it leaves no zombie behind).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +23,9 @@ Result<> reveal(const std::string& path);
 
 // The program's version, compiled in.
 const char* version();
+
+// The installed tree this program runs from: <prefix> when the program is
+// <prefix>/bin/<name> beside <prefix>/share/kavro; none when run from a build.
+std::optional<std::filesystem::path> installed_prefix();
 
 }  // namespace platform

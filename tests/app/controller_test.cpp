@@ -214,3 +214,14 @@ TEST(ViewState, IdleTest) {
   s.c().models.write()->downloading = true;
   EXPECT_FALSE(s.c().idle());
 }
+
+TEST(Routing, UpdateVersionShowsTheAnnouncedOrFoundRelease) {
+  Shell s;
+  EXPECT_FALSE(s.c().updater.read()->installed);  // run from a build, not an installed tree
+  EXPECT_EQ(s.g().app->update_version, "");
+  s.c().updater.write()->release = "0.9";
+  s.c().show();
+  EXPECT_EQ(s.g().app->update_version, "0.9");
+  s.c().show_update("");
+  EXPECT_EQ(s.g().app->update_version, "0.4");
+}

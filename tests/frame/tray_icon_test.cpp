@@ -24,7 +24,7 @@ std::vector<Shown> shown(QMenu* menu) {
 }
 }  // namespace
 
-class Tray : public ::testing::Test {
+class TrayFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +32,7 @@ class Tray : public ::testing::Test {
   }
 };
 
-TEST_F(Tray, MenuFollowsTheState) {
+TEST_F(TrayFixture, MenuFollowsTheState) {
   TrayIcon tray(false);
   EXPECT_FALSE(tray.has_icon());
   auto start = shown(tray.menu());
@@ -65,7 +65,7 @@ TEST_F(Tray, MenuFollowsTheState) {
   EXPECT_EQ(open.count(), 1);
 }
 
-TEST_F(Tray, MicrophoneSubmenu) {
+TEST_F(TrayFixture, MicrophoneSubmenu) {
   TrayIcon tray(false);
   tray::State idle;
   idle.can_record = true;
@@ -87,4 +87,15 @@ TEST_F(Tray, MicrophoneSubmenu) {
   EXPECT_EQ(picked[0][0].toString(), "usb");
   // The mark moves only when the state says so.
   EXPECT_FALSE(acts[2]->isChecked() && acts[0]->isChecked() == false);
+}
+
+#include "app/tray_glue.h"
+
+TEST_F(TrayFixture, PictureAsImage) {
+  QImage idle = tray::image(false, 0, 0);
+  EXPECT_EQ(idle.size(), QSize(34, 32));
+  EXPECT_EQ(idle.devicePixelRatio(), 2);
+  EXPECT_EQ(qAlpha(idle.pixel(10, 16)), 255);  // inside bar 2
+  EXPECT_EQ(qRed(idle.pixel(10, 16)) | qGreen(idle.pixel(10, 16)) | qBlue(idle.pixel(10, 16)), 0);
+  EXPECT_EQ(qAlpha(idle.pixel(10, 0)), 0);
 }

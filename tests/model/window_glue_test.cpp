@@ -274,3 +274,40 @@ TEST(QuitGuard, FailuresAreReportedAndLeaveTheSideFiles) {
                                                         "queue locked"),
             std::string::npos);
 }
+
+#include "app/model/tray_picture.h"
+
+namespace {
+int alpha(const std::vector<std::uint8_t>& p, int c, int r) { return p[(r * tray::kPictureWidth + c) * 4 + 3]; }
+}  // namespace
+
+TEST(TrayPicture, IdleBars) {
+  auto p = tray::picture(false, 0, 0);
+  ASSERT_EQ(p.size(), 34u * 32u * 4u);
+  for (std::size_t i = 0; i < p.size(); i += 4) EXPECT_EQ(p[i] | p[i + 1] | p[i + 2], 0);
+  // Bar 2 spans y = 1 to 15 points: pixel rows 2…29 are covered at its centre.
+  int col = static_cast<int>(5.1829268 * 2);  // the pixel whose centre is nearest the bar's centre line
+  EXPECT_EQ(alpha(p, col, 1), 0);
+  EXPECT_GT(alpha(p, col, 2), 200);
+  EXPECT_GT(alpha(p, col, 29), 200);
+  EXPECT_EQ(alpha(p, col, 30), 0);
+  // Bars 0 and 7 span about 5.96 to 10.04.
+  EXPECT_NEAR(8 - tray::bar_height(0, false, 0, 0) / 2, 5.96, 0.01);
+  EXPECT_NEAR(8 + tray::bar_height(7, false, 0, 0) / 2, 10.04, 0.01);
+  // Above the shortest bars nothing is drawn.
+  EXPECT_EQ(alpha(p, 1, 8), 0);
+  EXPECT_GT(alpha(p, 1, 16), 200);
+}
+
+TEST(TrayPicture, RecordingHeights) {
+  for (int i = 0; i < 8; ++i) {
+    double rest = tray::bar_height(i, false, 0, 0);
+    EXPECT_NEAR(tray::bar_height(i, true, 0, 3.7), std::max(2 * 0.7601626016260162, 0.25 * rest), 1e-12) << i;
+  }
+  // Full level with sin = 1 for bar 0 (9 s = π/2) reaches the resting height.
+  double s = (M_PI / 2) / 9;
+  EXPECT_NEAR(tray::bar_height(0, true, 1, s), tray::bar_height(0, false, 0, 0), 1e-12);
+  // The pictures differ as time goes on while recording, not while idle.
+  EXPECT_NE(tray::picture(true, 0.8, 0.1), tray::picture(true, 0.8, 0.5));
+  EXPECT_EQ(tray::picture(false, 0.8, 0.1), tray::picture(false, 0.2, 9));
+}

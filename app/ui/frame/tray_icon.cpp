@@ -1,8 +1,5 @@
 #include "app/ui/frame/tray_icon.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QIcon>
 #include <QPixmap>
 
@@ -12,7 +9,6 @@ TrayIcon::TrayIcon(bool show_icon, QObject* parent) : QObject(parent), menu_(std
     icon_->setContextMenu(menu_.get());
     icon_->setToolTip(QStringLiteral("kavro"));
     icon_->show();
-    if (std::getenv("KAVRO_DEBUG_TRAY")) std::fputs("tray: icon shown\n", stderr);
   }
   update({}, QImage());
 }
