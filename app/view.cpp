@@ -162,11 +162,12 @@ void State::show(Controller& c, const Globals& g) const {
     std::string id;  // empty for a heading
     std::size_t position = 0;
   };
+  auto sections = library::sections(listed, sidebar, today);
   auto entries = std::make_shared<std::vector<Entry>>();
-  entries->reserve(listed.size() + 8);
+  entries->reserve(sections.size() + listed.size());
   const Recording* first = recordings.data();
-  for (const auto& section : library::sections(listed, sidebar, today)) {
-    entries->push_back(Entry{section.title, 0, {}, 0});
+  for (auto& section : sections) {
+    entries->push_back(Entry{std::move(section.title), 0, {}, 0});
     for (const Recording* r : section.recordings) {
       auto at = waiting.find(r->meta.id);
       entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, at == waiting.end() ? 0 : at->second});

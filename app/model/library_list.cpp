@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace library {
 namespace {
 
-bool kind_is_memo(const Recording& r) { return r.meta.kind && *r.meta.kind == "memo"; }
+bool kind_is_memo(const Recording& r) { return r.is_memo(); }
 
 bool in_line(RunState s) { return s == RunState::Waiting || s == RunState::Processing; }
 
@@ -36,6 +36,21 @@ std::string lower_ascii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   return s;
+}
+
+// day() with the day before today worked out once by the caller; put
+// together by hand, as a list may need one heading per recording.
+std::string day_heading(const moment::Date& date, const moment::Date& today, const moment::Date& yesterday) {
+  if (date == today) return "Today";
+  if (date == yesterday) return "Yesterday";
+  std::string out;
+  out.reserve(24);
+  out += moment::weekday_name(moment::weekday(date));
+  out += ' ';
+  out += std::to_string(date.day);
+  out += ' ';
+  out += moment::month_name(date.month);
+  return out;
 }
 
 // Loads the folders in parallel into their slots; order is kept.
@@ -143,15 +158,15 @@ bool to_review(const Recording& r) {
 }
 
 Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search) {
-  std::string key = recording::search_key(search);
+  std::string key = recording::search_key(search), buf;
   Refs out;
   if (choice.kind == Sidebar::Queue) {
     for (const Recording* r : queue(recordings))
-      if (recording::matches_key(*r, key)) out.push_back(r);
+      if (recording::matches_key(*r, key, buf)) out.push_back(r);
     return out;
   }
   for (const Recording& r : recordings)
-    if (passes(r, choice) && recording::matches_key(r, key)) out.push_back(&r);
+    if (passes(r, choice) && recording::matches_key(r, key, buf)) out.push_back(&r);
   return out;
 }
 
@@ -161,15 +176,13 @@ Counts counts(std::span<const Recording> recordings) {
     if (kind_is_memo(r)) ++c.memos;
     c.open_actions += Recording::open_my_actions(r);
     if (to_review(r)) ++c.to_review;
+    if (in_line(Recording::run_state(r))) ++c.in_line;
   }
-  c.in_line = queue(recordings).size();
   return c;
 }
 
 std::string day(const moment::Date& date, const moment::Date& today) {
-  if (date == today) return "Today";
-  if (date == moment::add_days(today, -1)) return "Yesterday";
-  return fmt::format("{} {} {}", moment::weekday_name(moment::weekday(date)), date.day, moment::month_name(date.month));
+  return day_heading(date, today, moment::add_days(today, -1));
 }
 
 std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today) {
@@ -182,10 +195,18 @@ std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const m
     if (!line.recordings.empty()) out.push_back(std::move(line));
     return out;
   }
+  // A heading is made only where the day changes.
+  moment::Date yesterday = moment::add_days(today, -1);
+  std::optional<moment::Date> last;
   for (const Recording* r : listed) {
     auto at = Recording::recorded_at(*r);
-    std::string heading = at ? day(at->date, today) : "Undated";
-    if (out.empty() || out.back().title != heading) out.push_back(Section{std::move(heading), {}});
+    std::optional<moment::Date> date;
+    if (at) date = at->date;
+    if (out.empty() || date != last) {
+      std::string heading = date ? day_heading(*date, today, yesterday) : "Undated";
+      if (out.empty() || out.back().title != heading) out.push_back(Section{std::move(heading), {}});
+      last = date;
+    }
     out.back().recordings.push_back(r);
   }
   return out;

@@ -36,11 +36,40 @@ std::optional<Json> read_value(const fs::path& p) {
 
 bool process_alive(int pid) { return ::kill(pid, 0) == 0; }
 
-bool linked_event_title(const Recording& r, bool allow_empty, std::string& out) {
-  if (!r.calendar || r.is_memo() || !r.calendar->event_id || !r.calendar->title) return false;
-  if (!allow_empty && r.calendar->title->empty()) return false;
-  out = *r.calendar->title;
-  return true;
+// The linked event's title, if the recording takes it.
+const std::string* linked_event_title(const Recording& r, bool allow_empty) {
+  if (!r.calendar || r.is_memo() || !r.calendar->event_id || !r.calendar->title) return nullptr;
+  if (!allow_empty && r.calendar->title->empty()) return nullptr;
+  return &*r.calendar->title;
+}
+
+// Recording::title without a copy: the text lives in r, or in made when it
+// has to be put together.
+std::string_view title_text(const Recording& r, std::string& made) {
+  if (const std::string* event = linked_event_title(r, false)) return *event;
+  bool note_title_empty = false;
+  if (r.note && r.note->title) {
+    if (!r.note->title->empty()) return *r.note->title;
+    note_title_empty = true;
+  }
+  if (!note_title_empty && r.meta.title && !r.meta.title->empty()) return *r.meta.title;
+  if (auto at = Recording::recorded_at(r)) {
+    made = fmt::format("Recording of {} {} {} at {}", moment::weekday_name(at->weekday), at->date.day,
+                       moment::month_name(at->date.month), moment::hh_mm(*at));
+    return made;
+  }
+  return r.meta.id;
+}
+
+// Whether the speaker stands for the user: marked so, or any speaker of a memo.
+bool is_owner(const Recording& r, const Speaker& s) { return s.is_owner || r.is_memo(); }
+
+bool is_my_action(const Recording& r, const Action& a) {
+  if (r.note->kind && std::string_view(*r.note->kind) == "memo") return true;
+  if (!a.owner || !r.transcript) return false;
+  for (const Speaker& s : r.transcript->speakers)
+    if (s.label == *a.owner && is_owner(r, s)) return true;
+  return false;
 }
 
 // Unicode white space at both ends (the search text may hold any blank).
@@ -79,6 +108,10 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
   r.meta = std::move(*meta);
   r.meta.id = meta::id_or_folder(r.meta.id, folder);
   if (r.meta.id.empty()) return std::nullopt;
+  if (r.meta.recorded_at) {
+    r.parsed_from = r.meta.recorded_at;
+    r.parsed_at = moment::parse(*r.meta.recorded_at);
+  }
 
   std::optional<Json> corrections = read_value(folder / "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
@@ -109,15 +142,15 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
 Recording Recording::clone(const Recording& r) { return r; }
 
 RunState Recording::run_state(const Recording& r) {
-  const std::optional<std::string>& s = r.meta.status;
-  if (s) {
-    if (*s == "waiting") return RunState::Waiting;
-    if (*s == "stopped") return RunState::Stopped;
-    if (*s == "failed") return RunState::Failed;
-    if (*s == "done") return RunState::Done;
-    if (*s == "silent") return RunState::Silent;
-    if (*s == "needs_claude") return RunState::NeedsClaude;
-    if (*s == "processing") {
+  if (r.meta.status) {
+    std::string_view s = *r.meta.status;
+    if (s == "waiting") return RunState::Waiting;
+    if (s == "stopped") return RunState::Stopped;
+    if (s == "failed") return RunState::Failed;
+    if (s == "done") return RunState::Done;
+    if (s == "silent") return RunState::Silent;
+    if (s == "needs_claude") return RunState::NeedsClaude;
+    if (s == "processing") {
       if (!r.meta.pid) return RunState::Processing;
       if (*r.meta.pid <= 0) return RunState::Stopped;
       return process_alive(*r.meta.pid) ? RunState::Processing : RunState::Stopped;
@@ -143,28 +176,18 @@ bool Recording::audio_ready(const Recording& r) {
 
 std::optional<moment::Local> Recording::recorded_at(const Recording& r) {
   if (!r.meta.recorded_at) return std::nullopt;
+  if (r.parsed_from == r.meta.recorded_at) return r.parsed_at;
   return moment::parse(*r.meta.recorded_at);
 }
 
 std::string Recording::title(const Recording& r) {
-  std::string t;
-  if (linked_event_title(r, false, t)) return t;
-  bool note_title_empty = false;
-  if (r.note && r.note->title) {
-    if (!r.note->title->empty()) return *r.note->title;
-    note_title_empty = true;
-  }
-  if (!note_title_empty && r.meta.title && !r.meta.title->empty()) return *r.meta.title;
-  if (auto at = recorded_at(r))
-    return fmt::format("Recording of {} {} {} at {}", moment::weekday_name(at->weekday), at->date.day,
-                       moment::month_name(at->date.month), moment::hh_mm(*at));
-  return r.meta.id;
+  std::string made;
+  return std::string(title_text(r, made));
 }
 
 std::string Recording::short_title(const Recording& r) {
   std::optional<std::string> taken;
-  std::string t;
-  if (linked_event_title(r, true, t)) taken = t;
+  if (const std::string* event = linked_event_title(r, true)) taken = *event;
   else if (r.note && r.note->title) taken = *r.note->title;
   else if (r.meta.title) taken = *r.meta.title;
   if (taken && !taken->empty()) return *taken;
@@ -177,36 +200,31 @@ std::string Recording::short_title(const Recording& r) {
 std::vector<Speaker> Recording::speakers(const Recording& r) {
   std::vector<Speaker> out;
   if (r.transcript) out = r.transcript->speakers;
-  if (r.is_memo())
-    for (Speaker& s : out) s.is_owner = true;
+  for (Speaker& s : out) s.is_owner = is_owner(r, s);
   return out;
 }
 
 std::vector<const Action*> Recording::my_actions(const Recording& r) {
   std::vector<const Action*> out;
   if (!r.note) return out;
-  bool memo_note = r.note->kind && *r.note->kind == "memo";
-  std::vector<std::string> owners;
-  if (!memo_note)
-    for (const Speaker& s : speakers(r))
-      if (s.is_owner) owners.push_back(s.label);
-  for (const Action& a : r.note->actions) {
-    if (memo_note || (a.owner && std::find(owners.begin(), owners.end(), *a.owner) != owners.end()))
-      out.push_back(&a);
-  }
+  for (const Action& a : r.note->actions)
+    if (is_my_action(r, a)) out.push_back(&a);
   return out;
 }
 
 std::size_t Recording::open_my_actions(const Recording& r) {
   std::size_t n = 0;
-  for (const Action* a : my_actions(r))
-    if (!r.state.actions_done.contains(a->id)) ++n;
+  if (!r.note) return n;
+  for (const Action& a : r.note->actions)
+    if (is_my_action(r, a) && !r.state.actions_done.contains(a.id)) ++n;
   return n;
 }
 
 std::size_t Recording::unsure_speakers(const Recording& r) {
   std::size_t n = 0;
-  for (const Speaker& s : speakers(r)) {
+  if (!r.transcript) return n;
+  // speakers(r) differs from these only in is_owner, which is not read here.
+  for (const Speaker& s : r.transcript->speakers) {
     bool settled;
     if (s.sure) settled = *s.sure;
     else
@@ -229,9 +247,14 @@ std::string search_key(std::string_view search) {
 }
 
 bool matches_key(const Recording& r, std::string_view key) {
-  if (key.empty()) return true;
   std::string buf;
-  if (folded_contains(Recording::title(r), key, buf)) return true;
+  return matches_key(r, key, buf);
+}
+
+bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
+  if (key.empty()) return true;
+  std::string made;
+  if (folded_contains(title_text(r, made), key, buf)) return true;
   bool unfolded = r.folded_transcript.empty() && r.transcript &&
                   !(r.transcript->speakers.empty() && r.transcript->turns.empty());
   if (unfolded || key.find('\0') != std::string_view::npos) {

@@ -36,6 +36,10 @@ struct Recording {
   // each followed by a NUL; made by load from the transcript as loaded
   // (a recording made otherwise, with this left empty, is searched text by text).
   std::string folded_transcript;
+  // What load made of meta.recorded_at, and the text it was made from:
+  // recorded_at() answers from here while meta.recorded_at holds that text.
+  std::optional<std::string> parsed_from;
+  std::optional<moment::Local> parsed_at;
 
   // The folder's recording, or none when it has no readable meta.json.
   static std::optional<Recording> load(const std::filesystem::path& folder);
@@ -56,7 +60,7 @@ struct Recording {
   // Member spellings of the same rules.
   RunState run_state() const { return run_state(*this); }
   std::string title() const { return title(*this); }
-  bool is_memo() const { return meta.kind && *meta.kind == "memo"; }
+  bool is_memo() const { return meta.kind && std::string_view(*meta.kind) == "memo"; }
 };
 
 namespace recording {
@@ -65,5 +69,7 @@ namespace recording {
 std::string search_key(std::string_view search);
 // matches() with a search text already made a key.
 bool matches_key(const Recording& r, std::string_view key);
+// The same, folding into buf (kept from call to call, it saves allocations).
+bool matches_key(const Recording& r, std::string_view key, std::string& buf);
 
 }  // namespace recording

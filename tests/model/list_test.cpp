@@ -100,6 +100,67 @@ TEST_F(ListTest, ListsQueueAndSections) {
   EXPECT_EQ(days[1].title, "Undated");
 }
 
+// What load works out ahead (the local time of recorded_at) must not outlive
+// an edit of the loaded recording, nor a reload of its folder.
+TEST_F(ListTest, AnswersFollowEditsAfterLoading) {
+  moment::Date today{2025, 3, 4};
+  lib.meta("a", R"({"status": "done", "recorded_at": "2025-03-04T09:00:00+01:00"})");
+  lib.put("a", "note.json", R"({"actions": [{"id": "x", "owner": "S1"}, {"id": "y", "owner": "S2"}]})");
+  lib.put("a", "transcript.json", R"({"speakers": [{"label": "S1", "display": "Ann", "is_owner": true},
+                                                   {"label": "S2", "display": "Bo"}]})");
+  lib.meta("b", R"({"status": "done", "kind": "conversation", "recorded_at": "2025-03-03T18:00:00+01:00"})");
+  auto all = library::load(lib.path());
+  ASSERT_EQ(ids(all), (std::vector<std::string>{"a", "b"}));
+  auto titles = [&] {
+    std::vector<std::string> out;
+    for (const auto& s : library::sections(library::listed(all, Sidebar::All, ""), Sidebar::All, today))
+      out.push_back(s.title);
+    return out;
+  };
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Today", "Yesterday"}));
+
+  // A new moment, one that no longer parses, none at all.
+  all[0].meta.recorded_at = "2025-03-03T20:15:00+01:00";
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Yesterday"}));
+  EXPECT_EQ(Recording::recorded_at(all[0])->hour, 20);
+  EXPECT_EQ(library::details(all[0]), "20:15 · 2 people");
+  all[1].meta.recorded_at = "2025-02-25T08:00:00Z";
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Yesterday", "Tuesday 25 February"}));
+  all[1].meta.recorded_at = "soon";
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Yesterday", "Undated"}));
+  EXPECT_EQ(Recording::title(all[1]), "b");
+  all[1].meta.recorded_at.reset();
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Yesterday", "Undated"}));
+
+  // The owner mark and the labels are read as they are now.
+  EXPECT_EQ(library::counts(all).open_actions, 1u);
+  all[0].transcript->speakers[1].is_owner = true;
+  EXPECT_EQ(library::counts(all).open_actions, 2u);
+  all[0].transcript->speakers[0].label = "S9";
+  EXPECT_EQ(library::counts(all).open_actions, 1u);
+  EXPECT_EQ(Recording::my_actions(all[0]).front()->id, "y");
+  all[0].transcript->speakers[1].is_owner = false;
+  EXPECT_EQ(library::counts(all).open_actions, 0u);
+  all[0].meta.kind = "memo";  // every speaker of a memo is the user
+  EXPECT_EQ(library::counts(all).open_actions, 1u);
+  EXPECT_EQ(Recording::speakers(all[0])[1].is_owner, true);
+
+  // A title edited in place is searched as it is now.
+  all[1].meta.title = "Quarterly budget";
+  EXPECT_EQ(ids(library::listed(all, Sidebar::All, "budget")), (std::vector<std::string>{"b"}));
+
+  // Renamed speakers and a new moment on disk, then the folder read again.
+  lib.meta("a", R"({"status": "done", "recorded_at": "2025-02-20T07:00:00+01:00"})");
+  lib.put("a", "transcript.json", R"({"speakers": [{"label": "S1", "display": "Zoé", "is_owner": true},
+                                                   {"label": "S2", "display": "Bo"}]})");
+  all[0] = lib.load("a");
+  ASSERT_FALSE(all[0].is_memo());
+  EXPECT_EQ(ids(library::listed(all, Sidebar::All, "zoe")), (std::vector<std::string>{"a"}));
+  EXPECT_TRUE(library::listed(all, Sidebar::All, "ann").empty());
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Thursday 20 February", "Undated"}));
+  EXPECT_EQ(library::counts(all).open_actions, 1u);
+}
+
 TEST_F(ListTest, SearchFiltersEveryChoice) {
   lib.meta("a", R"({"status": "waiting", "title": "Budget review"})");
   lib.meta("b", R"({"status": "waiting", "title": "Hiring"})");
