@@ -20,6 +20,7 @@
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
 #include "app/snapshot.h"
+#include "app/ui/frame/frame.h"
 #include "app/wiring.h"
 #include "core/paths.h"
 
@@ -81,6 +82,17 @@ class ScaleHook : public QObject {
   double kept_ = 0.0;
 };
 
+// The frame's hosts show the plain state views until the real screens exist.
+void fill_hosts(QQuickWindow* window) {
+  const char* views[][2] = {
+      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},   {"note_source", "StateNote"},
+      {"actions_source", "StateNote"},     {"folder_source", "StateNote"}, {"models_source", "StateNote"},
+      {"dictionary_source", "StateNote"},
+  };
+  for (auto& [property, view] : views)
+    window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+}
+
 }  // namespace
 
 namespace startup {
@@ -123,9 +135,11 @@ bool snapshot_mode(const char* value) { return value && *value && valid_utf8(val
 
 Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot) {
   // 6: the main window, made before anything starts or writes.
-  auto made = MainWindow::create();
+  frame::link();
+  auto made = MainWindow::create(frame::kRoot);
   if (!made) return std::move(made.error());
   std::unique_ptr<MainWindow> window = std::move(*made);
+  fill_hosts(window->window());
 
   // 7-8: one icon renderer for the window and the note view; the scroll
   // bars overlay the content and take no width.
