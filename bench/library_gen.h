@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +16,8 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/state_file.h"
+
+#include <stdlib.h>
 
 namespace bench {
 
@@ -222,5 +226,39 @@ class LibraryGen {
 
   std::mt19937_64 rng_;
 };
+
+// The command line shared by the library benchmarks: [count] [--keep folder].
+// The root is the kept folder, else a fresh temporary one; the library is
+// root/data. Exits with a usage line on anything else.
+struct LibraryArgs {
+  size_t count = 10000;
+  std::filesystem::path root;
+  bool kept = false;  // --keep given: leave the library in place
+};
+
+inline LibraryArgs library_args(int argc, char** argv, const char* program) {
+  LibraryArgs args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--keep" && i + 1 < argc) {
+      args.root = argv[++i];
+      args.kept = true;
+    } else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) {
+      args.count = std::stoul(a);
+    } else {
+      std::fprintf(stderr, "usage: %s [count] [--keep folder]\n", program);
+      std::exit(2);
+    }
+  }
+  if (args.root.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kavro-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    args.root = tmpl;
+  }
+  return args;
+}
 
 }  // namespace bench

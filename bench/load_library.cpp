@@ -53,23 +53,7 @@ double best_of(int rounds, F&& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t count = 10000;
-  fs::path keep;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--keep" && i + 1 < argc) keep = argv[++i];
-    else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) count = std::stoul(a);
-    else {
-      std::fprintf(stderr, "usage: bench_load_library [count] [--keep folder]\n");
-      return 2;
-    }
-  }
-  fs::path root = keep;
-  if (root.empty()) {
-    std::string tmpl = (fs::temp_directory_path() / "kavro-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return 1;
-    root = tmpl;
-  }
+  auto [count, root, kept] = bench::library_args(argc, argv, "bench_load_library");
   fs::path data = root / "data";
   std::vector<fs::path> all;
   if (!fs::exists(data) || fs::is_empty(data)) {
@@ -129,6 +113,6 @@ int main(int argc, char** argv) {
                 (std::string("\"") + s + "\":").c_str(), t * 1e3, shown.size(), sections.size());
   }
   std::printf("slowest search:           %.1f ms (goal: under 50 ms)\n", worst * 1e3);
-  if (keep.empty()) fs::remove_all(root);
+  if (!kept) fs::remove_all(root);
   return 0;
 }

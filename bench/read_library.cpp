@@ -159,26 +159,7 @@ size_t read_records_parallel(const fs::path& data, unsigned threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  size_t count = 10000;
-  fs::path keep;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--keep" && i + 1 < argc) {
-      keep = argv[++i];
-    } else if (!a.empty() && a.find_first_not_of("0123456789") == std::string::npos) {
-      count = std::stoul(a);
-    } else {
-      std::fprintf(stderr, "usage: bench_read_library [count] [--keep folder]\n");
-      return 2;
-    }
-  }
-
-  fs::path root = keep;
-  if (root.empty()) {
-    std::string tmpl = (fs::temp_directory_path() / "kavro-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return 1;
-    root = tmpl;
-  }
+  auto [count, root, kept] = bench::library_args(argc, argv, "bench_read_library");
   fs::path data = root / "data";
   auto made = std::chrono::steady_clock::now();
   bench::LibraryStats stats;
@@ -236,6 +217,6 @@ int main(int argc, char** argv) {
               records.cpu / plain.cpu);
   std::printf("records / cat            %7.2fx  %7.2fx\n", records.wall / cat.wall, records.cpu / cat.cpu);
 
-  if (keep.empty()) fs::remove_all(root);
+  if (!kept) fs::remove_all(root);
   return counts.failures == 0 ? 0 : 1;
 }
