@@ -4,6 +4,7 @@ import Kavro.Foundation
 // One line of the plain state views.
 Text {
     textFormat: Text.PlainText
+    font.family: Theme.text_font
     font.pixelSize: 12
     color: Theme.ink
     elide: Text.ElideRight

@@ -32,7 +32,8 @@ Item {
         delegate: Rectangle {
             width: ListView.view.width
             height: model.heading ? 22 : 36
-            color: model.id !== "" && model.id === App.selected_id ? Theme.tint : "transparent"
+            radius: 6
+            color: model.id !== "" && model.id === App.selected_id ? Theme.card : "transparent"
             Column {
                 x: 4
                 width: parent.width - 8

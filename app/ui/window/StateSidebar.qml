@@ -2,7 +2,7 @@ import QtQuick
 import Kavro.Window
 
 // The sidebar until its real screen arrives: the choice, the counts, the
-// folders, the processing box, the open sheet and the menu titles.
+// folders, the processing box and the menu titles.
 Item {
     width: 200
     height: 400
@@ -24,15 +24,6 @@ Item {
         StateLine { visible: App.processing_title !== ""; text: App.processing_step }
         StateLine { visible: App.processing_title !== ""; text: App.processing_detail }
         StateLine { visible: App.update_version !== ""; text: "update: " + App.update_version }
-        StateLine { text: "sheet: " + (Sheets.current === "" ? "none" : Sheets.current) }
-        StateLine { visible: Sheets.current === "delete"; text: AlertData.title; font.bold: true; wrapMode: Text.Wrap; elide: Text.ElideNone }
-        StateLine { visible: Sheets.current === "delete"; text: AlertData.message; wrapMode: Text.Wrap; elide: Text.ElideNone }
-        StateLine { visible: Sheets.current === "delete"; text: "[" + AlertData.confirm_label + "]" }
-        StateLine { visible: Sheets.current === "speakers"; text: SpeakersData.title; font.bold: true }
-        Repeater {
-            model: Sheets.current === "speakers" ? SpeakersData.rows : null
-            StateLine { text: (model.confirmed ? "☑ " : "☐ ") + model.label + " " + model.name + " · " + model.status }
-        }
         StateLine { text: "menu: " + AppMenu.record_title + " · " + AppMenu.delete_title + (AppMenu.delete_enabled ? "" : " (off)"); wrapMode: Text.Wrap; elide: Text.ElideNone }
         StateLine { text: AppMenu.move_title + (AppMenu.move_enabled ? "" : " (off)") + " · " + AppMenu.speed_title; wrapMode: Text.Wrap; elide: Text.ElideNone }
     }
