@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QColor>
 #include <QSignalSpy>
@@ -162,6 +164,31 @@ TEST(SearchField, PlaceholderAndEdits) {
   s.root()->setProperty("bound", "from the logic");
   EXPECT_EQ(f->property("text").toString(), "from the logic");
   EXPECT_EQ(edits.count(), 2);
+}
+
+// Undo and paste are the user's changes too.
+TEST(SearchField, UndoAndPasteReportEdits) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item { width: 300; height: 60
+    SearchField { objectName: "f"; x: 14; y: 14; width: 200 } })"));
+  auto win = show(s);
+  auto* f = s.find("f");
+  auto* input = f->findChild<QQuickItem*>("input");
+  QSignalSpy edits(f, SIGNAL(edited(QString)));
+  input->forceActiveFocus();
+  QTest::keyClick(win.get(), Qt::Key_A);
+  QTest::keyClick(win.get(), Qt::Key_B);
+  ASSERT_EQ(edits.count(), 2);
+  QTest::keyClick(win.get(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(edits.count(), 3);
+  EXPECT_EQ(edits.last()[0].toString(), f->property("text").toString());
+  EXPECT_NE(f->property("text").toString(), "ab");
+  QGuiApplication::clipboard()->setText("pasted");
+  if (QGuiApplication::clipboard()->text() != "pasted") GTEST_SKIP() << "no clipboard here";
+  QTest::keyClick(win.get(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(edits.count(), 4);
+  EXPECT_EQ(edits.last()[0].toString(), f->property("text").toString());
+  EXPECT_TRUE(f->property("text").toString().endsWith("pasted"));
 }
 
 // Assistive technology sees an editable text whose value is the field's text;
@@ -380,7 +407,9 @@ TEST(SettingsText, WrapsWhereItsMeasurementSays) {
       EXPECT_EQ(lines.join(' '), item->property("text").toString());
       double h = s.num(narrow, "text_height");
       EXPECT_EQ(std::fmod(h * scale, 1.0), 0.0);
-      if (lines.size() > 1) EXPECT_GT(h, one * (lines.size() - 0.5)) << i;
+      if (lines.size() > 1) {
+        EXPECT_GT(h, one * (lines.size() - 0.5)) << i;
+      }
     }
   }
   // Trailing spaces leave no blank, a line feed always breaks.
