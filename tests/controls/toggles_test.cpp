@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "app/ui/controls/motion.h"
+#include "app/ui/foundation/motion.h"
 #include "tests/controls/support/controls.h"
 #include "tests/ui/support/window_globals.h"
 
@@ -301,7 +301,7 @@ TEST(Motion, GtkSettingTurnsTheKnobSlideOff) {
   Scene s;
   ASSERT_TRUE(load(s, R"qml(Item { width: 100; height: 40; Switch { objectName: "sw" } })qml"));
   auto win = controls_test::show(s);
-  auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Controls", 1, 0, "Motion"));
+  auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Foundation", 1, 0, "Motion"));
   ASSERT_TRUE(motion);
   motion->reduced = true;
   emit motion->reduced_changed();
