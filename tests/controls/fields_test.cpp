@@ -236,6 +236,56 @@ TEST(EntryField, CaptionPlaceholderAndChanges) {
   EXPECT_EQ(e->property("text").toString(), "Ad");
 }
 
+// A value set through assistive technology replaces the text and is reported
+// like typing, focused or not; a change by the parent is not.
+TEST(Fields, AssistiveSetValueIsAUserChange) {
+  Scene s;
+  ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
+    property string bound: "from the logic"
+    Field { objectName: "field"; x: 10; y: 10; width: 200; text: parent.bound }
+    Field { objectName: "notes"; x: 10; y: 50; width: 200; multiline: true }
+    CorrectionField { objectName: "correction"; x: 10; y: 130; width: 200; text: parent.bound }
+    EntryField { objectName: "entry"; x: 10; y: 170; width: 200; text: parent.bound }
+  })qml"));
+  auto win = controls_test::show(s);
+  QAccessible::setActive(true);
+  struct Case {
+    const char* name;
+    bool focused;
+    const char* value;
+    const char* reported;
+  } cases[] = {
+      {"field", false, "Clients", "Clients"},
+      {"field", true, "two\nlines", "two lines"},
+      {"notes", false, "two\nlines", "two\nlines"},
+      {"correction", false, "Jon", "Jon"},
+      {"correction", true, "John", "John"},
+      {"entry", false, "Ada", "Ada"},
+  };
+  for (const auto& c : cases) {
+    auto* w = find(s, c.name);
+    QQuickItem* input = editor(w);
+    if (!input) input = find_in(w, "input");
+    ASSERT_TRUE(input) << c.name;
+    if (c.focused) input->forceActiveFocus();
+    else s.root()->forceActiveFocus();
+    QSignalSpy changed(w, SIGNAL(changed(QString)));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(input);
+    ASSERT_TRUE(a) << c.name;
+    EXPECT_EQ(a->role(), QAccessible::EditableText) << c.name;
+    a->setText(QAccessible::Value, QString::fromUtf8(c.value));
+    EXPECT_EQ(w->property("text").toString(), QString::fromUtf8(c.reported)) << c.name;
+    ASSERT_EQ(changed.count(), 1) << c.name << c.focused;
+    EXPECT_EQ(changed[0][0].toString(), QString::fromUtf8(c.reported)) << c.name;
+    EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(c.reported)) << c.name;
+  }
+  QSignalSpy field(find(s, "field"), SIGNAL(changed(QString)));
+  QSignalSpy correction(find(s, "correction"), SIGNAL(changed(QString)));
+  s.root()->setProperty("bound", "again from the logic");
+  EXPECT_EQ(field.count() + correction.count(), 0);
+  QAccessible::setActive(false);
+}
+
 TEST(SettingsField, PasswordIsMaskedUncopiableAndHasNoAccessibleValue) {
   Scene s;
   ASSERT_TRUE(load(s, R"qml(Item { width: 400; height: 100
