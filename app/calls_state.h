@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <thread>
+
+#include "app/model/quit_guard.h"
 
 namespace calls {
 
@@ -22,6 +25,10 @@ struct CallsState {
   bool recording = false;
   // The thread that mixes calls a crash left behind.
   std::optional<std::thread> recovery;
+  // The recorder as a quit sees it, and where a stopped recording goes; both
+  // are set once the call recorder is wired in. Until then none records.
+  std::shared_ptr<quit_guard::Recorder> recorder;
+  quit_guard::PutInLine put_in_line;
 
   CallsState() = default;
   explicit CallsState(std::filesystem::path f) : folder(std::move(f)) {}

@@ -172,6 +172,17 @@ void Controller::say_good(const std::string& text) {
   });
 }
 
+void Controller::before_quit() {
+  std::shared_ptr<quit_guard::Recorder> recorder;
+  quit_guard::PutInLine put_in_line;
+  {
+    auto k = calls.read();
+    recorder = k->recorder;
+    put_in_line = k->put_in_line;
+  }
+  quit_guard::before_quit(recorder.get(), put_in_line);
+}
+
 bool Controller::idle() const {
   return !queue.read()->current && !calls.read()->recording && !models.read()->downloading;
 }

@@ -100,6 +100,9 @@ class Controller {
 
   // Whether the idle test passes: no run, no recording, no download.
   bool idle() const;
+  // Every quit passes here before the event loop ends: a call that still
+  // records is stopped and put in line (or its side files stay).
+  void before_quit();
 
   // Neighbouring features: the note screen, the folder page, the queue's
   // follow-ups, the redo and add sheets, the models screen, the updater.
@@ -112,6 +115,8 @@ class Controller {
   void open_reprocess(const std::string& id);
   void open_add();
   void update_clicked();
+  // The menu's "Check for Updates…" and a click on an update notification.
+  void check_for_updates();
   void toggle_play();
   void keep_update_item();
   bool importers_available(const std::string& source) const;

@@ -10,6 +10,7 @@
 
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
+#include "app/ui/frame/update_item.h"
 #include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,12 @@ void Controller::show_menu() {
     QTimer::singleShot(50, [weak = me] {
       if (auto c = weak.lock()) c->keep_update_item();
     });
+}
+
+void Controller::keep_update_item() {
+  update_item::keep(app->window(), [weak = me] {
+    if (auto c = weak.lock()) c->check_for_updates();
+  });
 }
 
 void Controller::row_menu_picked(const std::string& id, const std::string& key) {
@@ -133,6 +140,8 @@ void Controller::menu_item_picked(const std::string& id) {
       n->player.rate = r < 1 ? 1 : r < 1.25f ? 1.25f : r < 1.5f ? 1.5f : r < 2 ? 2 : 0.75f;
     }
     show_menu();
+  } else if (id == "updates") {
+    check_for_updates();
   } else if (id == "acknowledgements") {
     if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
   } else {

@@ -28,7 +28,7 @@ void connect(WeakController weak) {
                          [&](const Recording& r) { return r.meta.id == id; });
     };
     a.open = [&](const std::string& id) { c->open(id, std::nullopt); };
-    // The update check belongs to the updater, which has no check yet.
+    a.check_for_updates = [&] { c->check_for_updates(); };
     clicked(identifier, a);
   };
 }

@@ -38,10 +38,24 @@ void Controller::show_folder_page() {
 void Controller::show_reprocess() {}
 void Controller::show_add_sheet() {}
 void Controller::show_models() {}
-void Controller::keep_update_item() {}
 void Controller::open_reprocess(const std::string&) {}
 void Controller::open_add() {}
 void Controller::update_clicked() {}
+
+void Controller::check_for_updates() {
+  bool found = false, installed = false;
+  {
+    auto u = updater.read();
+    found = u->release.has_value();
+    installed = u->installed.has_value();
+  }
+  if (found) return update_clicked();
+  if (!installed) return say("This copy of kavro doesn't update itself: it was built from a checkout.");
+  auto u = updater.write();
+  u->report_check = true;
+  u->check(true);
+}
+
 void Controller::menu_item_pending(const std::string&) {}
 
 bool Controller::importers_available(const std::string&) const { return false; }

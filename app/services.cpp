@@ -9,3 +9,5 @@ Updater Updater::make(bool snapshot) {
   if (!snapshot && platform::installed_prefix()) u.installed = platform::version();
   return u;
 }
+
+void Updater::check(bool) {}

@@ -21,8 +21,13 @@ struct Updater {
   std::optional<std::string> release;
   // Asked on the update ticks: is the program idle?
   std::function<bool()> idle = [] { return true; };
+  // The user asked for a check; its outcome is to be shown.
+  bool report_check = false;
 
   static Updater make(bool snapshot);
+  // Starts a check of the update feed (asked: by the user). The feed and
+  // its reading arrive with the self-update; until then this does nothing.
+  void check(bool asked);
 };
 
 struct SettingsState {};

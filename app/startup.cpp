@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <fmt/format.h>
 
@@ -20,6 +23,7 @@
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
 #include "app/snapshot.h"
+#include "app/ui/frame/frame.h"
 #include "app/wiring.h"
 #include "core/paths.h"
 
@@ -59,6 +63,16 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
   if (previous_handler) previous_handler(type, context, message);
 }
 
+// SIGTERM ends the event loop like Quit does: the handler only writes to a
+// pipe that the main loop watches.
+int term_pipe[2] = {-1, -1};
+
+void on_sigterm(int) {
+  char one = 1;
+  ssize_t written = write(term_pipe[1], &one, 1);
+  (void)written;
+}
+
 // Follows the window's scale factor: the first event, and every change after.
 class ScaleHook : public QObject {
  public:
@@ -80,6 +94,18 @@ class ScaleHook : public QObject {
   WeakController weak_;
   double kept_ = 0.0;
 };
+
+// The frame's hosts show the plain state views until the real screens exist.
+void fill_hosts(QQuickWindow* window) {
+  const char* views[][2] = {
+      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},       {"note_source", "StateNote"},
+      {"actions_source", "StateNote"},    {"folder_source", "StateNote"},     {"models_source", "StateNote"},
+      {"dictionary_source", "StateNote"}, {"speakers_source", "StateSheet"},  {"update_source", "StateSheet"},
+      {"add_source", "StateSheet"},       {"reprocess_source", "StateSheet"},
+  };
+  for (auto& [property, view] : views)
+    window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+}
 
 }  // namespace
 
@@ -121,11 +147,32 @@ Result<fs::path> library_folder(const std::vector<std::string>& args, const char
 
 bool snapshot_mode(const char* value) { return value && *value && valid_utf8(value); }
 
+void quit_on_sigterm() {
+  static bool installed = false;
+  if (installed || !QCoreApplication::instance()) return;
+  if (pipe2(term_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  installed = true;
+  auto* notifier = new QSocketNotifier(term_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char drained[16];
+    while (read(term_pipe[0], drained, sizeof drained) > 0) {
+    }
+    QCoreApplication::quit();
+  });
+  struct sigaction action {};
+  action.sa_handler = on_sigterm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot) {
   // 6: the main window, made before anything starts or writes.
-  auto made = MainWindow::create();
+  frame::link();
+  auto made = MainWindow::create(frame::kRoot);
   if (!made) return std::move(made.error());
   std::unique_ptr<MainWindow> window = std::move(*made);
+  fill_hosts(window->window());
 
   // 7-8: one icon renderer for the window and the note view; the scroll
   // bars overlay the content and take no width.
@@ -191,6 +238,13 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   row_menu::connect(*c->app, weak);
   // Dropped files wait for the recorder's queueing; until then drops are refused.
   drags::connect(*c->app, weak, {});
+  tray::connect(c->g(), weak);
+
+  // Every way out of the event loop (Quit in the menus, the last window
+  // closed, SIGTERM) passes the quit guard first.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, app, [weak] {
+    if (auto c = weak.lock()) c->before_quit();
+  });
 
   return c;
 }
@@ -216,6 +270,7 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argv[0], nullptr};
   QApplication qt(qt_argc, qt_argv);
   starting_window_system = false;
+  quit_on_sigterm();
   QApplication::setApplicationName("kavro");
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -228,7 +283,7 @@ int main(int argc, char** argv) {
 
   // 20: without a menu-bar icon, closing the window ends the program.
   if (tray_wanted) {
-    if (auto icon = tray::make(c->g(), weak)) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
+    if (auto icon = tray::make(c->g())) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
   }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());
   if (!snapshot) notifications::connect(weak);

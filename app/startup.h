@@ -33,6 +33,10 @@ bool snapshot_mode(const char* value);
 Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path& library, Prefs prefs,
                                                     bool snapshot);
 
+// From now on SIGTERM quits the event loop as the Quit command does (once
+// per process; needs the application object).
+void quit_on_sigterm();
+
 int main(int argc, char** argv);
 
 }  // namespace startup

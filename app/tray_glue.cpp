@@ -32,7 +32,16 @@ QImage image(bool recording, double level, double seconds) {
   return out;
 }
 
-std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak) {
+void connect(Globals& g, WeakController weak) {
+  TrayData* d = g.tray;
+  QObject::connect(d, &TrayData::open, d, [weak] {
+    if (auto c = weak.lock()) c->bring_forward();
+  });
+  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
+  QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
+}
+
+std::unique_ptr<TrayIcon> make(Globals& g) {
   if (std::getenv("KAVRO_SNAPSHOT") || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
   TrayData* d = g.tray;
@@ -54,12 +63,6 @@ std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak) {
   QObject::connect(t, &TrayIcon::open, d, &TrayData::open);
   QObject::connect(t, &TrayIcon::quit, d, &TrayData::quit);
   QObject::connect(t, &TrayIcon::mic_picked, d, &TrayData::mic_picked);
-  // The answers that need nothing beyond the window.
-  QObject::connect(d, &TrayData::open, d, [weak] {
-    if (auto c = weak.lock()) c->bring_forward();
-  });
-  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
-  QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
   return icon;
 }
 

@@ -18,8 +18,13 @@ State state_of(const TrayData& d);
 // The picture as an image at 2 pixels per point.
 QImage image(bool recording, double level, double seconds);
 
+// Answers TrayData's callbacks: open brings the window forward, the
+// microphone choice goes on as the live panel's, quit ends the event loop.
+void connect(Globals& g, WeakController weak);
+
 // The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
-// bound and following TrayData; none otherwise (closing the window then quits).
-std::unique_ptr<TrayIcon> make(Globals& g, WeakController weak);
+// following TrayData and reporting through it; none otherwise (closing the
+// window then quits).
+std::unique_ptr<TrayIcon> make(Globals& g);
 
 }  // namespace tray

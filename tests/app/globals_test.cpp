@@ -53,6 +53,8 @@ TEST(Globals, DefaultsBeforeAnyLogicRuns) {
   EXPECT_EQ(w->g.menu->record_title, "Record");
   EXPECT_TRUE(w->g.menu->record_enabled);
   EXPECT_TRUE(w->g.menu->list_shown);
+  EXPECT_EQ(w->g.app->sidebar_width, 0);
+  EXPECT_EQ(w->g.app->note_left, 550);
   EXPECT_EQ(w->g.menu->delete_title, "Delete Conversation…");
   EXPECT_EQ(w->g.menu->move_title, "Move to Memos");
   EXPECT_EQ(w->g.menu->speed_title, "Speed 1×");

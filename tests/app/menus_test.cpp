@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QQuickItem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -105,4 +106,56 @@ TEST(Menus, MenuBarChoiceRunsOnTheNextTurn) {
   EXPECT_EQ(s.g().sheets->current, "");  // not inside the menu's own handling
   QTest::qWait(20);
   EXPECT_EQ(s.g().sheets->current, "delete");
+}
+
+namespace {
+
+// The application menu's update item, when the shell has put it in.
+QQuickItem* update_item_of(Shell& s) {
+  QObject* menu = s.c().app->window()->findChild<QObject*>("app_menu");
+  if (!menu) return nullptr;
+  QQuickItem* first = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
+  return first && first->objectName() == "menu_updates" ? first : nullptr;
+}
+
+}  // namespace
+
+TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
+  Shell s;
+  QTest::qWait(100);  // the menu refresh puts the item back after 50 ms
+  QQuickItem* item = update_item_of(s);
+  ASSERT_NE(item, nullptr);
+  s.c().show_menu();
+  QTest::qWait(100);
+  EXPECT_EQ(update_item_of(s), item);  // still the one item
+
+  // Built from a checkout: there is no updater to ask.
+  QMetaObject::invokeMethod(item, "triggered");
+  EXPECT_EQ(s.g().toast->text, "");
+  QTest::qWait(20);
+  EXPECT_EQ(s.g().toast->text, "This copy of kavro doesn't update itself: it was built from a checkout.");
+  EXPECT_FALSE(s.g().toast->good);
+
+  // A release already found is offered instead; the "updates" id is the same command.
+  PUT(s.g().toast, text, QString());
+  s.c().updater.write()->release = "0.9.2";
+  emit s.g().menu->picked("updates");
+  QTest::qWait(20);
+  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_FALSE(s.c().updater.read()->report_check);
+
+  // An installed copy asks the feed, and the outcome is to be reported.
+  s.c().updater.write()->release.reset();
+  s.c().updater.write()->installed = "0.9.1";
+  emit s.g().menu->picked("updates");
+  QTest::qWait(20);
+  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_TRUE(s.c().updater.read()->report_check);
+}
+
+TEST(Menus, SnapshotModeLeavesTheUpdateItemOut) {
+  Shell s(true);
+  QTest::qWait(100);
+  EXPECT_EQ(update_item_of(s), nullptr);
 }

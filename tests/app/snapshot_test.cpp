@@ -51,8 +51,8 @@ TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
   AppRun s = shoot(dir, "");
   EXPECT_EQ(s.code, 0) << s.err;
   fs::path file = dir / "app-0.png";
-  EXPECT_EQ(s.out, file.string() + ": 2200x1440\n");
-  EXPECT_EQ(picture_size(file), QSize(2200, 1440));
+  EXPECT_EQ(s.out, file.string() + ": 2880x1800\n");
+  EXPECT_EQ(picture_size(file), QSize(2880, 1800));
 }
 
 TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
@@ -60,11 +60,11 @@ TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
   AppRun s = shoot(dir, "shot:home;sidebar:actions;tick:a1;size:1200x800;shot:actions; select:x;size:wide;wait:0.2;"
                       "select:20261230-093000;delete;shot:alert");
   EXPECT_EQ(s.code, 0) << s.err;
-  EXPECT_EQ(picture_size(dir / "app-home-0.png"), QSize(2200, 1440));
+  EXPECT_EQ(picture_size(dir / "app-home-0.png"), QSize(2880, 1800));
   EXPECT_EQ(picture_size(dir / "app-actions-0.png"), QSize(2400, 1600));
   EXPECT_EQ(picture_size(dir / "app-alert-0.png"), QSize(2400, 1600));
   EXPECT_EQ(picture_size(dir / "app-0.png"), QSize(2400, 1600));
-  EXPECT_NE(s.out.find((dir / "app-home-0.png").string() + ": 2200x1440\n"), std::string::npos);
+  EXPECT_NE(s.out.find((dir / "app-home-0.png").string() + ": 2880x1800\n"), std::string::npos);
   EXPECT_NE(s.err.find("step not played:  select\n"), std::string::npos) << s.err;
   // The tick step writes state.json; the delete alert deletes nothing.
   EXPECT_NE(slurp(dir / "data/20261230-093000/state.json").find("\"a1\""), std::string::npos);

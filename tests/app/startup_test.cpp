@@ -1,7 +1,9 @@
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,4 +65,38 @@ TEST(Startup, AWindowSystemThatDoesNotStartIsReportedNotAborted) {
   EXPECT_EQ(r.code, 1);  // an abort would give no exit code
   EXPECT_NE(r.err.find("Error: starting the window system\n\nCaused by:\n"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".queue.lock"));
+}
+
+namespace {
+
+// Whether the process catches SIGTERM, from the SigCgt mask of /proc.
+bool catches_sigterm(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return false;
+  char line[256];
+  unsigned long long mask = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "SigCgt: %llx", &mask) == 1) break;
+  std::fclose(f);
+  return mask & (1ull << (SIGTERM - 1));
+}
+
+}  // namespace
+
+TEST(Startup, SigtermEndsTheProgramAsQuitDoes) {
+  TempDir dir;
+  dir.write("data/.keep", "");
+  auto child = process::Child::spawn(app_command(dir, {"--library", (dir / "data").string()}));
+  ASSERT_TRUE(child) << child.error().full();
+  auto deadline = process::Clock::now() + std::chrono::seconds(30);
+  while (!catches_sigterm(child->pid()) && !child->try_wait() && process::Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(catches_sigterm(child->pid()));
+  child->kill(SIGTERM);
+  auto status = child->wait_until(process::Clock::now() + std::chrono::seconds(30));
+  ASSERT_TRUE(status);
+  std::string out, err;
+  child->read_all(out, err);
+  EXPECT_EQ(status->signal, 0) << err;
+  EXPECT_EQ(status->code, 0) << err;
 }

@@ -35,7 +35,6 @@ void type(QWindow* win, const char* text) {
 TEST(Field, PlaceholderChangedAndEditedTimings) {
   Scene s;
   ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
-    FocusSink {}
     Field { objectName: "f"; x: 10; y: 10; width: 320; placeholder: "Folder name" }
     Item { objectName: "elsewhere"; x: 10; y: 200; width: 100; height: 50 }
   })qml"));
@@ -84,6 +83,37 @@ TEST(Field, PlaceholderChangedAndEditedTimings) {
   EXPECT_FALSE(placeholder->isVisible());
   EXPECT_EQ(changed.count(), typed);
   EXPECT_EQ(edited.count(), 3);
+}
+
+// A press on anything else in the window ends the editing, also on controls
+// that handle the pointer themselves and take no focus; a press on the
+// field's own box keeps it.
+TEST(Field, PressOnAnyOtherControlTakesTheFocus) {
+  Scene s;
+  s.install_icons();
+  ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
+    Field { objectName: "f"; x: 10; y: 10; width: 200; text: "Clients" }
+    Segmented { objectName: "segment"; x: 10; y: 60; width: 200; labels: ["By hand", "By AI"] }
+    LinkButton { objectName: "link"; x: 10; y: 100; text: "Show all" }
+    Switch { objectName: "switch"; x: 10; y: 130 }
+    PopUp { objectName: "pop"; x: 10; y: 160; text: "is" }
+  })qml"));
+  auto win = controls_test::show(s);
+  auto* f = find(s, "f");
+  QSignalSpy edited(f, SIGNAL(edited(QString)));
+  int n = 0;
+  for (const char* other : {"segment", "link", "switch", "pop"}) {
+    QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(f));
+    ASSERT_TRUE(editor(f)->hasActiveFocus()) << other;
+    QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::at(f, 3, 3));
+    EXPECT_TRUE(editor(f)->hasActiveFocus()) << other;
+    QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(find(s, other)));
+    EXPECT_FALSE(editor(f)->hasActiveFocus()) << other;
+    ASSERT_EQ(edited.count(), ++n) << other;
+    EXPECT_EQ(edited.last()[0].toString(), "Clients");
+    QTest::mouseClick(win.get(), Qt::LeftButton, {}, QPoint(450, 280));
+  }
+  EXPECT_EQ(edited.count(), n);
 }
 
 TEST(Field, OneLineKeepsOneLineAndEscapeGoesOn) {
@@ -160,7 +190,6 @@ TEST(Field, DestroyedWhileFocusedStillReportsEdited) {
 TEST(CorrectionField, ReportsChangesOnlyAndDropsItsPlaceholder) {
   Scene s;
   ASSERT_TRUE(load(s, R"qml(Item { width: 400; height: 100
-    FocusSink {}
     CorrectionField { objectName: "c"; x: 10; y: 10; width: 120; placeholder: "Words as they are written, a long placeholder" }
   })qml"));
   auto win = controls_test::show(s);
@@ -205,6 +234,56 @@ TEST(EntryField, CaptionPlaceholderAndChanges) {
   ASSERT_EQ(changed.count(), 2);
   EXPECT_EQ(changed[1][0].toString(), "Ad");
   EXPECT_EQ(e->property("text").toString(), "Ad");
+}
+
+// A value set through assistive technology replaces the text and is reported
+// like typing, focused or not; a change by the parent is not.
+TEST(Fields, AssistiveSetValueIsAUserChange) {
+  Scene s;
+  ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
+    property string bound: "from the logic"
+    Field { objectName: "field"; x: 10; y: 10; width: 200; text: parent.bound }
+    Field { objectName: "notes"; x: 10; y: 50; width: 200; multiline: true }
+    CorrectionField { objectName: "correction"; x: 10; y: 130; width: 200; text: parent.bound }
+    EntryField { objectName: "entry"; x: 10; y: 170; width: 200; text: parent.bound }
+  })qml"));
+  auto win = controls_test::show(s);
+  QAccessible::setActive(true);
+  struct Case {
+    const char* name;
+    bool focused;
+    const char* value;
+    const char* reported;
+  } cases[] = {
+      {"field", false, "Clients", "Clients"},
+      {"field", true, "two\nlines", "two lines"},
+      {"notes", false, "two\nlines", "two\nlines"},
+      {"correction", false, "Jon", "Jon"},
+      {"correction", true, "John", "John"},
+      {"entry", false, "Ada", "Ada"},
+  };
+  for (const auto& c : cases) {
+    auto* w = find(s, c.name);
+    QQuickItem* input = editor(w);
+    if (!input) input = find_in(w, "input");
+    ASSERT_TRUE(input) << c.name;
+    if (c.focused) input->forceActiveFocus();
+    else s.root()->forceActiveFocus();
+    QSignalSpy changed(w, SIGNAL(changed(QString)));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(input);
+    ASSERT_TRUE(a) << c.name;
+    EXPECT_EQ(a->role(), QAccessible::EditableText) << c.name;
+    a->setText(QAccessible::Value, QString::fromUtf8(c.value));
+    EXPECT_EQ(w->property("text").toString(), QString::fromUtf8(c.reported)) << c.name;
+    ASSERT_EQ(changed.count(), 1) << c.name << c.focused;
+    EXPECT_EQ(changed[0][0].toString(), QString::fromUtf8(c.reported)) << c.name;
+    EXPECT_EQ(a->text(QAccessible::Value), QString::fromUtf8(c.reported)) << c.name;
+  }
+  QSignalSpy field(find(s, "field"), SIGNAL(changed(QString)));
+  QSignalSpy correction(find(s, "correction"), SIGNAL(changed(QString)));
+  s.root()->setProperty("bound", "again from the logic");
+  EXPECT_EQ(field.count() + correction.count(), 0);
+  QAccessible::setActive(false);
 }
 
 TEST(SettingsField, PasswordIsMaskedUncopiableAndHasNoAccessibleValue) {

@@ -37,7 +37,28 @@ TEST(FormNote, HeightSnapsTheLinesBelowTheRaisedTop) {
   // The natural width does not depend on the note's own width.
   EXPECT_EQ(s.num("one", "natural_width"), s.num("wide", "natural_width"));
   EXPECT_LT(s.num("one", "natural_width"), 100);
-  EXPECT_EQ(color_of(find(s, "one")->childItems()[1]), muted);
+  EXPECT_EQ(color_of(find(s, "one")->childItems()[0]), muted);
+}
+
+// Given its natural width a note stays on one line at either scale (the drawn
+// font is not the measured one halved); narrower, it breaks between words.
+TEST(FormNote, NaturalWidthHoldsOneLine) {
+  Scene s;
+  ASSERT_TRUE(load(s, R"qml(Item {
+    FormNote { objectName: "one"; width: 400; text: "Note" }
+    FormNote { objectName: "fit"; width: natural_width; text: "The library is the pipeline's data folder" }
+    FormNote { objectName: "narrow"; width: 90; text: "The library is the pipeline's data folder" }
+  })qml"));
+  for (double scale : {2.0, 1.0}) {
+    s.theme().scale = scale;
+    emit s.theme().scale_changed();
+    EXPECT_FALSE(s.prop("fit", "shown_text").toString().contains('\n')) << scale;
+    EXPECT_EQ(s.num("fit", "height"), s.num("one", "height")) << scale;
+    QStringList lines = s.prop("narrow", "shown_text").toString().split('\n');
+    EXPECT_GT(lines.size(), 2) << scale;
+    EXPECT_EQ(lines.join(' '), "The library is the pipeline's data folder");
+    EXPECT_GT(s.num("narrow", "height"), 2 * s.num("one", "height")) << scale;
+  }
 }
 
 TEST(FormLabel, DefaultsIconsColoursAndWrapping) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
+#include "app/ui/window/global_support.h"
+#include "app/ui/window/rows.h"
 #include "tests/controls/support/controls.h"
 
 using controls_test::color_of;
@@ -66,6 +70,47 @@ TEST(MenuPanel, SizesRowsAndLabelPlacement) {
   panel->setProperty("icon_column", false);
   EXPECT_EQ(entry->x(), 14);
   EXPECT_EQ(panel->width(), 14 + long_title->property("measured_width").toDouble() + 24);
+}
+
+// The globals hand their menus over as list models of entries.
+TEST(MenuPanel, DrawsAListModelOfEntries) {
+  Scene s;
+  s.install_icons();
+  RowList menu(&MenuEntry::staticMetaObject);
+  menu.set({QVariant::fromValue(MenuEntry{"", "", "Calendar", false}),
+            QVariant::fromValue(MenuEntry{"title", "checkmark", "Title", false}),
+            QVariant::fromValue(MenuEntry{"", "", "", true})});
+  s.engine().rootContext()->setContextProperty("menu", &menu);
+  ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
+    MenuPanel { objectName: "panel"; width: implicitWidth; height: implicitHeight; icon_column: true; entries: menu } })qml"));
+  auto win = controls_test::show(s);
+  auto* panel = find(s, "panel");
+  EXPECT_EQ(panel->height(), 5 + 24 + 24 + 11 + 5);
+  auto* title = find_in(find_in(panel, "row1"), "title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->property("text").toString(), "Title");
+  auto* heading = find_in(find_in(panel, "row0"), "title");
+  auto widest = [&] {
+    return 40 + std::max(heading->property("measured_width").toDouble(), title->property("measured_width").toDouble()) + 24;
+  };
+  EXPECT_EQ(panel->width(), widest());
+  EXPECT_TRUE(find_in(find_in(panel, "row1"), "icon"));
+  EXPECT_FALSE(find_in(find_in(panel, "row2"), "title")->isVisible());
+  QSignalSpy picks(panel, SIGNAL(picked(QString)));
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(find_in(panel, "row0")));
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(find_in(panel, "row1")));
+  ASSERT_EQ(picks.count(), 1);
+  EXPECT_EQ(picks[0][0].toString(), "title");
+
+  // A changed entry updates its row; a new list rebuilds the rows.
+  menu.set_row(1, QVariant::fromValue(MenuEntry{"title", "", "Title of the event", false}));
+  EXPECT_EQ(title->property("text").toString(), "Title of the event");
+  EXPECT_FALSE(find_in(find_in(panel, "row1"), "icon"));
+  EXPECT_EQ(panel->width(), widest());
+  EXPECT_GT(title->property("measured_width").toDouble(), heading->property("measured_width").toDouble());
+  menu.set({});
+  EXPECT_EQ(panel->height(), 10);
+  EXPECT_EQ(panel->width(), 0);
 }
 
 TEST(MenuPanel, OnlyEntriesReactAndReportTheirKey) {

@@ -9,8 +9,9 @@
 
 #include <cmath>
 
-#include "app/ui/controls/motion.h"
+#include "app/ui/foundation/motion.h"
 #include "tests/controls/support/controls.h"
+#include "tests/ui/support/window_globals.h"
 
 using controls_test::color_of;
 using controls_test::find;
@@ -22,13 +23,16 @@ using ui_test::Scene;
 TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   Scene s;
   s.install_icons();
+  auto* note = ui_test::note_of(s.engine());
   ASSERT_TRUE(load(s, R"qml(Item { width: 600; height: 100
-    SectionBar { objectName: "bar"; width: 600; show_tabs: true
-      tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
-             { key: "doubts", label: "Doubts", width: 7.5, selected: false, flagged: true,
-               count_runs: [{ icon: "", text: "2", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 600,
-                              width: 7.5, x: 0, marked: false, tabular: true }] }] }
-    SectionBar { objectName: "none"; width: 600 }
+    Component.onCompleted: {
+      Note.tabs = [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
+                   { key: "doubts", label: "Doubts", width: 7.5, selected: false, flagged: true,
+                     count_runs: [{ icon: "", text: "2", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 600,
+                                    width: 7.5, x: 0, marked: false, tabular: true }] }]
+      Note.show_tabs = true
+    }
+    SectionBar { objectName: "bar"; width: 600 }
     Body { objectName: "w13"; text: "Summary"; size: 13; weight: 600 }
   })qml"));
   auto win = controls_test::show(s);
@@ -58,21 +62,31 @@ TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   EXPECT_EQ(color_of(title1), QColor(0x56, 0x4e, 0x42));
   EXPECT_EQ(bar->implicitWidth(), 20 + t0->width() + 14 + t1->width());
 
-  QSignalSpy picks(bar, SIGNAL(tab_picked(QString)));
+  // Clicks reach the note, also on the tab already selected.
+  QSignalSpy picks(note, SIGNAL(tab_picked(QString)));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t0));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t1));
-  ASSERT_EQ(picks.count(), 2);
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t0));
+  ASSERT_EQ(picks.count(), 3);
   EXPECT_EQ(picks[0][0].toString(), "summary");
   EXPECT_EQ(picks[1][0].toString(), "doubts");
+  EXPECT_EQ(picks[2][0].toString(), "summary");
 
-  bar->setProperty("show_tabs", false);
+  note->show_tabs = false;
+  emit note->show_tabs_changed();
   QTest::qWait(20);  // the row lays out again on the next frame
   EXPECT_EQ(bar->height(), 35);
   EXPECT_EQ(t0->height(), 35);
   EXPECT_EQ(controls_test::pos_in(t0, bar).x(), 14);
   EXPECT_EQ(controls_test::pos_in(t1, bar).x(), 14 + t0->width() + 10);
   EXPECT_EQ(find_in(t1, "help")->property("size").toDouble(), 9);
-  EXPECT_EQ(find_in(s.root(), "none")->implicitWidth(), 14);
+
+  // The rows follow the note's list: an empty list shows no tab.
+  note->tabs = {};
+  emit note->tabs_changed();
+  QTest::qWait(20);
+  EXPECT_EQ(find_in(bar, "tab0"), nullptr);
+  EXPECT_EQ(bar->implicitWidth(), 14);
 }
 
 TEST(Segmented, SegmentsShareTheTrack) {
@@ -239,6 +253,13 @@ TEST(ToggleRow, HeightsSeparatorAndSwitch) {
   QSignalSpy none(off, SIGNAL(toggled(bool)));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(find_in(off, "switch")));
   EXPECT_EQ(none.count(), 0);
+
+  // Narrower than 64 the text cell has no width and the switch keeps its
+  // 32 px after it.
+  off->setWidth(40);
+  EXPECT_EQ(find_in(off, "label")->width(), 0);
+  EXPECT_EQ(find_in(off, "switch")->x(), 22);
+  EXPECT_EQ(find_in(off, "switch")->width(), 32);
 }
 
 TEST(RowText, NoteAddsItsHeightAndTheBlockCentres) {
@@ -280,7 +301,7 @@ TEST(Motion, GtkSettingTurnsTheKnobSlideOff) {
   Scene s;
   ASSERT_TRUE(load(s, R"qml(Item { width: 100; height: 40; Switch { objectName: "sw" } })qml"));
   auto win = controls_test::show(s);
-  auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Controls", 1, 0, "Motion"));
+  auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Foundation", 1, 0, "Motion"));
   ASSERT_TRUE(motion);
   motion->reduced = true;
   emit motion->reduced_changed();

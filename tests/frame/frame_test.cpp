@@ -13,6 +13,7 @@
 
 #include "app/ui/foundation/icons.h"
 #include "app/ui/frame/frame.h"
+#include "app/ui/frame/update_item.h"
 #include "app/window.h"
 
 namespace {
@@ -49,9 +50,6 @@ class Frame : public ::testing::Test {
     icons::install(*w->g.icons, std::make_shared<icons::Icons>());
     w->g.theme->scale = 2;
     emit w->g.theme->scale_changed();
-    // The window global starts the note column's edge at 0; the frame
-    // expects the preferences' default sum until the logic writes it.
-    put(w->g.app, &App::note_left, qreal(550), &App::note_left_changed);
     w->window()->resize(1100, 700);
     ASSERT_TRUE(w->show());
     QTest::qWait(20);
@@ -266,6 +264,14 @@ TEST_F(Frame, MenuBar) {
   };
   QObject* bar = w->window()->findChild<QObject*>("menu_bar");
   ASSERT_NE(bar, nullptr);
+  // Settings and Quit sit in the application menu, the first one, not in File.
+  QObject* app_menu = bar->findChild<QObject*>("app_menu");
+  ASSERT_NE(app_menu, nullptr);
+  EXPECT_EQ(app_menu->property("title").toString(), "kavro");
+  for (const char* name : {"menu_settings", "menu_quit"}) {
+    EXPECT_NE(app_menu->findChild<QObject*>(name), nullptr) << name;
+    EXPECT_EQ(bar->findChild<QObject*>("file_menu")->findChild<QObject*>(name), nullptr) << name;
+  }
   for (const Case& c : cases) {
     QObject* i = bar->findChild<QObject*>(c.item);
     ASSERT_NE(i, nullptr) << c.item;
@@ -291,4 +297,36 @@ TEST_F(Frame, MenuBar) {
   EXPECT_EQ(picked[0][0].toString(), "record");
   EXPECT_EQ(picked[1][0].toString(), "play");
   picture("window");
+}
+
+TEST_F(Frame, UpdateItemIsKeptOnceAtTheTopOfTheApplicationMenu) {
+  QObject* menu = w->window()->findChild<QObject*>("app_menu");
+  ASSERT_NE(menu, nullptr);
+  auto item_at = [&](int i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    return item;
+  };
+  int before = menu->property("count").toInt();
+  int first = 0, second = 0;
+  update_item::keep(w->window(), [&] { ++first; });
+  update_item::keep(w->window(), [&] { ++second; });
+  ASSERT_EQ(menu->property("count").toInt(), before + 1);
+  QQuickItem* item = item_at(0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->objectName(), "menu_updates");
+  EXPECT_EQ(item->property("text").toString(), "Check for Updates…");
+  EXPECT_TRUE(item->property("enabled").toBool());
+  EXPECT_EQ(item_at(1)->objectName(), "menu_settings");
+  QMetaObject::invokeMethod(menu, "open");
+  picture("app_menu");
+  QMetaObject::invokeMethod(menu, "close");
+  // A choice runs the last action, once the menu's own handling is over.
+  QMetaObject::invokeMethod(item, "triggered");
+  EXPECT_EQ(second, 0);
+  QTest::qWait(10);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  // A window without an application menu is left alone.
+  update_item::keep(nullptr, [] {});
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QColor>
 #include <QSignalSpy>
 #include <QTest>
@@ -7,6 +11,8 @@
 
 #include <cmath>
 
+#include "app/ui/foundation/measure.h"
+#include "app/ui/foundation/motion.h"
 #include "tests/ui/support/scene.h"
 #include "tests/ui/support/window_globals.h"
 
@@ -160,6 +166,100 @@ TEST(SearchField, PlaceholderAndEdits) {
   EXPECT_EQ(edits.count(), 2);
 }
 
+// Undo and paste are the user's changes too.
+TEST(SearchField, UndoAndPasteReportEdits) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item { width: 300; height: 60
+    SearchField { objectName: "f"; x: 14; y: 14; width: 200 } })"));
+  auto win = show(s);
+  auto* f = s.find("f");
+  auto* input = f->findChild<QQuickItem*>("input");
+  QSignalSpy edits(f, SIGNAL(edited(QString)));
+  input->forceActiveFocus();
+  QTest::keyClick(win.get(), Qt::Key_A);
+  QTest::keyClick(win.get(), Qt::Key_B);
+  ASSERT_EQ(edits.count(), 2);
+  QTest::keyClick(win.get(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(edits.count(), 3);
+  EXPECT_EQ(edits.last()[0].toString(), f->property("text").toString());
+  EXPECT_NE(f->property("text").toString(), "ab");
+  QGuiApplication::clipboard()->setText("pasted");
+  if (QGuiApplication::clipboard()->text() != "pasted") GTEST_SKIP() << "no clipboard here";
+  QTest::keyClick(win.get(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(edits.count(), 4);
+  EXPECT_EQ(edits.last()[0].toString(), f->property("text").toString());
+  EXPECT_TRUE(f->property("text").toString().endsWith("pasted"));
+}
+
+// Assistive technology sees an editable text whose value is the field's text;
+// what it sets or edits is reported like typing, and it can select a range.
+TEST(SearchField, AssistiveTechnologyEdits) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item { width: 300; height: 100
+    property string bound: "abc"
+    SearchField { objectName: "f"; x: 14; y: 14; width: 200; text: parent.bound }
+    SearchField { objectName: "empty"; x: 14; y: 60; width: 200; placeholder: "Name" } })"));
+  auto win = show(s);
+  auto* f = s.find("f");
+  auto* input = f->findChild<QQuickItem*>("input");
+  ASSERT_TRUE(input);
+  QSignalSpy edits(f, SIGNAL(edited(QString)));
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(input);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  EXPECT_EQ(a->text(QAccessible::Value), "abc");
+  EXPECT_TRUE(a->state().editable);
+  EXPECT_FALSE(a->state().readOnly);
+  EXPECT_FALSE(a->state().disabled);
+  ASSERT_TRUE(a->textInterface());
+  ASSERT_TRUE(a->editableTextInterface());
+
+  a->setText(QAccessible::Value, "set aloud");
+  EXPECT_EQ(f->property("text").toString(), "set aloud");
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits[0][0].toString(), "set aloud");
+
+  a->textInterface()->setSelection(0, 4, 9);
+  EXPECT_EQ(input->property("selectedText").toString(), "aloud");
+  int start = 0, end = 0;
+  a->textInterface()->selection(0, &start, &end);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(end, 9);
+  EXPECT_EQ(a->textInterface()->selectionCount(), 1);
+  EXPECT_EQ(edits.count(), 1);  // selecting is no edit
+
+  a->editableTextInterface()->replaceText(4, 9, "quietly");
+  a->editableTextInterface()->insertText(0, "now ");
+  a->editableTextInterface()->deleteText(0, 4);
+  ASSERT_EQ(edits.count(), 4);
+  EXPECT_EQ(edits[1][0].toString(), "set quietly");
+  EXPECT_EQ(edits[2][0].toString(), "now set quietly");
+  EXPECT_EQ(edits[3][0].toString(), "set quietly");
+  EXPECT_EQ(a->text(QAccessible::Value), "set quietly");
+
+  // A change by the parent reads back through the same interface, unreported.
+  s.root()->setProperty("bound", "from the logic");
+  EXPECT_EQ(a->text(QAccessible::Value), "from the logic");
+  EXPECT_EQ(edits.count(), 4);
+
+  // The input sits in the window's tree: its parent lists it among its children.
+  QAccessibleInterface* up = a->parent();
+  ASSERT_TRUE(up);
+  EXPECT_GE(up->indexOfChild(a), 0);
+  EXPECT_TRUE(a->rect().isValid());
+
+  // The empty field's placeholder is a text named by the placeholder.
+  auto* other = s.find("empty");
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(other->findChild<QQuickItem*>("input"));
+  ASSERT_TRUE(field);
+  bool named = false;
+  for (int i = 0; i < up->childCount(); ++i) {
+    QAccessibleInterface* c = up->child(i);
+    if (c->role() == QAccessible::StaticText && c->text(QAccessible::Name) == "Name") named = true;
+  }
+  EXPECT_TRUE(named);
+}
+
 TEST(Spinner, EightDotsOnARing) {
   Scene s;
   ASSERT_TRUE(s.load(R"(Item { Spinner { objectName: "sp"; width: 16; height: 16 } })"));
@@ -196,6 +296,39 @@ TEST(ResizeHandle, DragProposesAShareAndDoubleClickResets) {
   EXPECT_EQ(drags.count(), before);
   QTest::mouseDClick(win.get(), Qt::LeftButton, {}, QPoint(503, 100));
   EXPECT_EQ(resets.count(), 1);
+}
+
+// The line eases to its hover look; with reduced motion it changes at once.
+TEST(ResizeHandle, ReducedMotionChangesTheLineAtOnce) {
+  for (bool reduced : {false, true}) {
+    Scene s;
+    ASSERT_TRUE(s.load(R"(Item { width: 400; height: 300
+      ResizeHandle { objectName: "h"; x: 200; y: 0; height: 300; total_width: 400 } })"));
+    auto* motion = s.engine().singletonInstance<Motion*>(qmlTypeId("Kavro.Foundation", 1, 0, "Motion"));
+    ASSERT_TRUE(motion);
+    motion->reduced = reduced;
+    emit motion->reduced_changed();
+    auto win = show(s, 400, 300);
+    auto* line = s.find("line");
+    EXPECT_EQ(line->width(), 1);
+    EXPECT_EQ(line->property("color").value<QColor>(), QColor(0xdd, 0xd3, 0xc1));
+    QList<double> widths;
+    QObject::connect(line, &QQuickItem::widthChanged, [&] { widths.append(line->width()); });
+    QTest::mouseMove(win.get(), QPoint(100, 100));
+    QTest::mouseMove(win.get(), QPoint(203, 100));
+    ASSERT_TRUE(s.find("h")->property("active").toBool());
+    QElapsedTimer t;
+    t.start();
+    while (line->width() != 2 && t.elapsed() < 1000) QTest::qWait(10);
+    EXPECT_EQ(line->width(), 2);
+    EXPECT_EQ(line->property("color").value<QColor>(), QColor(0xc9, 0xbe, 0xa9));
+    // Eased in steps, or in one.
+    if (reduced)
+      EXPECT_EQ(widths, QList<double>{2.0});
+    else
+      EXPECT_GT(widths.size(), 2);
+    EXPECT_EQ(line->x(), 0);
+  }
 }
 
 TEST(SettingsText, MeasuredAtThePhysicalScale) {
@@ -236,6 +369,79 @@ TEST(SettingsText, MeasuredAtThePhysicalScale) {
   s.theme().scale = 1;
   emit s.theme().scale_changed();
   EXPECT_EQ(s.num("t", "text_width"), std::ceil(s.num("t", "text_width")));
+}
+
+// A wrapped settings text breaks where its own measurement says: given its
+// natural width it stays on one line; narrower, every line fits the width.
+TEST(SettingsText, WrapsWhereItsMeasurementSays) {
+  const char* texts[] = {"Pocket API key", "Wispr Notetaker", "Import meetings from Wispr Notetaker",
+                         "Process new recordings from Voice Memos automatically",
+                         "Notify me when a conversation or a memo is ready"};
+  QString qml = "Item {\n";
+  int n = 0;
+  for (const char* t : texts)
+    for (int weight : {460, 700}) {
+      qml += QString("SettingsText { objectName: \"fit%1\"; text: \"%2\"; weight: %3; wrap: Text.WordWrap;"
+                     " width: text_width; height: text_height }\n").arg(n).arg(t).arg(weight);
+      qml += QString("SettingsText { objectName: \"narrow%1\"; text: \"%2\"; weight: %3; wrap: Text.WordWrap;"
+                     " width: 90; height: text_height }\n").arg(n++).arg(t).arg(weight);
+    }
+  qml += "SettingsText { objectName: \"one\"; text: \"x\" } }";
+  Scene s;
+  ASSERT_TRUE(s.load(qml));
+  for (double scale : {2.0, 1.0}) {
+    s.theme().scale = scale;
+    emit s.theme().scale_changed();
+    double one = s.num("one", "text_height");
+    for (int i = 0; i < n; ++i) {
+      QString fit = QString("fit%1").arg(i), narrow = QString("narrow%1").arg(i);
+      EXPECT_FALSE(s.prop(fit, "shown_text").toString().contains('\n')) << i << " at " << scale;
+      EXPECT_EQ(s.num(fit, "text_height"), one) << i << " at " << scale;
+      auto* item = s.find(narrow);
+      QStringList lines = item->property("shown_text").toString().split('\n');
+      int weight = item->property("weight").toInt();
+      for (const auto& line : lines) {
+        if (!line.contains(' ')) continue;  // a lone word may be wider than the line
+        EXPECT_LE(Measure::width(line, 13 * scale, weight, 0.5 * scale), 90 * scale + 0.01) << line.toStdString();
+      }
+      EXPECT_EQ(lines.join(' '), item->property("text").toString());
+      double h = s.num(narrow, "text_height");
+      EXPECT_EQ(std::fmod(h * scale, 1.0), 0.0);
+      if (lines.size() > 1) {
+        EXPECT_GT(h, one * (lines.size() - 0.5)) << i;
+      }
+    }
+  }
+  // Trailing spaces leave no blank, a line feed always breaks.
+  EXPECT_EQ(Measure::broken("Quit and reopen   it", 26, 460, 1, 200), "Quit and\nreopen   it");
+  EXPECT_EQ(Measure::broken("a\nb", 26, 460, 1, 1000), "a\nb");
+  EXPECT_EQ(Measure::broken("", 26, 460, 1, 10), "");
+  EXPECT_EQ(Measure::width("", 26, 460, 1), 0);
+}
+
+// In a row layout a title stretches over the extra width, down to its text's
+// width, or to nothing when it elides.
+TEST(RowTitle, StretchesInARowDownToItsMinimum) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(import QtQuick.Layouts
+  Item {
+    RowLayout { objectName: "wide"; width: 400; height: 35; spacing: 0
+      RowTitle { objectName: "title"; text: "Folder"; Layout.fillHeight: true }
+      Item { Layout.preferredWidth: 100 } }
+    RowLayout { y: 40; width: 30; height: 35; spacing: 0
+      RowTitle { objectName: "clip"; text: "Pocket API key"; Layout.fillHeight: true } }
+    RowLayout { y: 80; width: 30; height: 35; spacing: 0
+      RowTitle { objectName: "elide"; text: "/home/someone/library"; overflow: Text.ElideRight
+                 alignment: Text.AlignRight; Layout.fillHeight: true } }
+  })"));
+  EXPECT_EQ(s.num("title", "width"), 300);
+  auto* clip = s.find("clip");
+  double tw = clip->childItems()[0]->property("text_width").toDouble();
+  EXPECT_EQ(clip->width(), tw);
+  EXPECT_GT(tw, 30);
+  EXPECT_EQ(clip->childItems()[0]->y(), 10);
+  EXPECT_EQ(s.num("elide", "width"), 30);
+  EXPECT_TRUE(s.find("elide")->childItems()[0]->childItems()[0]->property("truncated").toBool());
 }
 
 TEST(SectionLabel, UpperCaseCutAtItsBox) {

@@ -58,4 +58,8 @@ Rectangle {
         Accessible.role: Accessible.EditableText
         Accessible.editable: true
     }
+    EditAccess {
+        target: input
+        onEdited: (text) => root.changed(text)
+    }
 }

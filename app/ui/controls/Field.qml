@@ -1,10 +1,12 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Controls
 
 // A text field in a bordered card box, one line (31 px) or growing with its
 // text. `changed` reports each change the user makes; `edited` reports that
 // editing finished: Return on one line, or the field losing the focus
-// (also when it is destroyed while it has it).
+// (also when it is destroyed while it has it). A press anywhere outside the
+// field takes the focus from it.
 Item {
     id: root
 
@@ -59,5 +61,9 @@ Item {
         onUser_changed: root.changed(text)
         onReturn_pressed: root.edited(text)
         onFocus_left: root.edited(text)
+    }
+    ClickAway {
+        target: input.editor
+        area: root
     }
 }

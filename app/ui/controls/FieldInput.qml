@@ -1,9 +1,11 @@
 import QtQuick
+import Kavro.Foundation
 
 // The text input of Field: a TextEdit that is either one scrolling line or
 // word-wrapped lines. It tells user changes from the parent's (only a
 // focused input is being edited by the user), Return on one line, and the
-// moment it loses the focus, also when it is destroyed while focused.
+// moment it loses the focus, also when it is destroyed while focused. A text
+// set through assistive technology counts as the user's change.
 Item {
     id: root
 
@@ -71,19 +73,8 @@ Item {
         onCursorRectangleChanged: root.follow_cursor()
         onWidthChanged: root.follow_cursor()
         onTextChanged: {
-            if (root.mending || !activeFocus)
-                return
-            if (root.single_line && text.indexOf("\n") >= 0) {
-                // One line only: a pasted line break becomes a space.
-                root.mending = true
-                var i
-                while ((i = text.indexOf("\n")) >= 0) {
-                    remove(i, i + 1)
-                    insert(i, " ")
-                }
-                root.mending = false
-            }
-            root.user_changed(text)
+            if (!root.mending && activeFocus)
+                root.report()
         }
         onActiveFocusChanged: {
             if (activeFocus) {
@@ -93,6 +84,27 @@ Item {
                 root.focus_left(text)
             }
         }
+    }
+
+    // A change the user made: one line keeps one line (a line break becomes
+    // a space), then it is reported.
+    function report() {
+        if (single_line && edit.text.indexOf("\n") >= 0) {
+            mending = true
+            var i
+            while ((i = edit.text.indexOf("\n")) >= 0) {
+                edit.remove(i, i + 1)
+                edit.insert(i, " ")
+            }
+            mending = false
+        }
+        user_changed(edit.text)
+    }
+
+    // While the input has the focus its own change handler has reported.
+    EditAccess {
+        target: edit
+        onEdited: if (!edit.activeFocus) root.report()
     }
 
     function move_focus(event, forward) {

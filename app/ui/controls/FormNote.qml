@@ -10,7 +10,12 @@ Item {
     property string text
     property color color: "#80000000"
 
-    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    // "system-ui" draws in Inter: measured in Inter at size × scale, and broken
+    // where that measurement says, so a box as wide as the natural width holds
+    // the note on one line.
+    readonly property real natural_width: Metrics.natural(
+        Measure.width(text, 11 * Theme.scale, 460, 0.3 * Theme.scale), Theme.scale)
+    readonly property string shown_text: Measure.broken(text, 11 * Theme.scale, 460, 0.3 * Theme.scale, width * Theme.scale)
     // The text engine's height for the wrapped lines.
     readonly property real lines_height: shown.implicitHeight
 
@@ -23,30 +28,13 @@ Item {
     Layout.minimumHeight: height
     Layout.maximumHeight: height
 
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: measure
-            anchors.centerIn: parent
-            text: root.text
-            textFormat: Text.PlainText
-            font.family: "system-ui"
-            font.pixelSize: Math.round(11 * Theme.scale)
-            font.weight: 460
-            font.letterSpacing: 0.3 * Theme.scale
-            Accessible.role: Accessible.StaticText
-            Accessible.name: root.text
-        }
-    }
     Text {
         id: shown
         x: 0
         y: -0.4736328125
         width: root.width
         height: implicitHeight
-        text: root.text
+        text: root.shown_text
         textFormat: Text.PlainText
         color: root.color
         font.family: "system-ui"
@@ -55,7 +43,7 @@ Item {
         font.letterSpacing: 0.3
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignTop
-        wrapMode: Text.WordWrap
+        wrapMode: Text.NoWrap
         elide: Text.ElideNone
         Accessible.role: Accessible.StaticText
         Accessible.name: root.text

@@ -1,14 +1,13 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Window
 
 // One clickable link line of the note column: a plain link, or an icon link
-// when the row names a symbol. A click reports the row's key.
+// when the row names a symbol. A click hands the row's key to the note.
 Item {
     id: root
 
     property var item: ({})
-
-    signal item_clicked(string key)
 
     readonly property string icon: item && item.icon ? item.icon : ""
     readonly property string label: item && item.text ? item.text : ""
@@ -23,7 +22,7 @@ Item {
             y: (root.height - 16) / 2
             text: root.label
             color: root.tone_color
-            onClicked: root.item_clicked(root.key)
+            onClicked: Note.item_clicked(root.key)
         }
     }
     Loader {
@@ -71,7 +70,7 @@ Item {
                 height: 16
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.item_clicked(root.key)
+                onClicked: Note.item_clicked(root.key)
             }
         }
     }

@@ -13,28 +13,25 @@ Item {
     signal picked(string key)
 
     readonly property real indent: icon_column ? 40 : 14
-    property real widest: 0
-    readonly property real preferred_height: {
-        var h = 10
-        var n = entries ? entries.length : 0
-        for (var i = 0; i < n; ++i)
-            h += entries[i].separator ? 11 : 24
-        return h
+    // The rows' heights and the widest row's minimum width, from the rows
+    // that exist (a list model gives no length to count).
+    readonly property var extent: {
+        var w = 0
+        var h = 0
+        for (var i = 0; i < stack.children.length; ++i) {
+            var r = stack.children[i]
+            if (r.minimum_width !== undefined) {
+                w = Math.max(w, r.minimum_width)
+                h += r.height
+            }
+        }
+        return { width: w, height: h }
     }
-    readonly property real preferred_width: widest
+    readonly property real preferred_width: extent.width
+    readonly property real preferred_height: 5 + extent.height + 5
 
     implicitWidth: preferred_width
     implicitHeight: preferred_height
-
-    function measure() {
-        var w = 0
-        for (var i = 0; i < rows.count; ++i) {
-            var r = rows.itemAt(i)
-            if (r)
-                w = Math.max(w, r.minimum_width)
-        }
-        widest = w
-    }
 
     Shadow {
         anchors.fill: parent
@@ -62,22 +59,23 @@ Item {
     }
 
     Column {
+        id: stack
         x: 0
         y: 5
         spacing: 0
         Repeater {
             id: rows
             model: root.entries
-            onItemAdded: root.measure()
-            onItemRemoved: root.measure()
 
             Item {
                 id: row
-                required property var modelData
+                // A list of records or a list model with their fields as roles.
+                required property var model
                 required property int index
-                readonly property bool separator: !!modelData.separator
-                readonly property string key: modelData.key ? modelData.key : ""
-                readonly property string icon: modelData.icon ? modelData.icon : ""
+                readonly property var fields: model.modelData !== undefined ? model.modelData : model
+                readonly property bool separator: !!fields.separator
+                readonly property string key: fields.key ? fields.key : ""
+                readonly property string icon: fields.icon ? fields.icon : ""
                 readonly property bool entry: !separator && key !== ""
                 readonly property bool lit: entry && area.containsMouse
                 readonly property real minimum_width: root.indent + title.measured_width + 24
@@ -85,7 +83,6 @@ Item {
                 objectName: "row" + index
                 width: Math.max(root.width, minimum_width)
                 height: separator ? 11 : 24
-                onMinimum_widthChanged: root.measure()
 
                 Loader {
                     active: row.separator
@@ -126,7 +123,7 @@ Item {
                     id: title
                     objectName: "title"
                     visible: !row.separator
-                    text: row.modelData.title ? row.modelData.title : ""
+                    text: row.fields.title ? row.fields.title : ""
                     x: row.entry ? root.indent : 14
                     size: row.entry ? 13 : 11
                     weight: row.entry ? 460 : 700

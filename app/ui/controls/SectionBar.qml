@@ -1,16 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
+import Kavro.Window
 
 // The note's tab strip: one tab per section in one row, roomy or compact.
-// The note pane binds `tabs` and `show_tabs` and answers `tab_picked`.
+// It reads the tabs and whether they fit from the note, and reports a click
+// to it; the note pane only places it.
 Item {
     id: root
 
-    property var tabs: []
-    property bool show_tabs: false
-
-    signal tab_picked(string key)
+    readonly property bool show_tabs: Note.show_tabs
 
     readonly property real padding: show_tabs ? 20 : 14
     readonly property real tab_size: show_tabs ? 13 : 12
@@ -28,14 +27,14 @@ Item {
         y: 0
         spacing: root.show_tabs ? 14 : 10
         Repeater {
-            model: root.tabs
+            model: Note.tabs
             TabItem {
                 required property var modelData
                 required property int index
                 objectName: "tab" + index
                 tab: modelData
                 size: root.tab_size
-                onClicked: root.tab_picked(modelData.key)
+                onClicked: Note.tab_picked(modelData.key)
             }
         }
     }

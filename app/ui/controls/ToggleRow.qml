@@ -52,7 +52,8 @@ Item {
         objectName: "switch"
         on: root.on
         enabled: root.enabled
-        x: root.width - 10 - 32
+        // After the text cell, which is never narrower than 0.
+        x: Math.max(root.width - 10 - 32, 10 + 12)
         y: 9 + Math.max(root.height - 36, 0) / 2
         onToggled: (on) => root.toggled(on)
     }

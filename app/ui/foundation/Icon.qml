@@ -14,7 +14,8 @@ Item {
     readonly property real box_width: Icons.square_boxes ? 1.25 * size : picture.pixel_width / Theme.scale
     readonly property real box_height: Icons.square_boxes ? 1.25 * size : picture.pixel_height / Theme.scale
     readonly property real descent: Icons.revision >= 0 ? Icons.descent(name, size, weight, Theme.scale) : 0
-    // Distance from the top of the picture's box to the symbol's baseline.
+    // Distance from the top of the picture's box to the symbol's baseline
+    // ("baseline" itself is the item's anchor line).
     readonly property real baseline_y: box_height - descent
 
     implicitWidth: box_width

@@ -4,7 +4,8 @@ import Kavro.Window
 
 // The splitter between the note screen's two columns: a 1 px line with a
 // 9 px grip. Dragging proposes a new share through Note.split_dragged; a
-// double-click asks for the default share. It never moves itself.
+// double-click asks for the default share. It never moves itself. The line
+// eases to its hover look in 120 ms, at once while reduced motion is asked for.
 Item {
     id: root
 
@@ -16,6 +17,7 @@ Item {
     width: 1
 
     Rectangle {
+        objectName: "line"
         x: 0
         y: 0
         height: root.height
@@ -23,9 +25,11 @@ Item {
         color: root.active ? Theme.border : Theme.line
         border.width: 0
         Behavior on width {
+            enabled: !Motion.reduced
             NumberAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
         Behavior on color {
+            enabled: !Motion.reduced
             ColorAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
     }

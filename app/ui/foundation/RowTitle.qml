@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
 
-// The title at the left of a settings row, centred vertically in the row's height.
+// The title at the left of a settings row, centred vertically in the row's
+// height. A title that neither wraps nor elides keeps its whole width and runs
+// past the right edge; in a row layout it stretches.
 Item {
     id: root
 
@@ -12,6 +14,7 @@ Item {
 
     Layout.minimumWidth: label.minimum_width
     Layout.preferredWidth: Math.max(label.text_width, label.minimum_width)
+    Layout.fillWidth: true
 
     SettingsText {
         id: label

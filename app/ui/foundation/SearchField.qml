@@ -2,7 +2,8 @@ import QtQuick
 import Kavro.Foundation
 
 // The one-line text box: a bordered rounded box with the text and, while it
-// is empty, a grey placeholder. Reports every edit the user makes.
+// is empty, a grey placeholder. Reports every edit the user makes, also one
+// made through assistive technology.
 Item {
     id: root
 
@@ -40,6 +41,7 @@ Item {
 
     TextInput {
         id: input
+        objectName: "input"
         x: 10
         y: 7
         width: root.width - 20
@@ -55,5 +57,10 @@ Item {
         onTextEdited: root.edited(text)
         Accessible.role: Accessible.EditableText
         Accessible.editable: true
+    }
+
+    EditAccess {
+        target: input
+        onEdited: (text) => root.edited(text)
     }
 }

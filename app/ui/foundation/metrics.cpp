@@ -14,6 +14,12 @@ double Metrics::ceil_px(double v, double scale) {
   return std::ceil(v * scale - 0.001) / scale;
 }
 
+double Metrics::label_height(double h, double raise, double scale) {
+  float lifted = float(h) - float(raise);
+  if (!(scale > 0)) return lifted;
+  return std::ceil(float(double(lifted) * scale - 0.001)) / scale;
+}
+
 double Metrics::natural(double physical_width, double scale) {
   if (!(scale > 0)) return physical_width;
   return std::ceil(physical_width - 0.001) / scale;

@@ -19,6 +19,10 @@ class Metrics : public QObject {
   Q_INVOKABLE static double snap(double v, double scale);
   // A height rounded up to a physical pixel: ceil(v × s − 0.001) / s.
   Q_INVOKABLE static double ceil_px(double v, double scale);
+  // A label's height from its laid-out height `h` and the `raise` it is drawn
+  // above its top: ceil((h − raise) × s − 0.001) / s, the difference taken in
+  // single precision and the product rounded to single precision before ceil.
+  Q_INVOKABLE static double label_height(double h, double raise, double scale);
   // A width measured at the physical resolution, rounded up to a whole
   // physical pixel and given back in logical pixels.
   Q_INVOKABLE static double natural(double physical_width, double scale);

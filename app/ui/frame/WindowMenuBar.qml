@@ -2,23 +2,30 @@ import QtQuick
 import QtQuick.Controls
 import Kavro.Window
 
-// The window's own menu bar: the five menus with their items, titles,
-// enabled states and shortcuts (Ctrl where the Mac has Command). Every item
-// but the list toggle reports through AppMenu.picked.
+// The window's own menu bar: the application menu, then the five menus with
+// their items, titles, enabled states and shortcuts (Ctrl where the Mac has
+// Command). Every item but the list toggle reports through AppMenu.picked.
+// The application menu holds the settings and quit items; the shell adds
+// its update item at the top.
 MenuBar {
     id: bar
     objectName: "menu_bar"
 
     Menu {
+        objectName: "app_menu"
+        title: "kavro"
+        MenuRow { objectName: "menu_settings"; action: Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: AppMenu.picked("settings") } }
+        MenuSeparator {}
+        MenuRow { objectName: "menu_quit"; action: Action { text: "Quit kavro"; shortcut: "Ctrl+Q"; onTriggered: AppMenu.picked("quit") } }
+    }
+    Menu {
+        objectName: "file_menu"
         title: "File"
         MenuRow { objectName: "menu_record"; action: Action { text: AppMenu.record_title; shortcut: "Ctrl+R"; enabled: AppMenu.record_enabled; onTriggered: AppMenu.picked("record") } }
         MenuRow { objectName: "menu_add"; action: Action { text: "Add Audio File…"; shortcut: "Ctrl+O"; onTriggered: AppMenu.picked("add") } }
         MenuSeparator {}
         MenuRow { objectName: "menu_wispr"; action: Action { text: "Import from Wispr"; enabled: AppMenu.wispr_enabled; onTriggered: AppMenu.picked("import:wispr") } }
         MenuRow { objectName: "menu_pocket"; action: Action { text: "Import from Pocket"; enabled: AppMenu.pocket_enabled; onTriggered: AppMenu.picked("import:pocket") } }
-        MenuSeparator {}
-        MenuRow { objectName: "menu_settings"; action: Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: AppMenu.picked("settings") } }
-        MenuRow { objectName: "menu_quit"; action: Action { text: "Quit kavro"; shortcut: "Ctrl+Q"; onTriggered: AppMenu.picked("quit") } }
     }
     Menu {
         title: "View"

@@ -67,7 +67,7 @@ class App : public QObject {
   qreal jump_time = 0;
   QString search_text;
   qreal sidebar_width = 0;
-  qreal note_left = 0;
+  qreal note_left = 550;
   QString update_version;
   int columns_shown = 0;
   bool folder_page_open = false;

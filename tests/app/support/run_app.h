@@ -14,8 +14,9 @@ struct AppRun {
   std::string out, err;
 };
 
-inline AppRun run_app(const TempDir& dir, std::vector<std::string> args,
-                      std::vector<std::pair<std::string, std::string>> env = {}) {
+// The command line of the built program, offscreen, its output captured.
+inline process::Command app_command(const TempDir& dir, std::vector<std::string> args,
+                                    std::vector<std::pair<std::string, std::string>> env = {}) {
   process::Command cmd(KAVRO_BINARY_DIR "/bin/kavro-app", std::move(args));
   cmd.unset = {"KAVRO_SNAPSHOT", "KAVRO_LIBRARY", "KAVRO_STEPS", "QT_SCALE_FACTOR"};
   cmd.set = {{"KAVRO_PREFS", (dir / "settings.json").string()},
@@ -26,7 +27,12 @@ inline AppRun run_app(const TempDir& dir, std::vector<std::string> args,
   cmd.in = process::Stdio::Null;
   cmd.out = process::Stdio::Pipe;
   cmd.err = process::Stdio::Pipe;
-  auto out = process::run(cmd, {}, std::chrono::seconds(60));
+  return cmd;
+}
+
+inline AppRun run_app(const TempDir& dir, std::vector<std::string> args,
+                      std::vector<std::pair<std::string, std::string>> env = {}) {
+  auto out = process::run(app_command(dir, std::move(args), std::move(env)), {}, std::chrono::seconds(60));
   if (!out) throw std::runtime_error(out.error().full());
   return {out->status.code, out->out, out->err};
 }

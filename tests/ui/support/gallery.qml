@@ -152,12 +152,23 @@ Rectangle {
             Item { width: 30; height: 40; ResizeHandle { x: 14; height: 40; total_width: 600 } }
         }
         Rectangle {
-            width: 420; height: 120; radius: 10; color: "#ffffff"; border.width: 1; border.color: "#1a000000"
+            width: 420; height: 170; radius: 10; color: "#ffffff"; border.width: 1; border.color: "#1a000000"
             RowTitle { x: 12; y: 9; width: 120; height: 22; text: "Folder" }
             PushButton { x: 140; y: 9; text: "Choose…" }
             RowTitle { x: 12; y: 45; width: 200; height: 22; text: "/home/someone/kavro/library/data"; alignment: Text.AlignRight; overflow: Text.ElideRight }
             PushButton { x: 220; y: 45; text: "Check Now"; enabled: false }
             PushButton { x: 12; y: 84; text: "Allow Calendar Access" }
+            // Wrapped settings texts on a tint that shows their boxes: one at
+            // its own text width stays on one line.
+            Rectangle {
+                x: 12; y: 120; color: Theme.tint; width: fit.width; height: fit.height
+                SettingsText { id: fit; text: "Pocket API key"; wrap: Text.WordWrap; width: text_width; height: text_height }
+            }
+            Rectangle {
+                x: 140; y: 120; color: Theme.tint; width: narrow.width; height: narrow.height
+                SettingsText { id: narrow; text: "Process new recordings from Voice Memos automatically"
+                               wrap: Text.WordWrap; width: 200; height: text_height }
+            }
         }
     }
 }

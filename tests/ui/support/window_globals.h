@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -25,13 +26,21 @@ class FakeWords : public QObject {
 class FakeNote : public QObject {
   Q_OBJECT
   Q_PROPERTY(qreal split MEMBER split NOTIFY split_changed)
+  Q_PROPERTY(QVariantList tabs MEMBER tabs NOTIFY tabs_changed)
+  Q_PROPERTY(bool show_tabs MEMBER show_tabs NOTIFY show_tabs_changed)
  public:
   using QObject::QObject;
   qreal split = 0.5;
+  QVariantList tabs;
+  bool show_tabs = false;
  signals:
   void split_changed();
+  void tabs_changed();
+  void show_tabs_changed();
   void split_dragged(double share);
   void split_reset();
+  void tab_picked(const QString& tab);
+  void item_clicked(const QString& key);
 };
 
 void register_window_globals();

@@ -1,4 +1,4 @@
-#include "app/ui/controls/motion.h"
+#include "app/ui/foundation/motion.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,26 @@
+import QtQuick
+import Kavro.Window
+
+// The note side until its real screen arrives: the selection, the player's
+// jump and the open note menu, and My actions.
+Item {
+    width: 400
+    height: 400
+
+    Column {
+        x: 12
+        y: 12
+        width: parent.width - 24
+        spacing: 2
+        StateLine { text: "screen: " + (App.sidebar_key === "dictionary" ? "dictionary"
+                                        : App.folder_page_open ? "folder"
+                                        : ModelsData.needed ? "models" : App.sidebar_key === "actions" ? "actions" : "note"); font.bold: true }
+        StateLine { text: "selected: " + (App.selected_id === "" ? "none" : App.selected_id); font.bold: true }
+        StateLine { text: "jump " + App.jump_time.toFixed(1) + " s · note menu " + Note.open_menu }
+        StateLine { visible: MyActions.lines.count > 0; text: "My actions (" + MyActions.open_count + " open)"; font.bold: true }
+        Repeater {
+            model: MyActions.lines
+            StateLine { text: (model.head ? "" : (model.done ? "  ☑ " : "  ☐ ")) + model.text + (model.tag !== "" ? " [" + model.tag + "]" : "") + (model.time !== "" ? " " + model.time : ""); font.bold: model.head }
+        }
+    }
+}

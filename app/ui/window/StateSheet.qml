@@ -1,0 +1,64 @@
+import QtQuick
+import Kavro.Foundation
+import Kavro.Window
+
+// An open sheet until its real screen arrives: a backdrop that takes every
+// click, and a card with the sheet's state and a way to close it through
+// the sheet's own global.
+Item {
+    id: sheet
+    objectName: "state_sheet"
+    width: 800
+    height: 600
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66b4b4b4"
+        MouseArea { anchors.fill: parent }
+    }
+
+    FocusScope {
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: forceActiveFocus()
+        Keys.onEscapePressed: close.clicked()
+
+        Rectangle {
+            id: card
+            objectName: "state_sheet_card"
+            width: 420
+            height: lines.height + 32
+            x: Math.round((sheet.width - width) / 2)
+            y: Math.round((sheet.height - height) / 2)
+            radius: Theme.radius_large
+            color: Theme.card
+            border.width: 1
+            border.color: Theme.border
+            MouseArea { anchors.fill: parent }
+
+            Column {
+                id: lines
+                x: 16
+                y: 16
+                width: card.width - 32
+                spacing: 4
+                StateLine { text: "sheet: " + Sheets.current; font.bold: true }
+                StateLine { visible: Sheets.current === "speakers"; text: SpeakersData.title; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                Repeater {
+                    model: Sheets.current === "speakers" ? SpeakersData.rows : null
+                    StateLine { text: (model.confirmed ? "☑ " : "☐ ") + model.label + " " + model.name + " · " + model.status }
+                }
+                StateLine { visible: Sheets.current === "update"; text: UpdateData.version + " · " + UpdateData.state }
+                Item { width: 1; height: 8 }
+                LinkButton {
+                    id: close
+                    objectName: "state_sheet_close"
+                    text: "Close"
+                    onClicked: Sheets.current === "speakers" ? SpeakersData.cancel()
+                        : Sheets.current === "update" ? UpdateData.later()
+                        : Sheets.current === "add" ? AddData.cancel() : ReprocessData.cancel()
+                }
+            }
+        }
+    }
+}
