@@ -118,12 +118,14 @@ void State::show(Controller& c, const Globals& g) const {
 
   // 3: folders.
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
+  std::unordered_map<std::string_view, int> filed;
+  for (const auto& r : recordings)
+    if (r.state.folder) ++filed[*r.state.folder];
   QVariantList folders;
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {
-    FolderItem item{q(name), q(folder_icon(prefs, name)), 0};
-    for (const auto& r : recordings)
-      if (r.state.folder && *r.state.folder == name) ++item.count;
+    auto n = filed.find(name);
+    FolderItem item{q(name), q(folder_icon(prefs, name)), n == filed.end() ? 0 : n->second};
     folders.push_back(QVariant::fromValue(item));
   }
   app->folders->set(std::move(folders));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -285,18 +287,22 @@ std::string details(const Recording& r) {
 
 std::vector<std::string> folders(std::span<const Recording> recordings, const std::vector<std::string>& folders_pref,
                                  const std::vector<std::string>& folder_order) {
-  struct Name {
-    std::string folded;
-    std::string name;
+  // Sorted by folded name, in the order they come where that is the same;
+  // a name that follows the same name goes. Each name is folded once.
+  std::map<std::string, std::vector<std::string>> by_folded;
+  std::unordered_map<std::string_view, std::vector<std::string>*> group_of;
+  auto add = [&](const std::string& name) {
+    auto [at, fresh] = group_of.try_emplace(name, nullptr);
+    if (fresh) at->second = &by_folded[fold(name)];
+    std::vector<std::string>& group = *at->second;
+    if (group.empty() || group.back() != name) group.push_back(name);
   };
-  std::vector<Name> names;
-  for (const std::string& f : folders_pref) names.push_back({fold(f), f});
+  for (const std::string& f : folders_pref) add(f);
   for (const Recording& r : recordings)
-    if (r.state.folder) names.push_back({fold(*r.state.folder), *r.state.folder});
-  std::stable_sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.folded < b.folded; });
+    if (r.state.folder) add(*r.state.folder);
   std::vector<std::string> sorted;
-  for (Name& n : names)
-    if (sorted.empty() || sorted.back() != n.name) sorted.push_back(std::move(n.name));
+  for (auto& [folded, group] : by_folded)
+    for (std::string& name : group) sorted.push_back(std::move(name));
   if (folder_order.empty()) return sorted;
   std::vector<std::string> out;
   std::vector<bool> taken(sorted.size(), false);
