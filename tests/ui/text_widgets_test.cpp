@@ -104,6 +104,31 @@ TEST(Measure, ShapedWidthIsTheDrawnWidth) {
   }
 }
 
+// Beside a fixed item in a row layout each text widget takes the rest of the
+// row; a parent that wants the natural width turns the stretch off.
+TEST(Body, TextWidgetsFillTheRestOfARow) {
+  const char* widgets[] = {"Body", "Title", "Digits", "Paragraph", "Hint"};
+  for (const char* w : widgets) {
+    Scene s;
+    ASSERT_TRUE(s.load(QStringLiteral(R"(import QtQuick.Layouts
+    Item {
+      RowLayout { width: 300; spacing: 0
+        Item { Layout.minimumWidth: 100; Layout.maximumWidth: 100; height: 10 }
+        %1 { objectName: "filled"; text: "12 ab" } }
+      RowLayout { y: 40; width: 300; spacing: 0
+        Item { Layout.minimumWidth: 100; Layout.maximumWidth: 100; height: 10 }
+        %1 { objectName: "natural"; text: "12 ab"; Layout.fillWidth: false } }
+    })").arg(QLatin1String(w))))
+        << w;
+    EXPECT_EQ(s.num("filled", "x"), 100) << w;
+    EXPECT_EQ(s.num("filled", "width"), 200) << w;
+    double natural = s.num("natural", "natural_width");
+    EXPECT_GT(natural, 10) << w;
+    EXPECT_LT(natural, 100) << w;
+    EXPECT_EQ(s.num("natural", "width"), natural) << w;
+  }
+}
+
 TEST(Body, InALayoutElideShrinksAndClipPushes) {
   Scene s;
   ASSERT_TRUE(s.load(R"(import QtQuick.Layouts
@@ -111,10 +136,11 @@ TEST(Body, InALayoutElideShrinksAndClipPushes) {
     RowLayout { width: 60; spacing: 0
       Body { objectName: "clip"; text: "A clipping body keeps its width" } }
     RowLayout { y: 30; width: 60; spacing: 0
-      Body { objectName: "elide"; overflow: Text.ElideRight; Layout.fillWidth: true
-             text: "An eliding body gives way" } }
+      Body { objectName: "elide"; overflow: Text.ElideRight; text: "An eliding body gives way" } }
   })"));
-  EXPECT_EQ(s.num("clip", "width"), s.num("clip", "natural_width"));
+  // A stretching item's width is rounded to a whole pixel by the layout.
+  EXPECT_GE(s.num("clip", "width"), s.num("clip", "natural_width"));
+  EXPECT_LT(s.num("clip", "width"), s.num("clip", "natural_width") + 1);
   EXPECT_GT(s.num("clip", "width"), 60);
   EXPECT_EQ(s.num("elide", "width"), 60);
   EXPECT_TRUE(s.prop("elide", "truncated").toBool());

@@ -4,7 +4,8 @@ import Kavro.Foundation
 
 // One text in one font: height from the font metrics, baseline on a whole
 // logical pixel, natural width measured at the window's physical resolution.
-// Body, Title and Digits are this with their font.
+// Body, Title and Digits are this with their font. In a layout it fills the
+// width left to it.
 Item {
     id: root
 
@@ -34,6 +35,7 @@ Item {
     height: line_box
     Layout.minimumWidth: (overflow !== Text.ElideNone || wrap !== Text.NoWrap) ? 0 : natural_width
     Layout.preferredWidth: natural_width
+    Layout.fillWidth: true
     Layout.minimumHeight: height
     Layout.maximumHeight: height
 

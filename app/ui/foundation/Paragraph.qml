@@ -6,6 +6,7 @@ import Kavro.Window
 // One text in one style, wrapped at word boundaries to its width; its height
 // is whole lines of the font's line height. It may be cut to a number of
 // lines, and by default never leaves the last word alone on the last line.
+// In a layout it fills the width left to it.
 Item {
     id: root
 
@@ -36,6 +37,7 @@ Item {
     implicitWidth: natural_width
     Layout.minimumWidth: 0
     Layout.preferredWidth: natural_width
+    Layout.fillWidth: true
     Layout.minimumHeight: height
     Layout.maximumHeight: height
 
