@@ -121,7 +121,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "micmenu") {
     PUT(c.g().calls, mic_menu_requested, true);
   } else if (word == "say") {
-    if (auto said = platform::start_detached("/usr/bin/say", {a}); !said)
+    // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.
+    if (auto said = platform::start_detached("/usr/bin/espeak-ng", {"--", a}); !said)
       fmt::print(stderr, "Could not say it: {:#}\n", said.error());
   } else if (word == "size") {
     if (auto s = snapshot::size(arg)) c.app->window()->resize(int(std::lround(s->first)), int(std::lround(s->second)));
