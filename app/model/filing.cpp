@@ -65,9 +65,7 @@ Result<> set_no_event(Recording& r) {
   Json link = Json::object();
   link["attendees"] = Json::array();
   link["chosen_by"] = "user";
-  std::string out;
-  state_file::write(link, 0, out);
-  TRY(state_file::replace(r.folder / "calendar.json", out));
+  TRY(state_file::replace(r.folder / "calendar.json", state_file::render(link)));
   r.calendar = CalendarLink{};
   return {};
 }

@@ -41,9 +41,7 @@ Result<> write(const fs::path& folder, const std::vector<Correction>& list) {
     fs::remove(path, ec);
     return {};
   }
-  std::string out;
-  state_file::write(Correction::to_json_list(list), 0, out);
-  return state_file::replace(path, out);
+  return state_file::replace(path, state_file::render(Correction::to_json_list(list)));
 }
 
 std::vector<Correction> with(const std::vector<Correction>& list, std::string_view from, std::string_view to) {
