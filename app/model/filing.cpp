@@ -13,31 +13,10 @@ namespace fs = std::filesystem;
 namespace filing {
 namespace {
 
-// Removes a member; the last member takes its place.
-void swap_remove(Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  auto last = std::prev(object.end());
-  if (it != last) {
-    std::string last_key = last.key();
-    Json last_value = std::move(*last);
-    // Rebuild with the last member in the removed one's place.
-    Json out = Json::object();
-    for (auto i = object.begin(); i != object.end(); ++i) {
-      if (i == last) continue;
-      if (i == it) out[last_key] = std::move(last_value);
-      else out[i.key()] = std::move(*i);
-    }
-    object = std::move(out);
-  } else {
-    object.erase(key);
-  }
-}
-
 Result<> file(Recording& r, const std::optional<std::string>& folder, const std::optional<std::string>& filed_by) {
   Json state = kept_state(TRY(state_file::read_object(r.folder)));
   if (folder) state["folder"] = *folder;
-  else swap_remove(state, "folder");
+  else state.erase("folder");
   if (filed_by) state["filed_by"] = *filed_by;
   TRY(state_file::write_object(r.folder, state));
   r.state.folder = folder;
@@ -82,7 +61,7 @@ Result<> move_kind(const Recording& r, bool to_memo) {
   if (existed) before = TRY(files::read_text(state_path).context("keeping {} as it is", state_path.string()));
   Json state = kept_state(TRY(state_file::read_object(r.folder)));
   state["actions_done"] = Json::object();
-  swap_remove(state, "checked_doubts");
+  state.erase("checked_doubts");
   TRY(state_file::write_object(r.folder, state));
 
   Json changes = Json::object();
