@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/library_list.h"
 #include "app/model/user_state.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -88,8 +89,7 @@ Result<> move_kind(const Recording& r, bool to_memo) {
 
 std::optional<std::pair<std::string, std::string>> event_line(const CalendarLink& link) {
   if (!link.event_id || !link.title) return std::nullopt;
-  std::size_t n = link.attendees.size();
-  std::string attendees = fmt::format("{} attendee{}", n, n == 1 ? "" : "s");
+  std::string attendees = library::counted(link.attendees.size(), "attendee");
   std::optional<moment::Local> start = link.start ? moment::parse(*link.start) : std::nullopt;
   std::optional<moment::Local> end = link.end ? moment::parse(*link.end) : std::nullopt;
   std::string detail = start && end
