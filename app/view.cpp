@@ -20,13 +20,6 @@ std::string folder_icon(const Prefs& prefs, const std::string& name) {
   return it != prefs.folder_icons.end() ? it->second : std::string("folder");
 }
 
-std::size_t chars(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xc0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace
 
 namespace actions {
@@ -42,7 +35,7 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
   bool mine = note::is_mine(r, action);
   std::string owner = note::owner_name(r, action);
   std::vector<std::string> meta;
-  bool owner_in_meta = !mine && chars(owner) >= 13;
+  bool owner_in_meta = !mine && unicode::length(owner) >= 13;
   if (owner_in_meta) meta.push_back(owner);
   if (action.due) meta.push_back("due " + note::fill(*action.due, names));
   for (std::size_t i = 0; i < meta.size(); ++i) line.meta += (i ? " · " : "") + meta[i];
