@@ -26,23 +26,11 @@
 #include "app/ui/frame/frame.h"
 #include "app/wiring.h"
 #include "core/paths.h"
+#include "core/unicode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
 
 int fatal(const Error& e) {
   std::fputs(e.report().c_str(), stderr);
@@ -145,7 +133,7 @@ Result<fs::path> library_folder(const std::vector<std::string>& args, const char
   return library::data_folder();
 }
 
-bool snapshot_mode(const char* value) { return value && *value && valid_utf8(value); }
+bool snapshot_mode(const char* value) { return value && *value && unicode::valid_utf8(value); }
 
 void quit_on_sigterm() {
   static bool installed = false;
