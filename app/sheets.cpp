@@ -147,9 +147,7 @@ void delete_folder(Controller& c, const std::string& name) {
         return out;
       };
       v->prefs.set("folders", without(v->prefs.folders));
-      v->prefs.save();
       v->prefs.set("folderOrder", without(v->prefs.folder_order));
-      v->prefs.save();
       Json icons = Json::object();
       for (const auto& [k, icon] : v->prefs.folder_icons)
         if (k != name) icons[k] = icon;
