@@ -21,7 +21,6 @@
 #include "app/tray_glue.h"
 #include "app/menus.h"
 #include "app/model/library_list.h"
-#include "app/model/user_state.h"
 #include "app/snapshot.h"
 #include "app/ui/frame/frame.h"
 #include "app/wiring.h"
@@ -169,16 +168,10 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   double scrollbar_width = 0;
   PUT(window->g.theme, scrollbar_width, scrollbar_width);
 
-  // 9-10: the library, and ticks carried over from redone runs.
-  std::vector<Recording> recordings = library::load(library);
-  if (!snapshot)
-    for (auto& r : recordings)
-      if (auto settled = state_file::settle_ticks(r); !settled)
-        fmt::print(stderr, "Could not put the ticks back on {}: {:#}\n", r.meta.id, settled.error());
-
-  // 11-13: the secondary screens, the view state, the note view.
+  // 9-13: the library with the ticks carried over from redone runs, the
+  // secondary screens, the view state, the note view.
   view::State state;
-  state.recordings = std::move(recordings);
+  state.recordings = view::load(library, snapshot);
   state.prefs = std::move(prefs);
   state.screens = Screens::make(library);
   state.settle_selection();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/model/user_state.h"
 #include "app/sheets.h"
 #include "core/note.h"
 #include "core/unicode.h"
@@ -77,6 +78,15 @@ std::vector<Line> lines(const std::vector<Recording>& recordings, bool show_done
 }  // namespace actions
 
 namespace view {
+
+std::vector<Recording> load(const std::filesystem::path& library, bool snapshot) {
+  std::vector<Recording> recordings = library::load(library);
+  if (!snapshot)
+    for (auto& r : recordings)
+      if (auto settled = state_file::settle_ticks(r); !settled)
+        fmt::print(stderr, "Could not put the ticks back on {}: {:#}\n", r.meta.id, settled.error());
+  return recordings;
+}
 
 const Recording* State::find(std::string_view id) const {
   for (const auto& r : recordings)

@@ -3,6 +3,7 @@
 // and how they become the window's sidebar, list and My actions.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,5 +65,9 @@ struct State {
   const Recording* find(std::string_view id) const;
   Recording* find(std::string_view id);
 };
+
+// The library's recordings, each with the ticks carried over from redone
+// runs put back (left as they are in snapshot mode); a failure is printed.
+std::vector<Recording> load(const std::filesystem::path& library, bool snapshot);
 
 }  // namespace view
