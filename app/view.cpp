@@ -108,6 +108,17 @@ void State::settle_selection() {
   selected = listed.empty() ? std::nullopt : std::optional<std::string>(listed.front()->meta.id);
 }
 
+std::optional<std::string> State::neighbour(std::string_view id) const {
+  auto listed = library::listed(recordings, sidebar, search);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i]->meta.id != id) continue;
+    if (i + 1 < listed.size()) return listed[i + 1]->meta.id;
+    if (i > 0) return listed[i - 1]->meta.id;
+    break;
+  }
+  return std::nullopt;
+}
+
 void State::show(Controller& c, const Globals& g) const {
   App* app = g.app;
   // 1-2: counts and the sidebar key.

@@ -61,6 +61,9 @@ struct State {
   void show(Controller& c, const Globals& g) const;
   // Keeps the selection when it is listed, else selects the first listed.
   void settle_selection();
+  // The recording listed after the one with the id, else the one before it;
+  // none when it is not listed or listed alone.
+  std::optional<std::string> neighbour(std::string_view id) const;
 
   const Recording* find(std::string_view id) const;
   Recording* find(std::string_view id);
