@@ -34,7 +34,7 @@ std::string clock(double seconds) {
 Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names) {
   Line line;
   bool mine = note::is_mine(r, action);
-  std::string owner = note::owner_name(r, action);
+  std::string owner = note::owner_name(action, names);
   std::vector<std::string> meta;
   bool owner_in_meta = !mine && unicode::length(owner) >= 13;
   if (owner_in_meta) meta.push_back(owner);
