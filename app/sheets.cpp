@@ -148,8 +148,7 @@ void delete_folder(Controller& c, const std::string& name) {
     }
     // Rules for the folder go with it; a folders.json that cannot be read or
     // written is left as it is.
-    if (auto rules = folder_rules::read(c.library); rules && *rules && (*rules)->erase(name) > 0)
-      (void)folder_rules::save(c.library, **rules);
+    (void)folder_rules::move(c.library, name, std::nullopt);
   }
   {
     auto v = c.view.write();
