@@ -9,6 +9,7 @@
 
 #include <unicode/uchar.h>
 
+#include "core/json.h"
 #include "core/library_index.h"
 #include "core/library_read.h"
 #include "core/library_search.h"
@@ -45,11 +46,7 @@ Json tool_result(std::string text, bool is_error) {
   return r;
 }
 
-const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+using json::member;
 
 std::optional<std::string> text_arg(const Json& args, const char* key) {
   const Json* v = member(args, key);
