@@ -7,14 +7,13 @@
 
 #include <unistd.h>
 
-#include <unicode/uchar.h>
-
 #include "core/json.h"
 #include "core/library_index.h"
 #include "core/library_read.h"
 #include "core/library_search.h"
 #include "core/paths.h"
 #include "core/unicode.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -141,11 +140,7 @@ Json limit_property(int fallback) {
   return p;
 }
 
-bool blank(std::string_view line) {
-  for (std::size_t i = 0; i < line.size();)
-    if (!u_isUWhiteSpace(static_cast<UChar32>(unicode::next(line, i)))) return false;
-  return true;
-}
+bool blank(std::string_view line) { return core::dictionary::trim(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
