@@ -25,12 +25,6 @@ constexpr int MAX_RETRIES = 4;
 
 std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Seconds from a retry-after value that reads as a decimal number.
 std::optional<double> retry_after(const std::optional<std::string>& value) {
   if (!value || value->empty()) return std::nullopt;
@@ -58,7 +52,7 @@ bool safe_extension(std::string_view ext) {
   if (ext.empty() || ext.size() > 8) return false;
   for (char c : ext)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  std::string l = lower(ext);
+  std::string l = unicode::ascii_lower(ext);
   return l != "json" && l != "part";
 }
 
@@ -192,7 +186,7 @@ std::string audio_extension(std::string_view final_address, const std::optional<
     std::string_view v(*content_type);
     for (char c : v)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return ".audio";
-    std::string type = lower(trim(v.substr(0, v.find(';'))));
+    std::string type = unicode::ascii_lower(trim(v.substr(0, v.find(';'))));
     if (type == "audio/mpeg") return ".mp3";
     if (type == "audio/mp4") return ".m4a";
     if (type == "audio/ogg") return ".ogg";

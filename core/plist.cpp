@@ -1,6 +1,5 @@
 #include "core/plist.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -263,8 +262,7 @@ class Reader {
 
   Result<Value> real(const std::string& body) {
     std::string s(trim(body));
-    std::string lower;
-    for (char c : s) lower += char(std::tolower((unsigned char)c));
+    std::string lower = unicode::ascii_lower(s);
     if (lower == "nan") return Value{std::numeric_limits<double>::quiet_NaN()};
     if (lower == "inf" || lower == "+inf" || lower == "infinity" || lower == "+infinity")
       return Value{std::numeric_limits<double>::infinity()};
