@@ -145,14 +145,9 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
   sink.chunk = [&](const http::Head& head, std::string_view piece) {
     if (head.status >= 400) return true;  // reported below, nothing is written
     if (!open_part(head)) return false;
-    while (!piece.empty()) {
-      ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        write_error = std::strerror(errno);
-        return false;
-      }
-      piece.remove_prefix(static_cast<size_t>(n));
+    if (Result<> written = files::write_all(fd, piece); !written) {
+      write_error = written.error().message();
+      return false;
     }
     return true;
   };

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/files.h"
 #include "core/json.h"
 #include "core/library_index.h"
 #include "core/library_read.h"
@@ -166,18 +167,6 @@ std::size_t too_deep(std::string_view line) {
   return 0;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 Json date_property(std::string_view description) {
@@ -295,7 +284,7 @@ int main(int in_fd, int out_fd) {
     if (reply) {
       std::string out = reply->dump(-1, ' ', false, Json::error_handler_t::replace);
       out.push_back('\n');
-      if (!write_all(out_fd, out)) return 0;
+      if (!files::write_all(out_fd, out)) return 0;
     }
     if (nl == std::string::npos) return 0;
   }
