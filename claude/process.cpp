@@ -458,6 +458,11 @@ Result<Output> run(const Command& command, std::string_view input,
   return result;
 }
 
+bool executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 std::optional<std::string> find_on_path(std::string_view name) {
   const char* path = std::getenv("PATH");
   if (!path) return std::nullopt;
@@ -469,10 +474,7 @@ std::optional<std::string> find_on_path(std::string_view name) {
       std::string candidate(dir);
       if (candidate.back() != '/') candidate += '/';
       candidate += name;
-      struct stat st;
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-          ::access(candidate.c_str(), X_OK) == 0)
-        return candidate;
+      if (executable_file(candidate)) return candidate;
     }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);

@@ -131,6 +131,9 @@ struct Output {
 Result<Output> run(const Command& command, std::string_view input = {},
                    std::optional<std::chrono::milliseconds> limit = {});
 
+// Whether `path` is an executable regular file (links followed).
+bool executable_file(const std::string& path);
+
 // The first folder of PATH (absolute entries only) holding an executable
 // regular file `name`.
 std::optional<std::string> find_on_path(std::string_view name);
