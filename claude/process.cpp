@@ -333,13 +333,12 @@ bool Child::read_all(std::string& out, std::string& err, std::optional<Clock::ti
   return true;
 }
 
-std::optional<ExitStatus> Child::try_wait() {
-  if (status_) return status_;
-  if (pid_ <= 0) return std::nullopt;
+std::optional<ExitStatus> Child::reap(int options) {
+  if (status_ || pid_ <= 0) return status_;
   int st = 0;
   pid_t r;
   do {
-    r = ::waitpid(pid_, &st, WNOHANG);
+    r = ::waitpid(pid_, &st, options);
   } while (r < 0 && errno == EINTR);
   if (r == pid_) {
     status_ = from_wait_status(st);
@@ -349,17 +348,9 @@ std::optional<ExitStatus> Child::try_wait() {
   return status_;
 }
 
-ExitStatus Child::wait() {
-  if (status_) return *status_;
-  if (pid_ <= 0) return ExitStatus{};
-  int st = 0;
-  pid_t r;
-  do {
-    r = ::waitpid(pid_, &st, 0);
-  } while (r < 0 && errno == EINTR);
-  status_ = r == pid_ ? from_wait_status(st) : ExitStatus{};
-  return *status_;
-}
+std::optional<ExitStatus> Child::try_wait() { return reap(WNOHANG); }
+
+ExitStatus Child::wait() { return reap(0).value_or(ExitStatus{}); }
 
 std::optional<ExitStatus> Child::wait_until(Clock::time_point deadline) {
   auto pause = std::chrono::milliseconds(1);

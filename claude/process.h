@@ -109,6 +109,8 @@ class Child {
  private:
   Child() = default;
   void release();
+  // waitpid with these options; the status once the child has ended.
+  std::optional<ExitStatus> reap(int options);
 
   pid_t pid_ = -1;
   bool group_ = false;
