@@ -210,12 +210,7 @@ Result<Child> Child::spawn(const Command& command) {
   return child;
 }
 
-Child::Child(Child&& o) noexcept
-    : pid_(o.pid_), group_(o.group_), in_(o.in_), out_(o.out_), err_(o.err_),
-      pending_(std::move(o.pending_)), status_(o.status_) {
-  o.pid_ = -1;
-  o.in_ = o.out_ = o.err_ = -1;
-}
+Child::Child(Child&& o) noexcept { *this = std::move(o); }
 
 Child& Child::operator=(Child&& o) noexcept {
   if (this != &o) {
