@@ -7,9 +7,7 @@
 // temporary folder and removed afterwards; with it, it is made there once
 // (when that folder is empty) and kept.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,13 +19,12 @@
 #include <vector>
 
 #include "bench/library_gen.h"
+#include "claude/process.h"
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/note.h"
 #include "core/records.h"
 #include "core/transcript.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -79,26 +76,15 @@ size_t plain_read(const fs::path& data) {
 
 // cat of every file, a thousand at a time, into /dev/null.
 bool cat_all(const std::vector<fs::path>& all) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   bool ok = true;
   for (size_t i = 0; i < all.size(); i += 1000) {
-    std::vector<std::string> args{"cat"};
-    for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) args.push_back(all[j].string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv.data(), environ) != 0) {
-      ok = false;
-      break;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    process::Command cat("/bin/cat");
+    for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) cat.args.push_back(all[j].string());
+    cat.out = process::Stdio::Null;
+    auto ran = process::run(cat);
+    if (!ran) return false;
+    ok = ok && ran->status.success();
   }
-  posix_spawn_file_actions_destroy(&actions);
   return ok;
 }
 
