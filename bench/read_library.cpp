@@ -148,19 +148,8 @@ int main(int argc, char** argv) {
   auto [count, root, kept] = bench::library_args(argc, argv, "bench_read_library");
   fs::path data = root / "data";
   auto made = std::chrono::steady_clock::now();
-  bench::LibraryStats stats;
-  if (!fs::exists(data) || fs::is_empty(data)) {
-    stats = bench::LibraryGen().make(data, count);
-  } else {
-    for (const auto& f : fs::recursive_directory_iterator(data))
-      if (f.is_regular_file()) {
-        stats.all_files.push_back(f.path());
-        stats.bytes += f.file_size();
-        ++stats.files;
-      }
-    count = static_cast<size_t>(std::distance(fs::directory_iterator(data), fs::directory_iterator()));
-  }
-  std::printf("library: %zu recordings, %zu files, %.1f MB (made in %.2f s) in %s\n", count, stats.files,
+  bench::LibraryStats stats = bench::make_or_reuse(data, count);
+  std::printf("library: %zu recordings, %zu files, %.1f MB (made in %.2f s) in %s\n", stats.recordings, stats.files,
               static_cast<double>(stats.bytes) / 1e6, seconds_since(made), data.c_str());
 
   // Warm the page cache, then take the best of several rounds of each.
