@@ -12,6 +12,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/files.h"
 #include "record/side.h"
 
 extern char** environ;
@@ -42,20 +43,6 @@ void wav_header(char* h, uint64_t n) {
   put_u32(h + 40, static_cast<uint32_t>(data));
 }
 
-bool write_all(int fd, const void* data, size_t bytes) {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::write(fd, p, bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-Error os_error(int err) { return Error(std::strerror(err)); }
-
 Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out) {
   std::string name = std::filesystem::path(encoder).filename().string();
   std::vector<std::string> args = {encoder, "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
@@ -66,10 +53,10 @@ Result<void> encode(const std::string& encoder, const std::filesystem::path& wav
   argv.push_back(nullptr);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, encoder.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return os_error(rc).context("running {}", name);
+  if (rc != 0) return files::os_error(rc).context("running {}", name);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return os_error(errno).context("running {}", name);
+    if (errno != EINTR) return files::os_error(errno).context("running {}", name);
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return Error::msg("{} could not encode the recording", name);
@@ -102,10 +89,10 @@ Result<Mixed> mix(const std::vector<std::filesystem::path>& sides, const std::fi
   for (auto& r : readers) n = std::max(n, r.samples());
 
   int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return os_error(errno).context("creating {}", output.string());
+  if (fd < 0) return files::os_error(errno).context("creating {}", output.string());
   char h[44];
   wav_header(h, n);
-  bool ok = write_all(fd, h, sizeof h);
+  bool ok = side::write_all(fd, h, sizeof h);
   std::vector<float> sum(kBlock), part(kBlock);
   std::vector<int16_t> pcm(kBlock);
   for (uint64_t at = 0; ok && at < n; at += kBlock) {
@@ -119,14 +106,14 @@ Result<Mixed> mix(const std::vector<std::filesystem::path>& sides, const std::fi
       float v = std::clamp(sum[i], -1.0f, 1.0f) * 32767.0f;
       pcm[i] = static_cast<int16_t>(std::lround(v));
     }
-    ok = write_all(fd, pcm.data(), len * 2);
+    ok = side::write_all(fd, pcm.data(), len * 2);
   }
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (!ok) return os_error(err ? err : EIO).context("writing {}", output.string());
+  if (!ok) return files::os_error(err ? err : EIO).context("writing {}", output.string());
   result.duration = static_cast<double>(n) / 48000.0;
   return result;
 }

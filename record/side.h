@@ -50,6 +50,9 @@ Result<std::vector<float>> read(const std::filesystem::path& path);
 // The 44-byte header of a side file with the given data size.
 void header(char* out, uint64_t data_bytes);
 
+// Writes all bytes to fd, retrying on interruption; false on an error.
+bool write_all(int fd, const void* data, size_t bytes);
+
 struct Inner {
   std::vector<float> mono;
   std::vector<float> resampled;
