@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 #include "core/files.h"
@@ -22,25 +21,11 @@ namespace {
 
 constexpr size_t kBlock = 1 << 16;  // samples per side per pass
 
-void put_u32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
-void put_u16(char* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
 void wav_header(char* h, uint64_t n) {
   // Past about 12.4 hours the sizes no longer fit: they stay at the largest
   // even value that does, and readers that know better read to the end.
   uint64_t data = std::min<uint64_t>(n * 2, 0xFFFFFFFFull - 36 - 1);
-  std::memcpy(h, "RIFF", 4);
-  put_u32(h + 4, static_cast<uint32_t>(data + 36));
-  std::memcpy(h + 8, "WAVEfmt ", 8);
-  put_u32(h + 16, 16);
-  put_u16(h + 20, 1);
-  put_u16(h + 22, 1);
-  put_u32(h + 24, 48000);
-  put_u32(h + 28, 96000);
-  put_u16(h + 32, 2);
-  put_u16(h + 34, 16);
-  std::memcpy(h + 36, "data", 4);
-  put_u32(h + 40, static_cast<uint32_t>(data));
+  side::wav_header(h, 1, 16, static_cast<uint32_t>(data));
 }
 
 Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out) {

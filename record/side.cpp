@@ -68,20 +68,24 @@ bool write_all(int fd, const void* data, size_t bytes) {
   return true;
 }
 
-void header(char* out, uint64_t data_bytes) {
-  uint32_t data = static_cast<uint32_t>(std::min(data_bytes, kMaxData));
+void wav_header(char* out, uint16_t format, uint16_t bits, uint32_t data_bytes) {
+  uint16_t block = bits / 8;
   std::memcpy(out, "RIFF", 4);
-  put_u32(out + 4, data + 36);
+  put_u32(out + 4, data_bytes + 36);
   std::memcpy(out + 8, "WAVEfmt ", 8);
   put_u32(out + 16, 16);
-  put_u16(out + 20, 3);
+  put_u16(out + 20, format);
   put_u16(out + 22, 1);
   put_u32(out + 24, kRate);
-  put_u32(out + 28, kRate * 4);
-  put_u16(out + 32, 4);
-  put_u16(out + 34, 32);
+  put_u32(out + 28, kRate * block);
+  put_u16(out + 32, block);
+  put_u16(out + 34, bits);
   std::memcpy(out + 36, "data", 4);
-  put_u32(out + 40, data);
+  put_u32(out + 40, data_bytes);
+}
+
+void header(char* out, uint64_t data_bytes) {
+  wav_header(out, 3, 32, static_cast<uint32_t>(std::min(data_bytes, kMaxData)));
 }
 
 Result<Reader> Reader::open(const std::filesystem::path& path) {
