@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "app/text/fonts.h"
+#include "core/unicode.h"
 
 namespace text {
 
@@ -143,26 +144,6 @@ Fonts& fonts() {
   return f;
 }
 
-// ---- UTF-8 helpers -------------------------------------------------------
-
-// Decodes the code point starting at byte i; len gets its byte length.
-char32_t decode(std::string_view s, std::size_t i, std::size_t& len) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  if (i + n > s.size()) n = 1;
-  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-  len = n;
-  return cp;
-}
-
-// Start byte of the code point that ends at byte i (i > 0).
-std::size_t start_before(std::string_view s, std::size_t i) {
-  std::size_t j = i - 1;
-  while (j > 0 && (static_cast<unsigned char>(s[j]) & 0xc0) == 0x80) --j;
-  return j;
-}
-
 bool is_whitespace(char32_t c) {
   if ((c >= 0x09 && c <= 0x0d) || c == 0x20) return true;
   return c >= 0x85 && u_isUWhiteSpace(UChar32(c));
@@ -176,22 +157,19 @@ bool quotation_refuses(std::string_view s, std::size_t at) {
   std::size_t j = at;
   while (j > 0 && s[j - 1] == ' ') --j;
   if (j > 0) {
-    std::size_t cs = start_before(s, j), len = 0;
-    char32_t c = decode(s, cs, len);
+    char32_t c = unicode::previous(s, j);
     if (is_opening(c)) {
-      if (cs == 0) return true;
-      std::size_t ps = start_before(s, cs);
-      char32_t p = decode(s, ps, len);
+      if (j == 0) return true;
+      char32_t p = unicode::previous(s, j);
       if (is_whitespace(p) || p == U'(' || p == U'[' || p == 0xab || p == 0x201c) return true;
     }
   }
   if (at < s.size()) {
-    std::size_t len = 0;
-    char32_t c = decode(s, at, len);
+    std::size_t after = at;
+    char32_t c = unicode::next(s, after);
     if (is_closing(c)) {
-      std::size_t after = at + len;
       if (after >= s.size()) return true;
-      char32_t n = decode(s, after, len);
+      char32_t n = unicode::next(s, after);
       if (is_whitespace(n) || n == U'!' || n == U')' || n == U',' || n == U'.' || n == U':' ||
           n == U';' || n == U'?' || n == U']')
         return true;
@@ -277,12 +255,8 @@ std::vector<Glyph> glyphs(const std::vector<Span>& spans) {
 
 bool all_figures(std::string_view s) {
   static constexpr std::u32string_view allowed = U"0123456789 :/.,-+×·%()";
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t len = 0;
-    char32_t c = decode(s, i, len);
-    if (allowed.find(c) == std::u32string_view::npos) return false;
-    i += len;
-  }
+  for (std::size_t i = 0; i < s.size();)
+    if (allowed.find(unicode::next(s, i)) == std::u32string_view::npos) return false;
   return true;
 }
 

@@ -15,7 +15,7 @@ Item {
     readonly property bool selected: !!(tab && tab.selected)
     readonly property bool flagged: !!(tab && tab.flagged)
     readonly property real count_width: tab && tab.width ? tab.width : 0
-    readonly property real line: Metrics.line_height(size, 0.96875, 0.2412109375)
+    readonly property real line: Metrics.line_height(size, Theme.text_ascender, Theme.text_descender)
     readonly property color title_color: selected ? Theme.ink : Theme.secondary
     readonly property real help_width: help.item ? help.item.box_width : 0
     readonly property real tab_width: title.natural_width + 4 + (flagged ? help_width + 4 : 0) + count_width

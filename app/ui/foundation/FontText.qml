@@ -20,8 +20,8 @@ Item {
     property real line_height: 1.0
 
     property string family: "Inter"
-    property real ascender: 0.96875
-    property real descender: 0.2412109375
+    property real ascender: Theme.text_ascender
+    property real descender: Theme.text_descender
 
     readonly property real baseline_y: Metrics.round(size * ascender)
     readonly property real line_box: Metrics.line_height(size, ascender, descender)

@@ -24,7 +24,7 @@ Item {
         weight: root.weight
         color: root.color
         x: 0
-        y: Metrics.snap(Metrics.round(root.size * 0.96875) - root.size * 1490 / 2048 * 0.5 - height * 0.5, Theme.scale)
+        y: Metrics.snap(Metrics.round(root.size * Theme.text_ascender) - root.size * 1490 / 2048 * 0.5 - height * 0.5, Theme.scale)
     }
     Body {
         id: label

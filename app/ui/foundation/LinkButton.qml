@@ -37,7 +37,7 @@ Item {
             id: glyph
             active: root.icon !== ""
             x: 0
-            y: item ? Metrics.snap(Metrics.round(0.96875 * root.size) - (1490 / 2048 * root.size) / 2 - item.height / 2, Theme.scale) : 0
+            y: item ? Metrics.snap(Metrics.round(Theme.text_ascender * root.size) - (1490 / 2048 * root.size) / 2 - item.height / 2, Theme.scale) : 0
             sourceComponent: Icon {
                 name: root.icon
                 size: root.size

@@ -18,8 +18,8 @@ Item {
     property int max_lines: 0
     property bool no_lone_word: true
 
-    readonly property real line_box: Metrics.line_height(size, 1984 / 2048, 494 / 2048)
-    readonly property real pitch: size * 2478 / 2048
+    readonly property real line_box: Metrics.line_height(size, Theme.text_ascender, Theme.text_descender)
+    readonly property real pitch: size * (Theme.text_ascender + Theme.text_descender)
     readonly property int natural_lines: Math.max(copy_a.lineCount, 1)
     readonly property bool cut: max_lines >= 1 && natural_lines > max_lines
     readonly property int lines: cut ? max_lines : natural_lines
@@ -80,7 +80,7 @@ Item {
 
     Text {
         id: shown
-        readonly property real physical: Math.ceil(root.size * 1984 / 2048 * Theme.scale) + Math.ceil(root.size * 494 / 2048 * Theme.scale)
+        readonly property real physical: Math.ceil(root.size * Theme.text_ascender * Theme.scale) + Math.ceil(root.size * Theme.text_descender * Theme.scale)
         x: 0
         // Lifted by the half line gap the taller lines would add above the first.
         y: (Math.floor((root.pitch * Theme.scale - physical) / 2)

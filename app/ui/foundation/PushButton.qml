@@ -59,8 +59,8 @@ Item {
         color: root.enabled ? Theme.label : "#40000000"
         width: text_width
         height: 15
-        x: Math.floor(Theme.scale * (root.width - text_width) / 2 + 0.5) / Theme.scale
-        y: Math.floor(Theme.scale * 3.5 + 0.5) / Theme.scale
+        x: Metrics.snap((root.width - text_width) / 2, Theme.scale)
+        y: Metrics.snap(3.5, Theme.scale)
     }
 
     MouseArea {

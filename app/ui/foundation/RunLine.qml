@@ -11,9 +11,9 @@ Item {
     property color color: "transparent"
     property bool use_color: false
 
-    readonly property real baseline_y: Metrics.round(size * 0.96875)
+    readonly property real baseline_y: Metrics.round(size * Theme.text_ascender)
 
-    height: Metrics.line_height(size, 0.96875, 0.2412109375)
+    height: Metrics.line_height(size, Theme.text_ascender, Theme.text_descender)
     implicitHeight: height
 
     Repeater {
@@ -35,7 +35,7 @@ Item {
                 active: box.run.icon === ""
                 sourceComponent: Text {
                     x: 0
-                    y: root.baseline_y - box.run.size * 0.96875
+                    y: root.baseline_y - box.run.size * Theme.text_ascender
                     text: box.run.text
                     textFormat: Text.PlainText
                     color: box.tint

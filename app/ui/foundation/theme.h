@@ -41,6 +41,8 @@ class Theme : public QObject {
   Q_PROPERTY(QColor card MEMBER card NOTIFY card_changed)
   Q_PROPERTY(QString title_font MEMBER title_font NOTIFY title_font_changed)
   Q_PROPERTY(qreal titlebar_height MEMBER titlebar_height NOTIFY titlebar_height_changed)
+  Q_PROPERTY(qreal text_ascender READ text_ascender CONSTANT)
+  Q_PROPERTY(qreal text_descender READ text_descender CONSTANT)
 
  public:
   explicit Theme(QObject* parent = nullptr);
@@ -50,6 +52,10 @@ class Theme : public QObject {
   // A speaker lane's colour: the accent for a negative index, transparent
   // at or past the end of the list.
   Q_INVOKABLE QColor speaker_color(int index) const;
+
+  // The text font's ascender and descender as fractions of its size.
+  static qreal text_ascender() { return 1984.0 / 2048; }
+  static qreal text_descender() { return 494.0 / 2048; }
 
   QColor highlight{0xf5, 0xe3, 0xb3};
   QString text_font = QStringLiteral("Inter");
