@@ -1,6 +1,5 @@
 #include "app/drop_handlers.h"
-
-#include <cstdlib>
+#include "app/util.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -32,7 +31,7 @@ std::vector<std::string> paths_of(const QVariant& data) {
 void file(Controller& c, const QString& folder, const QVariant& data) {
   auto text = text_of(data);
   if (!drags::recording(text)) return;
-  if (!std::getenv("KAVRO_SNAPSHOT")) {
+  if (!snapshot_variable_present()) {
     std::optional<std::string> failure;
     {
       auto view = c.view.write();

@@ -154,11 +154,7 @@ void Controller::menu_picked(const std::string& menu, const std::string& value) 
   if (!id) return;
   if (menu == "kind" && (value == "memo" || value == "conversation")) {
     bool to_memo = value == "memo";
-    std::vector<std::string> before;
-    {
-      auto v = view.read();
-      for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search)) before.push_back(r->meta.id);
-    }
+    std::optional<std::string> next = view.read()->neighbour(*id);
     {
       auto v = view.write();
       Recording* r = v->find(*id);
@@ -177,14 +173,6 @@ void Controller::menu_picked(const std::string& menu, const std::string& value) 
       for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search))
         if (r->meta.id == *id) listed = true;
       if (!listed) {
-        std::optional<std::string> next;
-        for (std::size_t i = 0; i < before.size(); ++i) {
-          if (before[i] != *id) continue;
-          if (i + 1 < before.size())
-            next = before[i + 1];
-          else if (i > 0)
-            next = before[i - 1];
-        }
         v->selected = next;
         v->settle_selection();
       }

@@ -29,13 +29,12 @@ bool is_mine(const Recording& r, const Action& action) {
   return false;
 }
 
-std::string owner_name(const Recording& r, const Action& action) {
-  auto n = names(r);
+std::string owner_name(const Action& action, const std::map<std::string, std::string>& names) {
   if (action.owner) {
-    auto it = n.find(*action.owner);
-    return it != n.end() ? it->second : *action.owner;
+    auto it = names.find(*action.owner);
+    return it != names.end() ? it->second : *action.owner;
   }
-  return fill(action.owner_text ? *action.owner_text : std::string("unassigned"), n);
+  return fill(action.owner_text ? *action.owner_text : std::string("unassigned"), names);
 }
 
 }  // namespace note

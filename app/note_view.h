@@ -44,7 +44,7 @@ std::map<std::string, std::string> names(const Recording& r);
 // True for every action of a memo, else whether the action is the user's.
 bool is_mine(const Recording& r, const Action& action);
 
-// The name of the action's owner as shown.
-std::string owner_name(const Recording& r, const Action& action);
+// The name of the action's owner as shown, with the recording's names().
+std::string owner_name(const Action& action, const std::map<std::string, std::string>& names);
 
 }  // namespace note

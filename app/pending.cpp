@@ -78,11 +78,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
       if (!v->find(id)) whole = true;
   }
   if (whole) {
-    auto fresh = library::load(library);
-    for (auto& r : fresh)
-      if (!snapshot)
-        if (auto settled = state_file::settle_ticks(r); !settled)
-          fmt::print(stderr, "Could not put the ticks back on {}: {:#}\n", r.meta.id, settled.error());
+    auto fresh = view::load(library, snapshot);
     auto v = view.write();
     v->recordings = std::move(fresh);
     v->settle_selection();

@@ -94,15 +94,7 @@ void delete_recording(Controller& c, const std::string& id) {
     r = Recording::clone(*found);
     if (snapshot_variable_present()) return;
     if (Recording::run_state(*r) == RunState::Processing) return;
-    auto listed = library::listed(v->recordings, v->sidebar, v->search);
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-      if (listed[i]->meta.id != id) continue;
-      if (i + 1 < listed.size())
-        next = listed[i + 1]->meta.id;
-      else if (i > 0)
-        next = listed[i - 1]->meta.id;
-      break;
-    }
+    next = v->neighbour(id);
   }
   if (auto moved = desktop::move_to_trash(r->folder); !moved) {
     fmt::print(stderr, "Could not delete {}: {:#}\n", id, moved.error());
@@ -147,9 +139,7 @@ void delete_folder(Controller& c, const std::string& name) {
         return out;
       };
       v->prefs.set("folders", without(v->prefs.folders));
-      v->prefs.save();
       v->prefs.set("folderOrder", without(v->prefs.folder_order));
-      v->prefs.save();
       Json icons = Json::object();
       for (const auto& [k, icon] : v->prefs.folder_icons)
         if (k != name) icons[k] = icon;

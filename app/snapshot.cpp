@@ -15,6 +15,7 @@
 #include "app/model/user_state.h"
 #include "app/sheets.h"
 #include "core/note.h"
+#include "core/unicode.h"
 #include "platform/desktop_open.h"
 
 namespace {
@@ -49,13 +50,7 @@ void print_doubts(Controller& c) {
     for (const auto& d : r->note->doubts) {
       std::string filled = note::fill(d.text, names);
       // Cut to the first 100 characters.
-      std::size_t chars = 0, at = 0;
-      while (at < filled.size() && chars < 100) {
-        unsigned char b = filled[at];
-        at += b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-        ++chars;
-      }
-      fmt::print("   WARN {}\n", filled.substr(0, std::min(at, filled.size())));
+      fmt::print("   WARN {}\n", filled.substr(0, unicode::offset_of(filled, 100)));
     }
   }
   std::fflush(stdout);

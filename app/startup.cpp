@@ -21,28 +21,15 @@
 #include "app/tray_glue.h"
 #include "app/menus.h"
 #include "app/model/library_list.h"
-#include "app/model/user_state.h"
 #include "app/snapshot.h"
 #include "app/ui/frame/frame.h"
 #include "app/wiring.h"
 #include "core/paths.h"
+#include "core/unicode.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
 
 int fatal(const Error& e) {
   std::fputs(e.report().c_str(), stderr);
@@ -145,7 +132,7 @@ Result<fs::path> library_folder(const std::vector<std::string>& args, const char
   return library::data_folder();
 }
 
-bool snapshot_mode(const char* value) { return value && *value && valid_utf8(value); }
+bool snapshot_mode(const char* value) { return value && *value && unicode::valid_utf8(value); }
 
 void quit_on_sigterm() {
   static bool installed = false;
@@ -181,16 +168,10 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   double scrollbar_width = 0;
   PUT(window->g.theme, scrollbar_width, scrollbar_width);
 
-  // 9-10: the library, and ticks carried over from redone runs.
-  std::vector<Recording> recordings = library::load(library);
-  if (!snapshot)
-    for (auto& r : recordings)
-      if (auto settled = state_file::settle_ticks(r); !settled)
-        fmt::print(stderr, "Could not put the ticks back on {}: {:#}\n", r.meta.id, settled.error());
-
-  // 11-13: the secondary screens, the view state, the note view.
+  // 9-13: the library with the ticks carried over from redone runs, the
+  // secondary screens, the view state, the note view.
   view::State state;
-  state.recordings = std::move(recordings);
+  state.recordings = view::load(library, snapshot);
   state.prefs = std::move(prefs);
   state.screens = Screens::make(library);
   state.settle_selection();

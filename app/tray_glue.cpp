@@ -1,6 +1,5 @@
 #include "app/tray_glue.h"
-
-#include <cstdlib>
+#include "app/util.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -42,7 +41,7 @@ void connect(Globals& g, WeakController weak) {
 }
 
 std::unique_ptr<TrayIcon> make(Globals& g) {
-  if (std::getenv("KAVRO_SNAPSHOT") || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  if (snapshot_variable_present() || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
   TrayData* d = g.tray;
   TrayIcon* t = icon.get();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/model/user_state.h"
 #include "app/sheets.h"
 #include "core/note.h"
 #include "core/unicode.h"
@@ -18,13 +19,6 @@ namespace {
 std::string folder_icon(const Prefs& prefs, const std::string& name) {
   auto it = prefs.folder_icons.find(name);
   return it != prefs.folder_icons.end() ? it->second : std::string("folder");
-}
-
-std::size_t chars(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xc0) != 0x80) ++n;
-  return n;
 }
 
 }  // namespace
@@ -40,9 +34,9 @@ std::string clock(double seconds) {
 Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names) {
   Line line;
   bool mine = note::is_mine(r, action);
-  std::string owner = note::owner_name(r, action);
+  std::string owner = note::owner_name(action, names);
   std::vector<std::string> meta;
-  bool owner_in_meta = !mine && chars(owner) >= 13;
+  bool owner_in_meta = !mine && unicode::length(owner) >= 13;
   if (owner_in_meta) meta.push_back(owner);
   if (action.due) meta.push_back("due " + note::fill(*action.due, names));
   for (std::size_t i = 0; i < meta.size(); ++i) line.meta += (i ? " · " : "") + meta[i];
@@ -85,6 +79,15 @@ std::vector<Line> lines(const std::vector<Recording>& recordings, bool show_done
 
 namespace view {
 
+std::vector<Recording> load(const std::filesystem::path& library, bool snapshot) {
+  std::vector<Recording> recordings = library::load(library);
+  if (!snapshot)
+    for (auto& r : recordings)
+      if (auto settled = state_file::settle_ticks(r); !settled)
+        fmt::print(stderr, "Could not put the ticks back on {}: {:#}\n", r.meta.id, settled.error());
+  return recordings;
+}
+
 const Recording* State::find(std::string_view id) const {
   for (const auto& r : recordings)
     if (r.meta.id == id) return &r;
@@ -103,6 +106,17 @@ void State::settle_selection() {
     for (const Recording* r : listed)
       if (r->meta.id == *selected) return;
   selected = listed.empty() ? std::nullopt : std::optional<std::string>(listed.front()->meta.id);
+}
+
+std::optional<std::string> State::neighbour(std::string_view id) const {
+  auto listed = library::listed(recordings, sidebar, search);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (listed[i]->meta.id != id) continue;
+    if (i + 1 < listed.size()) return listed[i + 1]->meta.id;
+    if (i > 0) return listed[i - 1]->meta.id;
+    break;
+  }
+  return std::nullopt;
 }
 
 void State::show(Controller& c, const Globals& g) const {

@@ -3,6 +3,7 @@
 // and how they become the window's sidebar, list and My actions.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,9 +61,16 @@ struct State {
   void show(Controller& c, const Globals& g) const;
   // Keeps the selection when it is listed, else selects the first listed.
   void settle_selection();
+  // The recording listed after the one with the id, else the one before it;
+  // none when it is not listed or listed alone.
+  std::optional<std::string> neighbour(std::string_view id) const;
 
   const Recording* find(std::string_view id) const;
   Recording* find(std::string_view id);
 };
+
+// The library's recordings, each with the ticks carried over from redone
+// runs put back (left as they are in snapshot mode); a failure is printed.
+std::vector<Recording> load(const std::filesystem::path& library, bool snapshot);
 
 }  // namespace view
