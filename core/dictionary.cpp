@@ -1,6 +1,7 @@
 #include "core/dictionary.h"
 
 #include "core/files.h"
+#include "core/json.h"
 #include "core/yaml_json.h"
 
 namespace core::dictionary {
@@ -26,10 +27,7 @@ Error invalid(const Json& v, std::string_view expected, std::string_view where) 
   return Error::msg("{}: invalid type: {}, expected {}", where, found(v), expected);
 }
 
-const Json* member(const Json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+using json::member;
 
 Result<std::optional<std::string>> optional_text(const Json& entry, const char* key,
                                                  const std::string& where) {

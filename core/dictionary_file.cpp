@@ -101,9 +101,7 @@ bool not_plain(std::string_view text) {
   if (c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9'))
     return text.find('\n') == std::string_view::npos;
   if (text.size() > 5) return false;
-  std::string folded(text);
-  for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return kWords.contains(folded);
+  return kWords.contains(unicode::ascii_lower(text));
 }
 
 Json load_text(std::string_view text) {

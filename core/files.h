@@ -95,6 +95,9 @@ void write_string(std::string_view text, std::string& out);
 // An error value for a failed system call.
 Error os_error(int err);
 
+// Writes all of bytes to fd, going on after short and interrupted writes.
+Result<> write_all(int fd, std::string_view bytes);
+
 namespace detail {
 // Writes bytes to temp ("writing {temp}"), then renames it over target
 // (rename_context, e.g. "writing {}", with the target's path).

@@ -6,18 +6,14 @@
 #include <memory>
 #include <mutex>
 
+#include "core/unicode.h"
+
 namespace http {
 namespace {
 
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string trim(std::string_view s) {
@@ -39,7 +35,7 @@ std::optional<Origin> origin_of(const std::string& url) {
   auto part = [&](CURLUPart p, std::string& out, unsigned flags) {
     char* v = nullptr;
     if (curl_url_get(u.get(), p, &v, flags) == CURLUE_OK && v) {
-      out = lower(v);
+      out = unicode::ascii_lower(v);
       curl_free(v);
       return true;
     }
@@ -51,7 +47,7 @@ std::optional<Origin> origin_of(const std::string& url) {
 }
 
 bool sensitive(std::string_view name) {
-  std::string n = lower(name);
+  std::string n = unicode::ascii_lower(name);
   return n == "authorization" || n == "cookie" || n == "proxy-authorization";
 }
 
@@ -71,7 +67,7 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
   if (line.starts_with("HTTP/")) {
     hop->head.headers.clear();  // a new status line: an interim answer ended
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    hop->head.headers.push_back({lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1))});
+    hop->head.headers.push_back({unicode::ascii_lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1))});
   }
   return size * n;
 }
@@ -100,7 +96,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 }  // namespace
 
 std::optional<std::string> Head::header(std::string_view name) const {
-  std::string n = lower(name);
+  std::string n = unicode::ascii_lower(name);
   for (const auto& h : headers)
     if (h.name == n) return h.value;
   return std::nullopt;

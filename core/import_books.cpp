@@ -9,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/meta.h"
+#include "core/moment.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -34,22 +35,6 @@ std::string strftime_of(const std::tm& tm, const char* format) {
   char buf[64];
   size_t n = std::strftime(buf, sizeof buf, format, &tm);
   return std::string(buf, n);
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long days_from_civil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  long long era = (y >= 0 ? y : y - 399) / 400;
-  unsigned yoe = static_cast<unsigned>(y - era * 400);
-  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-unsigned days_in_month(long long y, unsigned m) {
-  static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : days[m - 1];
 }
 
 const char* const INVALID = "input contains invalid characters";
@@ -122,10 +107,10 @@ struct Reader {
 
 Result<Moment> assemble(long long y, long long mo, long long d, long long h, long long mi, long long sec,
                         long long nanos, long long offset) {
-  if (mo < 1 || mo > 12 || d < 1 || d > days_in_month(y, static_cast<unsigned>(mo)) || h > 23 || mi > 59 ||
+  if (mo < 1 || mo > 12 || d < 1 || d > moment::days_in_month(int(y), int(mo)) || h > 23 || mi > 59 ||
       sec > 59)
     return Error(OUT_OF_RANGE);
-  long long days = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  long long days = moment::days_from_civil(int(y), int(mo), int(d));
   long long secs = days * 86400 + h * 3600 + mi * 60 + sec - offset;
   return Moment(std::chrono::duration_cast<Moment::duration>(std::chrono::seconds(secs) +
                                                              std::chrono::nanoseconds(nanos)));

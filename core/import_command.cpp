@@ -1,13 +1,11 @@
 #include "core/import_command.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/companion_home.h"
 #include "core/import_wispr.h"
+#include "core/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -36,17 +34,6 @@ Parsed usage_error(const std::string& message, bool with_usage = true) {
   if (with_usage) p.err += std::string(USAGE) + "\n\n";
   p.err += "For more information, try '--help'.\n";
   return p;
-}
-
-fs::path user_home() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
-  passwd pw{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return {};
 }
 
 void print(FILE* f, const std::string& text) {
@@ -134,7 +121,7 @@ int main(const std::vector<std::string>& args, const importers::KeyLookup& keych
       importers::PocketApi api(std::move(key));
       return importers::pocket(paths.data, api, a.dry_run);
     }
-    fs::path folder = user_home() / "Library/Application Support/Wispr Flow";
+    fs::path folder = library::user_home() / "Library/Application Support/Wispr Flow";
     auto reference = std::chrono::system_clock::now();
     return importers::wispr(paths.data, folder, a.dry_run, reference);
   }();

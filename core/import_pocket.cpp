@@ -11,6 +11,7 @@
 
 #include "core/files.h"
 #include "core/http.h"
+#include "core/json.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -23,12 +24,6 @@ constexpr std::size_t MAX_ANSWER = 10 * 1024 * 1024;
 constexpr int MAX_RETRIES = 4;
 
 std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Seconds from a retry-after value that reads as a decimal number.
 std::optional<double> retry_after(const std::optional<std::string>& value) {
@@ -57,7 +52,7 @@ bool safe_extension(std::string_view ext) {
   if (ext.empty() || ext.size() > 8) return false;
   for (char c : ext)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  std::string l = lower(ext);
+  std::string l = unicode::ascii_lower(ext);
   return l != "json" && l != "part";
 }
 
@@ -150,14 +145,9 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
   sink.chunk = [&](const http::Head& head, std::string_view piece) {
     if (head.status >= 400) return true;  // reported below, nothing is written
     if (!open_part(head)) return false;
-    while (!piece.empty()) {
-      ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        write_error = std::strerror(errno);
-        return false;
-      }
-      piece.remove_prefix(static_cast<size_t>(n));
+    if (Result<> written = files::write_all(fd, piece); !written) {
+      write_error = written.error().message();
+      return false;
     }
     return true;
   };
@@ -191,7 +181,7 @@ std::string audio_extension(std::string_view final_address, const std::optional<
     std::string_view v(*content_type);
     for (char c : v)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return ".audio";
-    std::string type = lower(trim(v.substr(0, v.find(';'))));
+    std::string type = unicode::ascii_lower(trim(v.substr(0, v.find(';'))));
     if (type == "audio/mpeg") return ".mp3";
     if (type == "audio/mp4") return ".m4a";
     if (type == "audio/ogg") return ".ogg";
@@ -202,7 +192,7 @@ std::string audio_extension(std::string_view final_address, const std::optional<
 
 std::optional<std::string> audio_link(const Json& answer) {
   const Json* v = &answer;
-  if (answer.is_object() && answer.contains("data")) v = &answer["data"];
+  if (const Json* data = json::member(answer, "data")) v = data;
   if (v->is_string()) return v->get<std::string>();
   if (v->is_object())
     for (const auto& [k, value] : v->items())
@@ -228,13 +218,12 @@ Result<Imported> pocket(const fs::path& library, Pocket& api, bool dry_run) {
   Imported result;
   for (long page = 1;; ++page) {
     Json answer = TRY(api.get("/public/recordings", {{"page", std::to_string(page)}, {"limit", "100"}}));
-    const Json* data = answer.is_object() && answer.contains("data") ? &answer["data"] : nullptr;
+    const Json* data = json::member(answer, "data");
     if (data && data->is_array()) {
       for (const Json& element : *data) {
-        const Json* id_v = element.is_object() && element.contains("id") ? &element["id"] : nullptr;
+        const Json* id_v = json::member(element, "id");
         std::string title;
-        if (element.is_object() && element.contains("title") && element["title"].is_string())
-          title = element["title"].get<std::string>();
+        if (const Json* t = json::member(element, "title"); t && t->is_string()) title = t->get<std::string>();
         std::string id = id_v && id_v->is_string() ? id_v->get<std::string>() : std::string();
         std::string shown = !title.empty() ? title : !id.empty() ? id : std::string("a Pocket recording");
         auto leave_out = [&](const std::string& why) {
@@ -249,11 +238,12 @@ Result<Imported> pocket(const fs::path& library, Pocket& api, bool dry_run) {
           continue;
         }
         std::optional<std::string> date;
-        if (element.contains("recording_at") && element["recording_at"].is_string() &&
-            !element["recording_at"].get_ref<const std::string&>().empty())
-          date = element["recording_at"].get<std::string>();
-        else if (element.contains("created_at") && element["created_at"].is_string())
-          date = element["created_at"].get<std::string>();
+        const Json* recording_at = json::member(element, "recording_at");
+        const Json* created_at = json::member(element, "created_at");
+        if (recording_at && recording_at->is_string() && !recording_at->get_ref<const std::string&>().empty())
+          date = recording_at->get<std::string>();
+        else if (created_at && created_at->is_string())
+          date = created_at->get<std::string>();
         if (!date) {
           leave_out("a Pocket recording without a date");
           continue;
@@ -282,8 +272,7 @@ Result<Imported> pocket(const fs::path& library, Pocket& api, bool dry_run) {
           auto address = audio_link(link);
           if (!address) return Error("no audio link in Pocket's answer");
           Json description = element;
-          if (details.is_object() && details.contains("data") && present(details["data"]))
-            description = details["data"];
+          if (const Json* d = json::member(details, "data"); d && present(*d)) description = *d;
           fs::path file = TRY(api.fetch(*address, folder / s));
           return std::pair{file, description};
         }();
@@ -296,17 +285,14 @@ Result<Imported> pocket(const fs::path& library, Pocket& api, bool dry_run) {
         if (saved->second.is_object())
           for (const auto& [k, v] : saved->second.items()) sidecar[k] = v;
         std::optional<double> length;
-        if (element.contains("duration") && element["duration"].is_number())
-          length = element["duration"].get<double>();
+        if (const Json* d = json::member(element, "duration"); d && d->is_number()) length = d->get<double>();
         std::string rid = TRY(enqueue(library, "pocket", saved->first, *start, length, title, sidecar));
         result.report.push_back(fmt::format("imported {} as {}", shown, rid));
         result.imported.push_back(std::move(rid));
       }
     }
-    const Json* more = nullptr;
-    if (answer.is_object() && answer.contains("pagination") && answer["pagination"].is_object() &&
-        answer["pagination"].contains("has_more"))
-      more = &answer["pagination"]["has_more"];
+    const Json* pagination = json::member(answer, "pagination");
+    const Json* more = pagination ? json::member(*pagination, "has_more") : nullptr;
     if (!more || !more->is_boolean() || !more->get<bool>()) break;
   }
   return result;

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "core/files.h"
-#include "core/unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -63,9 +62,10 @@ struct Cleanup {
   }
 };
 
+// read_text already refuses text that is not UTF-8.
 std::optional<std::string> read_utf8(const fs::path& p) {
   auto text = files::read_text(p);
-  if (!text || !unicode::valid_utf8(*text)) return std::nullopt;
+  if (!text) return std::nullopt;
   return std::move(*text);
 }
 

@@ -20,4 +20,12 @@ Result<Json> parse(std::string_view text);
 // error messages.
 const char* kind_name(const Json& value);
 
+// The member under `key`, or null when there is none or `object` is not an
+// object.
+inline const Json* member(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
 }  // namespace json

@@ -15,6 +15,7 @@
 #include <unicode/uchar.h>
 
 #include "core/files.h"
+#include "core/json.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +27,7 @@ namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+using json::member;
 
 Json stored(const Json& object, const char* key) {
   const Json* v = member(object, key);

@@ -10,10 +10,9 @@
 #include <emmintrin.h>
 #endif
 
-#include <unicode/uchar.h>
-
 #include "core/library_index.h"
 #include "core/unicode.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -289,8 +288,6 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
   best.add(std::move(hit));
 }
 
-bool white(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
-
 }  // namespace
 
 std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
@@ -309,21 +306,9 @@ std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
   std::string_view rest = line.substr(b);
   std::string_view window = rest.substr(0, unicode::offset_of(rest, 300));
 
-  // Trim white space at both ends.
-  std::size_t lo = 0, hi = window.size();
-  while (lo < hi) {
-    std::size_t i = lo;
-    if (!white(unicode::next(window, i))) break;
-    lo = i;
-  }
-  while (hi > lo) {
-    std::size_t i = hi;
-    if (!white(unicode::previous(window, i))) break;
-    hi = i;
-  }
   std::string out;
   if (start != 0) out += "\u2026";
-  out.append(window.substr(lo, hi - lo));
+  out.append(core::dictionary::trim(window));
   if (start + 300 < total) out += "\u2026";
   return out;
 }

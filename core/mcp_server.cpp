@@ -7,13 +7,14 @@
 
 #include <unistd.h>
 
-#include <unicode/uchar.h>
-
+#include "core/files.h"
+#include "core/json.h"
 #include "core/library_index.h"
 #include "core/library_read.h"
 #include "core/library_search.h"
 #include "core/paths.h"
 #include "core/unicode.h"
+#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +46,7 @@ Json tool_result(std::string text, bool is_error) {
   return r;
 }
 
-const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+using json::member;
 
 std::optional<std::string> text_arg(const Json& args, const char* key) {
   const Json* v = member(args, key);
@@ -144,11 +141,7 @@ Json limit_property(int fallback) {
   return p;
 }
 
-bool blank(std::string_view line) {
-  for (std::size_t i = 0; i < line.size();)
-    if (!u_isUWhiteSpace(static_cast<UChar32>(unicode::next(line, i)))) return false;
-  return true;
-}
+bool blank(std::string_view line) { return core::dictionary::trim(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
@@ -172,18 +165,6 @@ std::size_t too_deep(std::string_view line) {
     }
   }
   return 0;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -303,7 +284,7 @@ int main(int in_fd, int out_fd) {
     if (reply) {
       std::string out = reply->dump(-1, ' ', false, Json::error_handler_t::replace);
       out.push_back('\n');
-      if (!write_all(out_fd, out)) return 0;
+      if (!files::write_all(out_fd, out)) return 0;
     }
     if (nl == std::string::npos) return 0;
   }

@@ -15,13 +15,13 @@ bool digits(std::string_view s, std::size_t at, std::size_t n, int& out) {
   return true;
 }
 
+}  // namespace
+
 int days_in_month(int y, int m) {
   static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   return m == 2 && leap ? 29 : d[m - 1];
 }
-
-}  // namespace
 
 std::int64_t days_from_civil(int year, int month, int day) {
   std::int64_t y = year - (month <= 2);

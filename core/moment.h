@@ -67,4 +67,7 @@ const char* month_short(int month);           // "Jan"
 std::int64_t days_from_civil(int year, int month, int day);
 Date civil_from_days(std::int64_t days);
 
+// Days in a month (1..12) of a year, leap years counted.
+int days_in_month(int year, int month);
+
 }  // namespace moment

@@ -16,8 +16,9 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-// $HOME, else the password database's entry for this user.
-std::string user_home() {
+}  // namespace
+
+fs::path library::user_home() {
   std::string home = env("HOME");
   if (!home.empty()) return home;
   std::vector<char> buf(16384);
@@ -25,17 +26,15 @@ std::string user_home() {
   passwd* found = nullptr;
   if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
     return found->pw_dir;
-  return "";
+  return {};
 }
-
-}  // namespace
 
 std::optional<fs::path> library::support_folder() {
   std::string xdg = env("XDG_DATA_HOME");
   if (!xdg.empty() && xdg.front() == '/') return fs::path(xdg) / "kavro";
-  std::string home = user_home();
+  fs::path home = user_home();
   if (home.empty()) return std::nullopt;
-  return fs::path(home) / ".local" / "share" / "kavro";
+  return home / ".local" / "share" / "kavro";
 }
 
 fs::path library::home_folder() {

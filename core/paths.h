@@ -7,6 +7,10 @@
 
 namespace library {
 
+// $HOME when set and not empty, else the password database's entry for this
+// user; empty when neither gives one.
+std::filesystem::path user_home();
+
 // The program's own folder in the user's home: $XDG_DATA_HOME/kavro when
 // that is an absolute path, else ~/.local/share/kavro; none without a home.
 // Settings and models live here whatever KAVRO_HOME says.

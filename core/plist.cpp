@@ -1,6 +1,5 @@
 #include "core/plist.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/moment.h"
+#include "core/unicode.h"
 
 namespace plist {
 namespace {
@@ -21,24 +21,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 struct Tag {
@@ -173,7 +155,7 @@ class Reader {
           unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
           if (*end != 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return fail("a bad character reference");
-          append_utf8(out, std::uint32_t(code));
+          unicode::append(out, char32_t(code));
         } else {
           return fail("an unknown entity");
         }
@@ -280,8 +262,7 @@ class Reader {
 
   Result<Value> real(const std::string& body) {
     std::string s(trim(body));
-    std::string lower;
-    for (char c : s) lower += char(std::tolower((unsigned char)c));
+    std::string lower = unicode::ascii_lower(s);
     if (lower == "nan") return Value{std::numeric_limits<double>::quiet_NaN()};
     if (lower == "inf" || lower == "+inf" || lower == "infinity" || lower == "+infinity")
       return Value{std::numeric_limits<double>::infinity()};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -154,6 +155,12 @@ std::string to_valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size();) append(out, next(text, i));
+  return out;
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 

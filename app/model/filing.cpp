@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/library_list.h"
 #include "app/model/user_state.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -13,31 +14,10 @@ namespace fs = std::filesystem;
 namespace filing {
 namespace {
 
-// Removes a member; the last member takes its place.
-void swap_remove(Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  auto last = std::prev(object.end());
-  if (it != last) {
-    std::string last_key = last.key();
-    Json last_value = std::move(*last);
-    // Rebuild with the last member in the removed one's place.
-    Json out = Json::object();
-    for (auto i = object.begin(); i != object.end(); ++i) {
-      if (i == last) continue;
-      if (i == it) out[last_key] = std::move(last_value);
-      else out[i.key()] = std::move(*i);
-    }
-    object = std::move(out);
-  } else {
-    object.erase(key);
-  }
-}
-
 Result<> file(Recording& r, const std::optional<std::string>& folder, const std::optional<std::string>& filed_by) {
   Json state = kept_state(TRY(state_file::read_object(r.folder)));
   if (folder) state["folder"] = *folder;
-  else swap_remove(state, "folder");
+  else state.erase("folder");
   if (filed_by) state["filed_by"] = *filed_by;
   TRY(state_file::write_object(r.folder, state));
   r.state.folder = folder;
@@ -65,9 +45,7 @@ Result<> set_no_event(Recording& r) {
   Json link = Json::object();
   link["attendees"] = Json::array();
   link["chosen_by"] = "user";
-  std::string out;
-  state_file::write(link, 0, out);
-  TRY(state_file::replace(r.folder / "calendar.json", out));
+  TRY(state_file::replace(r.folder / "calendar.json", state_file::render(link)));
   r.calendar = CalendarLink{};
   return {};
 }
@@ -84,7 +62,7 @@ Result<> move_kind(const Recording& r, bool to_memo) {
   if (existed) before = TRY(files::read_text(state_path).context("keeping {} as it is", state_path.string()));
   Json state = kept_state(TRY(state_file::read_object(r.folder)));
   state["actions_done"] = Json::object();
-  swap_remove(state, "checked_doubts");
+  state.erase("checked_doubts");
   TRY(state_file::write_object(r.folder, state));
 
   Json changes = Json::object();
@@ -111,8 +89,7 @@ Result<> move_kind(const Recording& r, bool to_memo) {
 
 std::optional<std::pair<std::string, std::string>> event_line(const CalendarLink& link) {
   if (!link.event_id || !link.title) return std::nullopt;
-  std::size_t n = link.attendees.size();
-  std::string attendees = fmt::format("{} attendee{}", n, n == 1 ? "" : "s");
+  std::string attendees = library::counted(link.attendees.size(), "attendee");
   std::optional<moment::Local> start = link.start ? moment::parse(*link.start) : std::nullopt;
   std::optional<moment::Local> end = link.end ? moment::parse(*link.end) : std::nullopt;
   std::string detail = start && end

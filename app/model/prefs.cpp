@@ -181,9 +181,7 @@ Result<> Prefs::save_to(const fs::path& path) const {
   if (*existing && !(*existing)->is_object())
     return Error::msg("{} holds {}, not an object", path.string(), json::kind_name(**existing))
         .context("leaving {} as it is", path.string());
-  std::string out;
-  state_file::write(values, 0, out);
-  return state_file::replace(path, out);
+  return state_file::replace(path, state_file::render(values));
 }
 
 std::string Prefs::uv() const {

@@ -56,9 +56,7 @@ Json user_keys(const Json& object) {
 }
 
 Result<> write_object(const fs::path& folder, const Json& object) {
-  std::string out;
-  write(object, 0, out);
-  return replace(folder / "state.json", out);
+  return replace(folder / "state.json", render(object));
 }
 
 Result<> set_checked(Recording& r, std::string_view key, std::string_view second_key, bool checked) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/model/doubts.h"
+#include "app/model/library_list.h"
 #include "core/files.h"
 #include "core/state_file.h"
 #include "core/unicode.h"
@@ -41,9 +42,7 @@ Result<> write(const fs::path& folder, const std::vector<Correction>& list) {
     fs::remove(path, ec);
     return {};
   }
-  std::string out;
-  state_file::write(Correction::to_json_list(list), 0, out);
-  return state_file::replace(path, out);
+  return state_file::replace(path, state_file::render(Correction::to_json_list(list)));
 }
 
 std::vector<Correction> with(const std::vector<Correction>& list, std::string_view from, std::string_view to) {
@@ -92,8 +91,8 @@ std::vector<std::string> words_in(std::string_view text) {
 }
 
 std::string undo_text(const Correction& c, std::size_t count) {
-  return fmt::format("\u00ab {} \u00bb \u2192 \u00ab {} \u00bb \u00b7 {} place{}", c.from, c.to, count,
-                     count == 1 ? "" : "s");
+  return fmt::format("\u00ab {} \u00bb \u2192 \u00ab {} \u00bb \u00b7 {}", c.from, c.to,
+                     library::counted(count, "place"));
 }
 
 std::string suggestion(std::string_view doubt, const Recording& r) {
