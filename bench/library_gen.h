@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +227,22 @@ class LibraryGen {
 
   std::mt19937_64 rng_;
 };
+
+// The library in data: made with count recordings when data is missing or
+// empty, else the one already there (a kept folder), counted as it is.
+inline LibraryStats make_or_reuse(const std::filesystem::path& data, size_t count) {
+  namespace fs = std::filesystem;
+  if (!fs::exists(data) || fs::is_empty(data)) return LibraryGen().make(data, count);
+  LibraryStats stats;
+  for (const auto& f : fs::recursive_directory_iterator(data))
+    if (f.is_regular_file()) {
+      stats.all_files.push_back(f.path());
+      stats.bytes += f.file_size();
+      ++stats.files;
+    }
+  stats.recordings = static_cast<size_t>(std::distance(fs::directory_iterator(data), fs::directory_iterator()));
+  return stats;
+}
 
 // The command line shared by the library benchmarks: [count] [--keep folder].
 // The root is the kept folder, else a fresh temporary one; the library is

@@ -55,13 +55,7 @@ double best_of(int rounds, F&& f) {
 int main(int argc, char** argv) {
   auto [count, root, kept] = bench::library_args(argc, argv, "bench_load_library");
   fs::path data = root / "data";
-  std::vector<fs::path> all;
-  if (!fs::exists(data) || fs::is_empty(data)) {
-    all = bench::LibraryGen().make(data, count).all_files;
-  } else {
-    for (const auto& f : fs::recursive_directory_iterator(data))
-      if (f.is_regular_file()) all.push_back(f.path());
-  }
+  std::vector<fs::path> all = bench::make_or_reuse(data, count).all_files;
 
   read_bytes(all);  // warm the page cache
   const int rounds = 5;

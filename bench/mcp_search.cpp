@@ -3,9 +3,6 @@
 // the same transcript files, in the same run.
 //
 //   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR]
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +17,13 @@
 
 #include <fmt/format.h>
 
+#include "claude/process.h"
 #include "core/json.h"
 #include "core/library_search.h"
 #include "core/mcp_server.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-extern char** environ;
 
 namespace {
 
@@ -97,21 +93,13 @@ void make_library(const fs::path& data, int recordings, int words) {
 }
 
 double run_rg(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  process::Command cmd(args[0], {args.begin() + 1, args.end()});
+  cmd.out = process::Stdio::Null;
   auto t0 = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", argv[0]);
+  if (!process::run(cmd)) {
+    std::fprintf(stderr, "cannot start %s\n", args[0].c_str());
     std::exit(1);
   }
-  int status;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&fa);
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 

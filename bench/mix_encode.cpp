@@ -1,18 +1,14 @@
 // Mixing and encoding a one-hour call, beside the encoder alone on the same
 // mixed WAV. Usage: bench_mix_encode [minutes] [folder] [rounds]  (default 60, a temp folder, 3)
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include "claude/process.h"
 #include "record/mix.h"
 #include "record/side.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,15 +37,8 @@ bool make_side(const std::filesystem::path& p, double seconds, double freq, unsi
 }
 
 int run(const std::vector<std::string>& args) {
-  std::vector<std::string> a = args;
-  std::vector<char*> argv;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  pid_t p;
-  if (posix_spawn(&p, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(p, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto ran = process::run(process::Command(args[0], {args.begin() + 1, args.end()}));
+  return ran ? ran->status.code : -1;
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 // temporary folder and removed afterwards; with it, it is made there once
 // (when that folder is empty) and kept.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,13 +19,12 @@
 #include <vector>
 
 #include "bench/library_gen.h"
+#include "claude/process.h"
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/note.h"
 #include "core/records.h"
 #include "core/transcript.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -79,26 +76,15 @@ size_t plain_read(const fs::path& data) {
 
 // cat of every file, a thousand at a time, into /dev/null.
 bool cat_all(const std::vector<fs::path>& all) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   bool ok = true;
   for (size_t i = 0; i < all.size(); i += 1000) {
-    std::vector<std::string> args{"cat"};
-    for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) args.push_back(all[j].string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv.data(), environ) != 0) {
-      ok = false;
-      break;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    process::Command cat("/bin/cat");
+    for (size_t j = i; j < std::min(all.size(), i + 1000); ++j) cat.args.push_back(all[j].string());
+    cat.out = process::Stdio::Null;
+    auto ran = process::run(cat);
+    if (!ran) return false;
+    ok = ok && ran->status.success();
   }
-  posix_spawn_file_actions_destroy(&actions);
   return ok;
 }
 
@@ -162,19 +148,8 @@ int main(int argc, char** argv) {
   auto [count, root, kept] = bench::library_args(argc, argv, "bench_read_library");
   fs::path data = root / "data";
   auto made = std::chrono::steady_clock::now();
-  bench::LibraryStats stats;
-  if (!fs::exists(data) || fs::is_empty(data)) {
-    stats = bench::LibraryGen().make(data, count);
-  } else {
-    for (const auto& f : fs::recursive_directory_iterator(data))
-      if (f.is_regular_file()) {
-        stats.all_files.push_back(f.path());
-        stats.bytes += f.file_size();
-        ++stats.files;
-      }
-    count = static_cast<size_t>(std::distance(fs::directory_iterator(data), fs::directory_iterator()));
-  }
-  std::printf("library: %zu recordings, %zu files, %.1f MB (made in %.2f s) in %s\n", count, stats.files,
+  bench::LibraryStats stats = bench::make_or_reuse(data, count);
+  std::printf("library: %zu recordings, %zu files, %.1f MB (made in %.2f s) in %s\n", stats.recordings, stats.files,
               static_cast<double>(stats.bytes) / 1e6, seconds_since(made), data.c_str());
 
   // Warm the page cache, then take the best of several rounds of each.

@@ -1,8 +1,5 @@
 #include "claude/claude_code.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -13,11 +10,6 @@
 namespace claude_access {
 namespace {
 
-bool executable_file(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
 std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
 
 std::string lossy_utf8(std::string_view s) { return unicode::to_valid_utf8(s); }
@@ -25,17 +17,8 @@ std::string lossy_utf8(std::string_view s) { return unicode::to_valid_utf8(s); }
 }  // namespace
 
 std::optional<std::string> find() {
+  if (auto on_path = process::find_on_path("claude")) return on_path;
   std::vector<std::string> folders;
-  if (const char* path = std::getenv("PATH")) {
-    std::string_view rest(path);
-    for (;;) {
-      auto colon = rest.find(':');
-      std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty() && dir.front() == '/') folders.emplace_back(dir);
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
   const char* home = std::getenv("HOME");
   if (home && *home) {
     std::string h(home);
@@ -46,8 +29,8 @@ std::optional<std::string> find() {
   folders.emplace_back("/opt/homebrew/bin");
   folders.emplace_back("/usr/local/bin");
   for (auto& dir : folders) {
-    std::string candidate = dir.back() == '/' ? dir + "claude" : dir + "/claude";
-    if (executable_file(candidate)) return candidate;
+    std::string candidate = dir + "/claude";
+    if (process::executable_file(candidate)) return candidate;
   }
   return std::nullopt;
 }

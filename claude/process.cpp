@@ -210,12 +210,7 @@ Result<Child> Child::spawn(const Command& command) {
   return child;
 }
 
-Child::Child(Child&& o) noexcept
-    : pid_(o.pid_), group_(o.group_), in_(o.in_), out_(o.out_), err_(o.err_),
-      pending_(std::move(o.pending_)), status_(o.status_) {
-  o.pid_ = -1;
-  o.in_ = o.out_ = o.err_ = -1;
-}
+Child::Child(Child&& o) noexcept { *this = std::move(o); }
 
 Child& Child::operator=(Child&& o) noexcept {
   if (this != &o) {
@@ -333,13 +328,12 @@ bool Child::read_all(std::string& out, std::string& err, std::optional<Clock::ti
   return true;
 }
 
-std::optional<ExitStatus> Child::try_wait() {
-  if (status_) return status_;
-  if (pid_ <= 0) return std::nullopt;
+std::optional<ExitStatus> Child::reap(int options) {
+  if (status_ || pid_ <= 0) return status_;
   int st = 0;
   pid_t r;
   do {
-    r = ::waitpid(pid_, &st, WNOHANG);
+    r = ::waitpid(pid_, &st, options);
   } while (r < 0 && errno == EINTR);
   if (r == pid_) {
     status_ = from_wait_status(st);
@@ -349,17 +343,9 @@ std::optional<ExitStatus> Child::try_wait() {
   return status_;
 }
 
-ExitStatus Child::wait() {
-  if (status_) return *status_;
-  if (pid_ <= 0) return ExitStatus{};
-  int st = 0;
-  pid_t r;
-  do {
-    r = ::waitpid(pid_, &st, 0);
-  } while (r < 0 && errno == EINTR);
-  status_ = r == pid_ ? from_wait_status(st) : ExitStatus{};
-  return *status_;
-}
+std::optional<ExitStatus> Child::try_wait() { return reap(WNOHANG); }
+
+ExitStatus Child::wait() { return reap(0).value_or(ExitStatus{}); }
 
 std::optional<ExitStatus> Child::wait_until(Clock::time_point deadline) {
   auto pause = std::chrono::milliseconds(1);
@@ -458,6 +444,11 @@ Result<Output> run(const Command& command, std::string_view input,
   return result;
 }
 
+bool executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 std::optional<std::string> find_on_path(std::string_view name) {
   const char* path = std::getenv("PATH");
   if (!path) return std::nullopt;
@@ -469,10 +460,7 @@ std::optional<std::string> find_on_path(std::string_view name) {
       std::string candidate(dir);
       if (candidate.back() != '/') candidate += '/';
       candidate += name;
-      struct stat st;
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-          ::access(candidate.c_str(), X_OK) == 0)
-        return candidate;
+      if (executable_file(candidate)) return candidate;
     }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);

@@ -109,6 +109,8 @@ class Child {
  private:
   Child() = default;
   void release();
+  // waitpid with these options; the status once the child has ended.
+  std::optional<ExitStatus> reap(int options);
 
   pid_t pid_ = -1;
   bool group_ = false;
@@ -130,6 +132,9 @@ struct Output {
 // child cannot be started.
 Result<Output> run(const Command& command, std::string_view input = {},
                    std::optional<std::chrono::milliseconds> limit = {});
+
+// Whether `path` is an executable regular file (links followed).
+bool executable_file(const std::string& path);
 
 // The first folder of PATH (absolute entries only) holding an executable
 // regular file `name`.

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <set>
 
+#include "core/files.h"
 #include "record/side.h"
 
 extern char** environ;
@@ -21,40 +21,12 @@ namespace {
 
 constexpr size_t kBlock = 1 << 16;  // samples per side per pass
 
-void put_u32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
-void put_u16(char* p, uint16_t v) { std::memcpy(p, &v, 2); }
-
 void wav_header(char* h, uint64_t n) {
   // Past about 12.4 hours the sizes no longer fit: they stay at the largest
   // even value that does, and readers that know better read to the end.
   uint64_t data = std::min<uint64_t>(n * 2, 0xFFFFFFFFull - 36 - 1);
-  std::memcpy(h, "RIFF", 4);
-  put_u32(h + 4, static_cast<uint32_t>(data + 36));
-  std::memcpy(h + 8, "WAVEfmt ", 8);
-  put_u32(h + 16, 16);
-  put_u16(h + 20, 1);
-  put_u16(h + 22, 1);
-  put_u32(h + 24, 48000);
-  put_u32(h + 28, 96000);
-  put_u16(h + 32, 2);
-  put_u16(h + 34, 16);
-  std::memcpy(h + 36, "data", 4);
-  put_u32(h + 40, static_cast<uint32_t>(data));
+  side::wav_header(h, 1, 16, static_cast<uint32_t>(data));
 }
-
-bool write_all(int fd, const void* data, size_t bytes) {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::write(fd, p, bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-Error os_error(int err) { return Error(std::strerror(err)); }
 
 Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out) {
   std::string name = std::filesystem::path(encoder).filename().string();
@@ -66,10 +38,10 @@ Result<void> encode(const std::string& encoder, const std::filesystem::path& wav
   argv.push_back(nullptr);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, encoder.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return os_error(rc).context("running {}", name);
+  if (rc != 0) return files::os_error(rc).context("running {}", name);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return os_error(errno).context("running {}", name);
+    if (errno != EINTR) return files::os_error(errno).context("running {}", name);
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return Error::msg("{} could not encode the recording", name);
@@ -102,10 +74,10 @@ Result<Mixed> mix(const std::vector<std::filesystem::path>& sides, const std::fi
   for (auto& r : readers) n = std::max(n, r.samples());
 
   int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return os_error(errno).context("creating {}", output.string());
+  if (fd < 0) return files::os_error(errno).context("creating {}", output.string());
   char h[44];
   wav_header(h, n);
-  bool ok = write_all(fd, h, sizeof h);
+  bool ok = side::write_all(fd, h, sizeof h);
   std::vector<float> sum(kBlock), part(kBlock);
   std::vector<int16_t> pcm(kBlock);
   for (uint64_t at = 0; ok && at < n; at += kBlock) {
@@ -119,14 +91,14 @@ Result<Mixed> mix(const std::vector<std::filesystem::path>& sides, const std::fi
       float v = std::clamp(sum[i], -1.0f, 1.0f) * 32767.0f;
       pcm[i] = static_cast<int16_t>(std::lround(v));
     }
-    ok = write_all(fd, pcm.data(), len * 2);
+    ok = side::write_all(fd, pcm.data(), len * 2);
   }
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (!ok) return os_error(err ? err : EIO).context("writing {}", output.string());
+  if (!ok) return files::os_error(err ? err : EIO).context("writing {}", output.string());
   result.duration = static_cast<double>(n) / 48000.0;
   return result;
 }

@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "record/job.h"
 #include "record/mic.h"
+#include "record/mix.h"
 #include "record/side.h"
 #include "record/system_sound.h"
 
@@ -74,7 +75,7 @@ Result<std::unique_ptr<Session>> open(const std::filesystem::path& folder, const
 
 class Recorder {
  public:
-  explicit Recorder(std::filesystem::path folder, std::string encoder = "/usr/bin/ffmpeg");
+  explicit Recorder(std::filesystem::path folder, std::string encoder = mix::kEncoder);
   ~Recorder();
   void start(std::optional<std::string> choice);
   void stop();

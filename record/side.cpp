@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/files.h"
+
 static_assert(std::endian::native == std::endian::little, "side files are written in the machine's byte order");
 
 namespace side {
@@ -42,8 +44,6 @@ uint32_t get_u32(const char* p) {
   return v;
 }
 
-Error os_error(int err) { return Error(std::strerror(err)); }
-
 }  // namespace
 
 double now() {
@@ -56,32 +56,48 @@ void set_clock(double (*clock)()) {
   g_clock = clock;
 }
 
-void header(char* out, uint64_t data_bytes) {
-  uint32_t data = static_cast<uint32_t>(std::min(data_bytes, kMaxData));
+bool write_all(int fd, const void* data, size_t bytes) {
+  const char* p = static_cast<const char*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::write(fd, p, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void wav_header(char* out, uint16_t format, uint16_t bits, uint32_t data_bytes) {
+  uint16_t block = bits / 8;
   std::memcpy(out, "RIFF", 4);
-  put_u32(out + 4, data + 36);
+  put_u32(out + 4, data_bytes + 36);
   std::memcpy(out + 8, "WAVEfmt ", 8);
   put_u32(out + 16, 16);
-  put_u16(out + 20, 3);
+  put_u16(out + 20, format);
   put_u16(out + 22, 1);
   put_u32(out + 24, kRate);
-  put_u32(out + 28, kRate * 4);
-  put_u16(out + 32, 4);
-  put_u16(out + 34, 32);
+  put_u32(out + 28, kRate * block);
+  put_u16(out + 32, block);
+  put_u16(out + 34, bits);
   std::memcpy(out + 36, "data", 4);
-  put_u32(out + 40, data);
+  put_u32(out + 40, data_bytes);
+}
+
+void header(char* out, uint64_t data_bytes) {
+  wav_header(out, 3, 32, static_cast<uint32_t>(std::min(data_bytes, kMaxData)));
 }
 
 Result<Reader> Reader::open(const std::filesystem::path& path) {
   Reader r;
   r.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (r.fd_ < 0) return os_error(errno).context("reading {}", path.string());
+  if (r.fd_ < 0) return files::os_error(errno).context("reading {}", path.string());
   struct stat st{};
-  if (fstat(r.fd_, &st) != 0) return os_error(errno).context("reading {}", path.string());
+  if (fstat(r.fd_, &st) != 0) return files::os_error(errno).context("reading {}", path.string());
   uint64_t length = static_cast<uint64_t>(st.st_size);
   char h[kHeader];
   ssize_t got = length >= kHeader ? pread(r.fd_, h, kHeader, 0) : 0;
-  if (got < 0) return os_error(errno).context("reading {}", path.string());
+  if (got < 0) return files::os_error(errno).context("reading {}", path.string());
   if (length < kHeader || got != static_cast<ssize_t>(kHeader) || std::memcmp(h, "RIFF", 4) != 0 ||
       std::memcmp(h + 8, "WAVEfmt ", 8) != 0 || std::memcmp(h + 36, "data", 4) != 0)
     return Error::msg("{} is not a side of a recording", path.string());
@@ -90,7 +106,7 @@ Result<Reader> Reader::open(const std::filesystem::path& path) {
   // Either way the samples run to the end of the file.
   uint64_t end = (size == 0 || size >= kMaxData) ? length : kHeader + std::min(size, length - kHeader);
   r.samples_ = (end - kHeader) / 4;
-  if (lseek(r.fd_, kHeader, SEEK_SET) < 0) return os_error(errno).context("reading {}", path.string());
+  if (lseek(r.fd_, kHeader, SEEK_SET) < 0) return files::os_error(errno).context("reading {}", path.string());
   return r;
 }
 
@@ -146,7 +162,7 @@ Result<std::vector<float>> read(const std::filesystem::path& path) {
 Result<std::shared_ptr<SideWriter>> SideWriter::create(const std::filesystem::path& path, double start) {
   // Calls are private: the side files are for the user alone.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return side::os_error(errno).context("creating {}", path.string());
+  if (fd < 0) return files::os_error(errno).context("creating {}", path.string());
   fchmod(fd, 0600);
   std::shared_ptr<SideWriter> w(new SideWriter());
   auto& in = w->in_;
@@ -168,33 +184,14 @@ SideWriter::~SideWriter() {
 }
 
 bool SideWriter::flush() {
-  size_t done = 0;
-  while (done < in_.buf.size()) {
-    ssize_t n = ::write(in_.fd, in_.buf.data() + done, in_.buf.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      in_.buf.clear();
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
+  bool ok = side::write_all(in_.fd, in_.buf.data(), in_.buf.size());
   in_.buf.clear();
-  return true;
+  return ok;
 }
 
 bool SideWriter::put(const void* data, size_t bytes) {
   if (in_.buf.size() + bytes > side::kBuffer && !flush()) return false;
-  if (bytes >= side::kBuffer) {
-    const char* p = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < bytes) {
-      ssize_t n = ::write(in_.fd, p + done, bytes - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
+  if (bytes >= side::kBuffer) return side::write_all(in_.fd, data, bytes);
   const char* p = static_cast<const char*>(data);
   in_.buf.insert(in_.buf.end(), p, p + bytes);
   return true;
@@ -318,13 +315,7 @@ void SideWriter::close() {
   if (flushed && lseek(fd, 0, SEEK_SET) == 0) {
     char h[side::kHeader];
     side::header(h, in_.written * 4);
-    size_t done = 0;
-    while (done < side::kHeader) {
-      ssize_t n = ::write(fd, h + done, side::kHeader - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    side::write_all(fd, h, side::kHeader);
   }
   ::close(fd);
 }

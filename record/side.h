@@ -47,8 +47,14 @@ class Reader {
 // Reads a whole side file.
 Result<std::vector<float>> read(const std::filesystem::path& path);
 
+// The 44-byte header of a mono WAV at kRate: `format` 1 for integer
+// samples, 3 for float; `data_bytes` already within the 32-bit bound.
+void wav_header(char* out, uint16_t format, uint16_t bits, uint32_t data_bytes);
 // The 44-byte header of a side file with the given data size.
 void header(char* out, uint64_t data_bytes);
+
+// Writes all bytes to fd, retrying on interruption; false on an error.
+bool write_all(int fd, const void* data, size_t bytes);
 
 struct Inner {
   std::vector<float> mono;

@@ -7,7 +7,6 @@
 #include "platform/audio/fake.h"
 #include "tests/record/support.h"
 
-using support::TempDir;
 
 class MicTest : public ::testing::Test {
  protected:
@@ -45,7 +44,7 @@ TEST_F(MicTest, WantedIsTheSavedDeviceWhenPresentElseTheDefault) {
 }
 
 TEST_F(MicTest, SixteenBitStereoArrivesAsFloatPairs) {
-  auto w = *SideWriter::create(dir.path / "m.wav", side::now());
+  auto w = *SideWriter::create(dir.path() / "m.wav", side::now());
   auto m = Mic::open("usb", w);
   ASSERT_TRUE(m) << m.error().full();
   EXPECT_EQ((*m)->id, "usb");
@@ -65,7 +64,7 @@ TEST_F(MicTest, SixteenBitStereoArrivesAsFloatPairs) {
 }
 
 TEST_F(MicTest, SavedDeviceThatIsGoneOpensTheDefault) {
-  auto w = *SideWriter::create(dir.path / "m.wav", side::now());
+  auto w = *SideWriter::create(dir.path() / "m.wav", side::now());
   auto m = Mic::open("gone", w);
   ASSERT_TRUE(m);
   EXPECT_EQ((*m)->id, "builtin");

@@ -5,12 +5,11 @@
 #include "record/side.h"
 #include "tests/record/support.h"
 
-using support::TempDir;
 
 namespace {
 
 std::vector<int16_t> pcm_of(const std::filesystem::path& p) {
-  auto b = support::slurp(p);
+  auto b = slurp(p);
   std::vector<int16_t> out((b.size() - 44) / 2);
   std::memcpy(out.data(), b.data() + 44, out.size() * 2);
   return out;
@@ -27,31 +26,31 @@ TEST(Mix, AddsClampsAndRoundsSampleBySample) {
     int16_t out;
   } cases[] = {{0.6f, 0.7f, 32767}, {0.25f, -0.25f, 0}, {-1.0f, 0.0f, -32767}, {-0.9f, -0.9f, -32767}, {0.5f, 0.0f, 16384}};
   for (const auto& c : cases) {
-    side_file(t.path / "a", 10, c.a);
-    side_file(t.path / "b", 10, c.b);
-    auto m = mix::mix({t.path / "a", t.path / "b"}, t.path / "out.wav");
+    side_file(t.path() / "a", 10, c.a);
+    side_file(t.path() / "b", 10, c.b);
+    auto m = mix::mix({t.path() / "a", t.path() / "b"}, t.path() / "out.wav");
     ASSERT_TRUE(m) << m.error().full();
-    auto pcm = pcm_of(t.path / "out.wav");
+    auto pcm = pcm_of(t.path() / "out.wav");
     ASSERT_EQ(pcm.size(), 10u);
     EXPECT_EQ(pcm[3], c.out) << c.a << " + " << c.b;
   }
-  auto bytes = support::slurp(t.path / "out.wav");
+  auto bytes = slurp(t.path() / "out.wav");
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(support::u32_at(bytes, 4), 10u * 2 + 36);
   EXPECT_EQ(support::u32_at(bytes, 24), 48000u);
   EXPECT_EQ(support::u32_at(bytes, 28), 96000u);
   EXPECT_EQ(support::u32_at(bytes, 40), 20u);
-  EXPECT_EQ(support::mode_of(t.path / "out.wav"), 0600u);
+  EXPECT_EQ(support::mode_of(t.path() / "out.wav"), 0600u);
 }
 
 TEST(Mix, LongerSideRunsOnAloneAndTheDurationIsItsLength) {
   TempDir t;
-  side_file(t.path / "mic", 10 * 48000, 0.25f);
-  side_file(t.path / "mac", 12 * 48000, 0.25f);
-  auto m = mix::mix({t.path / "mic", t.path / "mac"}, t.path / "out.wav");
+  side_file(t.path() / "mic", 10 * 48000, 0.25f);
+  side_file(t.path() / "mac", 12 * 48000, 0.25f);
+  auto m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_TRUE(m);
   EXPECT_DOUBLE_EQ(m->duration, 12.0);
-  auto pcm = pcm_of(t.path / "out.wav");
+  auto pcm = pcm_of(t.path() / "out.wav");
   ASSERT_EQ(pcm.size(), 12u * 48000);
   EXPECT_EQ(pcm[10 * 48000 - 1], 16384);
   EXPECT_EQ(pcm[10 * 48000], 8192);
@@ -60,23 +59,23 @@ TEST(Mix, LongerSideRunsOnAloneAndTheDurationIsItsLength) {
 
 TEST(Mix, MissingSideIsLeftOutQuietlyAnUnreadableOneWithAWarning) {
   TempDir t;
-  side_file(t.path / "mic", 100, 0.5f);
-  auto m = mix::mix({t.path / "mic", t.path / "mac"}, t.path / "out.wav");
+  side_file(t.path() / "mic", 100, 0.5f);
+  auto m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->warnings.empty());
-  support::spit(t.path / "mac", "garbage");
-  m = mix::mix({t.path / "mic", t.path / "mac"}, t.path / "out.wav");
+  support::spit(t.path() / "mac", "garbage");
+  m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_TRUE(m);
   ASSERT_EQ(m->warnings.size(), 1u);
   EXPECT_NE(m->warnings[0].find("is not a side of a recording"), std::string::npos) << m->warnings[0];
-  EXPECT_EQ(pcm_of(t.path / "out.wav").size(), 100u);
+  EXPECT_EQ(pcm_of(t.path() / "out.wav").size(), 100u);
 }
 
 TEST(Mix, NothingToMixIsNoMicrophone) {
   TempDir t;
-  side_file(t.path / "mic", 0, 0);
-  side_file(t.path / "mac", 0, 0);
-  auto m = mix::mix({t.path / "mic", t.path / "mac"}, t.path / "out.wav");
+  side_file(t.path() / "mic", 0, 0);
+  side_file(t.path() / "mac", 0, 0);
+  auto m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_FALSE(m);
   EXPECT_EQ(m.error().full(), "no microphone found.");
 }
@@ -102,7 +101,7 @@ TEST(Mix, MissingMessage) {
 
 TEST(Finish, EncodesToAacAndCleansUp) {
   TempDir t;
-  auto base = t.path / "20250314 093005 call";
+  auto base = t.path() / "20250314 093005 call";
   std::vector<float> tone(48000);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 48000.0);
   support::spit(mix::with(base, "mic.wav"), support::side_bytes(tone));
@@ -110,7 +109,7 @@ TEST(Finish, EncodesToAacAndCleansUp) {
   ASSERT_TRUE(r) << r.error().full();
   EXPECT_EQ(r->path, mix::with(base, "m4a"));
   EXPECT_DOUBLE_EQ(r->duration, 1.0);
-  auto head = support::slurp(r->path).substr(4, 4);
+  auto head = slurp(r->path).substr(4, 4);
   EXPECT_EQ(head, "ftyp");
   EXPECT_FALSE(std::filesystem::exists(mix::with(base, "mixing.wav")));
   EXPECT_FALSE(std::filesystem::exists(mix::with(base, "mixing.m4a")));
@@ -119,49 +118,49 @@ TEST(Finish, EncodesToAacAndCleansUp) {
 
 TEST(Finish, EncoderFailureIsReportedAndLeavesOnlyTheSides) {
   TempDir t;
-  auto base = t.path / "b call";
+  auto base = t.path() / "b call";
   side_file(mix::with(base, "mic.wav"), 4800, 0.1f);
   auto r = mix::finish(base, "/bin/false");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().full(), "false could not encode the recording");
-  r = mix::finish(base, (t.path / "no-such-encoder").string());
+  r = mix::finish(base, (t.path() / "no-such-encoder").string());
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().full().find("running no-such-encoder"), std::string::npos) << r.error().full();
   std::vector<std::string> left;
-  for (auto& e : std::filesystem::directory_iterator(t.path)) left.push_back(e.path().filename().string());
+  for (auto& e : std::filesystem::directory_iterator(t.path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"b call.mic.wav"});
 }
 
 TEST(Recover, FinishesOnlyUnfinishedCallsOnceEach) {
   TempDir t;
-  auto done = t.path / "20250314 093005 call";
+  auto done = t.path() / "20250314 093005 call";
   side_file(mix::with(done, "mic.wav"), 4800, 0.1f);
   side_file(mix::with(done, "mac.wav"), 4800, 0.1f);
   support::spit(mix::with(done, "m4a"), "already");
-  auto open = t.path / "20250315 101500 call";
+  auto open = t.path() / "20250315 101500 call";
   side_file(mix::with(open, "mic.wav"), 48000, 0.1f);
   // Not a side file name.
-  support::spit(t.path / "20250316 101500 call.mixing.wav", support::side_bytes({0.1f}));
-  auto r = mix::recover(t.path);
+  support::spit(t.path() / "20250316 101500 call.mixing.wav", support::side_bytes({0.1f}));
+  auto r = mix::recover(t.path());
   ASSERT_EQ(r.done.size(), 1u);
   EXPECT_EQ(r.done[0].first, mix::with(open, "m4a"));
   EXPECT_DOUBLE_EQ(r.done[0].second, 1.0);
-  EXPECT_EQ(support::slurp(mix::with(done, "m4a")), "already");
+  EXPECT_EQ(slurp(mix::with(done, "m4a")), "already");
   EXPECT_TRUE(r.warnings.empty());
-  EXPECT_TRUE(mix::recover(t.path).done.empty());
+  EXPECT_TRUE(mix::recover(t.path()).done.empty());
 }
 
 TEST(Recover, OneBadCallNeitherStopsTheOthersNorGoesUnsaid) {
   TempDir t;
-  auto bad = t.path / "20250301 080000 call";
+  auto bad = t.path() / "20250301 080000 call";
   support::spit(mix::with(bad, "mic.wav"), "not a side at all");
-  auto half = t.path / "20250302 080000 call";
+  auto half = t.path() / "20250302 080000 call";
   side_file(mix::with(half, "mic.wav"), 4800, 0.1f);
   support::spit(mix::with(half, "mac.wav"), "broken");
-  auto good = t.path / "20250303 080000 call";
+  auto good = t.path() / "20250303 080000 call";
   side_file(mix::with(good, "mac.wav"), 4800, 0.1f);
   testing::internal::CaptureStderr();
-  auto r = mix::recover(t.path);
+  auto r = mix::recover(t.path());
   auto err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(r.done.size(), 2u);
   EXPECT_EQ(r.done[0].first, mix::with(half, "m4a"));
@@ -170,5 +169,5 @@ TEST(Recover, OneBadCallNeitherStopsTheOthersNorGoesUnsaid) {
   EXPECT_NE(r.warnings[0].find(bad.string()), std::string::npos);
   EXPECT_NE(r.warnings[1].find(mix::with(half, "mac.wav").string()), std::string::npos);
   EXPECT_NE(err.find(r.warnings[0]), std::string::npos);
-  EXPECT_TRUE(mix::recover(t.path / "none").done.empty());
+  EXPECT_TRUE(mix::recover(t.path() / "none").done.empty());
 }

@@ -6,7 +6,6 @@
 #include "tests/record/support.h"
 #include "tests/record/wav_support.h"
 
-using support::TempDir;
 using namespace std::chrono_literals;
 
 namespace {
@@ -51,9 +50,9 @@ class PlayerTest : public ::testing::Test {
   void SetUp() override {
     fake = std::make_shared<audio::Fake>();
     audio::use(fake);
-    support::spit(dir.path / "audio.wav", support::wav16(std::vector<int16_t>(16000 * 60, 1000), 1, 16000));
+    support::spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(16000 * 60, 1000), 1, 16000));
     shown.id = "r1";
-    shown.folder = dir.path;
+    shown.folder = dir.path();
     shown.turns = std::vector<library::Turn>{{0, "A", 0, 5, ""}, {1, "B", 5, 20, ""}, {2, "A", 20, 60, ""}};
   }
   void TearDown() override {
@@ -75,8 +74,8 @@ TEST_F(PlayerTest, LoadKeepsTheAudioUntilTheFileChanges) {
   p.load(shown);
   EXPECT_EQ(p.audio->position(), 10);
   EXPECT_EQ(p.clock, 10);
-  std::filesystem::last_write_time(dir.path / "audio.wav",
-                                   std::filesystem::last_write_time(dir.path / "audio.wav") + 1s);
+  std::filesystem::last_write_time(dir.path() / "audio.wav",
+                                   std::filesystem::last_write_time(dir.path() / "audio.wav") + 1s);
   p.load(shown);
   ASSERT_TRUE(p.audio);
   EXPECT_EQ(p.audio->position(), 0);
@@ -84,7 +83,7 @@ TEST_F(PlayerTest, LoadKeepsTheAudioUntilTheFileChanges) {
 }
 
 TEST_F(PlayerTest, BadAudioIsAnErrorAndTheLengthComesFromMeta) {
-  support::spit(dir.path / "audio.wav", support::wav16(std::vector<int16_t>(100), 1, 8000, 24));
+  support::spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(100), 1, 8000, 24));
   shown.duration = 42;
   Player p(&Sound::open);
   p.load(shown);
@@ -93,7 +92,7 @@ TEST_F(PlayerTest, BadAudioIsAnErrorAndTheLengthComesFromMeta) {
   EXPECT_DOUBLE_EQ(p.length, 42);
   p.seek(true, 10);
   EXPECT_EQ(p.clock, 0);
-  std::filesystem::remove(dir.path / "audio.wav");
+  std::filesystem::remove(dir.path() / "audio.wav");
   shown.duration.reset();
   shown.id = "r2";
   p.load(shown);

@@ -33,8 +33,8 @@ class CallTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(daemon.error.empty()) << daemon.error;
     audio::use(audio::pulse(daemon.server));
-    tone = dir.path / "tone.wav";
-    speech = dir.path / "speech.wav";
+    tone = dir.path() / "tone.wav";
+    speech = dir.path() / "speech.wav";
     ASSERT_EQ(daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "44100", "-c", "2", tone.string(), "synth", "3", "sine",
                           "440", "vol", "0.5"}),
               0);
@@ -89,14 +89,14 @@ class CallTest : public ::testing::Test {
   }
 
   Daemon daemon;
-  support::TempDir dir;
+  TempDir dir;
   std::filesystem::path tone, speech;
 };
 
 }  // namespace
 
 TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   ASSERT_NO_FATAL_FAILURE(begin(r));
   auto base = r.session->base;
   auto outputs = daemon.capture({"/usr/bin/pactl", "list", "source-outputs"});
@@ -134,13 +134,13 @@ TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
 }
 
 TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   ASSERT_NO_FATAL_FAILURE(begin(r));
   auto base = r.session->base;
   tick_for(r, 1);
   ASSERT_EQ(daemon.pactl({"load-module", "module-null-sink", "sink_name=headset"}), 0);
   auto keeper = daemon.spawn({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", "headset.monitor",
-                              (dir.path / "headset.keep").string()});
+                              (dir.path() / "headset.keep").string()});
   ASSERT_EQ(daemon.pactl({"set-default-sink", "headset"}), 0);
   tick_until(r, [&] { return r.session && r.session->system && r.session->system->output == "headset"; }, 10);
   double before = side::read(mix::with(base, "mac.wav")).value().size();
@@ -158,9 +158,9 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
 TEST(StuckServer, StartGivesUpWithinSeconds) {
   testing_audio::StuckServer stuck;
   ASSERT_TRUE(stuck.listening);
-  support::TempDir dir;
+  TempDir dir;
   audio::use(audio::pulse(stuck.server));
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   auto t0 = std::chrono::steady_clock::now();
   r.start(std::nullopt);
   std::vector<Event> events;

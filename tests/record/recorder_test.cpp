@@ -10,7 +10,6 @@
 #include "record/mix.h"
 #include "tests/record/support.h"
 
-using support::TempDir;
 
 namespace {
 
@@ -103,14 +102,14 @@ class RecorderTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(RecorderTest, RecordsBothSidesOnOneClockAndMixesThemOnStop) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   EXPECT_TRUE(audio::playback_held());
   r.start(std::nullopt);  // ignored while recording
   EXPECT_EQ(r.state, 2);
   auto base = r.session->base;
   EXPECT_TRUE(base.filename().string().ends_with(" call"));
-  EXPECT_EQ(support::mode_of(dir.path / "calls"), 0700u);
+  EXPECT_EQ(support::mode_of(dir.path() / "calls"), 0700u);
   EXPECT_EQ(support::mode_of(mix::with(base, "mic.wav")), 0600u);
   auto events = run(r, 10, 0.2f, 0.1f);
   EXPECT_TRUE(warnings(events).empty());
@@ -135,7 +134,7 @@ TEST_F(RecorderTest, RecordsBothSidesOnOneClockAndMixesThemOnStop) {
 }
 
 TEST_F(RecorderTest, StopWhileStartingDoesNothing) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   r.start(std::nullopt);
   r.stop();
   EXPECT_EQ(r.state, 1);
@@ -170,7 +169,7 @@ TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
   for (auto& c : cases) {
     SetUp();
     c.setup(*fake);
-    Recorder r(dir.path / "calls");
+    Recorder r(dir.path() / "calls");
     r.start(std::nullopt);
     auto events = tick_until(r, [&] { return r.state == 0; });
     ASSERT_EQ(events.size(), 1u);
@@ -178,7 +177,7 @@ TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, c.text);
     std::error_code ec;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path / "calls", ec) || ec) << c.text;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "calls", ec) || ec) << c.text;
     EXPECT_EQ(fake->open_count("builtin"), 0);
     EXPECT_FALSE(audio::playback_held());
   }
@@ -186,14 +185,14 @@ TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
 
 TEST_F(RecorderTest, AskingForPermissionThatIsGrantedRecords) {
   fake->allowed = audio::Permission::NotDetermined;
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   EXPECT_EQ(fake->requests, 1);
   stop(r);
 }
 
 TEST_F(RecorderTest, SilentComputerOnAnUnchangedOutputStaysOnTheClock) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   auto base = r.session->base;
   // The user talks for 65 s while the computer plays nothing.
@@ -214,7 +213,7 @@ TEST_F(RecorderTest, SilentComputerOnAnUnchangedOutputStaysOnTheClock) {
 }
 
 TEST_F(RecorderTest, LostMicrophoneIsReopenedOnTheDefaultAndWarnedAbout) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   auto base = r.session->base;
   run(r, 5, 0.2f, 0.1f);
@@ -243,7 +242,7 @@ TEST_F(RecorderTest, LostMicrophoneIsReopenedOnTheDefaultAndWarnedAbout) {
 }
 
 TEST_F(RecorderTest, NewDefaultInputMovesAnUnchosenMicrophone) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   run(r, 4, 0.2f, 0.1f);
   fake->default_in = "usb";
@@ -255,7 +254,7 @@ TEST_F(RecorderTest, NewDefaultInputMovesAnUnchosenMicrophone) {
 }
 
 TEST_F(RecorderTest, NewDefaultOutputMovesTheComputerCapture) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   run(r, 4, 0.2f, 0.1f);
   fake->default_out = "headset";
@@ -267,7 +266,7 @@ TEST_F(RecorderTest, NewDefaultOutputMovesTheComputerCapture) {
 }
 
 TEST_F(RecorderTest, StopDuringAReopenWaitsForItAndClosesEverything) {
-  Recorder r(dir.path / "calls");
+  Recorder r(dir.path() / "calls");
   start(r);
   run(r, 4, 0.2f, 0.1f);
   {
@@ -289,7 +288,7 @@ TEST_F(RecorderTest, StopDuringAReopenWaitsForItAndClosesEverything) {
 }
 
 TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
-  Recorder r(dir.path / "calls", "/bin/false");
+  Recorder r(dir.path() / "calls", "/bin/false");
   start(r);
   auto base = r.session->base;
   run(r, 1, 0.2f, 0.1f);
@@ -300,14 +299,14 @@ TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
   EXPECT_EQ(f->text, "false could not encode the recording");
   EXPECT_TRUE(std::filesystem::exists(mix::with(base, "mic.wav")));
   EXPECT_TRUE(std::filesystem::exists(mix::with(base, "mac.wav")));
-  auto rec = mix::recover(dir.path / "calls");
+  auto rec = mix::recover(dir.path() / "calls");
   ASSERT_EQ(rec.done.size(), 1u);
   EXPECT_EQ(rec.done[0].first, mix::with(base, "m4a"));
 }
 
 TEST_F(RecorderTest, CallsInTheSameSecondGetTheirOwnFiles) {
-  auto a = open(dir.path / "calls", std::nullopt);
-  auto b = open(dir.path / "calls", std::nullopt);
+  auto a = open(dir.path() / "calls", std::nullopt);
+  auto b = open(dir.path() / "calls", std::nullopt);
   ASSERT_TRUE(a && b);
   EXPECT_NE((*a)->base, (*b)->base);
   auto name_a = (*a)->base.filename().string(), name_b = (*b)->base.filename().string();

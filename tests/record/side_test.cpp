@@ -6,7 +6,6 @@
 
 #include "tests/record/support.h"
 
-using support::TempDir;
 
 namespace {
 
@@ -20,22 +19,22 @@ std::vector<float> samples_of(const std::filesystem::path& p) {
 
 TEST(SideWriter, StereoBlockIsDownMixedButLevelAndSoundComeFromTheDelivery) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.mic.wav", 10.0);
+  auto w = *SideWriter::create(t.path() / "a.mic.wav", 10.0);
   std::vector<float> block;
   for (int i = 0; i < 480; ++i) block.insert(block.end(), {0.5f, -0.5f});
   w->write(block, 2, 48000, 10.01);
   EXPECT_NEAR(w->level(10.01), (20 * std::log10(0.5) + 50) / 50, 1e-6);
   EXPECT_DOUBLE_EQ(w->quiet(10.5), 10.5 - 10.01);
   w->close();
-  auto s = samples_of(t.path / "a.mic.wav");
+  auto s = samples_of(t.path() / "a.mic.wav");
   ASSERT_EQ(s.size(), 480u);
   for (float v : s) EXPECT_EQ(v, 0.0f);
-  EXPECT_EQ(support::mode_of(t.path / "a.mic.wav"), 0600u);
+  EXPECT_EQ(support::mode_of(t.path() / "a.mic.wav"), 0600u);
 }
 
 TEST(SideWriter, ResamplesSmoothlyAcrossBlocks) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  auto w = *SideWriter::create(t.path() / "a.wav", 0);
   // One second of a 100 Hz sine at 44100 Hz, in blocks of 441 frames.
   double now = 0;
   for (int b = 0; b < 100; ++b) {
@@ -45,7 +44,7 @@ TEST(SideWriter, ResamplesSmoothlyAcrossBlocks) {
     w->write(block, 1, 44100, now);
   }
   w->close();
-  auto s = samples_of(t.path / "a.wav");
+  auto s = samples_of(t.path() / "a.wav");
   EXPECT_NEAR(static_cast<double>(s.size()), 48000, 2);
   // No jumps at block borders: neighbours of a 100 Hz sine at 48 kHz differ
   // by at most 2*pi*100/48000.
@@ -54,7 +53,7 @@ TEST(SideWriter, ResamplesSmoothlyAcrossBlocks) {
 
 TEST(SideWriter, RatesNearlyTheSameAreNotResampled) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  auto w = *SideWriter::create(t.path() / "a.wav", 0);
   std::vector<float> block(1000, 0.25f);
   w->write(block, 1, 48000.5, 0.02);
   EXPECT_EQ(w->written(), 1000u);
@@ -64,7 +63,7 @@ TEST(SideWriter, RatesNearlyTheSameAreNotResampled) {
 
 TEST(SideWriter, IgnoresBadBlocksAndBlocksAfterClose) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  auto w = *SideWriter::create(t.path() / "a.wav", 0);
   w->write(std::vector<float>{0.1f, 0.2f, 0.3f}, 4, 48000, 5);
   w->write(std::vector<float>(100, 0.1f), 1, 0, 5);
   EXPECT_EQ(w->written(), 0u);
@@ -73,12 +72,12 @@ TEST(SideWriter, IgnoresBadBlocksAndBlocksAfterClose) {
   w->write(std::vector<float>(100, 0.1f), 1, 48000, 6);
   w->idle(6, 6);
   EXPECT_EQ(w->written(), 0u);
-  EXPECT_TRUE(samples_of(t.path / "a.wav").empty());
+  EXPECT_TRUE(samples_of(t.path() / "a.wav").empty());
 }
 
 TEST(SideWriter, FillsGapsLongerThanAQuarterSecond) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  auto w = *SideWriter::create(t.path() / "a.wav", 0);
   std::vector<float> block(480, 0.1f);
   double now = 0;
   for (int i = 0; i < 100; ++i) w->write(block, 1, 48000, now += 0.01);
@@ -101,7 +100,7 @@ TEST(SideWriter, FillsGapsLongerThanAQuarterSecond) {
 
 TEST(SideWriter, IdlePadsSilenceWithoutCountingItMissing) {
   TempDir t;
-  auto w = *SideWriter::create(t.path / "a.wav", 0);
+  auto w = *SideWriter::create(t.path() / "a.wav", 0);
   w->idle(9.9, 10);
   EXPECT_NEAR(static_cast<double>(w->written()), 9.9 * 48000, 1);
   EXPECT_EQ(w->filled(), 0u);
@@ -112,31 +111,31 @@ TEST(SideWriter, IdlePadsSilenceWithoutCountingItMissing) {
 TEST(SideWriter, CloseWritesSizesAndAnUnclosedFileStillReads) {
   TempDir t;
   {
-    auto w = *SideWriter::create(t.path / "closed.wav", 0);
+    auto w = *SideWriter::create(t.path() / "closed.wav", 0);
     w->idle(180, 180);
     w->close();
-    auto bytes = support::slurp(t.path / "closed.wav");
+    auto bytes = slurp(t.path() / "closed.wav");
     EXPECT_EQ(support::u32_at(bytes, 40), 180u * 48000 * 4);
     EXPECT_EQ(support::u32_at(bytes, 4), 180u * 48000 * 4 + 36);
   }
   {
-    auto w = *SideWriter::create(t.path / "dropped.wav", 0);
+    auto w = *SideWriter::create(t.path() / "dropped.wav", 0);
     std::vector<float> block(4800);
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<float>(i) / 4800;
     w->write(block, 1, 48000, 0.1);
     w->write(block, 1, 48000, 0.2);
   }
-  auto bytes = support::slurp(t.path / "dropped.wav");
+  auto bytes = slurp(t.path() / "dropped.wav");
   EXPECT_EQ(support::u32_at(bytes, 4), 36u);
   EXPECT_EQ(support::u32_at(bytes, 40), 0u);
-  auto s = samples_of(t.path / "dropped.wav");
+  auto s = samples_of(t.path() / "dropped.wav");
   ASSERT_EQ(s.size(), 9600u);
   EXPECT_FLOAT_EQ(s[4801], 1.0f / 4800);
 }
 
 TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   TempDir t;
-  auto p = t.path / "x.wav";
+  auto p = t.path() / "x.wav";
   support::spit(p, std::string(43, 'x'));
   auto r = side::read(p);
   ASSERT_FALSE(r);
@@ -168,5 +167,5 @@ TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   support::spit(p, capped);
   EXPECT_EQ(side::read(p).value().size(), 2u);
 
-  EXPECT_FALSE(side::read(t.path / "none.wav"));
+  EXPECT_FALSE(side::read(t.path() / "none.wav"));
 }

@@ -10,23 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/temp_dir.h"
 #include "tests/platform/audio_daemon.h"
 
 namespace support {
-
-struct TempDir {
-  TempDir() : path(testing_audio::temp_dir("kavro-record-")) {}
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
-
-inline std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 inline void spit(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary);
