@@ -16,7 +16,7 @@ void read_speaker(json::Reader& r, Speaker& s) {
       case 1: return r.opt_text(s.name);
       case 2: return r.text(s.display);
       case 3: return r.opt_text(s.confidence);
-      case 4: s.confirmed = r.boolean(); return;
+      case 4: s.confirmed = r.boolean(); s.confirmation = s.confirmed; return;
       case 5: return r.opt_text(s.source);
       case 6: s.is_owner = r.boolean(); return;
       case 7: return r.opt_boolean(s.sure);

@@ -17,6 +17,8 @@ struct Speaker {
   std::string display;
   std::optional<std::string> confidence;
   bool confirmed = false;
+  // "confirmed" as the file gives it: none when the key is absent.
+  std::optional<bool> confirmation;
   std::optional<std::string> source;
   bool is_owner = false;
   std::optional<bool> sure;

@@ -56,3 +56,20 @@ inline Recording memo() {
 }
 
 }  // namespace fixture
+
+namespace fixture {
+
+inline Action action(std::string id, std::string text, std::optional<std::string> owner = std::nullopt,
+                     std::optional<std::string> owner_text = std::nullopt,
+                     std::optional<std::string> due = std::nullopt, std::vector<double> at = {}) {
+  Action a;
+  a.id = std::move(id);
+  a.text = std::move(text);
+  a.owner = owner;
+  a.owner_text = owner_text;
+  a.due = due;
+  a.at = std::move(at);
+  return a;
+}
+
+}  // namespace fixture

@@ -1,0 +1,109 @@
+#include "app/note/transcript.h"
+
+#include <algorithm>
+
+namespace note {
+
+Rows transcript(const Recording& r, float width) {
+  Rows out;
+  if (!r.transcript || r.transcript->turns.empty()) return out;
+  auto speakers = Recording::speakers(r);
+  float y = 0;
+  for (const auto& t : r.transcript->turns) {
+    Row row;
+    row.speaker = t.speaker;
+    for (const auto& s : speakers)
+      if (s.label == t.speaker) {
+        row.speaker = s.is_owner ? s.display + " (you)" : s.display;
+        row.mine = s.is_owner;
+        break;
+      }
+    row.lines = text::wrap({span(t.text, 14, 400, false, 0)}, width - 20);
+    float h = text::stack(row.lines, 14, 2).height;
+    row.y = y;
+    row.height = h + 30;
+    row.i = std::uint64_t(t.i);
+    row.start = t.start;
+    y += h + 30 + 6;
+    out.rows.push_back(std::move(row));
+  }
+  out.height = y - 6 + 18;
+  return out;
+}
+
+}  // namespace note
+
+namespace note_view {
+
+TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,
+                           bool playing) {
+  TranscriptModel out;
+  float visible = body_height(pane, r) - 44;
+  float w = pane.width - column_width(pane, r) - 1 - 30;
+  if (f.rows_id != r.meta.id || f.rows_width != w) {
+    f.rows = note::transcript(r, w - pane.scroller);
+    if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w);
+    f.rows_id = r.meta.id;
+    f.rows_width = w;
+  }
+  const auto& rows = f.rows.rows;
+  const note::Row* head = nullptr;
+  if (current)
+    for (const auto& row : rows)
+      if (std::int64_t(row.i) == *current) {
+        head = &row;
+        break;
+      }
+
+  out.height = f.rows.height + (current ? 1.5f : 0);
+  out.follow_text = f.away ? "paused following" : "follows the audio";
+  out.following = f.away;
+  if (!r.transcript || r.transcript->turns.empty())
+    out.empty_text = Recording::run_state(r) == RunState::Processing
+                         ? "The transcript appears once the speakers are named."
+                         : "No transcript.";
+
+  if (current != f.followed) {
+    f.followed = current;
+    if (head && !f.away) {
+      float target = std::min(std::max(head->y + 0.15f * (head->height + 1.5f) - 0.15f * visible, 0.f),
+                              std::max(f.rows.height + 1.5f - visible, 0.f));
+      f.scroll = snap(target, pane.scale);
+      ++f.seq;
+    }
+  }
+
+  for (const auto& row : rows) {
+    if (row.y + row.height < f.scroll - 900 || row.y > f.scroll + visible + 900) continue;
+    TurnRow t;
+    t.speaker = row.speaker;
+    t.lines = lines(row.lines, 14, 2);
+    t.time_text = runs(one_line(note::clock_text(row.start), 12, 400, true, 1));
+    bool is_head = current && std::int64_t(row.i) == *current;
+    t.playing = is_head ? (playing ? 2 : 1) : 0;
+    t.y = row.y;
+    t.height = row.height;
+    if (head) {
+      if (row.y > head->y) t.y += 1.5f;
+      if (row.y == head->y) t.height += 1.5f;
+    }
+    t.start = float(row.start);
+    t.mine = row.mine;
+    out.turns.push_back(std::move(t));
+  }
+  out.scroll = f.scroll;
+  out.seq = f.seq;
+  return out;
+}
+
+void scrolled(Following& f, float position) {
+  f.scroll = position;
+  f.away = true;
+}
+
+void follow(Following& f) {
+  f.away = false;
+  f.followed.reset();
+}
+
+}  // namespace note_view

@@ -1,0 +1,80 @@
+// The transcript beside the note: measured rows per turn, cached per
+// recording and width, and the rows near the visible part handed over, with
+// the scroll request that keeps the play head's turn in view.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/recording.h"
+#include "app/note/models.h"
+
+namespace note {
+
+struct Row {
+  std::string speaker;
+  std::vector<text::Line> lines;
+  std::uint64_t i = 0;
+  double start = 0;
+  float y = 0;
+  float height = 0;
+  bool mine = false;
+};
+
+struct Rows {
+  std::vector<Row> rows;
+  float height = 0;
+};
+
+Rows transcript(const Recording& r, float width);
+
+}  // namespace note
+
+namespace note_view {
+
+struct TurnRow {
+  std::string speaker;
+  std::vector<TextLine> lines;
+  std::vector<Run> time_text;
+  std::int32_t playing = 0;  // 1 the play head's turn while paused, 2 while playing
+  float height = 0;
+  float start = 0;
+  float y = 0;
+  bool mine = false;
+  bool operator==(const TurnRow&) const = default;
+};
+
+// The transcript state the note view keeps between redraws.
+struct Following {
+  note::Rows rows;
+  std::optional<std::string> rows_id;
+  float rows_width = -1;
+  std::optional<std::int64_t> followed;
+  bool away = false;
+  float scroll = 0;
+  std::uint32_t seq = 0;
+};
+
+struct TranscriptModel {
+  std::vector<TurnRow> turns;
+  bool following = false;  // true while the transcript does not follow the audio
+  std::string follow_text;
+  std::string empty_text;
+  float height = 0;
+  float scroll = 0;
+  std::uint32_t seq = 0;
+};
+
+// The play head's turn is `current` (none when the player holds another
+// recording); `playing` whether the audio plays.
+TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,
+                           bool playing);
+
+// The user scrolled the transcript: it no longer follows the audio.
+void scrolled(Following& f, float position);
+// Follow the audio again (also after a jump).
+void follow(Following& f);
+
+}  // namespace note_view

@@ -1,0 +1,197 @@
+#include "app/note/models.h"
+#include "app/note/transcript.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/note/fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+const note::IconWidth icons = [](std::string_view, std::uint16_t, float size) { return size; };
+
+note_view::Pane pane(float scale, float width = 701, float height = 800, float scroller = 0) {
+  note_view::Pane p;
+  p.width = width;
+  p.height = height;
+  p.scale = scale;
+  p.scroller = scroller;
+  return p;
+}
+
+std::string words(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "mot ";
+  return s;
+}
+
+}  // namespace
+
+TEST(Pane, WidthsSnapToDevicePixels) {
+  Recording r = conversation();
+  EXPECT_EQ(note_view::column_width(pane(1), r), 351);
+  EXPECT_EQ(note_view::column_width(pane(2), r), 350.5);
+  Recording m = memo();
+  EXPECT_EQ(note_view::column_width(pane(2), m), 701);
+
+  for (float scale : {1.f, 2.f}) {
+    auto c = note_view::column(pane(scale), r, Vocabulary{}, {}, std::nullopt, icons);
+    EXPECT_EQ(c.column.rows.empty(), false);
+    EXPECT_EQ(c.empty_text, "");
+    // The column ends (available - 160) below its last row, so it fits only
+    // when its rows end within 160: a conversation's three headings never do.
+    r.note->summary = {point("a")};
+    c = note_view::column(pane(scale, 701, 800, 15), r, Vocabulary{}, {}, std::nullopt, icons);
+    EXPECT_EQ(c.column.rows[1].text_width, note_view::column_width(pane(scale), r) - 15 - 30 - 20) << scale;
+  }
+  // A memo is built at most 780 wide.
+  auto c = note_view::column(pane(2, 1400), m, Vocabulary{}, {}, std::nullopt, icons);
+  EXPECT_EQ(c.column.rows[0].kind, note::ItemKind::heading);
+  m.note->ideas = std::vector<Point>{point("idée")};
+  c = note_view::column(pane(2, 1400), m, Vocabulary{}, {}, std::nullopt, icons);
+  EXPECT_EQ(c.column.rows[1].text_width, 780 - 30 - 20);
+}
+
+TEST(Pane, LongNotesLeaveRoomForTheScroller) {
+  Recording r = conversation();
+  for (int i = 0; i < 40; ++i) r.note->summary.push_back(point(words(30)));
+  note::Shown all;
+  all.all_summary = true;
+  auto c = note_view::column(pane(2, 701, 800, 15), r, Vocabulary{}, all, std::nullopt, icons);
+  EXPECT_EQ(c.column.rows[1].text_width, 350.5f - 15 - 30 - 20);
+  EXPECT_GT(c.column.height, c.available);
+}
+
+TEST(Pane, TabsFitOrShrink) {
+  Recording r = conversation();
+  r.note->open_questions = {point("q")};
+  auto c = note_view::column(pane(2, 2000), r, Vocabulary{}, {}, std::nullopt, icons);
+  ASSERT_EQ(c.tabs.size(), 4u);
+  EXPECT_TRUE(c.show_tabs);
+  EXPECT_TRUE(c.tabs[0].selected);
+  EXPECT_EQ(c.tabs[3].key, "questions");
+  EXPECT_EQ(c.tabs[0].count_runs[0].text, "0");
+  EXPECT_EQ(c.tabs[0].count_runs[0].size, 13);
+  float wide = c.available;
+
+  c = note_view::column(pane(2, 300), r, Vocabulary{}, {}, note::Section::decisions, icons);
+  EXPECT_FALSE(c.show_tabs);
+  EXPECT_TRUE(c.tabs[2].selected);
+  EXPECT_FALSE(c.tabs[0].selected);
+  EXPECT_EQ(c.tabs[0].count_runs[0].size, 12);
+  EXPECT_EQ(c.available, wide + 1);
+
+  Recording none = conversation();
+  none.note.reset();
+  c = note_view::column(pane(2, 80), none, Vocabulary{}, {}, std::nullopt, icons);
+  EXPECT_TRUE(c.tabs.empty());
+  EXPECT_TRUE(c.show_tabs);  // natural width 40
+  EXPECT_EQ(c.empty_text, "No summary yet.");
+}
+
+TEST(Pane, BodyHeight) {
+  Recording r = conversation();
+  auto p = pane(2, 700, 800);
+  // No chips: 83; strip of one lane without levels: max(9, 36) + 21.
+  EXPECT_EQ(note_view::body_height(p, r), 800 - (83 + 16) - 1 - 57);
+  r.transcript->speakers = {speaker("S1", "Moi", true), speaker("S2")};
+  EXPECT_EQ(note_view::body_height(p, r), 800 - (112 + 16) - 1 - 57);
+  r.transcript->speakers[1].confirmation = true;
+  p.undo_strip = true;
+  p.has_levels = true;
+  r.transcript->speakers.push_back(speaker("S3", "Bob", true));
+  EXPECT_EQ(note_view::body_height(p, r), 800 - (109 + 30 + 16) - 1 - (45 + 21));
+  r.transcript.reset();
+  EXPECT_EQ(note_view::body_height(p, r), 800 - (83 + 30 + 16) - 1);
+}
+
+TEST(Transcript, RowsAndHeights) {
+  Recording r = conversation({speaker("S1", "Ada", true), speaker("S2", "Bob")},
+                             {turn(0, "S1", 0, 4, "un"), turn(1, "S2", 5, 9, "deux"), turn(2, "S9", 10, 12, "trois")});
+  auto rows = note::transcript(r, 400);
+  ASSERT_EQ(rows.rows.size(), 3u);
+  EXPECT_EQ(rows.rows[0].speaker, "Ada (you)");
+  EXPECT_TRUE(rows.rows[0].mine);
+  EXPECT_EQ(rows.rows[1].speaker, "Bob");
+  EXPECT_EQ(rows.rows[2].speaker, "S9");
+  float line = text::line_height(14);
+  EXPECT_EQ(rows.rows[1].y, line + 36);
+  EXPECT_EQ(rows.rows[1].height, line + 30);
+  EXPECT_EQ(rows.height, 3 * (line + 30) + 2 * 6 + 18);
+
+  r.transcript->turns[1].text = words(80);
+  auto wrapped = note::transcript(r, 400);
+  EXPECT_GT(wrapped.rows[1].height, line + 30);
+  EXPECT_EQ(wrapped.rows[2].y, wrapped.rows[1].y + wrapped.rows[1].height + 6);
+
+  Recording empty = conversation();
+  EXPECT_TRUE(note::transcript(empty, 400).rows.empty());
+  EXPECT_EQ(note::transcript(empty, 400).height, 0);
+}
+
+TEST(Transcript, FollowsThePlayHead) {
+  Recording r = conversation({speaker("S1")});
+  for (int i = 0; i < 60; ++i) r.transcript->turns.push_back(turn(i, "S1", i * 10, i * 10 + 9, words(40)));
+  for (float scale : {1.f, 2.f}) {
+    note_view::Following f;
+    auto p = pane(scale, 900, 700, 15);
+    auto m = note_view::transcript(f, p, r, std::nullopt, false);
+    EXPECT_EQ(m.seq, 0u);
+    EXPECT_EQ(m.follow_text, "follows the audio");
+    EXPECT_FALSE(m.following);
+    EXPECT_EQ(m.empty_text, "");
+    EXPECT_LT(m.turns.size(), 60u);  // only rows near the view
+    float w = 900 - note_view::column_width(p, r) - 31;
+    EXPECT_EQ(f.rows_width, w);
+
+    m = note_view::transcript(f, p, r, 20, true);
+    EXPECT_EQ(m.seq, 1u);
+    const auto& row = f.rows.rows[20];
+    float visible = note_view::body_height(p, r) - 44;
+    EXPECT_EQ(m.scroll, note_view::snap(row.y + 0.15f * (row.height + 1.5f) - 0.15f * visible, scale));
+    EXPECT_EQ(m.height, f.rows.height + 1.5f);
+    for (const auto& t : m.turns) {
+      if (t.start == 200) {
+        EXPECT_EQ(t.playing, 2);
+        EXPECT_EQ(t.height, row.height + 1.5f);
+      } else if (t.start > 200) {
+        EXPECT_EQ(t.playing, 0);
+      }
+    }
+    // The same turn, paused: no new request, the mark changes.
+    m = note_view::transcript(f, p, r, 20, false);
+    EXPECT_EQ(m.seq, 1u);
+    for (const auto& t : m.turns) {
+      if (t.start == 200) {
+        EXPECT_EQ(t.playing, 1);
+      }
+    }
+    EXPECT_EQ(m.turns.front().time_text[0].text, note::clock_text(m.turns.front().start));
+
+    // Scrolled away: the turn moves on without a request.
+    note_view::scrolled(f, 50);
+    m = note_view::transcript(f, p, r, 21, true);
+    EXPECT_EQ(m.seq, 1u);
+    EXPECT_EQ(m.scroll, 50);
+    EXPECT_TRUE(m.following);
+    EXPECT_EQ(m.follow_text, "paused following");
+    note_view::follow(f);
+    m = note_view::transcript(f, p, r, 21, true);
+    EXPECT_EQ(m.seq, 2u);
+
+    // The last turn scrolls no further than the end.
+    m = note_view::transcript(f, p, r, 59, true);
+    EXPECT_EQ(m.scroll, note_view::snap(std::max(f.rows.height + 1.5f - visible, 0.f), scale));
+  }
+}
+
+TEST(Transcript, EmptyTexts) {
+  note_view::Following f;
+  Recording r = conversation();
+  EXPECT_EQ(note_view::transcript(f, pane(2), r, std::nullopt, false).empty_text, "No transcript.");
+  r.meta.status = "processing";
+  r.transcript.reset();
+  EXPECT_EQ(note_view::transcript(f, pane(2), r, std::nullopt, false).empty_text,
+            "The transcript appears once the speakers are named.");
+}
