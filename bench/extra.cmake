@@ -4,3 +4,7 @@ if(TARGET bench_app_shell AND TARGET kavro_app)
   target_link_libraries(bench_app_shell PRIVATE kavro_app)
   add_dependencies(bench_app_shell kavro-app)
 endif()
+# The note builders' benchmark needs the note logic (and its text measuring).
+if(TARGET bench_note_builders AND TARGET kavro_note)
+  target_link_libraries(bench_note_builders PRIVATE kavro_note)
+endif()
