@@ -1,7 +1,10 @@
-// The note screen's builders over a two-hour conversation (1,500 turns,
-// 30 doubts, unknown terms): the whole note model as the first show builds
-// it, a clock tick that changes nothing, and a keystroke in the correction
-// panel (the wrong words counted again).
+// The note screen's builders over a two-hour conversation: 1,500 turns of 4
+// to 36 words (as bench/library_gen.h makes its calls), 30 doubts and their
+// unknown terms. Times the whole note model as the first show builds it, a
+// clock tick that changes nothing, and a keystroke in the correction panel
+// (the wrong words counted again).
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -51,7 +54,7 @@ Recording two_hours() {
     t.speakers.push_back(s);
   }
   for (int i = 0; i < 1500; ++i)
-    t.turns.push_back({i, "S" + std::to_string(1 + i % 4), i * 4.8, i * 4.8 + 4.5, sentence(rng, 12 + rng() % 40)});
+    t.turns.push_back({i, "S" + std::to_string(1 + i % 4), i * 4.8, i * 4.8 + 4.5, sentence(rng, 4 + rng() % 33)});
   r.transcript = std::move(t);
   library::Note n;
   n.title = "Revue du projet avec le client";
@@ -94,6 +97,13 @@ Point point(std::string text, std::vector<double> at = {}) {
 }
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// This thread's processor time, less disturbed by a busy machine.
+double cpu_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 }  // namespace
 
@@ -141,21 +151,23 @@ int main() {
     std::printf("  parts, first time: column %.2f ms, transcript rows %.2f ms\n", c, ms_since(t1));
   }
   t0 = Clock::now();
+  double c0 = cpu_ms();
   std::size_t n = build();
-  double cold = ms_since(t0);
+  double cold = ms_since(t0), cold_cpu = cpu_ms() - c0;
   double warm = 1e9;
   for (int i = 0; i < 5; ++i) {
     t0 = Clock::now();
     n += build();
     warm = std::min(warm, ms_since(t0));
   }
-  std::printf("whole note model: %.2f ms first, %.2f ms again (goal 100 ms)\n", cold, warm);
+  std::printf("whole note model: %.2f ms first (%.2f ms processor), %.2f ms again (goal 100 ms)\n", cold, cold_cpu,
+              warm);
 
   note_view::Clock shown = note_view::player(player, r, std::nullopt, 600).clock;
   const int ticks = 10000;
   t0 = Clock::now();
   for (int i = 0; i < ticks; ++i) n += note_view::keep_time(player, &r, shown, player.current, false).transcript;
-  std::printf("clock tick that changes nothing: %.4f ms (goal 0.1 ms)\n", ms_since(t0) / ticks);
+  std::printf("clock tick that changes nothing: %.3f us (goal 100 us)\n", ms_since(t0) * 1000 / ticks);
 
   correcting::Correcting c;
   c.id = r.meta.id;
