@@ -1,6 +1,8 @@
 #include "app/note/actions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/note/models.h"
 #include "core/words.h"
@@ -61,6 +63,42 @@ std::optional<PointTarget> point_target(const note::Column& column, std::string_
   for (const auto& row : column.rows)
     if (row.id == key) return PointTarget{std::string(rest.substr(0, colon)), index, row.time};
   return std::nullopt;
+}
+
+ClickKey click(std::string_view key) {
+  if (key.starts_with("check:")) return {Click::check, std::string(key.substr(6))};
+  if (key.starts_with("keep:")) return {Click::keep, std::string(key.substr(5))};
+  if (key.starts_with("point:")) return {Click::point, std::string(key)};
+  static constexpr std::pair<std::string_view, Click> plain[] = {
+      {"undo-fix", Click::undo_fix}, {"all", Click::all}, {"done", Click::done},
+      {"checked", Click::checked},   {"said", Click::said}};
+  for (auto [word, kind] : plain)
+    if (key == word) return {kind, ""};
+  return {};
+}
+
+bool flip(note::Shown& shown, Click kind) {
+  bool* flag = kind == Click::all       ? &shown.all_summary
+               : kind == Click::done    ? &shown.show_done
+               : kind == Click::checked ? &shown.show_checked
+               : kind == Click::said    ? &shown.said_open
+                                        : nullptr;
+  if (!flag) return false;
+  *flag = !*flag;
+  return true;
+}
+
+std::optional<note::Section> section_at(const std::vector<std::pair<note::Section, float>>& anchors, float y) {
+  if (anchors.empty()) return std::nullopt;
+  std::optional<note::Section> out;
+  for (const auto& [section, offset] : anchors)
+    if (offset <= y + 1) out = section;
+  return out ? out : anchors.front().first;
+}
+
+std::optional<double> split_share(double share) {
+  if (!std::isfinite(share)) return std::nullopt;
+  return std::clamp(share, 0.3, 0.7);
 }
 
 std::optional<std::string> offered(std::string_view value, std::string_view prefix,

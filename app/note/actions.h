@@ -56,6 +56,25 @@ struct PointTarget {
 // the column.
 std::optional<PointTarget> point_target(const note::Column& column, std::string_view key);
 
+// What a row click asks for, by its key.
+enum class Click { check, undo_fix, all, done, checked, said, keep, point, other };
+struct ClickKey {
+  Click kind = Click::other;
+  std::string rest;  // the check key after "check:", the text after "keep:", the whole point key
+};
+ClickKey click(std::string_view key);
+// Flips the show flag of an "all", "done", "checked" or "said" click; false
+// for any other click.
+bool flip(note::Shown& shown, Click kind);
+
+// The section in view at a scroll position: the last anchor at most a point
+// below it, else the first anchor's; none without anchors.
+std::optional<note::Section> section_at(const std::vector<std::pair<note::Section, float>>& anchors, float y);
+
+// The note column's share of the pane, held to 0.3..0.7; none for a share
+// that is not a number.
+std::optional<double> split_share(double share);
+
 // The value after `prefix` when it is one of the offered choices.
 std::optional<std::string> offered(std::string_view value, std::string_view prefix,
                                    const std::vector<std::string>& choices);

@@ -91,7 +91,8 @@ struct ColumnModel {
 };
 
 // The column side of the pane: tabs, the rows built for the width and the
-// height (narrower by the scroller only when they need it).
+// height (narrower by the scroller only when they need it). The caller puts
+// the player's turn into shown.playing first; `picked` is the picked tab.
 ColumnModel column(const Pane& pane, const Recording& r, const Vocabulary& v, const note::Shown& shown,
                    std::optional<note::Section> picked, const note::IconWidth& icon_width);
 

@@ -235,3 +235,49 @@ TEST(Correction, ReplacementNeedsWords) {
   c.to = " ";
   EXPECT_FALSE(correcting::replacement(c, rig.dict));
 }
+
+TEST(Keys, ClicksFlagsSectionsAndShares) {
+  using note_view::Click;
+  struct Case {
+    const char* key;
+    Click kind;
+    const char* rest;
+  };
+  const Case cases[] = {{"check:at 300.0", Click::check, "at 300.0"},
+                        {"undo-fix", Click::undo_fix, ""},
+                        {"all", Click::all, ""},
+                        {"done", Click::done, ""},
+                        {"checked", Click::checked, ""},
+                        {"said", Click::said, ""},
+                        {"keep:spelling|john|Jon", Click::keep, "spelling|john|Jon"},
+                        {"point:summary:2", Click::point, "point:summary:2"},
+                        {"a1", Click::other, ""},
+                        {"alls", Click::other, ""}};
+  for (const auto& c : cases) {
+    auto k = note_view::click(c.key);
+    EXPECT_EQ(k.kind, c.kind) << c.key;
+    EXPECT_EQ(k.rest, c.rest) << c.key;
+  }
+  note::Shown shown;
+  EXPECT_TRUE(note_view::flip(shown, Click::all));
+  EXPECT_TRUE(note_view::flip(shown, Click::said));
+  EXPECT_TRUE(note_view::flip(shown, Click::said));
+  EXPECT_FALSE(note_view::flip(shown, Click::keep));
+  EXPECT_TRUE(shown.all_summary);
+  EXPECT_FALSE(shown.said_open || shown.show_done || shown.show_checked);
+
+  using note::Section;
+  std::vector<std::pair<Section, float>> anchors = {{Section::summary, 0}, {Section::actions, 200}, {Section::doubts, 500}};
+  EXPECT_EQ(note_view::section_at(anchors, 199), Section::actions);  // one point above the anchor
+  EXPECT_EQ(note_view::section_at(anchors, 198), Section::summary);
+  EXPECT_EQ(note_view::section_at(anchors, 900), Section::doubts);
+  EXPECT_EQ(note_view::section_at({{Section::actions, 50}}, 0), Section::actions);
+  EXPECT_EQ(note_view::section_at({}, 0), std::nullopt);
+  EXPECT_EQ(note::section_of("questions"), Section::questions);
+  EXPECT_EQ(note::section_of("open_questions"), std::nullopt);
+  EXPECT_EQ(note::section_key(Section::doubts), "doubts");
+
+  const std::pair<double, std::optional<double>> shares[] = {
+      {0.1, 0.3}, {0.9, 0.7}, {0.45, 0.45}, {NAN, std::nullopt}, {-INFINITY, std::nullopt}};
+  for (auto [share, held] : shares) EXPECT_EQ(note_view::split_share(share), held) << share;
+}
