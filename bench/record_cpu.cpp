@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
   }
   audio::use(audio::pulse(daemon.server));
   auto dir = daemon.dir / "calls";
-  Recorder r(dir);
+  record::Recorder r(dir);
   r.start(std::nullopt);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (r.state == 1 && std::chrono::steady_clock::now() < deadline) {
+  while (r.state() == record::RecorderState::Starting && std::chrono::steady_clock::now() < deadline) {
     r.tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(66));
   }
-  if (r.state != 2) {
+  if (r.state() != record::RecorderState::Recording) {
     std::fprintf(stderr, "the recording did not start\n");
     return 1;
   }
@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
   size_t warnings = 0;
   while (std::chrono::steady_clock::now() - t0 < std::chrono::duration<double>(seconds)) {
     for (auto& e : r.tick())
-      if (std::holds_alternative<Event::Warning>(e.what)) ++warnings;
+      if (std::holds_alternative<record::Event::Warning>(e.what)) ++warnings;
     next += std::chrono::milliseconds(66);
     std::this_thread::sleep_until(next);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   double cpu = cpu_seconds() - cpu0;
-  auto base = r.session->base;
-  double mic = r.session->mic_writer->written() / 48000.0, mac = r.session->mac_writer->written() / 48000.0;
+  auto base = r.session()->base();
+  double mic = r.session()->side(record::Side::Mic).written() / 48000.0, mac = r.session()->side(record::Side::Mac).written() / 48000.0;
   kill(a, SIGTERM);
   kill(b, SIGTERM);
   testing_audio::Daemon::wait(a);
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
               warnings);
   std::printf("recorder CPU: %.3f s in %.1f s = %.2f %% of one core (goal <= 2 %%)\n", cpu, wall, 100 * cpu / wall);
   r.stop();
-  while (r.state != 0) {
+  while (r.state() != record::RecorderState::Idle) {
     r.tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(66));
   }
