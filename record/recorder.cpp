@@ -76,11 +76,14 @@ Result<std::unique_ptr<Session>> open(const std::filesystem::path& folder, const
   return s;
 }
 
-std::optional<std::string> Session::mic_id() const { return mic_ ? mic_->id : std::nullopt; }
+std::optional<std::string> Session::mic_id() const {
+  if (!mic_) return std::nullopt;
+  return mic_->id();
+}
 
 std::optional<std::string> Session::output() const {
   if (!system_) return std::nullopt;
-  return system_->output;
+  return system_->output();
 }
 
 void Session::wait_for_reopen() const {
@@ -113,22 +116,22 @@ void Session::check(double now) {
   last_check_ = now;
   bool output_moved = false;
   if (system_) {
-    if (double r = system_->stream->rate(); r > 0) system_->feed->rate = r;
+    system_->follow_rate();
     // A monitor keeps delivering while the output plays nothing, so the
     // default output is compared on every check: a switch to a headset
     // must move the capture with it.
     auto out = system_sound::default_output();
-    if (out && *out != system_->output) output_moved = true;
-    if (mac_writer_->gap(now) >= kIdleAfter && out && *out == system_->output)
+    if (out && *out != system_->output()) output_moved = true;
+    if (mac_writer_->gap(now) >= kIdleAfter && out && *out == system_->output())
       mac_writer_->idle(now - kIdleLag, now);
   }
   if (reopening_) return;
   bool changed = false;
-  if (mic_ && mic_->id) {
+  if (mic_) {
     auto w = mic::wanted(choice_);
-    changed = !w || *w != *mic_->id;
+    changed = !w || *w != mic_->id();
   }
-  bool mic_needs = mic_writer_->gap(now) >= kReopenAfter || !mic_ || mic_->failed->load() || changed;
+  bool mic_needs = mic_writer_->gap(now) >= kReopenAfter || !mic_ || mic_->failed() || changed;
   if (mic_needs && now - last_mic_reopen_ >= kReopenEvery) {
     reopen(Side::Mic, now);
     return;
