@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
-import Kavro.Window
 
 // One text in one style, wrapped at word boundaries to its width; its height
 // is whole lines of the font's line height. It may be cut to a number of
