@@ -458,5 +458,7 @@ TEST(SectionLabel, UpperCaseCutAtItsBox) {
   EXPECT_EQ(s.num("e", "height"), 14);
   EXPECT_EQ(s.num("e", "natural_width"), 0);
   EXPECT_GT(s.num("f", "natural_width"), 30);
-  EXPECT_TRUE(s.find("f")->childItems()[1]->clip());
+  // The drawn text sits in a box that cuts it.
+  ASSERT_EQ(s.find("f")->childItems().size(), 1);
+  EXPECT_TRUE(s.find("f")->childItems().last()->clip());
 }
