@@ -44,7 +44,6 @@ Globals Globals::of(QQmlEngine& engine) {
   g.toast = instance<Toast>(engine, uri, "Toast");
   g.tray = instance<TrayData>(engine, uri, "TrayData");
   g.update = instance<UpdateData>(engine, uri, "UpdateData");
-  g.words = instance<Words>(engine, uri, "Words");
   g.icons = instance<Icons>(engine, "Kavro.Foundation", "Icons");
   g.theme = instance<Theme>(engine, "Kavro.Foundation", "Theme");
   return g;

@@ -32,7 +32,6 @@
 #include "app/ui/window/toast.h"
 #include "app/ui/window/tray_data.h"
 #include "app/ui/window/update_data.h"
-#include "app/ui/window/words.h"
 #include "app/ui/foundation/icons.h"
 #include "app/ui/foundation/theme.h"
 #include "core/error.h"
@@ -61,7 +60,6 @@ struct Globals {
   Toast* toast = nullptr;
   TrayData* tray = nullptr;
   UpdateData* update = nullptr;
-  Words* words = nullptr;
   Icons* icons = nullptr;
   Theme* theme = nullptr;
 

@@ -4,28 +4,6 @@
 #include "app/wiring.h"
 #include "tests/app/support/app_fixture.h"
 
-TEST(ScreenWords, ButLastAndPushed) {
-  struct Case {
-    const char* text;
-    const char* but_last;
-    const char* pushed;
-  };
-  const Case cases[] = {
-      {"", "", ""},
-      {"one", "", "one"},
-      {"one two", "one", "one two"},
-      {"one two three", "one two", "one\ntwo three"},
-      {"one two three four", "one two three", "one two\nthree four"},
-      {"  lead two three  ", "  lead two", "  lead\ntwo three  "},
-      {"   only", "", "   only"},
-  };
-  Shell s;
-  for (const auto& c : cases) {
-    EXPECT_EQ(s.g().words->but_last(c.text).toStdString(), c.but_last) << c.text;
-    EXPECT_EQ(s.g().words->pushed(c.text).toStdString(), c.pushed) << c.text;
-  }
-}
-
 TEST(Wiring, MyActionsTickAndOpen) {
   Shell s;
   emit s.g().my_actions->tick(kMeeting, "a1", true);
@@ -56,5 +34,4 @@ TEST(Wiring, HandlersDoNothingOnceTheControllerIsGone) {
   emit g.app->sidebar_picked("memos");
   emit g.alert->confirm();
   EXPECT_TRUE(g.row_menu->entries(kMeeting).isEmpty());
-  EXPECT_EQ(g.words->but_last("a b").toStdString(), "a");
 }
