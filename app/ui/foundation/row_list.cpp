@@ -1,4 +1,6 @@
-#include "app/ui/window/global_support.h"
+#include "app/ui/foundation/row_list.h"
+
+#include <utility>
 
 #include <QMetaProperty>
 
