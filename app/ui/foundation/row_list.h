@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -33,6 +34,13 @@ class RowList : public QAbstractListModel {
   // A new list of `count` rows, each made by `make` when it is first read.
   void set_made(int count, std::function<QVariant(int)> make);
   void set_row(int index, QVariant row);
+  // Replaces the list row by row, so a view keeps its delegates, selection and
+  // scroll: rows are matched by the record property `key` (the n-th row with a
+  // key to the n-th with the same key), matched rows keep their order, and
+  // only removed, inserted and changed rows are announced. No reset.
+  void update(QVariantList rows, const char* key);
+  // The same with each row's key made by `key`, for a key of several fields.
+  void update(QVariantList rows, const std::function<QString(const QVariant&)>& key);
   template <class Row>
   Row row(int index) const {
     return get(index).value<Row>();
