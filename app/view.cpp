@@ -142,7 +142,7 @@ void State::show(Controller& c, const Globals& g) const {
     FolderItem item{q(name), q(folder_icon(prefs, name)), n == filed.end() ? 0 : n->second};
     folders.push_back(QVariant::fromValue(item));
   }
-  app->folders->set(std::move(folders));
+  app->folders->update(std::move(folders), "name");
 
   // 4: the list header.
   std::string icon, title, subtitle;
@@ -285,7 +285,10 @@ void State::show(Controller& c, const Globals& g) const {
     for (const auto& l : actions::lines(recordings, screens.show_done, today))
       lines.push_back(QVariant::fromValue(screens::action_line(l)));
   }
-  g.my_actions->lines->set(std::move(lines));
+  g.my_actions->lines->update(std::move(lines), [](const QVariant& row) {
+    auto l = row.value<ActionLine>();
+    return l.recording + '/' + l.key;
+  });
   // The count of open actions is the sum of each recording's open actions.
   PUT(g.my_actions, open_count, int(counts.open_actions));
   PUT(g.my_actions, show_done, screens.show_done);

@@ -1,12 +1,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick Test)
 set(TEST_LIBS kavro_ui_controls kavro_ui_controlsplugin kavro_ui_foundation kavro_ui_foundationplugin
   Qt6::Quick Qt6::Test)
-# The list model and menu record of the window's globals, built in without
-# that module itself (the menus take a list model).
 set(TEST_SUPPORT
   ${CMAKE_SOURCE_DIR}/tests/ui/support/scene.cpp
-  ${CMAKE_SOURCE_DIR}/app/ui/window/global_support.cpp
-  ${CMAKE_SOURCE_DIR}/app/ui/window/global_support.h
-  ${CMAKE_SOURCE_DIR}/app/ui/window/rows.h
   ${CMAKE_CURRENT_LIST_DIR}/support/controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/controls.h)

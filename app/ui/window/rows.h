@@ -1,10 +1,13 @@
-// The plain records that the logic puts into the screens' lists.
+// The plain records that the logic puts into the screens' lists; the ones
+// the controls show too are in the foundation's rows.h.
 #pragma once
 
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "app/ui/foundation/rows.h"
 
 // One folder entry of the sidebar.
 struct FolderItem {
@@ -71,23 +74,6 @@ struct ActionLine {
   bool head = false;
   bool mine = false;
   bool operator==(const ActionLine&) const = default;
-};
-
-// One row of a menu; an empty key cannot be chosen.
-struct MenuEntry {
-  Q_GADGET
-  QML_VALUE_TYPE(menuEntry)
-  Q_PROPERTY(QString key MEMBER key)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(bool separator MEMBER separator)
-
- public:
-  QString key;
-  QString icon;
-  QString title;
-  bool separator = false;
-  bool operator==(const MenuEntry&) const = default;
 };
 
 // One line of the speakers sheet.
