@@ -108,7 +108,7 @@ const char* const global_names[] = {
     "AddData",  "AlertData",      "App",           "AppMenu",     "Calls",      "ClaudeData",
     "CorrectionData", "DictionaryData", "Drags", "FolderData", "ModelsData", "MyActions",
     "Note",     "ProcessingData", "ReprocessData", "RowMenu",     "SettingsData", "Sheets",
-    "SpeakersData", "Toast",      "TrayData",      "UpdateData",  "Words"};
+    "SpeakersData", "Toast",      "TrayData",      "UpdateData"};
 
 // The only properties a screen writes: two-way text fields, requests the
 // screen resets once it has acted on them, and the View item's list toggle.
