@@ -17,7 +17,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
 #include "core/library_search.h"
 #include "core/mcp_server.h"

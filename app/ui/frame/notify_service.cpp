@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 
 namespace notifications {
 

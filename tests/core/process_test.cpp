@@ -1,4 +1,4 @@
-#include "claude/process.h"
+#include "core/process.h"
 
 #include <signal.h>
 #include <sys/wait.h>
