@@ -18,7 +18,7 @@
 
 namespace fs = std::filesystem;
 
-namespace kavro_mcp {
+namespace mcp_server {
 
 namespace {
 
@@ -92,7 +92,7 @@ Json initialize(const Json& params) {
   return r;
 }
 
-bool blank(std::string_view line) { return core::dictionary::trim(line).empty(); }
+bool blank(std::string_view line) { return words::trim(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
@@ -313,4 +313,4 @@ int main(int in_fd, int out_fd) {
   }
 }
 
-}  // namespace kavro_mcp
+}  // namespace mcp_server
