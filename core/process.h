@@ -44,7 +44,8 @@ struct Command {
   // double fork, so it never becomes our zombie), its streams on /dev/null
   // (Append still appends), nothing to wait for. spawn() returns once it has
   // started, or fails when it cannot (the exec error comes back through a
-  // close-on-exec pipe); the Child it gives is already done with.
+  // close-on-exec pipe); the Child it gives holds the program's pid and
+  // counts as reaped, so dropping it leaves the program running.
   bool detached = false;
 
   Command() = default;
