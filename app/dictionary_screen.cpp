@@ -2,7 +2,7 @@
 
 DictionaryScreen DictionaryScreen::make(const std::filesystem::path& library) {
   DictionaryScreen d;
-  auto loaded = core::dictionary::Dictionary::load(library / "dictionary.yml");
+  auto loaded = dictionary_file::Dictionary::load(library / "dictionary.yml");
   if (loaded) d.people = std::move(loaded->people);
   return d;
 }

@@ -8,7 +8,7 @@
 #include "core/dictionary.h"
 
 struct DictionaryScreen {
-  std::vector<core::dictionary::Person> people;
+  std::vector<dictionary_file::Person> people;
 
   // The dictionary of the library folder; an unreadable one gives no people.
   static DictionaryScreen make(const std::filesystem::path& library);

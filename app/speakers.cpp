@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/files.h"
 #include "core/state_file.h"
 

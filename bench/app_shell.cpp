@@ -23,7 +23,7 @@
 #include "app/controller.h"
 #include "app/startup.h"
 #include "app/model/library_list.h"
-#include "claude/process.h"
+#include "core/process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

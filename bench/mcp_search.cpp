@@ -17,7 +17,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
 #include "core/library_search.h"
 #include "core/mcp_server.h"
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     std::size_t reply_size = 0;
     for (int r = 0; r < runs + 1; ++r) {
       auto t0 = Clock::now();
-      auto reply = kavro_mcp::answer_line(request);
+      auto reply = mcp_server::answer_line(request);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       reply_size = reply ? reply->dump().size() : 0;
       double rms = run_rg(rg_args);

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   auto tone = daemon.dir / "tone.wav";
   daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "2", tone.string(), "synth",
               std::to_string(seconds + 5), "sine", "440", "vol", "0.3"});
-  pid_t a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
-  pid_t b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
+  auto a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
+  auto b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
   double cpu0 = cpu_seconds();
   auto t0 = std::chrono::steady_clock::now();
   auto next = t0;
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
   double cpu = cpu_seconds() - cpu0;
   auto base = r.session()->base();
   double mic = r.session()->side(record::Side::Mic).written() / 48000.0, mac = r.session()->side(record::Side::Mac).written() / 48000.0;
-  kill(a, SIGTERM);
-  kill(b, SIGTERM);
+  a.kill(SIGTERM);
+  b.kill(SIGTERM);
   testing_audio::Daemon::wait(a);
   testing_audio::Daemon::wait(b);
   std::printf("recorded %.1f s (microphone side %.1f s, computer side %.1f s), %zu warnings\n", wall, mic, mac,

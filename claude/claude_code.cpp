@@ -10,7 +10,7 @@
 namespace claude_access {
 namespace {
 
-std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
+std::string trim(std::string_view s) { return std::string(words::trim(s)); }
 
 std::string lossy_utf8(std::string_view s) { return unicode::to_valid_utf8(s); }
 

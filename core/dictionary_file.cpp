@@ -134,8 +134,8 @@ Loaded read(const fs::path& path) {
 Json load(const fs::path& path) { return read(path).dictionary; }
 
 std::expected<Json, Invalid> clean(const Json& dictionary) {
-  using core::dictionary::lower;
-  using core::dictionary::trim;
+  using words::lower;
+  using words::trim;
   std::unordered_set<std::string> seen_names;
   int marked = 0;
   Json out = Json::object();
@@ -212,7 +212,7 @@ std::string comment_block(std::string_view text) {
     lines.push_back(line);
     start = end + 1;
   }
-  auto blank = [](std::string_view l) { return core::dictionary::trim(l).empty(); };
+  auto blank = [](std::string_view l) { return words::trim(l).empty(); };
   std::vector<std::string_view> block;
   if (lines.empty() || !lines[0].starts_with('#')) return {};
   for (auto line : lines) {

@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t MAX_ANSWER = 10 * 1024 * 1024;
 constexpr int MAX_RETRIES = 4;
 
-std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
+std::string trim(std::string_view s) { return std::string(words::trim(s)); }
 
 // Seconds from a retry-after value that reads as a decimal number.
 std::optional<double> retry_after(const std::optional<std::string>& value) {

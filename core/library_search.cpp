@@ -308,7 +308,7 @@ std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
 
   std::string out;
   if (start != 0) out += "\u2026";
-  out.append(core::dictionary::trim(window));
+  out.append(words::trim(window));
   if (start + 300 < total) out += "\u2026";
   return out;
 }

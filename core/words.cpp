@@ -8,7 +8,7 @@
 
 #include "core/unicode.h"
 
-namespace core::dictionary {
+namespace words {
 namespace {
 
 std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
@@ -119,4 +119,4 @@ std::string_view trim(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-}  // namespace core::dictionary
+}  // namespace words

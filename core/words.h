@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace core::dictionary {
+namespace words {
 
 // A literal text to look for; never read as a pattern syntax.
 class WordPattern {
@@ -56,4 +56,4 @@ std::string lower(std::string_view text);
 // The text without Unicode white space at either end.
 std::string_view trim(std::string_view text);
 
-}  // namespace core::dictionary
+}  // namespace words

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "record/job.h"
+#include "core/job.h"
 #include "record/mic.h"
 #include "record/mix.h"
 #include "record/recorder_state.h"

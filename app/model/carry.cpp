@@ -27,7 +27,7 @@ double score(const std::set<std::string>& a, std::string_view key, const Action&
 }  // namespace
 
 std::set<std::string> words(std::string_view text) {
-  std::string lower = core::dictionary::lower(text);
+  std::string lower = words::lower(text);
   std::set<std::string> out;
   std::string piece;
   std::size_t chars = 0;

@@ -11,7 +11,7 @@
 namespace dictionary {
 namespace {
 
-using core::dictionary::lower;
+using words::lower;
 
 std::string text_of(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -83,7 +83,7 @@ std::vector<std::string> Entry::spellings() const {
 }
 
 bool Entry::matches(std::string_view search) const {
-  std::string key = search_form(core::dictionary::trim(search));
+  std::string key = search_form(words::trim(search));
   if (key.empty()) return true;
   auto has = [&](const std::string& field) { return search_form(field).find(key) != std::string::npos; };
   if (has(name) || has(full_name) || has(notes)) return true;

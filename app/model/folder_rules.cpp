@@ -26,8 +26,8 @@ struct files::Parser<folder_rules::Folders> {
 namespace folder_rules {
 namespace {
 
-using core::dictionary::lower;
-using core::dictionary::trim;
+using words::lower;
+using words::trim;
 
 struct FieldInfo {
   const char* key;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/support/scratch.h"
 
 using namespace std::chrono_literals;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
 #include "tests/core/temp_dir.h"
 #include "tests/support/scratch.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using core::dictionary::literal;
-using core::dictionary::replace_matches;
-using core::dictionary::replace_words;
+using words::literal;
+using words::replace_matches;
+using words::replace_words;
 
 TEST(Words, ReplaceWholeWords) {
   struct Case {
@@ -71,7 +71,7 @@ TEST(Words, OnePatternManyTexts) {
 }
 
 TEST(Words, LowerAndTrim) {
-  EXPECT_EQ(core::dictionary::lower("ÉLODIE İ ΣΑΣ"), "élodie i̇ σας");
-  EXPECT_EQ(core::dictionary::trim("\u00a0\t a b \u2003\n"), "a b");
-  EXPECT_EQ(core::dictionary::trim("   "), "");
+  EXPECT_EQ(words::lower("ÉLODIE İ ΣΑΣ"), "élodie i̇ σας");
+  EXPECT_EQ(words::trim("\u00a0\t a b \u2003\n"), "a b");
+  EXPECT_EQ(words::trim("   "), "");
 }

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/frame/notify_service.h"
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/core/temp_dir.h"
 
 namespace {

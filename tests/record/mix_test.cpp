@@ -1,6 +1,10 @@
 #include "record/mix.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "record/side.h"
 #include "tests/record/support.h"
@@ -129,6 +133,35 @@ TEST(Finish, EncoderFailureIsReportedAndLeavesOnlyTheSides) {
   std::vector<std::string> left;
   for (auto& e : std::filesystem::directory_iterator(t.path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"b call.mic.wav"});
+}
+
+TEST(Finish, EncoderStartsCleanInAGroupOfItsOwn) {
+  // The recorder's threads block signals; the encoder must not inherit that
+  // mask, nor stay in our process group.
+  TempDir t;
+  auto base = t.path() / "c call";
+  side_file(mix::with(base, "mic.wav"), 4800, 0.1f);
+  auto seen = t.path() / "seen";
+  auto encoder = t.path() / "encoder";
+  support::spit(encoder, "#!/bin/sh\n"
+                         "grep SigBlk /proc/self/status > '" + seen.string() + "'\n"
+                         "ps -o pgid= -p $$ | tr -d ' ' >> '" + seen.string() + "'\n"
+                         "echo $$ >> '" + seen.string() + "'\n"
+                         "for last; do :; done; printf 'ftyp' > \"${last#file:}\"\n");
+  std::filesystem::permissions(encoder, std::filesystem::perms::owner_all);
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  auto r = mix::finish(base, encoder.string());
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ASSERT_TRUE(r) << r.error().full();
+  std::istringstream lines(slurp(seen));
+  std::string mask, group, pid;
+  std::getline(lines, mask);
+  std::getline(lines, group);
+  std::getline(lines, pid);
+  EXPECT_EQ(mask, "SigBlk:\t0000000000000000");
+  EXPECT_EQ(group, pid);
 }
 
 TEST(Recover, FinishesOnlyUnfinishedCallsOnceEach) {

@@ -66,9 +66,9 @@ class CallTest : public ::testing::Test {
 
   // Plays the files (each with its output) while ticking, until all end.
   void play(Recorder& r, const std::vector<std::pair<std::string, std::filesystem::path>>& files) {
-    std::vector<pid_t> pids;
-    for (auto& [sink, file] : files) pids.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, file.string()}));
-    for (pid_t p : pids) {
+    std::vector<process::Child> players;
+    for (auto& [sink, file] : files) players.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, file.string()}));
+    for (auto& p : players) {
       int rc = -1;
       auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (!Daemon::ended(p, &rc) && std::chrono::steady_clock::now() < end) tick_for(r, 0.066);
@@ -151,7 +151,7 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   play(r, {{"headset", speech}});
   tick_for(r, 0.5);
   auto rec = finish(r);
-  kill(keeper, SIGTERM);
+  keeper.kill(SIGTERM);
   Daemon::wait(keeper);
   auto mac = side::read(mix::with(base, "mac.wav")).value();
   std::vector<float> after(mac.begin() + static_cast<long>(std::min<double>(before, mac.size())), mac.end());

@@ -1,7 +1,7 @@
 // kavro-connectors run as a program, with a stand-in `claude` on PATH.
 #include <gtest/gtest.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // kavro-dict run as a program.
 #include <gtest/gtest.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

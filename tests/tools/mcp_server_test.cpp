@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/core/temp_dir.h"
 
 struct AppRun {

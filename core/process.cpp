@@ -1,4 +1,4 @@
-#include "claude/process.h"
+#include "core/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -69,7 +69,130 @@ ExitStatus from_wait_status(int st) {
   return s;
 }
 
+// What exec needs, made before any fork: the program's path (empty when a
+// bare name is not on PATH), the argument and environment vectors.
+struct Exec {
+  explicit Exec(const Command& command) : env(command.environment()) {
+    args.push_back(command.program);
+    args.insert(args.end(), command.args.begin(), command.args.end());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // A bare name is looked up in the absolute folders of PATH only.
+    path = command.program;
+    if (path.find('/') == std::string::npos) path = find_on_path(path).value_or("");
+  }
+  std::vector<std::string> args, env;
+  std::vector<char*> argv, envp;
+  std::string path;
+};
+
+// What the detached side reports through the pipe.
+enum Report : int { Started = 1, ForkFailed, SetupFailed, ExecFailed };
+struct Message {
+  int report;
+  int value;  // the grandchild's pid, or an errno
+};
+
+void send(int fd, Report report, int value) {
+  Message m{report, value};
+  while (::write(fd, &m, sizeof m) < 0 && errno == EINTR) {
+  }
+}
+
+// Only async-signal-safe calls from here on: the grandchild of a
+// possibly threaded process, on its way to exec.
+[[noreturn]] void become(const Exec& exec, const Command& command, int report) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
+  const Stdio modes[3] = {command.in, command.out, command.err};
+  for (int i = 0; i < 3; ++i) {
+    int fd = -1;
+    if (i == 2 && modes[i] == Stdio::SameAsOutput) {
+      fd = ::dup(1);
+    } else if (i > 0 && modes[i] == Stdio::Append) {
+      fd = ::open((i == 1 ? command.out_file : command.err_file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                  0644);
+    } else {
+      fd = ::open("/dev/null", (i == 0 ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    }
+    if (fd < 0 || ::dup2(fd, i) < 0) {
+      send(report, SetupFailed, errno);
+      _exit(127);
+    }
+    if (fd != i) ::close(fd);
+  }
+  // Nothing else of ours stays open in it, except the report pipe, which
+  // closes on exec.
+  if (report > 3) ::close_range(3, static_cast<unsigned>(report) - 1, 0);
+  ::close_range(static_cast<unsigned>(report) + 1, ~0u, 0);
+  if (!command.cwd.empty() && ::chdir(command.cwd.c_str()) != 0) {
+    send(report, SetupFailed, errno);
+    _exit(127);
+  }
+  ::execve(exec.path.c_str(), exec.argv.data(), exec.envp.data());
+  send(report, ExecFailed, errno);
+  _exit(127);
+}
+
 }  // namespace
+
+Result<Child> Child::spawn_detached(const Command& command) {
+  Exec exec(command);
+  if (exec.path.empty()) return Error(os_error(ENOENT));
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return Error(os_error(errno));
+  pid_t middle = ::fork();
+  if (middle < 0) {
+    int e = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return Error(os_error(e));
+  }
+  if (middle == 0) {
+    ::close(fds[0]);
+    // Keep the report pipe clear of the standard stream numbers.
+    int report = fds[1] < 3 ? ::fcntl(fds[1], F_DUPFD_CLOEXEC, 3) : fds[1];
+    ::setsid();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+      send(report, ForkFailed, errno);
+      _exit(1);
+    }
+    if (pid > 0) {
+      send(report, Started, pid);
+      _exit(0);
+    }
+    become(exec, command, report);
+  }
+  ::close(fds[1]);
+  int st = 0;
+  while (::waitpid(middle, &st, 0) < 0 && errno == EINTR) {
+  }
+  // The pipe ends once the grandchild has exec'd (close-on-exec) or died.
+  pid_t pid = -1;
+  int failure = 0;
+  Message m;
+  ssize_t n;
+  while ((n = ::read(fds[0], &m, sizeof m)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n != sizeof m) break;
+    if (m.report == Started) pid = m.value;
+    else failure = m.value;
+  }
+  ::close(fds[0]);
+  if (failure != 0) return Error(os_error(failure));
+  if (pid <= 0) return Error("the program could not be started");
+  Child child;
+  child.pid_ = pid;
+  child.status_ = ExitStatus{0, 0};  // not ours to wait for
+  return child;
+}
 
 std::vector<std::string> Command::environment() const {
   std::vector<std::string> env;
@@ -112,6 +235,11 @@ Result<Child> Child::spawn(const Command& command) {
   if ((command.out == Stdio::Append && command.out_file.empty()) ||
       (command.err == Stdio::Append && command.err_file.empty()))
     return Error("no file given to append to");
+  if (command.detached) {
+    if (command.in == Stdio::Pipe || command.out == Stdio::Pipe || command.err == Stdio::Pipe)
+      return Error("a detached program has no pipes");
+    return spawn_detached(command);
+  }
   int pipes[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   auto close_all = [&] {
     for (auto& p : pipes) {
@@ -160,31 +288,15 @@ Result<Child> Child::spawn(const Command& command) {
   }
   posix_spawnattr_setflags(&attr, flags);
 
-  std::vector<std::string> env = command.environment();
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argv_store;
-  argv_store.push_back(command.program);
-  argv_store.insert(argv_store.end(), command.args.begin(), command.args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_store) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  // A bare name is looked up in the absolute folders of PATH only.
-  std::string path = command.program;
-  if (path.find('/') == std::string::npos) {
-    auto found = find_on_path(path);
-    if (!found) {
-      posix_spawn_file_actions_destroy(&actions);
-      posix_spawnattr_destroy(&attr);
-      close_all();
-      return Error(os_error(ENOENT));
-    }
-    path = *found;
+  Exec exec(command);
+  if (exec.path.empty()) {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    close_all();
+    return Error(os_error(ENOENT));
   }
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, exec.path.c_str(), &actions, &attr, exec.argv.data(), exec.envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {

@@ -1,5 +1,5 @@
 // Child processes from argument vectors: environment edits, working folder,
-// pipes, time limits, kill and reap. Never a shell string.
+// pipes, time limits, kill and reap, detached starts. Never a shell string.
 #pragma once
 
 #include <sys/types.h>
@@ -40,6 +40,13 @@ struct Command {
   std::string out_file, err_file;  // for Stdio::Append
   // The child leads a process group of its own, so kill() reaches what it starts.
   bool own_group = false;
+  // The program runs on its own: a session of its own, handed to init (a
+  // double fork, so it never becomes our zombie), its streams on /dev/null
+  // (Append still appends), nothing to wait for. spawn() returns once it has
+  // started, or fails when it cannot (the exec error comes back through a
+  // close-on-exec pipe); the Child it gives holds the program's pid and
+  // counts as reaped, so dropping it leaves the program running.
+  bool detached = false;
 
   Command() = default;
   explicit Command(std::string prog, std::vector<std::string> a = {})
@@ -108,6 +115,7 @@ class Child {
 
  private:
   Child() = default;
+  static Result<Child> spawn_detached(const Command& command);
   void release();
   // waitpid with these options; the status once the child has ended.
   std::optional<ExitStatus> reap(int options);

@@ -10,13 +10,15 @@
 #include <thread>
 #include <utility>
 
+#include "core/error.h"
+
 template <class T>
 class Job {
   struct State {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    std::optional<T> value;  // none when the thread threw
+    std::optional<Result<T>> value;
   };
 
  public:
@@ -25,10 +27,13 @@ class Job {
     Job j;
     j.s_ = std::make_shared<State>();
     std::thread([s = j.s_, f = std::move(f)]() mutable {
-      std::optional<T> v;
+      std::optional<Result<T>> v;
       try {
-        v.emplace(f());
+        v.emplace(std::in_place, f());
+      } catch (const std::exception& e) {
+        v.emplace(std::unexpect, Error::msg("the work failed: {}", e.what()));
       } catch (...) {
+        v.emplace(std::unexpect, Error("the work failed"));
       }
       std::lock_guard lock(s->m);
       s->value = std::move(v);
@@ -46,10 +51,13 @@ class Job {
     std::unique_lock lock(s_->m);
     s_->cv.wait(lock, [&] { return s_->done; });
   }
-  // Once finished: the result, or none when the thread failed with an exception.
-  std::optional<T> take() {
+  // Once finished: the result, or an error when the work threw. Taken once.
+  Result<T> take() {
     std::lock_guard lock(s_->m);
-    return std::move(s_->value);
+    if (!s_->value) return Error("the work has not finished or was taken");
+    Result<T> v = std::move(*s_->value);
+    s_->value.reset();
+    return v;
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "claude/process.h"
+#include "core/process.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/scratch.h"
@@ -212,4 +213,113 @@ TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
   // A file that cannot be opened: the child never starts.
   c.out_file = (dir / "missing/run.log").string();
   EXPECT_FALSE(process::Child::spawn(c));
+}
+
+namespace {
+
+// Field `n` (1-based) of /proc/<pid>/stat, counted after the command name.
+long stat_field(pid_t pid, int n) {
+  std::string stat = scratch::read("/proc/" + std::to_string(pid) + "/stat");
+  auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= n && rest >> field; ++i) {
+  }
+  return std::atol(field.c_str());
+}
+
+// Waits until a file holds a whole line; its text.
+std::string line_in(const std::filesystem::path& file) {
+  std::string text;
+  for (int i = 0; i < 500 && text.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(10ms);
+    text = scratch::read(file);
+  }
+  return text;
+}
+
+void end(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  for (int i = 0; i < 500 && alive(pid) && stat_field(pid, 3) != 'Z'; ++i) std::this_thread::sleep_for(10ms);
+}
+
+}  // namespace
+
+TEST(ProcessDetached, RunsOnItsOwnAndOutlivesTheCall) {
+  TempDir dir;
+  auto ready = dir / "ready";
+  auto c = sh("echo $$ > \"$1\"; exec sleep 30", {ready.string()});
+  c.in = c.out = c.err = Stdio::Inherit;
+  c.detached = true;
+  pid_t pid;
+  {
+    auto child = process::Child::spawn(c);
+    ASSERT_TRUE(child) << child.error().full();
+    pid = child->pid();
+    EXPECT_TRUE(child->reaped());  // nothing of ours to wait for
+  }
+  // Dropping the handle leaves it running.
+  EXPECT_EQ(std::atoi(line_in(ready).c_str()), pid);
+  ASSERT_TRUE(alive(pid));
+  EXPECT_NE(stat_field(pid, 4), ::getpid());  // handed to init (or a subreaper)
+  // In a session of its own, which it does not lead (so it can never take
+  // a controlling terminal).
+  EXPECT_NE(stat_field(pid, 6), ::getsid(0));
+  EXPECT_NE(stat_field(pid, 6), pid);
+  for (int fd = 0; fd < 3; ++fd) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec);
+    EXPECT_EQ(target, "/dev/null") << "stream " << fd;
+  }
+  // The middle process is reaped and the program is not our child: this
+  // process has no child left, dead or alive.
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  end(pid);
+}
+
+TEST(ProcessDetached, AppendsItsOutputToAFile) {
+  TempDir dir;
+  auto log = dir / "out.log";
+  auto c = sh("echo out; echo err >&2");
+  c.out = Stdio::Append;
+  c.out_file = log.string();
+  c.err = Stdio::SameAsOutput;
+  c.detached = true;
+  ASSERT_TRUE(process::Child::spawn(c));
+  for (int i = 0; i < 500 && scratch::read(log) != "out\nerr\n"; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(scratch::read(log), "out\nerr\n");
+}
+
+TEST(ProcessDetached, ProgramThatCannotStartIsAnError) {
+  TempDir dir;
+  scratch::write(dir / "not-executable", "#!/bin/sh\nexit 0\n");
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string cwd;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing path", "/nonexistent/program", "", "No such file or directory"},
+      {"bare name not on PATH", "kavro-no-such-program-here", "", "No such file or directory"},
+      // These fail after the fork: the error comes back through the pipe.
+      {"not executable", (dir / "not-executable").string(), "", "Permission denied"},
+      {"missing working folder", "/bin/true", (dir / "missing").string(), "No such file or directory"},
+  };
+  for (const auto& k : cases) {
+    Command c(k.program);
+    c.cwd = k.cwd;
+    c.detached = true;
+    auto child = process::Child::spawn(c);
+    ASSERT_FALSE(child) << k.what;
+    EXPECT_EQ(child.error().full(), k.error) << k.what;
+  }
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a failed start leaves a child behind";
+
+  Command piped("/bin/true");
+  piped.detached = true;
+  piped.out = Stdio::Pipe;
+  EXPECT_FALSE(process::Child::spawn(piped));
 }
