@@ -5,26 +5,13 @@
 
 #include "app/model/user_state.h"
 #include "app/sheets.h"
+#include "core/strings.h"
 #include "platform/desktop_open.h"
 
-namespace {
-
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool is_blank(std::string_view s) {
-  for (char c : s)
-    if (!blank(c)) return false;
-  return true;
-}
-
-}  // namespace
-
 namespace words {
+
+using strings::is_blank;
+using strings::trim_end;
 
 std::string but_last(std::string_view text) {
   std::string_view t = trim_end(text);

@@ -6,6 +6,7 @@
 // (or by specialising files::Parser<T>); Json is read with json::parse.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,7 +34,32 @@ struct Parser<Json> {
   static constexpr bool checks_utf8 = true;
 };
 
-// The whole file as UTF-8 text; errors carry the context "reading {path}".
+// The largest whole-file read by kind of file, far above any real one:
+// transcripts and summaries (.md, .txt, transcript.*) 512 MiB, note.json
+// 256 MiB, every other record (meta.json, dictionary.yml, settings, ...)
+// 64 MiB.
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+std::size_t size_cap(const std::filesystem::path& path);
+
+// How a whole-file read went.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable, NotText };
+struct ReadOutcome {
+  ReadStatus status = ReadStatus::Ok;
+  int err = 0;  // errno for Missing and Unreadable
+  explicit operator bool() const { return status == ReadStatus::Ok; }
+};
+
+// The one whole-file reader. Opens without blocking, follows links, refuses
+// anything but a regular file (a pipe or a device never blocks or runs on),
+// stops at cap bytes and, with check_utf8, refuses text that is not UTF-8.
+// out holds the file on success and is empty otherwise.
+ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
+                       bool check_utf8 = true);
+// The error for a failed read_whole, with the context "reading {path}".
+Error read_error(const std::filesystem::path& path, const ReadOutcome& outcome, std::size_t cap);
+
+// The whole file as UTF-8 text, at most size_cap(path) bytes; errors carry
+// the context "reading {path}".
 Result<std::string> read_text(const std::filesystem::path& path);
 
 namespace detail {

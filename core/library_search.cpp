@@ -1,18 +1,17 @@
 #include "core/library_search.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <cstring>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "core/library_index.h"
+#include "core/parallel.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -308,7 +307,7 @@ std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
 
   std::string out;
   if (start != 0) out += "\u2026";
-  out.append(core::dictionary::trim(window));
+  out.append(strings::trim_unicode(window));
   if (start + 300 < total) out += "\u2026";
   return out;
 }
@@ -325,22 +324,12 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
   // Workers take folders in turn; each keeps its own best hits, so that
   // excerpts are cut only for hits that can still be among the first limit.
-  const std::size_t threads =
-      std::clamp<std::size_t>((folders.size() + 15) / 16, 1, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t threads = parallel::workers_for(folders.size(), 16);
   std::vector<Best> best(threads, Best{limit, {}});
-  std::atomic<std::size_t> next{0};
-  auto work = [&](std::size_t k) {
-    Scratch scratch;
-    for (std::size_t i = next.fetch_add(1); i < folders.size(); i = next.fetch_add(1))
-      score(folders[i], i, query_terms, from, to, scratch, best[k]);
-  };
-  if (threads == 1) {
-    work(0);
-  } else {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads);
-    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work, k);
-  }
+  std::vector<Scratch> scratch(threads);
+  parallel::for_each(folders.size(), threads, [&](std::size_t k, std::size_t i) {
+    score(folders[i], i, query_terms, from, to, scratch[k], best[k]);
+  });
 
   std::vector<Hit> hits;
   for (auto& b : best) std::move(b.hits.begin(), b.hits.end(), std::back_inserter(hits));

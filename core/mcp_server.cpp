@@ -13,8 +13,8 @@
 #include "core/library_read.h"
 #include "core/library_search.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -98,7 +98,7 @@ Json call_tool(const Json& params) {
       text = library::read(data, *id, text_arg(args, "part").value_or("summary"));
     }
   } else {
-    text = Error::msg("No tool {}.", library::quoted(name));
+    text = Error::msg("No tool {}.", strings::quoted(name));
   }
   if (text) return tool_result(std::move(*text), false);
   return tool_result(text.error().full(), true);
@@ -141,7 +141,7 @@ Json limit_property(int fallback) {
   return p;
 }
 
-bool blank(std::string_view line) { return core::dictionary::trim(line).empty(); }
+bool blank(std::string_view line) { return strings::trim_unicode(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {

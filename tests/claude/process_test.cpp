@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 using namespace std::chrono_literals;
 using process::Command;
@@ -101,7 +101,7 @@ TEST(Process, ProgramThatCannotStartIsAnError) {
 
   // A bare name never runs from the working folder through "" or "." in PATH.
   TempDir dir;
-  scratch::write_script(dir / "kavro-local-tool", "exit 0\n");
+  write_script(dir / "kavro-local-tool", "exit 0\n");
   ::chdir(dir.path().c_str());
   ::setenv("PATH", ":.", 1);
   auto local = process::Child::spawn(Command("kavro-local-tool"));
@@ -153,7 +153,7 @@ TEST(Process, GroupKillReachesGrandchildren) {
   std::string text;
   for (int i = 0; i < 200 && text.find('\n') == std::string::npos; ++i) {
     std::this_thread::sleep_for(10ms);
-    text = scratch::read(pidfile);
+    text = slurp(pidfile);
   }
   pid_t grandchild = std::atoi(text.c_str());
   ASSERT_GT(grandchild, 0);
@@ -161,7 +161,7 @@ TEST(Process, GroupKillReachesGrandchildren) {
   bool gone = false;
   for (int i = 0; i < 200 && !gone; ++i) {
     // The grandchild's parent is gone; once init reaps it, kill(0) fails.
-    std::string stat = scratch::read("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string stat = slurp("/proc/" + std::to_string(grandchild) + "/stat");
     gone = stat.empty() || stat.find(") Z") != std::string::npos;
     if (!gone) std::this_thread::sleep_for(10ms);
   }
@@ -179,11 +179,11 @@ TEST(Process, WaitUntilGivesUpAtTheDeadline) {
 
 TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
   TempDir dir;
-  scratch::write(dir / "plain/tool", "not executable");
-  scratch::write_script(dir / "good/tool", "exit 0\n");
+  spit(dir / "plain/tool", "not executable");
+  write_script(dir / "good/tool", "exit 0\n");
   std::filesystem::create_directories(dir / "folder/tool");
   ::chdir(dir.path().c_str());
-  scratch::write_script(dir / "tool", "exit 0\n");  // reachable only through "" or "."
+  write_script(dir / "tool", "exit 0\n");  // reachable only through "" or "."
   std::string path = ":.:good-relative:" + (dir / "plain").string() + ":" + (dir / "folder").string() +
                      ":" + (dir / "good").string();
   ::setenv("PATH", path.c_str(), 1);
@@ -195,7 +195,7 @@ TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
 TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
   TempDir dir;
   auto log = dir / "run.log";
-  scratch::write(log, "header\n");
+  spit(log, "header\n");
   auto c = sh("echo out; echo err >&2");
   c.out = Stdio::Append;
   c.out_file = log.string();
@@ -205,7 +205,7 @@ TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->status.success());
   }
-  EXPECT_EQ(scratch::read(log), "header\nout\nerr\nout\nerr\n");
+  EXPECT_EQ(slurp(log), "header\nout\nerr\nout\nerr\n");
 
   c.out_file.clear();
   EXPECT_FALSE(process::Child::spawn(c));

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/library_search.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -99,6 +99,14 @@ TEST_F(Search, ScoringFromTheRules) {
   hits = find("budget budget", 1);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]["matched"], Json::parse(R"(["budget","budget"])"));
+}
+
+TEST_F(Search, WholeWordPointsAloneSeparateAPair) {
+  // Both heads hold the term once and nothing else differs but the whole
+  // word: without its 100 points the pair would come in id order.
+  recording("a", R"({"title":"Planning"})");
+  recording("b", R"({"title":"Plan"})");
+  EXPECT_EQ(ids(find("plan")), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(Search, EqualScoresByIdAndLimits) {
