@@ -120,10 +120,13 @@ files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std
       if (used > cap) return failed(ReadStatus::TooLarge);  // it grew while read
       grow(out, std::min(out.size() * 2, cap + 1));
     }
-    ssize_t n = retry_eintr([&] { return ::read(fd.get(), out.data() + used, out.size() - used); });
+    const size_t want = out.size() - used;
+    ssize_t n = retry_eintr([&] { return ::read(fd.get(), out.data() + used, want); });
     if (n < 0) return failed(ReadStatus::Unreadable, errno);
-    if (n == 0) break;
     used += static_cast<size_t>(n);
+    // A short read that reaches the size fstat gave is the end: no read
+    // that returns nothing is needed to tell.
+    if (n == 0 || (static_cast<size_t>(n) < want && used >= size)) break;
   }
   if (used > cap) return failed(ReadStatus::TooLarge);
   out.resize(used);
@@ -144,11 +147,16 @@ Error files::read_error(const fs::path& path, const ReadOutcome& outcome, std::s
 
 namespace {
 
-Result<> read_into(const fs::path& path, std::string& text, bool check_utf8) {
+Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, bool* absent = nullptr) {
   const size_t cap = files::size_cap(path);
   files::ReadOutcome read = files::read_whole(path, text, cap, check_utf8);
-  if (!read) return files::read_error(path, read, cap);
-  return {};
+  if (read) return {};
+  if (absent && (read.status == files::ReadStatus::Missing ||
+                 (read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)))) {
+    *absent = true;
+    return {};
+  }
+  return files::read_error(path, read, cap);
 }
 
 }  // namespace
@@ -164,12 +172,12 @@ std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_v
   return not_utf8_error(path);
 }
 
-Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8) {
+Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8, bool* absent) {
   thread_local std::string buffer;
   // Do not keep a large buffer for the rest of the thread's life.
   if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
   if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
-  TRY(read_into(path, buffer, check_utf8));
+  TRY(read_into(path, buffer, check_utf8, absent));
   return std::string_view(buffer);
 }
 

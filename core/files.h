@@ -64,8 +64,11 @@ Result<std::string> read_text(const std::filesystem::path& path);
 
 namespace detail {
 // read_text into a buffer of this thread that the next call reuses: the
-// view is valid until then. check_utf8 false leaves that check out.
-Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true);
+// view is valid until then. check_utf8 false leaves that check out. With
+// absent given, a path without metadata (as has_metadata tells) is no
+// error: *absent is set and the view is empty.
+Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true,
+                                     bool* absent = nullptr);
 // The "reading {path}" error for text that is not UTF-8, when it is not;
 // nothing when it is.
 std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_view text);
@@ -85,15 +88,22 @@ Result<T> parse_repaired(std::string_view text) {
   return first;
 }
 
+namespace detail {
+// The record in a file's text read by read_reused.
+template <class T>
+Result<T> parsed(const std::filesystem::path& path, std::string_view text) {
+  Result<T> record = parse_repaired<T>(text);
+  if (!record && parser_checks_utf8<T>)
+    if (auto e = not_utf8(path, text)) return std::move(*e);
+  return std::move(record).context("parsing {}", path.string());
+}
+}  // namespace detail
+
 // A record type's parse must not keep views into the text it is given.
 template <class T = Json>
 Result<T> read(const std::filesystem::path& path) {
-  constexpr bool checked = parser_checks_utf8<T>;
-  std::string_view text = TRY(detail::read_reused(path, !checked));
-  Result<T> record = parse_repaired<T>(text);
-  if (!record && checked)
-    if (auto e = detail::not_utf8(path, text)) return std::move(*e);
-  return std::move(record).context("parsing {}", path.string());
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>));
+  return detail::parsed<T>(path, text);
 }
 
 // True when the file system gives metadata for the path (links followed).
@@ -102,8 +112,10 @@ bool has_metadata(const std::filesystem::path& path);
 // Nothing when the path has no metadata (absent); else exactly read().
 template <class T = Json>
 Result<std::optional<T>> read_optional(const std::filesystem::path& path) {
-  if (!has_metadata(path)) return std::optional<T>{};
-  return std::optional<T>(TRY(read<T>(path)));
+  bool absent = false;
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, &absent));
+  if (absent) return std::optional<T>{};
+  return std::optional<T>(TRY(detail::parsed<T>(path, text)));
 }
 
 // The shared layout: one space per level, members in their order,

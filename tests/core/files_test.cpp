@@ -369,3 +369,16 @@ TEST(Writers, AFailedWriteLeavesTheOldContent) {
     EXPECT_EQ(slurp(target), "{\"old\": true}") << c.target;
   }
 }
+
+TEST(ReadOptional, AbsentThroughLinksAndFolders) {
+  // Whatever has no metadata is absent: a dangling link, a name below a
+  // file, a name in a missing folder.
+  TempDir dir;
+  fs::create_symlink(dir / "gone.json", dir / "dangling.json");
+  auto plain = dir.write("plain.json", "{}");
+  for (const fs::path& p : {dir / "dangling.json", plain / "x.json", dir / "missing" / "x.json"}) {
+    auto r = files::read_optional<Json>(p);
+    ASSERT_TRUE(r) << p << ": " << r.error().full();
+    EXPECT_FALSE(r->has_value()) << p;
+  }
+}
