@@ -209,6 +209,25 @@ TEST_F(Search, ManyRecordingsInParallel) {
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(five[k], hits[k]);
 }
 
+TEST_F(Search, HeadPointsCountForRecordingsWithWeakBodies) {
+  // Strong bodies fill a small limit first; the few weak bodies whose heads
+  // match must still take the places, whichever worker meets them.
+  for (int i = 0; i < 300; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "2026%04d-000000", i);
+    if (i % 100 == 50)
+      recording(id, R"({"title":"Kiwi"})", "kiwi\n");
+    else
+      recording(id, "{}", "kiwi kiwi kiwi\n");
+  }
+  auto all = find("kiwi", 1000);
+  ASSERT_EQ(all.size(), 300u);
+  EXPECT_EQ(ids(find("kiwi", 3)), (std::vector<std::string>{"20260050-000000", "20260150-000000", "20260250-000000"}));
+  auto four = find("kiwi", 4);
+  ASSERT_EQ(four.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(four[k], all[k]);
+}
+
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
 TEST(Excerpt, WindowAndMarks) {
