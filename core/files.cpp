@@ -125,8 +125,9 @@ files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std
     if (n < 0) return failed(ReadStatus::Unreadable, errno);
     used += static_cast<size_t>(n);
     // A short read that reaches the size fstat gave is the end: no read
-    // that returns nothing is needed to tell.
-    if (n == 0 || (static_cast<size_t>(n) < want && used >= size)) break;
+    // that returns nothing is needed to tell. Files that say size 0 (as
+    // /proc's do) are read until one does.
+    if (n == 0 || (size > 0 && static_cast<size_t>(n) < want && used >= size)) break;
   }
   if (used > cap) return failed(ReadStatus::TooLarge);
   out.resize(used);

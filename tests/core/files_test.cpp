@@ -382,3 +382,13 @@ TEST(ReadOptional, AbsentThroughLinksAndFolders) {
     EXPECT_FALSE(r->has_value()) << p;
   }
 }
+
+TEST(Read, FilesThatSayNoSizeAreReadToTheirEnd) {
+  // /proc gives its files size 0 and hands them out a page at a time; the
+  // lines of cpuinfo stay the same from read to read (their numbers may not).
+  auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  auto info = files::read_text("/proc/cpuinfo");
+  ASSERT_TRUE(info) << info.error().full();
+  EXPECT_EQ(lines(*info), lines(slurp("/proc/cpuinfo")));
+  EXPECT_GT(info->size(), 4096u);
+}
