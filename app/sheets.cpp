@@ -11,16 +11,10 @@
 #include "app/model/filing.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-  std::size_t b = s.find_first_not_of(" \t\n\r\f\v");
-  if (b == std::string::npos) return {};
-  std::size_t e = s.find_last_not_of(" \t\n\r\f\v");
-  return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -298,7 +292,7 @@ void Controller::save_speakers() {
     for (const Speaker& s : Recording::speakers(*r)) {
       auto it = typed.find(s.label);
       if (it == typed.end()) continue;
-      std::string name = trimmed(it->second.first);
+      std::string name(strings::trim(it->second.first));
       bool ticked = it->second.second;
       bool has_name = s.name && !s.name->empty();
       if (name.empty()) {

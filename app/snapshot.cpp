@@ -15,17 +15,13 @@
 #include "app/model/user_state.h"
 #include "app/sheets.h"
 #include "core/note.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "platform/desktop_open.h"
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using strings::trim;
 
 // The whole text as a number, or none.
 template <class T>

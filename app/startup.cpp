@@ -25,6 +25,7 @@
 #include "app/ui/frame/frame.h"
 #include "app/wiring.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -98,25 +99,7 @@ void fill_hosts(QQuickWindow* window) {
 
 namespace startup {
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7f)
-          out += fmt::format("\\u{{{:x}}}", c);
-        else
-          out += char(c);
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(std::string_view text) { return strings::quoted(text); }
 
 Result<fs::path> library_folder(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
   std::optional<fs::path> chosen;

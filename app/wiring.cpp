@@ -5,6 +5,7 @@
 
 #include "app/model/user_state.h"
 #include "app/sheets.h"
+#include "core/strings.h"
 #include "platform/desktop_open.h"
 
 namespace screens {

@@ -13,8 +13,8 @@
 #include "core/library_read.h"
 #include "core/library_search.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +92,7 @@ Json initialize(const Json& params) {
   return r;
 }
 
-bool blank(std::string_view line) { return words::trim(line).empty(); }
+bool blank(std::string_view line) { return strings::trim_unicode(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
@@ -202,7 +202,7 @@ Json call_tool(const Json& params) {
   const Json* args_value = member(params, "arguments");
   const Json args = args_value && args_value->is_object() ? *args_value : Json::object();
 
-  Result<std::string> text = Error::msg("No tool {}.", library::quoted(name));
+  Result<std::string> text = Error::msg("No tool {}.", strings::quoted(name));
   for (const Tool& t : kTools) {
     if (name == t.name) text = t.handler(args, library::data_folder());  // afresh for every call
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
 #include "core/process.h"
 
 namespace platform {
@@ -25,10 +26,10 @@ Result<> reveal(const std::string& path) {
 const char* version() { return KAVRO_VERSION; }
 
 std::optional<std::filesystem::path> installed_prefix() {
+  auto self = paths::self_executable();
+  if (!self || self->parent_path().filename() != "bin") return std::nullopt;
+  std::filesystem::path prefix = self->parent_path().parent_path();
   std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || self.parent_path().filename() != "bin") return std::nullopt;
-  std::filesystem::path prefix = self.parent_path().parent_path();
   if (!std::filesystem::is_directory(prefix / "share" / "kavro", ec)) return std::nullopt;
   return prefix;
 }

@@ -8,6 +8,7 @@
 #include "app/model/library_list.h"
 #include "core/files.h"
 #include "core/state_file.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -102,7 +103,7 @@ std::string suggestion(std::string_view doubt, const Recording& r) {
 }
 
 Result<UndoStep> apply(const Recording& r, std::string_view wrong, std::string_view right) {
-  std::string to(words::trim(right));
+  std::string to(strings::trim_unicode(right));
   std::size_t count = occurrences(r, wrong);
   std::vector<Correction> list = with(read(r.folder), wrong, to);
   TRY(write(r.folder, list));

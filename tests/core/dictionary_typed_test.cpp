@@ -4,7 +4,7 @@
 
 #include "core/dictionary.h"
 #include "core/dictionary_file.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using dictionary_file::Dictionary;

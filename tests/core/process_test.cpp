@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 using namespace std::chrono_literals;
 using process::Command;
@@ -102,7 +102,7 @@ TEST(Process, ProgramThatCannotStartIsAnError) {
 
   // A bare name never runs from the working folder through "" or "." in PATH.
   TempDir dir;
-  scratch::write_script(dir / "kavro-local-tool", "exit 0\n");
+  write_script(dir / "kavro-local-tool", "exit 0\n");
   ::chdir(dir.path().c_str());
   ::setenv("PATH", ":.", 1);
   auto local = process::Child::spawn(Command("kavro-local-tool"));
@@ -154,7 +154,7 @@ TEST(Process, GroupKillReachesGrandchildren) {
   std::string text;
   for (int i = 0; i < 200 && text.find('\n') == std::string::npos; ++i) {
     std::this_thread::sleep_for(10ms);
-    text = scratch::read(pidfile);
+    text = slurp(pidfile);
   }
   pid_t grandchild = std::atoi(text.c_str());
   ASSERT_GT(grandchild, 0);
@@ -162,7 +162,7 @@ TEST(Process, GroupKillReachesGrandchildren) {
   bool gone = false;
   for (int i = 0; i < 200 && !gone; ++i) {
     // The grandchild's parent is gone; once init reaps it, kill(0) fails.
-    std::string stat = scratch::read("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string stat = slurp("/proc/" + std::to_string(grandchild) + "/stat");
     gone = stat.empty() || stat.find(") Z") != std::string::npos;
     if (!gone) std::this_thread::sleep_for(10ms);
   }
@@ -180,11 +180,11 @@ TEST(Process, WaitUntilGivesUpAtTheDeadline) {
 
 TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
   TempDir dir;
-  scratch::write(dir / "plain/tool", "not executable");
-  scratch::write_script(dir / "good/tool", "exit 0\n");
+  spit(dir / "plain/tool", "not executable");
+  write_script(dir / "good/tool", "exit 0\n");
   std::filesystem::create_directories(dir / "folder/tool");
   ::chdir(dir.path().c_str());
-  scratch::write_script(dir / "tool", "exit 0\n");  // reachable only through "" or "."
+  write_script(dir / "tool", "exit 0\n");  // reachable only through "" or "."
   std::string path = ":.:good-relative:" + (dir / "plain").string() + ":" + (dir / "folder").string() +
                      ":" + (dir / "good").string();
   ::setenv("PATH", path.c_str(), 1);
@@ -196,7 +196,7 @@ TEST(Process, FindOnPathSkipsRelativeEmptyAndNonExecutable) {
 TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
   TempDir dir;
   auto log = dir / "run.log";
-  scratch::write(log, "header\n");
+  spit(log, "header\n");
   auto c = sh("echo out; echo err >&2");
   c.out = Stdio::Append;
   c.out_file = log.string();
@@ -206,7 +206,7 @@ TEST(Process, OutputAppendsToAFileWithErrorsMerged) {
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->status.success());
   }
-  EXPECT_EQ(scratch::read(log), "header\nout\nerr\nout\nerr\n");
+  EXPECT_EQ(slurp(log), "header\nout\nerr\nout\nerr\n");
 
   c.out_file.clear();
   EXPECT_FALSE(process::Child::spawn(c));
@@ -219,7 +219,7 @@ namespace {
 
 // Field `n` (1-based) of /proc/<pid>/stat, counted after the command name.
 long stat_field(pid_t pid, int n) {
-  std::string stat = scratch::read("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
   auto close = stat.rfind(')');
   if (close == std::string::npos) return -1;
   std::istringstream rest(stat.substr(close + 2));
@@ -234,7 +234,7 @@ std::string line_in(const std::filesystem::path& file) {
   std::string text;
   for (int i = 0; i < 500 && text.find('\n') == std::string::npos; ++i) {
     std::this_thread::sleep_for(10ms);
-    text = scratch::read(file);
+    text = slurp(file);
   }
   return text;
 }
@@ -288,13 +288,13 @@ TEST(ProcessDetached, AppendsItsOutputToAFile) {
   c.err = Stdio::SameAsOutput;
   c.detached = true;
   ASSERT_TRUE(process::Child::spawn(c));
-  for (int i = 0; i < 500 && scratch::read(log) != "out\nerr\n"; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(scratch::read(log), "out\nerr\n");
+  for (int i = 0; i < 500 && slurp(log) != "out\nerr\n"; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(slurp(log), "out\nerr\n");
 }
 
 TEST(ProcessDetached, ProgramThatCannotStartIsAnError) {
   TempDir dir;
-  scratch::write(dir / "not-executable", "#!/bin/sh\nexit 0\n");
+  spit(dir / "not-executable", "#!/bin/sh\nexit 0\n");
   struct Case {
     const char* what;
     std::string program;

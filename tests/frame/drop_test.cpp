@@ -8,7 +8,7 @@
 #include "app/drop_handlers.h"
 #include "app/startup.h"
 #include "core/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

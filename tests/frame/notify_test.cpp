@@ -22,7 +22,7 @@
 
 #include "app/ui/frame/notify_service.h"
 #include "core/process.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

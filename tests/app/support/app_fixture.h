@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/controller.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // The QApplication of the test process, offscreen with the software renderer.
 void ensure_app();

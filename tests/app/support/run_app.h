@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/process.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 struct AppRun {
   int code;
