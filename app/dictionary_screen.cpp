@@ -1,15 +1,22 @@
 #include "app/dictionary_screen.h"
 
-DictionaryScreen DictionaryScreen::make(const std::filesystem::path& library) {
-  DictionaryScreen d;
+#include <cstdio>
+
+#include <fmt/format.h>
+
+Result<DictionaryScreen> DictionaryScreen::make(const std::filesystem::path& library) {
   auto loaded = core::dictionary::Dictionary::load(library / "dictionary.yml");
-  if (loaded) d.people = std::move(loaded->people);
+  if (!loaded) return std::move(loaded.error());
+  DictionaryScreen d;
+  d.people = std::move(loaded->people);
   return d;
 }
 
-namespace dictionary_screen {
-
-// The dictionary screen's own content comes with the dictionary screen.
-void show(const DictionaryScreen&, const view::State&, Controller&, bool) {}
-
-}  // namespace dictionary_screen
+DictionaryScreen DictionaryScreen::make_or_failed(const std::filesystem::path& library) {
+  auto made = make(library);
+  if (made) return std::move(*made);
+  fmt::print(stderr, "Could not read the dictionary: {:#}\n", made.error());
+  DictionaryScreen d;
+  d.error = fmt::format("{:#}", made.error());
+  return d;
+}

@@ -48,8 +48,8 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   Shell s;
   QQuickWindow* w = s.c().app->window();
   ASSERT_TRUE(s.c().app->show());
-  s.c().select(kMeeting);
-  s.c().open_speakers(kMeeting);
+  s.list().select(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   ASSERT_EQ(s.g().sheets->current, "speakers");
   QObject* sheet = loaded(w, "speakers_host");
   ASSERT_NE(sheet, nullptr);

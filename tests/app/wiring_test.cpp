@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/wiring.h"
+#include "app/model/words.h"
 #include "tests/app/support/app_fixture.h"
 
 TEST(ScreenWords, ButLastAndPushed) {
@@ -33,7 +33,7 @@ TEST(Wiring, MyActionsTickAndOpen) {
   EXPECT_EQ(s.g().my_actions->open_count, 1);
   emit s.g().my_actions->tick("missing", "a1", true);  // nothing written, still refreshed
 
-  s.c().seek(7);
+  s.note().seek(7);
   emit s.g().my_actions->open_recording(kMeeting, -1);  // no time: the jump stays
   EXPECT_EQ(s.g().app->jump_time, 7);
   emit s.g().my_actions->open_recording(kMeeting, 0);
@@ -42,7 +42,7 @@ TEST(Wiring, MyActionsTickAndOpen) {
 
 TEST(Wiring, ShowLogWithoutSelectionDoesNothing) {
   Shell s;
-  s.c().select(std::nullopt);
+  s.list().select(std::nullopt);
   testing::internal::CaptureStderr();
   emit s.g().processing->show_log();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -57,4 +57,28 @@ TEST(Wiring, HandlersDoNothingOnceTheControllerIsGone) {
   emit g.alert->confirm();
   EXPECT_TRUE(g.row_menu->entries(kMeeting).isEmpty());
   EXPECT_EQ(g.words->but_last("a b").toStdString(), "a");
+}
+
+TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
+  Shell s;
+  testing::internal::CaptureStderr();
+  s.c().show();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  struct Case {
+    std::function<void()> act;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[&] { emit s.g().app->add_recording(); }, "not built yet: the add sheet\n"},
+      {[&] { emit s.g().note->reprocess(); }, "not built yet: the redo sheet\n"},
+      {[&] { emit s.g().app->update_clicked(); }, "not built yet: the update sheet\n"},
+      {[&] { s.menu().row_menu_picked(kWaiting, "now"); }, "not built yet: Process Now\n"},
+      {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    c.act();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
 }

@@ -1,5 +1,4 @@
-#include "app/sheets.h"
-#include "app/util.h"
+#include "app/presenters/sheets.h"
 
 #include <cstdlib>
 #include <map>
@@ -7,7 +6,9 @@
 #include <QFile>
 #include <fmt/format.h>
 
+#include "app/controller.h"
 #include "app/desktop_trash.h"
+#include "app/not_built_yet.h"
 #include "app/model/filing.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
@@ -24,30 +25,7 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-std::string_view Sheet::key() const {
-  switch (value.index()) {
-    case 0: return "speakers";
-    case 1: return "reprocess";
-    case 2: return "add";
-    case 3:
-    case 4: return "delete";
-    default: return "update";
-  }
-}
-
-Screens Screens::make(const std::filesystem::path& library) {
-  Screens s;
-  s.dictionary = DictionaryScreen::make(library);
-  s.library = library;
-  return s;
-}
-
 namespace sheets {
-
-void show(const std::optional<Sheet>& sheet, const Screens& screens, Controller& c) {
-  PUT(c.g().sheets, current, sheet ? q(std::string(sheet->key())) : QString());
-  PUT(c.g().speakers, has_people, !screens.dictionary.people.empty());
-}
 
 SpeakerRow speaker_row(const speakers::Row& row) {
   SpeakerRow r;
@@ -117,6 +95,13 @@ void delete_recording(Controller& c, const std::string& id) {
 
 void delete_folder(Controller& c, const std::string& name) {
   if (!snapshot_variable_present()) {
+    // Rules for the folder go first: when folders.json cannot be read or
+    // written, the folder stays as it is, rules, recordings and all.
+    if (auto moved = folder_rules::move(c.library, name, std::nullopt); !moved) {
+      fmt::print(stderr, "Could not delete the folder {}: {:#}\n", name, moved.error());
+      c.say(fmt::format("Could not delete the folder “{}”: {:#}", name, moved.error()));
+      return;
+    }
     std::vector<std::string> ids;
     {
       auto v = c.view.read();
@@ -146,9 +131,6 @@ void delete_folder(Controller& c, const std::string& name) {
       v->prefs.set("folderIcons", std::move(icons));
       v->prefs.save();
     }
-    // Rules for the folder go with it; a folders.json that cannot be read or
-    // written is left as it is.
-    (void)folder_rules::move(c.library, name, std::nullopt);
   }
   {
     auto v = c.view.write();
@@ -161,52 +143,30 @@ void delete_folder(Controller& c, const std::string& name) {
 
 }  // namespace
 
-void connect(MainWindow& window, WeakController weak) {
-  SpeakersData* s = window.g.speakers;
-  AlertData* a = window.g.alert;
-  QObject::connect(s, &SpeakersData::rename, s, [weak](const QString& label, const QString& name) {
-    if (auto c = weak.lock()) edit_row(*c, label, [&](SpeakerRow& r) { r.name = name, r.confirmed = true; });
-  });
-  QObject::connect(s, &SpeakersData::toggle_confirmed, s, [weak](const QString& label) {
-    if (auto c = weak.lock()) edit_row(*c, label, [](SpeakerRow& r) { r.confirmed = !r.confirmed; });
-  });
-  QObject::connect(s, &SpeakersData::cancel, s, [weak] {
-    if (auto c = weak.lock()) c->close_sheet();
-  });
-  QObject::connect(s, &SpeakersData::save, s, [weak] {
-    if (auto c = weak.lock()) c->save_speakers();
-  });
-  QObject::connect(a, &AlertData::cancel, a, [weak] {
-    if (auto c = weak.lock()) c->close_sheet();
-  });
-  QObject::connect(a, &AlertData::confirm, a, [weak] {
-    if (auto c = weak.lock()) c->confirm();
-  });
-}
-
 bool step(Controller& c, std::string_view word, std::string_view argument) {
+  SheetsPresenter& sheet = c.presenter<SheetsPresenter>();
   std::optional<std::string> selected = c.view.read()->selected;
   if (word == "add") {
-    c.open_add();
+    sheet.open_add();
   } else if (word == "close") {
-    c.close_sheet();
+    sheet.close_sheet();
   } else if (word == "delete") {
-    if (selected) c.ask_delete(*selected);
+    if (selected) sheet.ask_delete(*selected);
   } else if (word == "speakers") {
-    if (selected) c.open_speakers(*selected);
+    if (selected) sheet.open_speakers(*selected);
   } else if (word == "confirm") {
     auto eq = argument.find('=');
     if (!selected || eq == std::string_view::npos) return true;
-    c.open_speakers(*selected);
+    sheet.open_speakers(*selected);
     QString label = q(std::string(argument.substr(0, eq)));
     QString name = q(std::string(argument.substr(eq + 1)));
     edit_row(c, label, [&](SpeakerRow& r) { r.name = name, r.confirmed = true; });
-    c.save_speakers();
+    sheet.save_speakers();
   } else if (word == "reprocess") {
     if (!argument.empty())
-      c.open_reprocess(std::string(argument));
+      sheet.open_reprocess(std::string(argument));
     else if (selected)
-      c.open_reprocess(*selected);
+      sheet.open_reprocess(*selected);
   } else {
     return false;
   }
@@ -215,70 +175,70 @@ bool step(Controller& c, std::string_view word, std::string_view argument) {
 
 }  // namespace sheets
 
-void Controller::close_sheet() {
-  view.write()->screens.sheet.reset();
-  show();
+void SheetsPresenter::close_sheet() {
+  c.view.write()->screens.sheet.reset();
+  c.show();
 }
 
-void Controller::ask_delete(const std::string& id) {
+void SheetsPresenter::ask_delete(const std::string& id) {
   {
-    auto v = view.read();
+    auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
-    PUT(g().alert, title, q(fmt::format("Delete “{}”?", Recording::title(*r))));
+    PUT(c.g().alert, title, q(fmt::format("Delete “{}”?", Recording::title(*r))));
     std::string message = r->is_memo()
                               ? "Its audio, ideas and things to do go to the Trash, where you can put them back."
                               : "Its audio, transcript, summary and actions go to the Trash, where you can put them back.";
     if (r->meta.source_path)
       message += " The original recording stays where it is and won't be processed again on its own.";
-    PUT(g().alert, message, q(message));
-    PUT(g().alert, confirm_label, QStringLiteral("Move to Trash"));
-    PUT(g().alert, destructive, true);
+    PUT(c.g().alert, message, q(message));
+    PUT(c.g().alert, confirm_label, QStringLiteral("Move to Trash"));
+    PUT(c.g().alert, destructive, true);
   }
-  view.write()->screens.sheet = Sheet{Sheet::DeleteRecording{id}};
-  show();
+  c.view.write()->screens.sheet = Sheet{Sheet::DeleteRecording{id}};
+  c.show();
 }
 
-void Controller::confirm() {
+void SheetsPresenter::confirm() {
   // The alert closes before anything else happens; a second confirmation
   // then finds no sheet and does nothing.
   std::optional<Sheet> sheet;
   {
-    auto v = view.write();
+    auto v = c.view.write();
     sheet = std::move(v->screens.sheet);
     v->screens.sheet.reset();
   }
-  show();
+  c.show();
   if (!sheet) return;
   if (auto* d = std::get_if<Sheet::DeleteRecording>(&sheet->value))
-    sheets::delete_recording(*this, d->recording);
+    sheets::delete_recording(c, d->recording);
   else if (auto* f = std::get_if<Sheet::DeleteFolder>(&sheet->value))
-    sheets::delete_folder(*this, f->folder);
+    sheets::delete_folder(c, f->folder);
 }
 
-void Controller::open_speakers(const std::string& id) {
+void SheetsPresenter::open_speakers(const std::string& id) {
   QVariantList rows;
   std::string title;
   {
-    auto v = view.read();
+    auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
     for (const auto& row : speakers::rows(Recording::speakers(*r), r->transcript ? &r->transcript->turns : nullptr))
       rows.push_back(QVariant::fromValue(sheets::speaker_row(row)));
     title = Recording::title(*r);
   }
-  PUT(g().speakers, title, q(title));
-  g().speakers->rows->set(std::move(rows));
-  PUT(g().speakers, saving, false);
-  view.write()->screens.sheet = Sheet{Sheet::Speakers{id, g().speakers->rows}};
-  show();
+  PUT(c.g().speakers, title, q(title));
+  c.g().speakers->rows->set(std::move(rows));
+  PUT(c.g().speakers, saving, false);
+  c.view.write()->screens.sheet = Sheet{Sheet::Speakers{id, c.g().speakers->rows}};
+  c.show();
 }
 
-void Controller::save_speakers() {
+void SheetsPresenter::save_speakers() {
   std::string id;
   std::map<std::string, std::pair<std::string, bool>> typed;
   {
-    auto v = view.read();
+    auto v = c.view.read();
     if (!v->screens.sheet) return;
     auto* s = std::get_if<Sheet::Speakers>(&v->screens.sheet->value);
     if (!s || !s->rows) return;
@@ -291,7 +251,7 @@ void Controller::save_speakers() {
   std::vector<speakers::Change> changes;
   std::filesystem::path folder;
   {
-    auto v = view.read();
+    auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
     folder = r->folder;
@@ -319,15 +279,49 @@ void Controller::save_speakers() {
     if (!saved) {
       failed = true;
       fmt::print(stderr, "Could not save the speakers: {:#}\n", saved.error());
-      say(fmt::format("Could not save the speakers: {:#}", saved.error()));
+      c.say(fmt::format("Could not save the speakers: {:#}", saved.error()));
     }
   }
-  reload(id);
+  c.reload(id);
   if (failed) {
     // The sheet stays open with the names as typed, so nothing is lost.
-    show();
+    c.show();
     return;
   }
-  view.write()->screens.sheet.reset();
-  show();
+  c.view.write()->screens.sheet.reset();
+  c.show();
+}
+
+void SheetsPresenter::show(const presenters::State& s, Globals& g) {
+  const std::optional<Sheet>& sheet = s.view.screens.sheet;
+  PUT(g.sheets, current, sheet ? q(std::string(sheet->key())) : QString());
+  PUT(g.speakers, has_people, !s.view.screens.dictionary.people.empty());
+  if (!sheet) return;
+  if (auto* r = std::get_if<Sheet::Reprocess>(&sheet->value)) {
+    if (s.view.find(r->recording)) show_reprocess(s, g);
+  } else if (std::holds_alternative<Sheet::Add>(sheet->value)) {
+    show_add(s, g);
+  }
+}
+
+void SheetsPresenter::connect(Globals& g) {
+  auto weak = self(this);
+  using presenters::bind;
+  SpeakersData* s = g.speakers;
+  AlertData* a = g.alert;
+  QObject::connect(s, &SpeakersData::rename, s, bind(weak, &SheetsPresenter::rename_speaker));
+  QObject::connect(s, &SpeakersData::toggle_confirmed, s, bind(weak, &SheetsPresenter::toggle_confirmed));
+  QObject::connect(s, &SpeakersData::cancel, s, bind(weak, &SheetsPresenter::close_sheet));
+  QObject::connect(s, &SpeakersData::save, s, bind(weak, &SheetsPresenter::save_speakers));
+  QObject::connect(a, &AlertData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
+  QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
+  QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
+}
+
+void SheetsPresenter::rename_speaker(const QString& label, const QString& name) {
+  sheets::edit_row(c, label, [&](SpeakerRow& r) { r.name = name, r.confirmed = true; });
+}
+
+void SheetsPresenter::toggle_confirmed(const QString& label) {
+  sheets::edit_row(c, label, [](SpeakerRow& r) { r.confirmed = !r.confirmed; });
 }

@@ -1,4 +1,4 @@
-#include "app/ui/frame/tray_icon.h"
+#include "app/ui/frame/tray.h"
 
 #include <QIcon>
 #include <QPixmap>

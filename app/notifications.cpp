@@ -1,8 +1,10 @@
-#include "app/notify_glue.h"
+#include "app/notifications.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "app/presenters/list.h"
+#include "app/presenters/updates.h"
 #include "app/ui/frame/notify_service.h"
 
 namespace notifications {
@@ -27,8 +29,8 @@ void connect(WeakController weak) {
       return std::any_of(view->recordings.begin(), view->recordings.end(),
                          [&](const Recording& r) { return r.meta.id == id; });
     };
-    a.open = [&](const std::string& id) { c->open(id, std::nullopt); };
-    a.check_for_updates = [&] { c->check_for_updates(); };
+    a.open = [&](const std::string& id) { c->presenter<ListPresenter>().open(id, std::nullopt); };
+    a.check_for_updates = [&] { c->presenter<UpdatesPresenter>().check_for_updates(); };
     clicked(identifier, a);
   };
 }

@@ -1,4 +1,4 @@
-#include "app/services.h"
+#include "app/updater.h"
 
 #include "platform/desktop_open.h"
 
@@ -9,5 +9,3 @@ Updater Updater::make(bool snapshot) {
   if (!snapshot && platform::installed_prefix()) u.installed = platform::version();
   return u;
 }
-
-void Updater::check(bool) {}

@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-#include "app/model/tray_menu.h"
+#include "app/model/tray.h"
 
 class TrayIcon : public QObject {
   Q_OBJECT

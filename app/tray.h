@@ -1,4 +1,4 @@
-// The tray icon beside the main window: made from the TrayData global,
+// The menu-bar icon beside the main window: made from the TrayData global,
 // answering its menu through the Controller.
 #pragma once
 
@@ -6,9 +6,17 @@
 
 #include <QImage>
 
-#include "app/controller.h"
-#include "app/model/tray_menu.h"
-#include "app/ui/frame/tray_icon.h"
+#include "app/model/tray.h"
+
+class Controller;
+class TrayIcon;
+struct Globals;
+class TrayData;
+
+// The menu-bar icon; made only outside snapshot mode.
+struct Tray {
+  std::shared_ptr<TrayIcon> icon;
+};
 
 namespace tray {
 
@@ -20,7 +28,7 @@ QImage image(bool recording, double level, double seconds);
 
 // Answers TrayData's callbacks: open brings the window forward, the
 // microphone choice goes on as the live panel's, quit ends the event loop.
-void connect(Globals& g, WeakController weak);
+void connect(Globals& g, std::weak_ptr<Controller> weak);
 
 // The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
 // following TrayData and reporting through it; none otherwise (closing the

@@ -1,4 +1,4 @@
-#include "app/note_view.h"
+#include "app/model/note.h"
 
 #include <cmath>
 

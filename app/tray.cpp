@@ -1,10 +1,12 @@
-#include "app/tray_glue.h"
+#include "app/tray.h"
 #include "app/util.h"
 
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/controller.h"
 #include "app/model/tray_picture.h"
+#include "app/ui/frame/tray.h"
 
 namespace tray {
 
@@ -33,9 +35,7 @@ QImage image(bool recording, double level, double seconds) {
 
 void connect(Globals& g, WeakController weak) {
   TrayData* d = g.tray;
-  QObject::connect(d, &TrayData::open, d, [weak] {
-    if (auto c = weak.lock()) c->bring_forward();
-  });
+  QObject::connect(d, &TrayData::open, d, presenters::bind(weak, &Controller::bring_forward));
   QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
   QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
 }

@@ -1,4 +1,4 @@
-#include "app/processing.h"
+#include "app/model/processing.h"
 
 #include "app/model/library_list.h"
 

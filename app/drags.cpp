@@ -1,5 +1,4 @@
-#include "app/drop_handlers.h"
-#include "app/util.h"
+#include "app/drags.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -55,13 +54,10 @@ void connect(MainWindow& window, WeakController weak, PutInLine put_in_line) {
   d->on_has_audio = [can_queue = bool(put_in_line)](const QVariant& data) {
     return can_queue && !drags::audio(paths_of(data)).empty();
   };
-  QObject::connect(d, &Drags::filed, d, [weak](const QString& folder, const QVariant& data) {
-    if (auto c = weak.lock()) file(*c, folder, data);
-  });
+  QObject::connect(d, &Drags::filed, d, presenters::bind(weak, &file));
   QObject::connect(d, &Drags::files_dropped, d, [weak, put_in_line](const QVariant& data) {
     auto files = drags::audio(paths_of(data));
-    auto c = weak.lock();
-    if (files.empty() || !c || !put_in_line) return;
+    if (files.empty() || weak.expired() || !put_in_line) return;
     std::vector<std::pair<std::string, std::optional<double>>> line;
     for (auto& f : files) line.emplace_back(std::move(f), std::nullopt);
     put_in_line(line);

@@ -1,5 +1,4 @@
-#include "app/menus.h"
-#include "app/util.h"
+#include "app/presenters/menus.h"
 
 #include <unistd.h>
 
@@ -8,9 +7,12 @@
 #include <QCoreApplication>
 #include <fmt/format.h>
 
+#include "app/controller.h"
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
-#include "app/ui/frame/update_item.h"
+#include "app/presenters/note.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updates.h"
 #include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
@@ -27,102 +29,87 @@ std::string rate_text(float rate) {
 
 }  // namespace
 
-void Controller::show_menu() {
-  CallsState::Phase phase = calls.read()->phase;
-  PUT(g().menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
-  PUT(g().menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
+void MenuPresenter::show(const presenters::State& s, Globals& g) {
+  CallsState::Phase phase = s.calls.phase;
+  PUT(g.menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
+  PUT(g.menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
 
-  std::set<std::string> running = importers.read()->running;
-  PUT(g().menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
-  PUT(g().menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
+  const std::set<std::string>& running = s.importers.running;
+  PUT(g.menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
+  PUT(g.menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
 
-  std::optional<Recording> selected;
-  {
-    auto v = view.read();
-    if (v->selected)
-      if (const Recording* r = v->find(*v->selected)) selected = Recording::clone(*r);
-  }
-  {
-    auto n = note.read();
-    bool play = selected && n->player.has_audio && n->player.id == selected->meta.id;
-    PUT(g().menu, play_enabled, play);
-    PUT(g().menu, playing, play && n->player.playing);
-    PUT(g().menu, speed_title, q("Speed " + rate_text(n->player.rate) + "×"));
-  }
+  const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
+  const Player& player = s.note.player;
+  bool play = selected && player.has_audio && player.id == selected->meta.id;
+  PUT(g.menu, play_enabled, play);
+  PUT(g.menu, playing, play && player.playing);
+  PUT(g.menu, speed_title, q("Speed " + rate_text(player.rate) + "×"));
   bool memo = selected && selected->is_memo();
   RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
-  PUT(g().menu, move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
-  PUT(g().menu, move_enabled, selected && state == RunState::Done);
-  PUT(g().menu, speakers_enabled, selected && !memo && selected->transcript.has_value());
-  PUT(g().menu, finder_enabled, selected.has_value());
-  PUT(g().menu, delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
-  PUT(g().menu, delete_enabled, selected && state != RunState::Processing);
-  PUT(g().menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
+  PUT(g.menu, move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g.menu, move_enabled, selected && state == RunState::Done);
+  PUT(g.menu, speakers_enabled, selected && !memo && selected->transcript.has_value());
+  PUT(g.menu, finder_enabled, selected != nullptr);
+  PUT(g.menu, delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g.menu, delete_enabled, selected && state != RunState::Processing);
+  PUT(g.menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
   if (!snapshot_variable_present())
-    QTimer::singleShot(50, [weak = me] {
-      if (auto c = weak.lock()) c->keep_update_item();
-    });
+    QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdatesPresenter>()), &UpdatesPresenter::keep_update_item));
 }
 
-void Controller::keep_update_item() {
-  update_item::keep(app->window(), [weak = me] {
-    if (auto c = weak.lock()) c->check_for_updates();
-  });
-}
-
-void Controller::row_menu_picked(const std::string& id, const std::string& key) {
+void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {
   fs::path folder;
   {
-    auto v = view.read();
+    auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
     folder = r->folder;
   }
   bool snap = snapshot_variable_present();
   if (key == "kind=memo" || key == "kind=conversation") {
-    view.write()->selected = id;
+    c.view.write()->selected = id;
     menu_picked("kind", key.substr(5));
   } else if (key == "none") {
-    view.write()->selected = id;
+    c.view.write()->selected = id;
     menu_picked("folder", "none");
   } else if (key.starts_with("folder=")) {
-    view.write()->selected = id;
+    c.view.write()->selected = id;
     menu_picked("folder", key);
   } else if (key == "now") {
-    if (!snap) queue_changed(process_now(id));
+    if (!snap) c.queue_changed(process_now(id));
   } else if (key == "finder") {
     if (!snap) (void)platform::reveal(folder.string());
   } else if (key == "delete") {
-    ask_delete(id);
+    c.presenter<SheetsPresenter>().ask_delete(id);
   } else if (key == "speakers") {
-    open_speakers(id);
+    c.presenter<SheetsPresenter>().open_speakers(id);
   } else if (key == "reviewed" || key == "unreviewed") {
     if (snap) return;
     {
-      auto v = view.write();
+      auto v = c.view.write();
       Recording* r = v->find(id);
       if (!r) return;
       if (auto saved = state_file::set_reviewed(*r, key == "reviewed"); !saved)
         fmt::print(stderr, "Could not save: {:#}\n", saved.error());
     }
-    show();
+    c.show();
   }
 }
 
-void Controller::menu_item_picked(const std::string& id) {
-  std::optional<std::string> selected = view.read()->selected;
+void MenuPresenter::menu_item_picked(const std::string& id) {
+  std::optional<std::string> selected = c.view.read()->selected;
   if (id == "quit") {
     QCoreApplication::quit();
   } else if (id == "delete") {
-    if (selected) ask_delete(*selected);
+    if (selected) c.presenter<SheetsPresenter>().ask_delete(*selected);
   } else if (id == "speakers") {
-    if (selected) open_speakers(*selected);
+    if (selected) c.presenter<SheetsPresenter>().open_speakers(*selected);
   } else if (id == "move") {
     if (!selected) return;
     bool memo = false;
     {
-      auto v = view.read();
+      auto v = c.view.read();
       const Recording* r = v->find(*selected);
       memo = r && r->is_memo();
     }
@@ -130,18 +117,18 @@ void Controller::menu_item_picked(const std::string& id) {
   } else if (id == "finder") {
     if (selected) row_menu_picked(*selected, "finder");
   } else if (id == "play") {
-    toggle_play();
+    c.presenter<NotePresenter>().toggle_play();
   } else if (id == "add") {
-    open_add();
+    c.presenter<SheetsPresenter>().open_add();
   } else if (id == "speed") {
     {
-      auto n = note.write();
+      auto n = c.note.write();
       float r = n->player.rate;
       n->player.rate = r < 1 ? 1 : r < 1.25f ? 1.25f : r < 1.5f ? 1.5f : r < 2 ? 2 : 0.75f;
     }
-    show_menu();
+    c.show_only<MenuPresenter>();
   } else if (id == "updates") {
-    check_for_updates();
+    c.presenter<UpdatesPresenter>().check_for_updates();
   } else if (id == "acknowledgements") {
     if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
   } else {
@@ -149,26 +136,26 @@ void Controller::menu_item_picked(const std::string& id) {
   }
 }
 
-void Controller::menu_picked(const std::string& menu, const std::string& value) {
-  std::optional<std::string> id = view.read()->selected;
+void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
+  std::optional<std::string> id = c.view.read()->selected;
   if (!id) return;
   if (menu == "kind" && (value == "memo" || value == "conversation")) {
     bool to_memo = value == "memo";
-    std::optional<std::string> next = view.read()->neighbour(*id);
+    std::optional<std::string> next = c.view.read()->neighbour(*id);
     {
-      auto v = view.write();
+      auto v = c.view.write();
       Recording* r = v->find(*id);
       if (!r || !filing::can_move(*r, to_memo)) return;
-      if (snapshot) {
+      if (c.snapshot) {
         r->meta.kind = value;
       } else if (auto moved = filing::move_kind(*r, to_memo); !moved) {
         fmt::print(stderr, "Could not move {}: {:#}\n", *id, moved.error());
       }
     }
-    if (!snapshot) reload(*id);
-    queue_changed(queue::Changed{{*id}, false});
+    if (!c.snapshot) c.reload(*id);
+    c.queue_changed(queue::Changed{{*id}, false});
     {
-      auto v = view.write();
+      auto v = c.view.write();
       bool listed = false;
       for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search))
         if (r->meta.id == *id) listed = true;
@@ -178,7 +165,7 @@ void Controller::menu_picked(const std::string& menu, const std::string& value) 
       }
     }
   } else if (menu == "folder") {
-    auto v = view.write();
+    auto v = c.view.write();
     Recording* r = v->find(*id);
     if (!r) return;
     std::optional<std::string> folder;
@@ -186,19 +173,10 @@ void Controller::menu_picked(const std::string& menu, const std::string& value) 
     if (auto filed = filing::set_folder(*r, folder); !filed)
       fmt::print(stderr, "Could not file {}: {:#}\n", *id, filed.error());
   }
-  show();
+  c.show();
 }
 
 namespace app_menu {
-
-void connect(MainWindow& window, WeakController weak) {
-  AppMenu* m = window.g.menu;
-  QObject::connect(m, &AppMenu::picked, m, [weak](const QString& id) {
-    QTimer::singleShot(0, [weak, id = id.toStdString()] {
-      if (auto c = weak.lock()) c->menu_item_picked(id);
-    });
-  });
-}
 
 std::optional<fs::path> acknowledgements() {
   auto prefix = platform::installed_prefix();
@@ -254,43 +232,38 @@ MenuEntry delete_entry(const Recording& r) {
   return entry(processing ? "" : "delete", r.is_memo() ? "Delete Memo…" : "Delete Conversation…");
 }
 
-namespace {
+}  // namespace row_menu
 
-// A copy of the loaded recording with the id, taken under shared use.
-std::optional<Recording> copy_of(const WeakController& weak, const QString& id) {
-  auto c = weak.lock();
-  if (!c) return std::nullopt;
-  auto v = c->view.read();
-  const Recording* r = v->find(id.toStdString());
-  if (!r) return std::nullopt;
-  return Recording::clone(*r);
+void MenuPresenter::connect(Globals& g) {
+  auto weak = self(this);
+  AppMenu* a = g.menu;
+  QObject::connect(a, &AppMenu::picked, a, presenters::bind(weak, &MenuPresenter::picked));
+
+  // The row menu asks for one recording's entries while it opens.
+  RowMenu* m = g.row_menu;
+  auto with = [weak](auto answer, auto none) {
+    return [weak, answer, none](const QString& id) {
+      auto p = weak.lock();
+      if (!p) return none();
+      auto v = p->c.view.read();
+      const Recording* r = v->find(id.toStdString());
+      return r ? answer(*r, *v) : none();
+    };
+  };
+  m->on_kind = with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::kind(r)); },
+                    [] { return QVariant::fromValue(row_menu::entry("", "Move to Memos")); });
+  m->on_folders = with([](const Recording& r, const view::State& v) { return row_menu::folders(r, v); },
+                       [] { return QVariantList(); });
+  m->on_entries = with([](const Recording& r, const view::State&) { return row_menu::entries(r); },
+                       [] { return QVariantList(); });
+  m->on_delete_entry =
+      with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
+           [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
+  QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
 }
 
-}  // namespace
-
-void connect(MainWindow& window, WeakController weak) {
-  RowMenu* m = window.g.row_menu;
-  m->on_kind = [weak](const QString& id) {
-    auto r = copy_of(weak, id);
-    return QVariant::fromValue(r ? kind(*r) : entry("", "Move to Memos"));
-  };
-  m->on_folders = [weak](const QString& id) {
-    auto r = copy_of(weak, id);
-    auto c = weak.lock();
-    if (!r || !c) return QVariantList();
-    return folders(*r, *c->view.read());
-  };
-  m->on_entries = [weak](const QString& id) {
-    auto r = copy_of(weak, id);
-    return r ? entries(*r) : QVariantList();
-  };
-  m->on_delete_entry = [weak](const QString& id) {
-    auto r = copy_of(weak, id);
-    return QVariant::fromValue(r ? delete_entry(*r) : entry("", "Delete Conversation…"));
-  };
-  QObject::connect(m, &RowMenu::picked, m, [weak](const QString& id, const QString& key) {
-    if (auto c = weak.lock()) c->row_menu_picked(id.toStdString(), key.toStdString());
+void MenuPresenter::picked(const std::string& id) {
+  QTimer::singleShot(0, [weak = self(this), id] {
+    if (auto p = weak.lock()) p->menu_item_picked(id);
   });
 }
-
-}  // namespace row_menu

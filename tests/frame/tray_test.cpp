@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/frame/tray_icon.h"
+#include "app/ui/frame/tray.h"
 
 namespace {
 int argc = 1;
@@ -89,7 +89,7 @@ TEST_F(TrayFixture, MicrophoneSubmenu) {
   EXPECT_FALSE(acts[2]->isChecked() && acts[0]->isChecked() == false);
 }
 
-#include "app/tray_glue.h"
+#include "app/tray.h"
 
 TEST_F(TrayFixture, PictureAsImage) {
   QImage idle = tray::image(false, 0, 0);

@@ -1,4 +1,4 @@
-#include "app/model/tray_menu.h"
+#include "app/model/tray.h"
 
 namespace tray {
 

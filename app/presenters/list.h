@@ -1,0 +1,28 @@
+// The sidebar and the recordings list: counts, folders, the list's header,
+// rows and empty state, the processing box, the selection and the folder
+// page's flag; picking in the sidebar, selecting, searching, opening.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/presenters/presenter.h"
+
+class ListPresenter : public presenters::Presenter {
+ public:
+  using Presenter::Presenter;
+
+  void show(const presenters::State& s, Globals& g) override;
+  void connect(Globals& g) override;
+
+  void select(std::optional<std::string> id);
+  void search(const std::string& text);
+  void pick_sidebar(std::string_view key);
+  // Shows the recording in its sidebar group without a search, jumping to
+  // the start of the turn at the time when one is given.
+  void open(const std::string& id, std::optional<double> seconds);
+  void open_folder_page(const std::string& name);
+  // Opens the selected recording's run.log.
+  void show_log();
+};
