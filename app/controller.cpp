@@ -46,14 +46,18 @@ void Controller::show() {
   });
 }
 
+const library::Counts& presenters::State::counts() const {
+  if (!counts_) counts_ = std::make_shared<const library::Counts>(library::counts(view.recordings));
+  return *counts_;
+}
+
 void Controller::show_with(const std::function<void(const presenters::State&)>& fill) {
   auto v = view.read();
   auto n = note.read();
   auto u = updater.read();
   auto k = calls.read();
   auto i = importers.read();
-  library::Counts counts = library::counts(v->recordings);
-  fill(presenters::State{*v, *n, *u, *k, *i, counts});
+  fill(presenters::State{*v, *n, *u, *k, *i});
 }
 
 void Controller::reload(const std::string& id) {

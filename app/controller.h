@@ -98,11 +98,13 @@ class Controller {
   // records is stopped and put in line (or its side files stay).
   void before_quit();
 
+  // Calls fill with the state read for one refresh.
+  void show_with(const std::function<void(const presenters::State&)>& fill);
+
   ~Controller();
 
  private:
   explicit Controller(Parts parts);
-  void show_with(const std::function<void(const presenters::State&)>& fill);
 
   std::vector<std::unique_ptr<presenters::Presenter>> presenters_;
 };

@@ -34,7 +34,7 @@ void ActionsPresenter::show(const presenters::State& s, Globals& g) {
   }
   g.my_actions->lines->set(std::move(lines));
   // The count of open actions is the sum of each recording's open actions.
-  PUT(g.my_actions, open_count, int(s.counts.open_actions));
+  PUT(g.my_actions, open_count, int(s.counts().open_actions));
   PUT(g.my_actions, show_done, v.screens.show_done);
 }
 

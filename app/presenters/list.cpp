@@ -18,14 +18,18 @@ std::string folder_icon(const Prefs& prefs, const std::string& name) {
 }  // namespace
 
 void ListPresenter::show(const presenters::State& s, Globals& g) {
+  show_sidebar(s, g);
+  show_rows(s, g);
+  show_header(s, g);
+}
+
+void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const Prefs& prefs = v.prefs;
   const library::Sidebar& sidebar = v.sidebar;
-  const std::string& search = v.search;
+  const library::Counts& counts = s.counts();
   App* app = g.app;
-  const library::Counts& counts = s.counts;
-  moment::Date today = moment::today();
   PUT(app, sidebar_key, q(sidebar.key()));
   PUT(app, memo_count, int(counts.memos));
   PUT(app, action_count, int(counts.open_actions));
@@ -44,27 +48,15 @@ void ListPresenter::show(const presenters::State& s, Globals& g) {
     folders.push_back(QVariant::fromValue(item));
   }
   app->folders->set(std::move(folders));
+}
 
-  std::string icon, title, subtitle;
-  switch (sidebar.kind) {
-    case library::Sidebar::Memos:
-      icon = "mic.fill", title = "Memos", subtitle = "you, yourself and you";
-      break;
-    case library::Sidebar::Review:
-      icon = "questionmark.circle.fill", title = "To review";
-      subtitle = counts.to_review ? fmt::format("{} to look at", counts.to_review) : "all clear";
-      break;
-    case library::Sidebar::Queue:
-      icon = "tray.and.arrow.down.fill", title = "Import queue";
-      subtitle = fmt::format("{} in line", counts.in_line);
-      break;
-    case library::Sidebar::Folder:
-      icon = folder_icon(prefs, sidebar.name) + ".fill", title = sidebar.name;
-      break;
-    default:
-      icon = "bubble.left.and.bubble.right.fill", title = "Conversations", subtitle = "you and the others";
-  }
-
+void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
+  const view::State& v = s.view;
+  const auto& recordings = v.recordings;
+  const library::Sidebar& sidebar = v.sidebar;
+  const std::string& search = v.search;
+  App* app = g.app;
+  moment::Date today = moment::today();
   auto listed = library::listed(recordings, sidebar, search);
   std::unordered_map<std::string_view, std::size_t> waiting;
   for (const Recording* r : library::queue(recordings))
@@ -149,6 +141,33 @@ void ListPresenter::show(const presenters::State& s, Globals& g) {
   PUT(app, empty_title, q(empty_title));
   PUT(app, empty_body, q(empty_body));
   PUT(app, empty_icon, q(empty_icon));
+}
+
+void ListPresenter::show_header(const presenters::State& s, Globals& g) {
+  const view::State& v = s.view;
+  const Prefs& prefs = v.prefs;
+  const library::Sidebar& sidebar = v.sidebar;
+  const library::Counts& counts = s.counts();
+  App* app = g.app;
+  std::string icon, title, subtitle;
+  switch (sidebar.kind) {
+    case library::Sidebar::Memos:
+      icon = "mic.fill", title = "Memos", subtitle = "you, yourself and you";
+      break;
+    case library::Sidebar::Review:
+      icon = "questionmark.circle.fill", title = "To review";
+      subtitle = counts.to_review ? fmt::format("{} to look at", counts.to_review) : "all clear";
+      break;
+    case library::Sidebar::Queue:
+      icon = "tray.and.arrow.down.fill", title = "Import queue";
+      subtitle = fmt::format("{} in line", counts.in_line);
+      break;
+    case library::Sidebar::Folder:
+      icon = folder_icon(prefs, sidebar.name) + ".fill", title = sidebar.name;
+      break;
+    default:
+      icon = "bubble.left.and.bubble.right.fill", title = "Conversations", subtitle = "you and the others";
+  }
 
   PUT(app, list_is_folder, sidebar.kind == library::Sidebar::Folder);
   bool on_queue = sidebar.kind == library::Sidebar::Queue;
@@ -166,7 +185,7 @@ void ListPresenter::show(const presenters::State& s, Globals& g) {
   PUT(app, list_title, q(title));
   PUT(app, list_subtitle, q(subtitle));
 
-  auto card = processing::card(recordings, prefs.queue_paused, moment::now());
+  auto card = processing::card(v.recordings, prefs.queue_paused, moment::now());
   PUT(app, processing_title, q(card ? card->title : std::string()));
   PUT(app, processing_step, q(card ? card->step : std::string()));
   PUT(app, processing_detail, q(card ? card->detail : std::string()));
@@ -199,7 +218,8 @@ void ListPresenter::select(std::optional<std::string> id) {
 void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
   PUT(c.g().app, search_text, q(text));
-  c.show();
+  // The search changes the rows and the empty state only.
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
 }
 
 void ListPresenter::pick_sidebar(std::string_view key) {

@@ -25,4 +25,13 @@ class ListPresenter : public presenters::Presenter {
   void open_folder_page(const std::string& name);
   // Opens the selected recording's run.log.
   void show_log();
+
+ private:
+  // The sidebar's counts and folders.
+  void show_sidebar(const presenters::State& s, Globals& g);
+  // The rows and the empty state: all that the search changes.
+  void show_rows(const presenters::State& s, Globals& g);
+  // The list's header and action, the processing box, the selection and the
+  // folder page's flag.
+  void show_header(const presenters::State& s, Globals& g);
 };

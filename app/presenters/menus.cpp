@@ -263,7 +263,7 @@ void MenuPresenter::connect(Globals& g) {
 }
 
 void MenuPresenter::picked(const std::string& id) {
-  QTimer::singleShot(0, [weak = self(this), id] {
-    if (auto p = weak.lock()) p->menu_item_picked(id);
+  QTimer::singleShot(0, [call = presenters::bind(self(this), &MenuPresenter::menu_item_picked), id = q(id)] {
+    call(id);
   });
 }

@@ -31,13 +31,20 @@ namespace presenters {
 
 // What the presenters show from, read once for one refresh.
 struct State {
+  State(const view::State& v, const NoteView& n, const Updater& u, const CallsState& k, const Importers& i)
+      : view(v), note(n), updater(u), calls(k), importers(i) {}
+
   const view::State& view;
   const NoteView& note;
   const Updater& updater;
   const CallsState& calls;
   const Importers& importers;
-  // The sidebar's counts of the loaded recordings.
-  const library::Counts& counts;
+
+  // The sidebar's counts of the loaded recordings, made on first use.
+  const library::Counts& counts() const;
+
+ private:
+  mutable std::shared_ptr<const library::Counts> counts_;
 };
 
 class Presenter {
