@@ -1,8 +1,11 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/presenters/sheets.h"
 #include "tests/app/support/app_fixture.h"
+
+using ::testing::ElementsAre;
 
 namespace fs = std::filesystem;
 
@@ -249,4 +252,42 @@ TEST(Sheets, ADictionaryThatDoesNotParseIsAnErrorAndStaysAsItIs) {
   ASSERT_TRUE(none) << none.error().full();
   EXPECT_TRUE(none->people.empty());
   EXPECT_FALSE(Screens::make(empty.path()).dictionary.error);
+}
+
+TEST(Sheets, DeletingAMiddleRowOfTheQueueSelectsTheNextInQueueOrder) {
+  Shell s;
+  // Five more in line, queued in an order that is neither their recording
+  // order nor the order of their ids.
+  const std::pair<const char*, const char*> waiting[] = {
+      {"20261201-100000", "2026-12-31T10:05:00+01:00"}, {"20261202-100000", "2026-12-31T10:01:00+01:00"},
+      {"20261203-100000", "2026-12-31T10:04:00+01:00"}, {"20261204-100000", "2026-12-31T10:02:00+01:00"},
+      {"20261205-100000", "2026-12-31T10:03:00+01:00"},
+  };
+  for (auto [id, queued] : waiting)
+    s.dir().write(fmt::format("data/{}/meta.json", id),
+                  fmt::format(R"({{"id": "{}", "title": "In line {}", "recorded_at": "{}-{}-{}T10:00:00+01:00",
+ "duration": 60, "source": "file", "status": "waiting", "queued_at": "{}"}})",
+                              id, id, std::string_view(id).substr(0, 4), std::string_view(id).substr(4, 2),
+                              std::string_view(id).substr(6, 2), queued));
+  s.c().queue_changed(queue::Changed{{}, true});
+  s.list().pick_sidebar("queue");
+  // Processing first, then by the time each was queued.
+  EXPECT_THAT(s.row_ids(), ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261205-100000",
+                                       "20261203-100000", "20261201-100000"));
+
+  s.list().select("20261205-100000");
+  s.sheets().ask_delete("20261205-100000");
+  emit s.g().alert->confirm();
+  EXPECT_FALSE(fs::exists(s.library() / "20261205-100000"));
+  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");  // the next in line, not the next by date
+  EXPECT_THAT(s.row_ids(), ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000",
+                                       "20261201-100000"));
+
+  // The last row: the one before it.
+  s.list().select("20261201-100000");
+  s.sheets().ask_delete("20261201-100000");
+  emit s.g().alert->confirm();
+  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");
+  EXPECT_THAT(s.row_ids(),
+              ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000"));
 }
