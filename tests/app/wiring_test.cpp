@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "app/model/words.h"
+#include "app/presenters/presenter.h"
 #include "tests/app/support/app_fixture.h"
 
 TEST(ScreenWords, ButLastAndPushed) {
@@ -81,4 +84,46 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
     c.act();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
   }
+}
+
+namespace {
+
+struct Target {
+  std::vector<std::string> seen;
+  void text(const std::string& s) { seen.push_back("text " + s); }
+  void maybe(std::optional<std::string> s) { seen.push_back(s ? "some " + *s : "none"); }
+  void view_and_number(std::string_view s, double d) { seen.push_back(fmt::format("{} {}", s, d)); }
+  void nothing() { seen.push_back("nothing"); }
+};
+
+void free_call(Target& t, const QString& s) { t.seen.push_back("free " + s.toStdString()); }
+
+}  // namespace
+
+TEST(Wiring, BindConvertsTheSignalsArgumentsAndStopsOnceTheTargetIsGone) {
+  auto t = std::make_shared<Target>();
+  std::weak_ptr<Target> weak = t;
+  auto text = presenters::bind(weak, &Target::text);
+  auto maybe = presenters::bind(weak, &Target::maybe);
+  auto both = presenters::bind(weak, &Target::view_and_number);
+  auto nothing = presenters::bind(weak, &Target::nothing);
+  auto free = presenters::bind(weak, &free_call);
+  text(QStringLiteral("é"));
+  maybe(QString());
+  maybe(QStringLiteral("x"));
+  both(QStringLiteral("at"), 2.5);
+  nothing();
+  free(QStringLiteral("f"));
+  EXPECT_THAT(t->seen, testing::ElementsAre("text é", "none", "some x", "at 2.5", "nothing", "free f"));
+
+  // Connected to a signal as the presenters connect them.
+  QObject sender;
+  QObject::connect(&sender, &QObject::objectNameChanged, &sender, text);
+  sender.setObjectName("named");
+  EXPECT_EQ(t->seen.back(), "text named");
+
+  t.reset();
+  text(QStringLiteral("late"));  // nothing happens, nothing is touched
+  sender.setObjectName("again");
+  EXPECT_TRUE(weak.expired());
 }
