@@ -31,11 +31,12 @@ Controller::~Controller() {
   follow_models.stop();
 }
 
-std::shared_ptr<Controller> Controller::make(Parts parts) {
+Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
   std::shared_ptr<Controller> c(new Controller(std::move(parts)));
   c->me = c;
   c->presenters_ = presenters::all(*c);
-  for (auto& p : c->presenters_) p->connect(c->g());
+  for (auto& p : c->presenters_)
+    if (auto bound = p->connect(c->g()); !bound) return std::move(bound.error()).context("binding the screens");
   QObject::connect(c->g().toast, &Toast::dismissed, c->g().toast, [toast = c->g().toast] { PUT(toast, text, QString()); });
   return c;
 }

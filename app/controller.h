@@ -38,7 +38,7 @@ class Controller {
 
   // Makes the Controller with a weak handle to itself, its presenters and
   // their bindings.
-  static std::shared_ptr<Controller> make(Parts parts);
+  static Result<std::shared_ptr<Controller>> make(Parts parts);
 
   // Members in declaration order.
   std::unique_ptr<MainWindow> app;

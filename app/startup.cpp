@@ -175,8 +175,10 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   note.split = state.prefs.note_split;
   note.scrollbar_width = scrollbar_width;
 
-  std::shared_ptr<Controller> c = Controller::make(
+  auto controller = Controller::make(
       Controller::Parts{std::move(window), std::move(state), std::move(note), library, snapshot});
+  if (!controller) return std::move(controller.error());
+  std::shared_ptr<Controller> c = std::move(*controller);
   WeakController weak = c;
 
   c->updater.write()->idle = [weak] {

@@ -48,6 +48,7 @@ Globals Globals::of(QQmlEngine& engine) {
   g.words = instance<Words>(engine, uri, "Words");
   g.icons = instance<Icons>(engine, "Kavro.Foundation", "Icons");
   g.theme = instance<Theme>(engine, "Kavro.Foundation", "Theme");
+  g.engine = &engine;
   return g;
 }
 

@@ -65,6 +65,7 @@ struct Globals {
   Words* words = nullptr;
   Icons* icons = nullptr;
   Theme* theme = nullptr;
+  QQmlEngine* engine = nullptr;
 
   // The engine's own instances (made on first use), looked up by their QML
   // names; a name that is not registered gives a null pointer.
@@ -72,6 +73,13 @@ struct Globals {
   // The names of the members that are null, joined by ", "; empty when
   // every global is there.
   std::string missing() const;
+  // Any global of Kavro.Window by its type (its QML name is its class name),
+  // for a screen whose global has no member above; null when absent.
+  template <class T>
+  T* find() const {
+    int id = engine ? qmlTypeId("Kavro.Window", 1, 0, T::staticMetaObject.className()) : -1;
+    return id < 0 ? nullptr : engine->singletonInstance<T*>(id);
+  }
 };
 
 class MainWindow {

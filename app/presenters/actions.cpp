@@ -38,12 +38,13 @@ void ActionsPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.my_actions, show_done, v.screens.show_done);
 }
 
-void ActionsPresenter::connect(Globals& g) {
+Result<> ActionsPresenter::connect(Globals& g) {
   auto weak = self(this);
   MyActions* m = g.my_actions;
   QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &ActionsPresenter::toggle_show_done));
   QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &ActionsPresenter::tick));
   QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &ActionsPresenter::open_at));
+  return {};
 }
 
 void ActionsPresenter::toggle_show_done() {

@@ -14,7 +14,7 @@ class ActionsPresenter : public presenters::Presenter {
   using Presenter::Presenter;
 
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   void toggle_show_done();
   void tick(const std::string& recording, const std::string& key, bool done);

@@ -197,13 +197,14 @@ void ListPresenter::show_header(const presenters::State& s, Globals& g) {
                                  sidebar.name == *v.screens.edited_folder);
 }
 
-void ListPresenter::connect(Globals& g) {
+Result<> ListPresenter::connect(Globals& g) {
   auto weak = self(this);
   QObject::connect(g.app, &App::sidebar_picked, g.app, presenters::bind(weak, &ListPresenter::pick_sidebar));
   QObject::connect(g.app, &App::recording_picked, g.app, presenters::bind(weak, &ListPresenter::select));
   QObject::connect(g.app, &App::search_edited, g.app, presenters::bind(weak, &ListPresenter::search));
   QObject::connect(g.processing, &ProcessingData::show_log, g.processing,
                    presenters::bind(weak, &ListPresenter::show_log));
+  return {};
 }
 
 void ListPresenter::select(std::optional<std::string> id) {

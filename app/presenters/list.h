@@ -14,7 +14,7 @@ class ListPresenter : public presenters::Presenter {
   using Presenter::Presenter;
 
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   void select(std::optional<std::string> id);
   void search(const std::string& text);

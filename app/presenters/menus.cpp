@@ -234,7 +234,7 @@ MenuEntry delete_entry(const Recording& r) {
 
 }  // namespace row_menu
 
-void MenuPresenter::connect(Globals& g) {
+Result<> MenuPresenter::connect(Globals& g) {
   auto weak = self(this);
   AppMenu* a = g.menu;
   QObject::connect(a, &AppMenu::picked, a, presenters::bind(weak, &MenuPresenter::picked));
@@ -260,6 +260,7 @@ void MenuPresenter::connect(Globals& g) {
       with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
            [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
   QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
+  return {};
 }
 
 void MenuPresenter::picked(const std::string& id) {

@@ -17,7 +17,7 @@ class MenuPresenter : public presenters::Presenter {
   using Presenter::Presenter;
 
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   // A menu-bar choice, carried out on the next turn of the event loop after
   // the menu's own handling has returned.

@@ -24,10 +24,11 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.note, empty_title, loaded ? QString() : QStringLiteral("No recording selected"));
 }
 
-void NotePresenter::connect(Globals& g) {
+Result<> NotePresenter::connect(Globals& g) {
   g.words->on_but_last = [](const QString& t) { return q(words::but_last(t.toStdString())); };
   g.words->on_pushed = [](const QString& t) { return q(words::pushed(t.toStdString())); };
   QObject::connect(g.note, &Note::reprocess, g.note, presenters::bind(self(this), &NotePresenter::reprocess));
+  return {};
 }
 
 void NotePresenter::seek(double seconds) {

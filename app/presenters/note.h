@@ -12,7 +12,7 @@ class NotePresenter : public presenters::Presenter {
   using Presenter::Presenter;
 
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   // Moves the jump time and the play head.
   void seek(double seconds);

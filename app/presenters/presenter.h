@@ -13,9 +13,10 @@
 #include <QVariant>
 
 #include "app/util.h"
+#include "app/window.h"
+#include "core/error.h"
 
 class Controller;
-struct Globals;
 struct NoteView;
 struct Updater;
 struct CallsState;
@@ -56,8 +57,9 @@ class Presenter {
 
   // Fills the group's globals; writes only members whose value differs.
   virtual void show(const State& state, Globals& g) = 0;
-  // Binds the group's intents; called once, before the first refresh.
-  virtual void connect(Globals&) {}
+  // Binds the group's intents; called once, before the first refresh. Fails
+  // when a global the group needs is missing (see global()).
+  virtual Result<> connect(Globals&) { return {}; }
 
  protected:
   // A handle to this presenter that is empty once the Controller is gone.
@@ -66,6 +68,13 @@ class Presenter {
 
   Controller& c;
 };
+
+// The window's global of the type, or an error naming it.
+template <class T>
+Result<T*> global(const Globals& g) {
+  if (T* found = g.find<T>()) return found;
+  return Error::msg("no interface global {} in the window's engine", T::staticMetaObject.className());
+}
 
 // How a handler's argument arrives from a signal (Qt type) and becomes the
 // parameter's type. Texts come as QString; an empty text is no value for an

@@ -304,7 +304,7 @@ void SheetsPresenter::show(const presenters::State& s, Globals& g) {
   }
 }
 
-void SheetsPresenter::connect(Globals& g) {
+Result<> SheetsPresenter::connect(Globals& g) {
   auto weak = self(this);
   using presenters::bind;
   SpeakersData* s = g.speakers;
@@ -316,6 +316,7 @@ void SheetsPresenter::connect(Globals& g) {
   QObject::connect(a, &AlertData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
   QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
+  return {};
 }
 
 void SheetsPresenter::rename_speaker(const QString& label, const QString& name) {

@@ -19,7 +19,7 @@ class SheetsPresenter : public presenters::Presenter {
   // Sets Sheets.current and SpeakersData.has_people, and the open sheet's own
   // globals.
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   void ask_delete(const std::string& id);
   // Carries out the alert's action; the alert closes first.

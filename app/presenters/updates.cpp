@@ -8,8 +8,9 @@ void UpdatesPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.app, update_version, q(u.announce ? *u.announce : u.release ? *u.release : std::string()));
 }
 
-void UpdatesPresenter::connect(Globals& g) {
+Result<> UpdatesPresenter::connect(Globals& g) {
   QObject::connect(g.app, &App::update_clicked, g.app, presenters::bind(self(this), &UpdatesPresenter::update_clicked));
+  return {};
 }
 
 void UpdatesPresenter::check_for_updates() {

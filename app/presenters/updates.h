@@ -11,7 +11,7 @@ class UpdatesPresenter : public presenters::Presenter {
   using Presenter::Presenter;
 
   void show(const presenters::State& s, Globals& g) override;
-  void connect(Globals& g) override;
+  Result<> connect(Globals& g) override;
 
   // The update box's button: the update sheet for the release found.
   void update_clicked();

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/presenters/presenter.h"
 #include "app/window.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -69,4 +70,23 @@ TEST(MainWindowCreate, MarkupThatMakesNothingOrNoWindow) {
   auto broken = MainWindow::create(QUrl::fromLocalFile(QString::fromStdString((dir / "Broken.qml").string())).toString());
   ASSERT_FALSE(broken);
   EXPECT_THAT(broken.error().full(), HasSubstr("Broken.qml"));
+}
+
+TEST(MainWindowCreate, AnyGlobalFoundByItsType) {
+  ensure_app();
+  auto made = MainWindow::create();
+  ASSERT_TRUE(made) << made.error().full();
+  const Globals& g = (*made)->g;
+  EXPECT_EQ(g.find<App>(), g.app);
+  EXPECT_EQ(g.find<ModelsData>(), g.models);
+  auto found = presenters::global<Toast>(g);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, g.toast);
+
+  Globals without_engine = g;
+  without_engine.engine = nullptr;
+  EXPECT_EQ(without_engine.find<App>(), nullptr);
+  auto missing = presenters::global<Toast>(without_engine);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().full(), "no interface global Toast in the window's engine");
 }
