@@ -17,7 +17,7 @@
 #include "app/claude_setup.h"
 #include "app/importers.h"
 #include "app/models.h"
-#include "app/note_view.h"
+#include "app/note.h"
 #include "app/presenters/presenter.h"
 #include "app/queue.h"
 #include "app/settings.h"

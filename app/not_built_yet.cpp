@@ -9,7 +9,7 @@
 #include "app/presenters/menus.h"
 #include "app/presenters/models.h"
 #include "app/presenters/sheets.h"
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 
 void not_built_yet::say(const char* what) {
   std::fprintf(stderr, "not built yet: %s\n", what);
@@ -25,7 +25,7 @@ bool MenuPresenter::pocket_key_stored() const { return false; }
 
 void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
 void SheetsPresenter::open_add() { not_built_yet::say("the add sheet"); }
-void UpdatesPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
+void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }
 void MenuPresenter::menu_item_pending(const std::string& id) {
   std::string what = "the menu item " + id;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/presenters/list.h"
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 #include "app/ui/frame/notify_service.h"
 
 namespace notifications {
@@ -30,7 +30,7 @@ void connect(WeakController weak) {
                          [&](const Recording& r) { return r.meta.id == id; });
     };
     a.open = [&](const std::string& id) { c->presenter<ListPresenter>().open(id, std::nullopt); };
-    a.check_for_updates = [&] { c->presenter<UpdatesPresenter>().check_for_updates(); };
+    a.check_for_updates = [&] { c->presenter<UpdaterPresenter>().check_for_updates(); };
     clicked(identifier, a);
   };
 }

@@ -17,7 +17,7 @@
 #include "app/presenters/menus.h"
 #include "app/presenters/note.h"
 #include "app/presenters/sheets.h"
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 #include "core/note.h"
 #include "core/unicode.h"
 #include "platform/desktop_open.h"
@@ -114,7 +114,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "droptarget") {
     PUT(c.g().drags, target, q(a));
   } else if (word == "update") {
-    c.presenter<UpdatesPresenter>().show_update(a);
+    c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callnotice") {
     PUT(c.g().calls, notice_visible, true);
   } else if (word == "micmenu") {

@@ -12,7 +12,7 @@
 #include "app/model/user_state.h"
 #include "app/presenters/note.h"
 #include "app/presenters/sheets.h"
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 #include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
   if (!snapshot_variable_present())
-    QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdatesPresenter>()), &UpdatesPresenter::keep_update_item));
+    QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
 }
 
 void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {
@@ -128,7 +128,7 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
     }
     c.show_only<MenuPresenter>();
   } else if (id == "updates") {
-    c.presenter<UpdatesPresenter>().check_for_updates();
+    c.presenter<UpdaterPresenter>().check_for_updates();
   } else if (id == "acknowledgements") {
     if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
   } else {

@@ -222,6 +222,6 @@ TEST(Routing, UpdateVersionShowsTheAnnouncedOrFoundRelease) {
   s.c().updater.write()->release = "0.9";
   s.c().show();
   EXPECT_EQ(s.g().app->update_version, "0.9");
-  s.updates().show_update("");
+  s.updater().show_update("");
   EXPECT_EQ(s.g().app->update_version, "0.4");
 }

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/controller.h"
-#include "app/presenters/actions.h"
+#include "app/presenters/my_actions.h"
 #include "app/presenters/list.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/note.h"
 #include "app/presenters/sheets.h"
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 #include "tests/core/temp_dir.h"
 
 // The QApplication of the test process, offscreen with the software renderer.
@@ -32,7 +32,7 @@ class Shell {
   NotePresenter& note() { return controller_->presenter<NotePresenter>(); }
   SheetsPresenter& sheets() { return controller_->presenter<SheetsPresenter>(); }
   MenuPresenter& menu() { return controller_->presenter<MenuPresenter>(); }
-  UpdatesPresenter& updates() { return controller_->presenter<UpdatesPresenter>(); }
+  UpdaterPresenter& updater() { return controller_->presenter<UpdaterPresenter>(); }
 
   // Ids of the non-heading rows of App.rows, in order.
   std::vector<std::string> row_ids();

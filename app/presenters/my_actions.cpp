@@ -1,4 +1,4 @@
-#include "app/presenters/actions.h"
+#include "app/presenters/my_actions.h"
 
 #include <fmt/format.h>
 
@@ -25,7 +25,7 @@ ActionLine row(const Line& l) {
 
 }  // namespace actions
 
-void ActionsPresenter::show(const presenters::State& s, Globals& g) {
+void MyActionsPresenter::show(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
   QVariantList lines;
   if (v.sidebar.kind == library::Sidebar::Actions) {
@@ -38,16 +38,16 @@ void ActionsPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.my_actions, show_done, v.screens.show_done);
 }
 
-Result<> ActionsPresenter::connect(Globals& g) {
+Result<> MyActionsPresenter::connect(Globals& g) {
   auto weak = self(this);
   MyActions* m = g.my_actions;
-  QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &ActionsPresenter::toggle_show_done));
-  QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &ActionsPresenter::tick));
-  QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &ActionsPresenter::open_at));
+  QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &MyActionsPresenter::toggle_show_done));
+  QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &MyActionsPresenter::tick));
+  QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &MyActionsPresenter::open_at));
   return {};
 }
 
-void ActionsPresenter::toggle_show_done() {
+void MyActionsPresenter::toggle_show_done() {
   {
     auto v = c.view.write();
     v->screens.show_done = !v->screens.show_done;
@@ -55,7 +55,7 @@ void ActionsPresenter::toggle_show_done() {
   c.show();
 }
 
-void ActionsPresenter::tick(const std::string& recording, const std::string& key, bool done) {
+void MyActionsPresenter::tick(const std::string& recording, const std::string& key, bool done) {
   {
     auto v = c.view.write();
     if (Recording* r = v->find(recording))
@@ -65,6 +65,6 @@ void ActionsPresenter::tick(const std::string& recording, const std::string& key
   c.show();
 }
 
-void ActionsPresenter::open_at(const std::string& recording, double seconds) {
+void MyActionsPresenter::open_at(const std::string& recording, double seconds) {
   c.presenter<ListPresenter>().open(recording, seconds >= 0 ? std::optional<double>(seconds) : std::nullopt);
 }

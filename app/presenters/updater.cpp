@@ -1,19 +1,19 @@
-#include "app/presenters/updates.h"
+#include "app/presenters/updater.h"
 
 #include "app/controller.h"
 #include "app/ui/frame/update_item.h"
 
-void UpdatesPresenter::show(const presenters::State& s, Globals& g) {
+void UpdaterPresenter::show(const presenters::State& s, Globals& g) {
   const Updater& u = s.updater;
   PUT(g.app, update_version, q(u.announce ? *u.announce : u.release ? *u.release : std::string()));
 }
 
-Result<> UpdatesPresenter::connect(Globals& g) {
-  QObject::connect(g.app, &App::update_clicked, g.app, presenters::bind(self(this), &UpdatesPresenter::update_clicked));
+Result<> UpdaterPresenter::connect(Globals& g) {
+  QObject::connect(g.app, &App::update_clicked, g.app, presenters::bind(self(this), &UpdaterPresenter::update_clicked));
   return {};
 }
 
-void UpdatesPresenter::check_for_updates() {
+void UpdaterPresenter::check_for_updates() {
   bool found = false, installed = false;
   {
     auto u = c.updater.read();
@@ -27,11 +27,11 @@ void UpdatesPresenter::check_for_updates() {
   u->check(true);
 }
 
-void UpdatesPresenter::show_update(const std::string& version) {
+void UpdaterPresenter::show_update(const std::string& version) {
   c.updater.write()->announce = version.empty() ? std::string("0.4") : version;
   c.show();
 }
 
-void UpdatesPresenter::keep_update_item() {
-  update_item::keep(c.app->window(), presenters::bind(self(this), &UpdatesPresenter::check_for_updates));
+void UpdaterPresenter::keep_update_item() {
+  update_item::keep(c.app->window(), presenters::bind(self(this), &UpdaterPresenter::check_for_updates));
 }

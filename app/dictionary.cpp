@@ -1,4 +1,4 @@
-#include "app/dictionary_screen.h"
+#include "app/dictionary.h"
 
 #include <cstdio>
 

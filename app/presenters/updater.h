@@ -6,7 +6,7 @@
 
 #include "app/presenters/presenter.h"
 
-class UpdatesPresenter : public presenters::Presenter {
+class UpdaterPresenter : public presenters::Presenter {
  public:
   using Presenter::Presenter;
 

@@ -9,7 +9,7 @@
 
 struct ActionLine;
 
-class ActionsPresenter : public presenters::Presenter {
+class MyActionsPresenter : public presenters::Presenter {
  public:
   using Presenter::Presenter;
 
