@@ -8,7 +8,6 @@
 
 #include "app/controller.h"
 #include "app/desktop_trash.h"
-#include "app/not_built_yet.h"
 #include "app/model/filing.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
