@@ -3,7 +3,10 @@
 // timer holds a weak reference and does nothing once the Controller is gone.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +83,7 @@ class Controller {
   P& presenter() const {
     for (const auto& p : presenters_)
       if (auto* found = dynamic_cast<P*>(p.get())) return *found;
+    std::fputs("internal error: a presenter missing from presenters::all\n", stderr);
     std::abort();
   }
 
