@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/model/prefs.h"
+#include "core/json.h"
 #include "core/paths.h"
 
 namespace fs = std::filesystem;
@@ -32,12 +33,8 @@ fs::path models_folder() {
 }
 
 std::set<std::string> skipped(const Prefs& prefs) {
-  std::set<std::string> out;
-  auto it = prefs.values.find("skippedSources");
-  if (it == prefs.values.end() || !it->is_array()) return out;
-  for (const auto& v : *it)
-    if (v.is_string()) out.insert(v.get<std::string>());
-  return out;
+  std::vector<std::string> texts = json::strings_of(prefs.values, "skippedSources");
+  return std::set<std::string>(texts.begin(), texts.end());
 }
 
 }  // namespace queue

@@ -13,19 +13,20 @@
 
 #include "app/controller.h"
 #include "app/model/user_state.h"
-#include "app/sheets.h"
+#include "app/presenters/list.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/note.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updater.h"
+#include "app/note/fixes.h"
 #include "core/note.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "platform/desktop_open.h"
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using strings::trim;
 
 // The whole text as a number, or none.
 template <class T>
@@ -36,18 +37,23 @@ std::optional<T> number(std::string_view text) {
   return value;
 }
 
-// The doubts of every loaded recording, as the note screen splits them.
+// The doubts of every loaded recording, as the note screen splits them:
+// the proposed fixes, then the doubts left as warnings.
 void print_doubts(Controller& c) {
+  auto n = c.note.read();
   auto v = c.view.read();
-  for (const Recording& rec : v->recordings) {
-    const Recording* r = &rec;
-    std::size_t doubts = r->note ? r->note->doubts.size() : 0;
-    // Without the note view's word lists there are no proposed fixes: every
-    // doubt stays a warning.
-    fmt::print("== {} {} | fixes {} | warnings {} of {}\n", r->meta.id, Recording::title(*r), 0, doubts, doubts);
-    if (!r->note) continue;
-    auto names = note::names(*r);
-    for (const auto& d : r->note->doubts) {
+  for (const Recording& r : v->recordings) {
+    std::size_t all = r.note ? r.note->doubts.size() : 0;
+    doubts::Split split;
+    if (n->vocabulary.loaded)
+      split = doubts::split(r, n->vocabulary.known, n->vocabulary.ignored);
+    else if (r.note)
+      split.left = r.note->doubts;
+    fmt::print("== {} {} | fixes {} | warnings {} of {}\n", r.meta.id, Recording::title(r), split.fixes.size(),
+               split.left.size(), all);
+    for (const auto& line : doubts::report_lines(split)) fmt::print("   {}\n", line);
+    auto names = note::names(r);
+    for (const auto& d : split.left) {
       std::string filled = note::fill(d.text, names);
       // Cut to the first 100 characters.
       fmt::print("   WARN {}\n", filled.substr(0, unicode::offset_of(filled, 100)));
@@ -56,15 +62,33 @@ void print_doubts(Controller& c) {
   std::fflush(stdout);
 }
 
+// "a=b=c" cut at every "=".
+std::vector<std::string> parts(std::string_view arg) {
+  std::vector<std::string> out;
+  for (;;) {
+    auto eq = arg.find('=');
+    out.emplace_back(arg.substr(0, eq));
+    if (eq == std::string_view::npos) return out;
+    arg.remove_prefix(eq + 1);
+  }
+}
+
+// A button number: decimal digits with an optional leading "+"; 0 otherwise.
+int button(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '-') return 0;
+  return number<int>(text).value_or(0);
+}
+
 // One step; false when no one knows its word.
 bool perform(Controller& c, const std::string& prefix, std::string_view word, std::string_view arg) {
   std::string a(arg);
   if (word == "select") {
-    c.select(a);
+    c.presenter<ListPresenter>().select(a);
   } else if (word == "search") {
-    c.search(a);
+    c.presenter<ListPresenter>().search(a);
   } else if (word == "sidebar") {
-    c.pick_sidebar(a);
+    c.presenter<ListPresenter>().pick_sidebar(a);
   } else if (word == "toast") {
     c.say(a);
   } else if (word == "latest") {
@@ -74,19 +98,53 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "pick") {
     auto colon = arg.find(':');
     if (colon == std::string_view::npos)
-      c.menu_picked(a, "");
+      c.presenter<MenuPresenter>().menu_picked(a, "");
     else
-      c.menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
+      c.presenter<MenuPresenter>().menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
   } else if (word == "seek") {
-    c.seek(number<double>(arg).value_or(0));
+    c.presenter<NotePresenter>().seek(number<double>(arg).value_or(0));
   } else if (word == "play") {
-    c.toggle_play();
+    c.presenter<NotePresenter>().toggle_play();
   } else if (word == "tick") {
-    c.tick_action(a);
+    c.presenter<NotePresenter>().tick_action(a);
   } else if (word == "check") {
-    c.toggle_checked(a);
+    c.presenter<NotePresenter>().toggle_checked(a);
   } else if (word == "doubts") {
     print_doubts(c);
+  } else if (word == "said") {
+    c.presenter<NotePresenter>().show_said();
+  } else if (word == "section") {
+    c.presenter<NotePresenter>().show_section(a);
+  } else if (word == "end") {
+    c.presenter<NotePresenter>().show_section("doubts");
+  } else if (word == "fix") {
+    auto eq = arg.rfind('=');
+    if (eq == std::string_view::npos)
+      c.presenter<NotePresenter>().fix_button(a, 0);
+    else
+      c.presenter<NotePresenter>().fix_button(std::string(arg.substr(0, eq)), button(arg.substr(eq + 1)));
+  } else if (word == "correct") {
+    auto eq = arg.find('=');
+    std::string wrong(arg.substr(0, eq));
+    std::string right(eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1));
+    c.presenter<NotePresenter>().open_correction("title", "", std::pair(wrong, right));
+    PUT(c.g().note, header_note, QStringLiteral("title"));
+  } else if (word == "correctit") {
+    c.presenter<NotePresenter>().open_correction("warning", a);
+  } else if (word == "replace") {
+    std::vector<std::string> p = parts(arg);
+    std::optional<std::string> id = c.view.read()->selected;
+    if (p.size() >= 2 && id) {
+      int code = p.size() < 3 ? 2 : p[2] == "person" ? 0 : 1;
+      bool stored = c.presenter<NotePresenter>().correct(*id, p[0], p[1], code);
+      fmt::print("corrected: {}\n", stored);
+      std::fflush(stdout);
+      c.show();
+    }
+  } else if (word == "undofix") {
+    c.presenter<NotePresenter>().undo_fix();
+  } else if (word == "undocorrect") {
+    c.presenter<NotePresenter>().undo_correction();
   } else if (word == "showdone") {
     c.view.write()->screens.show_done = true;
     c.show();
@@ -106,11 +164,11 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     }
     c.show();
   } else if (word == "editfolder") {
-    c.open_folder_page(a);
+    c.presenter<ListPresenter>().open_folder_page(a);
   } else if (word == "droptarget") {
     PUT(c.g().drags, target, q(a));
   } else if (word == "update") {
-    c.show_update(a);
+    c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callnotice") {
     PUT(c.g().calls, notice_visible, true);
   } else if (word == "micmenu") {

@@ -6,8 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/state_file.h"
 
 namespace fs = std::filesystem;
@@ -92,10 +93,9 @@ Result<> save(const fs::path& folder, const std::vector<Change>& changes) {
 
 Result<> render(const fs::path& library, const std::vector<std::string>& ids) {
   if (ids.empty()) return {};
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return Error(ec.message()).context("finding the app's own folder");
-  fs::path program = self.parent_path() / "kavro";
+  auto self = paths::self_executable();
+  if (!self) return Error("cannot read /proc/self/exe").context("finding the app's own folder");
+  fs::path program = self->parent_path() / "kavro";
   fs::path home = library.has_parent_path() ? library.parent_path() : library;
   process::Command cmd(program.string(), {"--render", "--id"});
   for (const auto& id : ids) cmd.args.push_back(id);

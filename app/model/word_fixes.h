@@ -21,9 +21,13 @@ namespace corrections {
 // does not read. Never fails.
 std::vector<Correction> read(const std::filesystem::path& folder);
 
-// Replaces corrections.json with the list (an empty list removes the file).
-// An existing file that does not read as a list of corrections is left
-// alone and the write fails.
+// The same, but a file that cannot be read or parsed is an error, never
+// taken as an empty list.
+Result<std::vector<Correction>> load(const std::filesystem::path& folder);
+
+// Replaces corrections.json with the list (an empty list removes the file;
+// a removal that fails is the error). An existing file that does not read
+// as a list of corrections is left alone and the write fails.
 Result<> write(const std::filesystem::path& folder, const std::vector<Correction>& list);
 
 // The list without corrections of the same from, and (from, to) at the end.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/note/models.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace note_view {
@@ -17,7 +18,7 @@ FixPress press_fix(const Recording& r, const Vocabulary& v, const note::Shown& s
   const Fix* fix = doubts::find(split, id);
   if (!fix) return {};
   auto edited = shown.edited.find(std::string(id));
-  std::string text(core::dictionary::trim(edited != shown.edited.end() ? edited->second : fix->text));
+  std::string text(strings::trim_unicode(edited != shown.edited.end() ? edited->second : fix->text));
   auto kept_it = shown.kept.find(std::string(id));
   std::set<std::string> kept = kept_it != shown.kept.end() ? kept_it->second : Fix::kept_at_first(*fix);
   bool named = dict.entry_named(text) != nullptr;

@@ -5,6 +5,7 @@
 #include "app/model/remember.h"
 #include "app/model/word_fixes.h"
 #include "app/note/models.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace correcting {
@@ -17,7 +18,7 @@ std::optional<Correcting> open(const Recording& r, const Vocabulary& v, std::str
     auto left = note_view::split_of(r, v).left;
     const Point* found = nullptr;
     for (const auto& d : left)
-      if (note::check_key(d) == key) {
+      if (doubts::key(d) == key) {
         found = &d;
         break;
       }
@@ -74,7 +75,7 @@ Panel panel(const Correcting& c, const Recording& r, const dictionary::Dictionar
     p.hint = c.words.empty() ? "Every time it occurs in this conversation." : "Pick the wrong word, or type it.";
     blocked = true;
   }
-  std::string right(core::dictionary::trim(c.to));
+  std::string right(strings::trim_unicode(c.to));
   int code = remember_code(dict, w, right, c.kind);
   p.can_remember = code != 2;
   p.remember = c.remember;
@@ -91,8 +92,8 @@ Panel panel(const Correcting& c, const Recording& r, const dictionary::Dictionar
 }
 
 std::optional<Replacement> replacement(const Correcting& c, const dictionary::Dictionary& dict) {
-  std::string right(core::dictionary::trim(c.to));
-  if (core::dictionary::trim(c.from).empty() || right.empty()) return std::nullopt;
+  std::string right(strings::trim_unicode(c.to));
+  if (strings::trim_unicode(c.from).empty() || right.empty()) return std::nullopt;
   int code = c.remember ? remember_code(dict, c.from, right, c.kind) : 2;
   return Replacement{c.id, c.from, std::move(right), code, c.warning};
 }

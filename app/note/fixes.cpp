@@ -8,14 +8,17 @@
 #include <memory>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "core/unicode.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace doubts {
 namespace {
 
-using core::dictionary::lower;
-using core::dictionary::trim;
+using strings::lower;
+constexpr auto trim = strings::trim_unicode;
 
 // One fixed pattern, compiled on first use and kept for the process.
 class Pattern {
@@ -353,6 +356,17 @@ std::pair<dictionary::Entry, std::string> fix_entry(dictionary::Dictionary& dict
 std::vector<std::string> report(const Fix& fix) {
   std::vector<std::string> out;
   for (const auto& f : fix.heard) out.push_back((Fix::is_plain(fix.text, f) ? "[x] " : "[ ] ") + f);
+  return out;
+}
+
+std::vector<std::string> report_lines(const Split& split) {
+  std::vector<std::string> out;
+  for (const Fix& f : split.fixes) {
+    std::string forms;
+    for (const auto& h : f.heard) forms += (forms.empty() ? "" : ", ") + strings::quoted(h);
+    out.push_back(fmt::format("FIX {} [{}] \u2192 {} {} | {}", debug(f.kind), forms, f.text,
+                              f.person ? "person" : "term", f.guess.value_or("")));
+  }
   return out;
 }
 

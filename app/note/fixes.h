@@ -81,4 +81,7 @@ std::pair<dictionary::Entry, std::string> fix_entry(dictionary::Dictionary& dict
 // "[x] form" when the form is plain against the fix's text, else "[ ] form".
 std::vector<std::string> report(const Fix& fix);
 
+// One line per fix: 'FIX <kind> ["form", …] → <text> person|term | <guess>'.
+std::vector<std::string> report_lines(const Split& split);
+
 }  // namespace doubts

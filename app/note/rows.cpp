@@ -7,6 +7,7 @@
 
 #include "core/note.h"
 #include "core/unicode.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace note {
@@ -67,31 +68,6 @@ std::pair<std::string, float> time_link(const IconWidth& icon_width, double seco
   return {std::move(t), w};
 }
 
-std::string check_key(const Point& doubt) {
-  if (doubt.at.empty()) return doubt.text;
-  std::string out = "at ";
-  for (std::size_t i = 0; i < doubt.at.size(); ++i) {
-    if (i) out += ',';
-    out += fmt::format("{:.1f}", doubt.at[i]);
-  }
-  return out;
-}
-
-bool is_checked(const Recording& r, const Point& doubt) {
-  const auto& list = r.state.checked_doubts;
-  if (!list) return false;
-  std::string key = check_key(doubt);
-  return std::find(list->begin(), list->end(), key) != list->end() ||
-         std::find(list->begin(), list->end(), doubt.text) != list->end();
-}
-
-const Point* doubt_with_key(const Recording& r, std::string_view key) {
-  if (!r.note) return nullptr;
-  for (const auto& d : r.note->doubts)
-    if (check_key(d) == key) return &d;
-  return nullptr;
-}
-
 namespace {
 
 // Index of the last turn starting at or before t, the first when none does.
@@ -103,36 +79,9 @@ std::size_t last_started(const std::vector<library::Turn>& turns, double t) {
 
 }  // namespace
 
-double turn_start(const std::vector<library::Turn>& turns, double seconds) {
-  if (turns.empty()) return seconds;
-  const auto& holder = turns[last_started(turns, seconds)];
-  if (holder.start <= seconds && seconds <= holder.end) return holder.start;
-  const library::Turn* nearest = &turns.front();
-  for (const auto& t : turns)
-    if (std::abs(t.start - seconds) < std::abs(nearest->start - seconds)) nearest = &t;
-  return nearest->start;
-}
-
 std::optional<std::int64_t> turn_at(const std::vector<library::Turn>& turns, double seconds) {
   if (turns.empty()) return std::nullopt;
   return turns[last_started(turns, seconds)].i;
-}
-
-std::map<std::string, std::string> names(const Recording& r) { return speaker_names(Recording::speakers(r)); }
-
-bool is_mine(const Recording& r, const Action& action) {
-  if (r.note && r.note->kind && *r.note->kind == "memo") return true;
-  for (const Action* a : Recording::my_actions(r))
-    if (a == &action || a->id == action.id) return true;
-  return false;
-}
-
-std::string owner_name(const Action& action, const std::map<std::string, std::string>& names) {
-  if (action.owner) {
-    auto it = names.find(*action.owner);
-    return it != names.end() ? it->second : *action.owner;
-  }
-  return fill(action.owner_text ? *action.owner_text : std::string("unassigned"), names);
 }
 
 void Stack::place(Item row, float gap) {
@@ -262,7 +211,7 @@ Item Maker::warning(std::size_t index, const Point& p, bool checked) const {
   Item row = point(p, "warnings", index, checked ? "checkmark" : "exclamationmark.triangle", links + 22);
   row.kind = ItemKind::warning;
   row.text = checked ? "Uncheck" : "Check";
-  row.tag = "check:" + check_key(p);
+  row.tag = "check:" + doubts::key(p);
   row.side_width = links;
   row.height = std::max(row.height, checked ? 15.f : 38.f);
   row.checked = row.dimmed = checked;
@@ -278,11 +227,11 @@ Item Maker::fix(const doubts::Fix& f) const {
 
   auto edited = shown->edited.find(id);
   std::string field = edited != shown->edited.end() ? edited->second : f.text;
-  std::string trimmed(core::dictionary::trim(field));
+  std::string trimmed(strings::trim_unicode(field));
   auto kept_it = shown->kept.find(id);
   std::set<std::string> kept = kept_it != shown->kept.end() ? kept_it->second : Fix::kept_at_first(f);
   std::optional<std::string> known;
-  if (vocabulary) known = vocabulary->kind_of(core::dictionary::lower(trimmed));
+  if (vocabulary) known = vocabulary->kind_of(strings::lower(trimmed));
 
   std::vector<Placed> chips;
   if (!f.is_speaker()) {
@@ -367,7 +316,7 @@ std::vector<Tab> tabs(const Recording& r, const doubts::Split& split) {
   } else if (!split.left.empty()) {
     std::uint32_t unchecked = 0;
     for (const auto& d : split.left)
-      if (!is_checked(r, d)) ++unchecked;
+      if (!doubts::checked(d, r.state.checked_doubts)) ++unchecked;
     out.push_back({"Warnings", unchecked, Section::doubts, false});
   }
   return out;
@@ -447,7 +396,7 @@ void doubts_section(Stack& stack, const Maker& maker, const Recording& r, const 
   std::vector<std::pair<std::size_t, bool>> state;
   std::size_t unchecked = 0;
   for (std::size_t i = 0; i < split.left.size(); ++i) {
-    bool c = is_checked(r, split.left[i]);
+    bool c = doubts::checked(split.left[i], r.state.checked_doubts);
     state.emplace_back(i, c);
     if (!c) ++unchecked;
   }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/model/note.h"
 #include "app/model/recording.h"
 #include "app/note/fixes.h"
 #include "app/note/vocabulary.h"
@@ -149,23 +150,9 @@ std::string clock_text(double seconds);
 // The time link's text and width.
 std::pair<std::string, float> time_link(const IconWidth& icon_width, double seconds);
 
-// "at 12.0,30.5" for a doubt with times, else its text.
-std::string check_key(const Point& doubt);
-bool is_checked(const Recording& r, const Point& doubt);
-// The note's doubt whose check key is the key, or none.
-const Point* doubt_with_key(const Recording& r, std::string_view key);
-
-// The start of the turn that holds the time, else the nearest start; the
-// time itself without turns.
-double turn_start(const std::vector<library::Turn>& turns, double seconds);
 // The last turn starting at or before the time (the first when the time is
 // before every start); none without turns.
 std::optional<std::int64_t> turn_at(const std::vector<library::Turn>& turns, double seconds);
-// Speaker label -> the name shown.
-std::map<std::string, std::string> names(const Recording& r);
-bool is_mine(const Recording& r, const Action& action);
-std::string owner_name(const Action& action, const std::map<std::string, std::string>& names);
-
 std::vector<Tab> tabs(const Recording& r, const doubts::Split& split);
 // Places the chips in lines; their total height.
 float flow(std::vector<Placed>& chips, float width, float gap);

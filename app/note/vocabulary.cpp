@@ -2,13 +2,14 @@
 
 #include "app/model/flagged.h"
 #include "core/dictionary.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace {
 
 void add(Vocabulary& v, const std::string& name, const std::optional<std::string>& full,
          const std::vector<std::string>& heard, const std::vector<std::string>& in_context, const char* kind) {
-  using core::dictionary::lower;
+  using strings::lower;
   auto know = [&](const std::string& form) {
     if (!form.empty()) v.known.insert(lower(form));
   };
@@ -25,7 +26,7 @@ void add(Vocabulary& v, const std::string& name, const std::optional<std::string
 Vocabulary Vocabulary::load(const std::filesystem::path& library) {
   Vocabulary v;
   v.ignored = dictionary::ignored_terms(library);
-  auto dict = core::dictionary::Dictionary::load(library / "dictionary.yml");
+  auto dict = dictionary_file::Dictionary::load(library / "dictionary.yml");
   if (!dict) return v;
   v.loaded = true;
   for (const auto& p : dict->people) add(v, p.name, p.full_name, p.heard_as, p.heard_as_in_context, "person");

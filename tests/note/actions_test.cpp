@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/note/fixture.h"
 
 using namespace fixture;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/note/vocabulary.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/note/fixture.h"
 
 using doubts::Fix;

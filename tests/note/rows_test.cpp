@@ -59,17 +59,17 @@ TEST(Rows, TimesAndCheckKeys) {
       {point("a", {0.25}), "at 0.2"},
       {point("sans temps"), "sans temps"},
   };
-  for (const auto& [p, key] : keys) EXPECT_EQ(note::check_key(p), key);
+  for (const auto& [p, key] : keys) EXPECT_EQ(doubts::key(p), key);
 
   Recording r = conversation();
   r.note->doubts = {point("one", {300}), point("two"), point("three", {5})};
-  EXPECT_FALSE(note::is_checked(r, r.note->doubts[0]));
+  EXPECT_FALSE(doubts::checked(r.note->doubts[0], r.state.checked_doubts));
   r.state.checked_doubts = std::vector<std::string>{"at 300.0", "two", "three"};
-  EXPECT_TRUE(note::is_checked(r, r.note->doubts[0]));   // by its key
-  EXPECT_TRUE(note::is_checked(r, r.note->doubts[1]));   // by its text, which is its key
-  EXPECT_TRUE(note::is_checked(r, r.note->doubts[2]));   // by its plain text
-  EXPECT_EQ(note::doubt_with_key(r, "at 300.0"), &r.note->doubts[0]);
-  EXPECT_EQ(note::doubt_with_key(r, "at 300"), nullptr);  // the key as it was written before
+  EXPECT_TRUE(doubts::checked(r.note->doubts[0], r.state.checked_doubts));   // by its key
+  EXPECT_TRUE(doubts::checked(r.note->doubts[1], r.state.checked_doubts));   // by its text, which is its key
+  EXPECT_TRUE(doubts::checked(r.note->doubts[2], r.state.checked_doubts));   // by its plain text
+  EXPECT_EQ(doubts::find(r.note->doubts, "at 300.0"), &r.note->doubts[0]);
+  EXPECT_EQ(doubts::find(r.note->doubts, "at 300"), nullptr);  // the key as it was written before
 }
 
 TEST(Rows, OwnersAndTurns) {

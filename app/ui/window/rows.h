@@ -1,10 +1,13 @@
-// The plain records that the logic puts into the screens' lists.
+// The plain records that the logic puts into the screens' lists; the ones
+// the controls show too are in the foundation's rows.h.
 #pragma once
 
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "app/ui/foundation/rows.h"
 
 // One folder entry of the sidebar.
 struct FolderItem {
@@ -73,23 +76,6 @@ struct ActionLine {
   bool operator==(const ActionLine&) const = default;
 };
 
-// One row of a menu; an empty key cannot be chosen.
-struct MenuEntry {
-  Q_GADGET
-  QML_VALUE_TYPE(menuEntry)
-  Q_PROPERTY(QString key MEMBER key)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(bool separator MEMBER separator)
-
- public:
-  QString key;
-  QString icon;
-  QString title;
-  bool separator = false;
-  bool operator==(const MenuEntry&) const = default;
-};
-
 // One line of the speakers sheet.
 struct SpeakerRow {
   Q_GADGET
@@ -132,4 +118,26 @@ struct MemoRow {
   bool picked = false;
   bool available = true;
   bool operator==(const MemoRow&) const = default;
+};
+
+// A chip placed in lines: a word of the correction panel or a form of a
+// proposed fix.
+struct Placed {
+  Q_GADGET
+  QML_VALUE_TYPE(placed)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(float x MEMBER x)
+  Q_PROPERTY(float y MEMBER y)
+  Q_PROPERTY(float width MEMBER width)
+  Q_PROPERTY(float height MEMBER height)
+  Q_PROPERTY(int kind MEMBER kind)
+
+ public:
+  QString text;
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  int kind = 0;
+  bool operator==(const Placed&) const = default;
 };

@@ -1,0 +1,499 @@
+#include "app/presenters/note.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/model/doubts.h"
+#include "app/model/flagged.h"
+#include "app/model/remember.h"
+#include "app/model/user_state.h"
+#include "app/model/word_fixes.h"
+#include "app/note/actions.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/sheets.h"
+#include "app/speakers.h"
+
+namespace {
+
+std::optional<corrections::Kind> kind_of(int code) {
+  if (code == 0) return corrections::Kind::Person;
+  if (code == 1) return corrections::Kind::Term;
+  return std::nullopt;
+}
+
+// corrections.json read (never taken as empty when it does not read),
+// changed and written back.
+Result<> rewrite_corrections(const std::filesystem::path& folder,
+                             const std::function<std::vector<Correction>(const std::vector<Correction>&)>& change) {
+  Result<std::vector<Correction>> list = corrections::load(folder);
+  if (!list) return std::move(list).error();
+  return corrections::write(folder, change(*list));
+}
+
+}  // namespace
+
+void NotePresenter::show(const presenters::State& s, Globals& g) {
+  std::string title;
+  bool loaded = false, memo = false;
+  const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
+  if (r) {
+    loaded = true;
+    title = Recording::title(*r);
+    memo = r->is_memo();
+  }
+  PUT(g.note, loaded, loaded);
+  PUT(g.note, title, q(title));
+  PUT(g.note, is_memo, memo);
+  PUT(g.note, empty_title, loaded ? QString() : QStringLiteral("No recording selected"));
+  PUT(g.note, split, s.note.split);
+  // The processing pane (state 2) is filled here, before the player.
+  std::string undo;
+  if (r && s.note.last_correction && s.note.last_correction->id == r->meta.id)
+    undo = corrections::undo_text(s.note.last_correction->correction, s.note.last_correction->count);
+  PUT(g.note, undo_text, q(undo));
+}
+
+Result<> NotePresenter::connect(Globals& g) {
+  Note* n = g.note;
+  auto me = self(this);
+  using presenters::bind;
+  QObject::connect(n, &Note::reprocess, n, bind(me, &NotePresenter::reprocess));
+  QObject::connect(n, &Note::item_clicked, n, bind(me, &NotePresenter::item_clicked));
+  QObject::connect(n, &Note::action_ticked, n, bind(me, &NotePresenter::tick_action));
+  QObject::connect(n, &Note::tab_picked, n, bind(me, &NotePresenter::show_section));
+  QObject::connect(n, &Note::left_scrolled, n, bind(me, &NotePresenter::left_scrolled));
+  QObject::connect(n, &Note::laid_out, n, bind(me, &NotePresenter::laid_out));
+  QObject::connect(n, &Note::split_dragged, n, bind(me, &NotePresenter::split_dragged));
+  QObject::connect(n, &Note::split_reset, n, bind(me, &NotePresenter::split_reset));
+  QObject::connect(n, &Note::edit_names, n, bind(me, &NotePresenter::edit_names));
+  QObject::connect(n, &Note::jump, n, bind(me, &NotePresenter::seek));
+  QObject::connect(n, &Note::toggle_play, n, bind(me, &NotePresenter::toggle_play));
+  QObject::connect(n, &Note::fix_button, n, bind(me, &NotePresenter::fix_button));
+  QObject::connect(n, &Note::fix_edited, n, bind(me, &NotePresenter::fix_edited));
+  QObject::connect(n, &Note::undo_correction, n, bind(me, &NotePresenter::undo_correction));
+  QObject::connect(n, &Note::correct, n, [me](const QString& kind, QString key) {
+    if (auto p = me.lock()) {
+      if (key.startsWith(QStringLiteral("check:"))) key = key.mid(6);
+      p->open_correction(kind.toStdString(), key.toStdString());
+    }
+  });
+
+  CorrectionData* d = g.correction;
+  auto edit = [me](auto change) {
+    return [me, change](auto... args) {
+      if (auto p = me.lock()) p->edit_correction([&](correcting::Correcting& c) { change(c, args...); });
+    };
+  };
+  QObject::connect(d, &CorrectionData::pick_word, d,
+                   edit([](correcting::Correcting& c, const QString& w) { c.from = w.toStdString(); }));
+  QObject::connect(d, &CorrectionData::from_edited, d,
+                   edit([](correcting::Correcting& c, const QString& w) { c.from = w.toStdString(); }));
+  QObject::connect(d, &CorrectionData::to_edited, d,
+                   edit([](correcting::Correcting& c, const QString& w) { c.to = w.toStdString(); }));
+  QObject::connect(d, &CorrectionData::pick_kind, d,
+                   edit([](correcting::Correcting& c, const QString& k) { c.kind = k == QStringLiteral("term"); }));
+  QObject::connect(d, &CorrectionData::toggle_remember, d,
+                   edit([](correcting::Correcting& c) { c.remember = !c.remember; }));
+  QObject::connect(d, &CorrectionData::replace, d, bind(me, &NotePresenter::replace));
+
+  c.note.write()->vocabulary = Vocabulary::load(c.library);
+  return {};
+}
+
+std::optional<Recording> NotePresenter::selected() const {
+  auto v = c.view.read();
+  if (!v->selected) return std::nullopt;
+  const Recording* r = v->find(*v->selected);
+  if (!r) return std::nullopt;
+  return *r;
+}
+
+void NotePresenter::fail(const std::string& line) {
+  fmt::print(stderr, "{}\n", line);
+  c.say(line);
+}
+
+void NotePresenter::seek(double seconds) {
+  c.view.write()->jump = seconds;
+  c.show();
+  c.note.write()->player.seek(seconds);
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::toggle_play() {
+  {
+    auto n = c.note.write();
+    if (n->player.has_audio) n->player.playing = !n->player.playing;
+  }
+  c.show_only<MenuPresenter>();
+}
+
+void NotePresenter::tick_action(const std::string& action_id) {
+  std::optional<std::string> failed;
+  {
+    auto v = c.view.write();
+    if (!v->selected) return;
+    Recording* r = v->find(*v->selected);
+    if (!r) return;
+    bool done = r->state.actions_done.contains(action_id);
+    if (auto saved = state_file::set_done(*r, action_id, !done); !saved)
+      failed = fmt::format("Could not save: {:#}", saved.error());
+  }
+  if (failed) fail(*failed);
+  c.show();
+}
+
+void NotePresenter::toggle_checked(const std::string& key) {
+  std::optional<Recording> r = selected();
+  if (!r || !r->note) return;
+  const Point* d = doubts::find(r->note->doubts, key);
+  if (!d) return;
+  set_checked(r->meta.id, key, d->text, !doubts::checked(*d, r->state.checked_doubts));
+  c.show();
+}
+
+void NotePresenter::set_checked(const std::string& id, const std::string& key, const std::string& text,
+                                bool checked) {
+  std::optional<std::string> failed;
+  {
+    auto v = c.view.write();
+    Recording* r = v->find(id);
+    if (!r) return;
+    if (auto saved = state_file::set_checked(*r, key, text, checked); !saved)
+      failed = fmt::format("Could not save: {:#}", saved.error());
+  }
+  if (failed) fail(*failed);
+}
+
+void NotePresenter::reprocess() {
+  std::optional<std::string> id = c.view.read()->selected;
+  if (id) c.presenter<SheetsPresenter>().open_reprocess(*id);
+}
+
+void NotePresenter::item_clicked(const std::string& key) {
+  std::optional<Recording> r = selected();
+  if (!r) return;
+  note_view::ClickKey k = note_view::click(key);
+  switch (k.kind) {
+    case note_view::Click::check: toggle_checked(k.rest); return;
+    case note_view::Click::undo_fix: undo_fix(); return;
+    case note_view::Click::keep: {
+      auto n = c.note.write();
+      doubts::Split split;
+      if (n->vocabulary.loaded) split = doubts::split(*r, n->vocabulary.known, n->vocabulary.ignored);
+      note_view::toggle_kept(n->shown, split, k.rest);
+      break;
+    }
+    case note_view::Click::point: {
+      std::optional<note_view::PointTarget> target;
+      {
+        auto n = c.note.write();
+        target = note_view::point_target(n->column, k.rest);
+        if (target) n->shown.selected = std::pair(target->section, target->index);
+      }
+      if (target && target->time >= 0) {
+        seek(target->time);
+        return;
+      }
+      break;
+    }
+    case note_view::Click::other: break;
+    default: note_view::flip(c.note.write()->shown, k.kind); break;
+  }
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::show_section(const std::string& key) {
+  std::optional<note::Section> section = note::section_of(key);
+  if (!section) return;
+  {
+    auto n = c.note.write();
+    for (const auto& [s, offset] : n->column.anchors)
+      if (s == *section) {
+        n->tab = s;
+        n->column_scroll = offset;
+        ++n->column_seq;
+        break;
+      }
+  }
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::left_scrolled(double y) {
+  bool changed;
+  {
+    auto n = c.note.write();
+    n->column_scroll = float(y);
+    std::optional<note::Section> in_view = note_view::section_at(n->column.anchors, float(y));
+    changed = in_view != n->tab;
+    n->tab = in_view;
+  }
+  if (changed) c.show_only<NotePresenter>();
+}
+
+void NotePresenter::laid_out(double width, double height) {
+  {
+    auto n = c.note.write();
+    if (n->width == float(width) && n->height == float(height)) return;
+    n->width = float(width);
+    n->height = float(height);
+  }
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::split_dragged(double share) {
+  std::optional<double> held = note_view::split_share(share);
+  if (!held) return;
+  c.note.write()->split = *held;
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::split_reset() {
+  c.note.write()->split = 0.5;
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::edit_names() {
+  std::optional<std::string> id = c.view.read()->selected;
+  if (id && c.view.read()->find(*id)) c.presenter<SheetsPresenter>().open_speakers(*id);
+}
+
+void NotePresenter::show_said() {
+  c.note.write()->shown.said_open = true;
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::fix_button(const std::string& id, int position) {
+  std::optional<Recording> r = selected();
+  if (!r) return;
+  note_view::FixPress press;
+  {
+    auto n = c.note.read();
+    auto v = c.view.write();
+    press = note_view::press_fix(*r, n->vocabulary, n->shown, v->screens.dictionary.entries, id, position);
+  }
+  if (auto* save = std::get_if<note_view::SaveEntry>(&press)) {
+    if (save_dictionary(save->entry)) {
+      auto n = c.note.write();
+      n->shown.undo_text = save->sentence;
+      n->fix_undo = DictionaryUndo{};
+    }
+  } else if (auto* name = std::get_if<note_view::NameSpeaker>(&press)) {
+    if (auto saved = speakers::save(r->folder, {{name->label, name->name}}); !saved) {
+      fail(fmt::format("Could not save the speakers: {:#}", saved.error()));
+      return;
+    }
+    render({r->meta.id});
+    auto n = c.note.write();
+    n->shown.undo_text = name->sentence;
+    n->fix_undo = SpeakerUndo{name->label, name->previous};
+  } else if (auto* ignore = std::get_if<note_view::IgnoreForms>(&press)) {
+    for (const auto& form : ignore->forms)
+      if (auto saved = dictionary::ignore_term(c.library, form); !saved)
+        fail(fmt::format("Could not save: {:#}", saved.error()));
+    reload_vocabulary();
+  } else {
+    return;
+  }
+  c.show();
+}
+
+void NotePresenter::fix_edited(const std::string& id, const std::string& text) {
+  c.note.write()->shown.edited[id] = text;
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::undo_fix() {
+  std::optional<FixUndo> undo = std::exchange(c.note.write()->fix_undo, std::nullopt);
+  if (undo && std::holds_alternative<DictionaryUndo>(*undo)) {
+    std::optional<std::string> problem;
+    {
+      auto v = c.view.write();
+      auto& dict = v->screens.dictionary.entries;
+      std::size_t before = dict.history.size();
+      dict.undo();
+      if (dict.history.size() == before && before > 0 && dict.problem) problem = dict.problem->message;
+    }
+    if (problem) fail(fmt::format("Could not save the dictionary: {}", *problem));
+    after_dictionary_change();
+  } else if (auto* speaker = undo ? std::get_if<SpeakerUndo>(&*undo) : nullptr) {
+    if (std::optional<Recording> r = selected()) {
+      if (auto saved = speakers::save(r->folder, {{speaker->label, speaker->previous}}); !saved)
+        fail(fmt::format("Could not save the speakers: {:#}", saved.error()));
+      render({r->meta.id});
+    }
+  }
+  c.note.write()->shown.undo_text.reset();
+  c.show();
+}
+
+bool NotePresenter::save_dictionary(const dictionary::Entry& entry) {
+  std::optional<std::string> problem;
+  bool saved;
+  {
+    auto v = c.view.write();
+    auto& dict = v->screens.dictionary.entries;
+    // A dictionary that did not read is never written over.
+    if (v->screens.dictionary.error) {
+      saved = false;
+      problem = *v->screens.dictionary.error;
+    } else {
+      saved = dict.save(entry, std::nullopt);
+      if (!saved && dict.problem) problem = dict.problem->message;
+    }
+  }
+  if (saved) {
+    after_dictionary_change();
+    return true;
+  }
+  if (problem) fail(fmt::format("Could not save the dictionary: {}", *problem));
+  return false;
+}
+
+void NotePresenter::after_dictionary_change() {
+  std::vector<std::string> ids;
+  {
+    auto v = c.view.read();
+    auto done = [](const Recording& r) { return r.transcript && r.run_state() == RunState::Done; };
+    const Recording* first = v->selected ? v->find(*v->selected) : nullptr;
+    if (first && done(*first)) ids.push_back(first->meta.id);
+    for (const auto& r : v->recordings)
+      if (done(r) && &r != first) ids.push_back(r.meta.id);
+  }
+  render(ids);
+  reload_vocabulary();
+}
+
+void NotePresenter::render(const std::vector<std::string>& ids) {
+  if (auto rendered = speakers::render(c.library, ids); !rendered)
+    fail(fmt::format("Could not update the transcript: {:#}", rendered.error()));
+  for (const auto& id : ids) c.reload(id);
+}
+
+void NotePresenter::reload_vocabulary() {
+  Vocabulary fresh = Vocabulary::load(c.library);
+  c.note.write()->vocabulary = std::move(fresh);
+}
+
+void NotePresenter::open_correction(const std::string& kind, const std::string& key,
+                                    std::optional<std::pair<std::string, std::string>> initial) {
+  std::optional<Recording> r = selected();
+  if (!r) return;
+  {
+    auto n = c.note.write();
+    n->correcting = correcting::open(*r, n->vocabulary, kind, key, std::move(initial));
+  }
+  // A warning that is not found leaves no correction, and an empty panel.
+  if (!c.note.read()->correcting) {
+    CorrectionData* d = c.g().correction;
+    PUT(d, can_replace, false);
+    PUT(d, from, QString());
+    PUT(d, to, QString());
+    PUT(d, hint, QString());
+    PUT(d, hint_icon, QString());
+    PUT(d, words, QVariantList());
+    PUT(d, words_height, 0.0);
+    return;
+  }
+  show_correction(true);
+}
+
+void NotePresenter::show_correction(bool full) {
+  std::optional<correcting::Correcting> corr = c.note.read()->correcting;
+  if (!corr) return;
+  correcting::Panel p;
+  {
+    auto v = c.view.read();
+    const Recording* r = v->find(corr->id);
+    if (!r) return;
+    p = correcting::panel(*corr, *r, v->screens.dictionary.entries);
+  }
+  CorrectionData* d = c.g().correction;
+  QVariantList words;
+  for (const auto& w : p.words) {
+    Placed row{q(w.text), w.x, w.y, w.width, w.height, int(w.kind)};
+    words.push_back(QVariant::fromValue(row));
+  }
+  PUT(d, words, words);
+  PUT(d, words_height, double(p.words_height));
+  if (full || d->from != q(p.from)) PUT(d, from, q(p.from));
+  if (full) PUT(d, to, q(p.to));
+  PUT(d, hint, q(p.hint));
+  PUT(d, hint_icon, q(p.hint_icon));
+  PUT(d, can_remember, p.can_remember);
+  PUT(d, remember, p.remember);
+  PUT(d, remember_text, q(p.remember_text));
+  PUT(d, new_entry, p.new_entry);
+  PUT(d, kind, q(p.kind));
+  PUT(d, can_replace, p.can_replace);
+}
+
+void NotePresenter::edit_correction(const std::function<void(correcting::Correcting&)>& edit) {
+  {
+    auto n = c.note.write();
+    if (!n->correcting) return;
+    edit(*n->correcting);
+  }
+  show_correction(false);
+}
+
+void NotePresenter::replace() {
+  std::optional<correcting::Correcting> corr = std::exchange(c.note.write()->correcting, std::nullopt);
+  if (!corr) return;
+  std::optional<correcting::Replacement> rep;
+  {
+    auto v = c.view.read();
+    rep = correcting::replacement(*corr, v->screens.dictionary.entries);
+  }
+  if (rep && correct(rep->id, rep->from, rep->to, rep->code) && rep->warning)
+    set_checked(rep->id, rep->warning->first, rep->warning->second, true);
+  c.show();
+}
+
+bool NotePresenter::correct(const std::string& id, const std::string& wrong, const std::string& right, int code) {
+  std::filesystem::path folder;
+  std::size_t count = 0;
+  {
+    auto v = c.view.read();
+    const Recording* r = v->find(id);
+    if (!r) return false;
+    folder = r->folder;
+    if (!wrong.empty()) count = corrections::occurrences(*r, wrong);
+  }
+  Result<> written = rewrite_corrections(
+      folder, [&](const std::vector<Correction>& list) { return corrections::with(list, wrong, right); });
+  if (!written) {
+    fail(fmt::format("Could not save the correction: {:#}", written.error()));
+    return false;
+  }
+  render({id});
+  c.note.write()->last_correction = LastCorrection{id, Correction{wrong, right}, count};
+  if (std::optional<corrections::Kind> kind = kind_of(code)) {
+    std::optional<dictionary::Entry> entry;
+    {
+      auto v = c.view.write();
+      entry = corrections::remembered(v->screens.dictionary.entries, wrong, right, *kind);
+    }
+    if (entry) save_dictionary(*entry);
+  }
+  return true;
+}
+
+void NotePresenter::undo_correction() {
+  std::optional<LastCorrection> last = std::exchange(c.note.write()->last_correction, std::nullopt);
+  if (!last) return;
+  std::optional<std::filesystem::path> folder;
+  {
+    auto v = c.view.read();
+    if (const Recording* r = v->find(last->id)) folder = r->folder;
+  }
+  if (folder) {
+    Result<> written = rewrite_corrections(
+        *folder, [&](const std::vector<Correction>& list) { return corrections::without(list, last->correction); });
+    if (!written) fail(fmt::format("Could not save the correction: {:#}", written.error()));
+  }
+  render({last->id});
+  c.show();
+}
