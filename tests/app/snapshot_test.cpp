@@ -115,32 +115,14 @@ TEST(Snapshot, ConfirmedSpeakerNamesAreSavedAndRendered) {
   // A copy of the program with a stand-in pipeline command beside it, which
   // records how it was run.
   TempDir dir;
-  fs::create_directories(dir / "bin");
-  fs::path app = dir / "bin/kavro-app";
-  std::error_code ec;
-  fs::create_hard_link(KAVRO_BINARY_DIR "/bin/kavro-app", app, ec);
-  if (ec) fs::copy_file(KAVRO_BINARY_DIR "/bin/kavro-app", app);
-  dir.write("bin/kavro", "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$KAVRO_HOME\" \"$(pwd)\" > \"$KAVRO_HOME/render.txt\"\n");
-  fs::permissions(dir / "bin/kavro", fs::perms::owner_all);
+  fs::path app = app_beside(dir, "#!/bin/sh\nprintf '%s\\n' \"$@\" \"$KAVRO_HOME\" \"$(pwd)\" > \"$KAVRO_HOME/render.txt\"\n");
   fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
-
-  process::Command cmd(app.string(), {"--library", (dir / "data").string()});
-  cmd.unset = {"QT_SCALE_FACTOR", "KAVRO_LIBRARY"};
-  cmd.set = {{"QT_QPA_PLATFORM", "offscreen"},
-             {"KAVRO_SNAPSHOT", (dir / "app").string()},
-             {"KAVRO_STEPS", "select:20261230-093000;confirm:S2=Bart;shot:saved"},
-             {"KAVRO_PREFS", (dir / "settings.json").string()},
-             {"XDG_DATA_HOME", (dir / "xdg").string()}};
-  cmd.in = process::Stdio::Null;
-  cmd.out = process::Stdio::Pipe;
-  cmd.err = process::Stdio::Pipe;
-  auto out = process::run(cmd, {}, std::chrono::seconds(60));
-  ASSERT_TRUE(out);
-  EXPECT_EQ(out->status.code, 0) << out->err;
+  AppRun out = run_beside(dir, app, "select:20261230-093000;confirm:S2=Bart;shot:saved");
+  EXPECT_EQ(out.code, 0) << out.err;
   Json saved = Json::parse(slurp(dir / "data/20261230-093000/speakers.json"));
   EXPECT_EQ(saved["S2"]["name"], "Bart");
   EXPECT_EQ(saved["S2"]["evidence"], "confirmé dans l'app");
   EXPECT_EQ(slurp(dir / "render.txt"),
             "--render\n--id\n20261230-093000\n" + dir.path().string() + "\n" + dir.path().string() + "\n");
-  EXPECT_EQ(out->err.find("Could not save the speakers"), std::string::npos) << out->err;
+  EXPECT_EQ(out.err.find("Could not save the speakers"), std::string::npos) << out.err;
 }

@@ -17,7 +17,7 @@ void ensure_app() {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-Shell::Shell(bool snapshot, const std::string& settings_json) {
+Shell::Shell(bool snapshot, const std::string& settings_json, const fs::path& source) {
   ensure_app();
   // Nothing a test does may reach the user's own files.
   setenv("KAVRO_PREFS", (dir_ / "settings.json").c_str(), 1);
@@ -30,7 +30,8 @@ Shell::Shell(bool snapshot, const std::string& settings_json) {
   dir_.write("settings.json", settings_json);
   fs::create_directories(dir_ / "xdg");
   library_ = dir_ / "data";
-  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", library_, fs::copy_options::recursive);
+  fs::copy(source.empty() ? fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library" : source, library_,
+           fs::copy_options::recursive);
   auto made = startup::make_controller(library_, Prefs::load(), snapshot);
   if (!made) throw std::runtime_error(made.error().full());
   controller_ = std::move(*made);

@@ -20,8 +20,10 @@ void ensure_app();
 
 class Shell {
  public:
-  // settings_json: the preferences file's text (none for no file).
-  explicit Shell(bool snapshot = false, const std::string& settings_json = "{}");
+  // settings_json: the preferences file's text (none for no file); source:
+  // the library copied (tests/app/fixtures/library when empty).
+  explicit Shell(bool snapshot = false, const std::string& settings_json = "{}",
+                 const std::filesystem::path& source = {});
 
   const std::filesystem::path& library() const { return library_; }
   const TempDir& dir() const { return dir_; }

@@ -36,3 +36,28 @@ inline AppRun run_app(const TempDir& dir, std::vector<std::string> args,
   if (!out) throw std::runtime_error(out.error().full());
   return {out->status.code, out->out, out->err};
 }
+
+// The built program linked into dir/bin beside a stand-in pipeline command
+// `kavro` with the script's body; the program's path.
+inline std::filesystem::path app_beside(const TempDir& dir, const std::string& kavro_script) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "bin");
+  fs::path app = dir / "bin/kavro-app";
+  std::error_code ec;
+  fs::remove(app, ec);
+  fs::create_hard_link(KAVRO_BINARY_DIR "/bin/kavro-app", app, ec);
+  if (ec) fs::copy_file(KAVRO_BINARY_DIR "/bin/kavro-app", app);
+  dir.write("bin/kavro", kavro_script);
+  fs::permissions(dir / "bin/kavro", fs::perms::owner_all);
+  return app;
+}
+
+// Runs that program in snapshot mode on dir/data with the steps.
+inline AppRun run_beside(const TempDir& dir, const std::filesystem::path& app, const std::string& steps) {
+  process::Command cmd = app_command(dir, {"--library", (dir / "data").string()},
+                                     {{"KAVRO_SNAPSHOT", (dir / "app").string()}, {"KAVRO_STEPS", steps}});
+  cmd.program = app.string();
+  auto out = process::run(cmd, {}, std::chrono::seconds(60));
+  if (!out) throw std::runtime_error(out.error().full());
+  return {out->status.code, out->out, out->err};
+}
