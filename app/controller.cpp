@@ -42,6 +42,7 @@ Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
 }
 
 void Controller::show() {
+  for (auto& p : presenters_) p->settle();
   show_with([this](const presenters::State& s) {
     for (auto& p : presenters_) p->show(s, g());
   });

@@ -76,6 +76,7 @@ class Controller {
   // Refreshes one presenter's screen group.
   template <class P>
   void show_only() {
+    presenter<P>().settle();
     show_with([this](const presenters::State& s) { presenter<P>().show(s, g()); });
   }
   // The presenter of the type; every type in all.cpp has one.

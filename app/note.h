@@ -1,4 +1,5 @@
-// The note screen's state as the shell holds it: the player, what the user
+// The note screen's state as the shell holds it: the player (record's, over
+// Sound, or Silent in snapshot mode), what the user
 // opened and kept in the note, the vocabulary the fixes are worked out with,
 // the correction being prepared and what undoes the last fix or correction.
 // NotePresenter fills the note screen.
@@ -12,22 +13,12 @@
 #include "app/model/note.h"
 #include "app/note/correction.h"
 #include "app/note/rows.h"
+#include "app/note/header.h"
+#include "app/note/models.h"
+#include "app/note/player_model.h"
+#include "app/note/transcript.h"
 #include "app/note/vocabulary.h"
 #include "core/records.h"
-
-struct Player {
-  // The recording whose audio it holds.
-  std::optional<std::string> id;
-  bool has_audio = false;
-  bool playing = false;
-  float rate = 1;
-  double head = 0;
-  // Without a sound output (snapshot mode) the player is only a clock.
-  bool silent = false;
-
-  // Moves the play head, clamped at 0.
-  void seek(double seconds) { head = seconds < 0 ? 0 : seconds; }
-};
 
 // What undoes the last applied fix: the dictionary's own history, or a
 // speaker's earlier name put back.
@@ -46,7 +37,11 @@ struct LastCorrection {
 };
 
 struct NoteView {
-  Player player;
+  // A clock without sound until start-up gives it the sound output.
+  Player player{Silent::open};
+  std::optional<std::vector<float>> levels;
+  note_view::Following following;
+  float strip_width = 0;
   // The recording the screen last showed.
   std::optional<std::string> recording;
   note::Shown shown;
@@ -56,6 +51,17 @@ struct NoteView {
   float column_scroll = 0;
   unsigned column_seq = 0;
   float width = 0, height = 0;
+  float scale = 2;
+  // What the last refresh built for the screen: 0 nothing selected, 1 the
+  // note, 2 the processing pane; the header, the column's tabs and the
+  // transcript and player as shown.
+  int state = 0;
+  note::Header header;
+  std::vector<note_view::Tab> tabs;
+  bool show_tabs = true;
+  std::string column_empty_text;
+  note_view::TranscriptModel transcript;
+  note_view::PlayerModel shown_player;
   std::optional<correcting::Correcting> correcting;
   std::optional<LastCorrection> last_correction;
   std::optional<FixUndo> fix_undo;

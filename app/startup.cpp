@@ -154,7 +154,7 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   state.screens = Screens::make(library);
   state.settle_selection();
   NoteView note;
-  note.player.silent = snapshot;
+  if (!snapshot) note.player.open = Sound::open;
   note.split = state.prefs.note_split;
   note.scrollbar_width = scrollbar_width;
 

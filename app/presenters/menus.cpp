@@ -40,7 +40,7 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;
-  bool play = selected && player.has_audio && player.id == selected->meta.id;
+  bool play = selected && player.audio && player.recording == selected->meta.id;
   PUT(g.menu, play_enabled, play);
   PUT(g.menu, playing, play && player.playing);
   PUT(g.menu, speed_title, q("Speed " + rate_text(player.rate) + "×"));

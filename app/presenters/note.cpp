@@ -11,6 +11,7 @@
 #include "app/model/user_state.h"
 #include "app/model/word_fixes.h"
 #include "app/note/actions.h"
+#include "app/note/player_model.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/sheets.h"
 #include "app/speakers.h"
@@ -33,27 +34,6 @@ Result<> rewrite_corrections(const std::filesystem::path& folder,
 }
 
 }  // namespace
-
-void NotePresenter::show(const presenters::State& s, Globals& g) {
-  std::string title;
-  bool loaded = false, memo = false;
-  const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
-  if (r) {
-    loaded = true;
-    title = Recording::title(*r);
-    memo = r->is_memo();
-  }
-  PUT(g.note, loaded, loaded);
-  PUT(g.note, title, q(title));
-  PUT(g.note, is_memo, memo);
-  PUT(g.note, empty_title, loaded ? QString() : QStringLiteral("No recording selected"));
-  PUT(g.note, split, s.note.split);
-  // The processing pane (state 2) is filled here, before the player.
-  std::string undo;
-  if (r && s.note.last_correction && s.note.last_correction->id == r->meta.id)
-    undo = corrections::undo_text(s.note.last_correction->correction, s.note.last_correction->count);
-  PUT(g.note, undo_text, q(undo));
-}
 
 Result<> NotePresenter::connect(Globals& g) {
   Note* n = g.note;
@@ -118,14 +98,20 @@ void NotePresenter::fail(const std::string& line) {
 void NotePresenter::seek(double seconds) {
   c.view.write()->jump = seconds;
   c.show();
-  c.note.write()->player.seek(seconds);
+  {
+    auto n = c.note.write();
+    if (n->player.audio)
+      n->player.seek(n->player.playing, seconds);
+    else
+      n->player.clock = std::max(seconds, 0.0);
+  }
   c.show_only<NotePresenter>();
 }
 
 void NotePresenter::toggle_play() {
   {
     auto n = c.note.write();
-    if (n->player.has_audio) n->player.playing = !n->player.playing;
+    note_view::toggle_play(n->player);
   }
   c.show_only<MenuPresenter>();
 }

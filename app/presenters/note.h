@@ -18,6 +18,9 @@ class NotePresenter : public presenters::Presenter {
  public:
   using Presenter::Presenter;
 
+  // Brings the note view to the selected recording and builds what the
+  // note screen shows (note_show.cpp, with show).
+  void settle() override;
   void show(const presenters::State& s, Globals& g) override;
   Result<> connect(Globals& g) override;
 

@@ -55,6 +55,9 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
+  // Brings the group's own state up to date before a refresh (what it
+  // builds from the Controller's state); called with nothing borrowed.
+  virtual void settle() {}
   // Fills the group's globals; writes only members whose value differs.
   virtual void show(const State& state, Globals& g) = 0;
   // Binds the group's intents; called once, before the first refresh. Fails

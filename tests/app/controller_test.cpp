@@ -80,7 +80,7 @@ TEST(Routing, SeekMovesTheJumpAndThePlayer) {
   Shell s;
   s.note().seek(33.5);
   EXPECT_EQ(s.g().app->jump_time, 33.5);
-  EXPECT_EQ(s.c().note.read()->player.head, 33.5);
+  EXPECT_EQ(s.c().note.read()->player.clock, 33.5);
 }
 
 TEST(Routing, FollowScaleSnapsLengthsToPixels) {

@@ -5,28 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/json.h"
-#include "tests/app/support/app_fixture.h"
+#include "tests/app/support/note_library.h"
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
-
-namespace {
-
-constexpr const char* kTalk = "20261230-100000";  // a conversation with doubts, unknown terms and speakers
-
-struct NoteLibrary : testing::Test {
-  Shell s{false, "{}", fs::path(KAVRO_SOURCE_DIR) / "tests/note/fixtures/library"};
-  fs::path folder = s.library() / kTalk;
-
-  void SetUp() override { s.list().select(kTalk); }
-  std::string toast() { return s.g().toast->text.toStdString(); }
-  void clear_toast() { PUT(s.g().toast, text, QString()); }
-  std::string file(const char* name) { return slurp(folder / name); }
-  std::string undo_strip() { return s.c().note.read()->shown.undo_text.value_or(""); }
-};
-
-}  // namespace
 
 TEST_F(NoteLibrary, ApplyingASpellingFixExtendsTheNamedEntryAndUndoTakesItBack) {
   std::string before = slurp(s.library() / "dictionary.yml");
@@ -132,7 +115,7 @@ TEST_F(NoteLibrary, ACorrectionIsStoredCountedAndUndone) {
   EXPECT_EQ(slurp(s.library() / "dictionary.yml"), dict);  // code 2 leaves the dictionary alone
 
   // Another recording shown: its header has no undo strip.
-  s.list().select("20261229-180000");
+  s.list().select(kNoteMemo);
   EXPECT_EQ(s.g().note->undo_text, "");
   s.list().select(kTalk);
   s.note().undo_correction();
@@ -165,7 +148,9 @@ TEST_F(NoteLibrary, ACorrectionsFileThatDoesNotReadIsNeverTakenAsEmpty) {
     clear_toast();
     EXPECT_FALSE(s.note().correct(kTalk, "Kavrot", "Kavro", 1));
     EXPECT_THAT(toast(), HasSubstr("Could not save the correction: "));
-    if (!before.empty()) EXPECT_EQ(file("corrections.json"), before);
+    if (!before.empty()) {
+      EXPECT_EQ(file("corrections.json"), before);
+    }
     EXPECT_FALSE(s.c().note.read()->last_correction);
     EXPECT_THAT(slurp(s.library() / "dictionary.yml"), Not(HasSubstr("Kavrot")));  // nothing remembered
   }

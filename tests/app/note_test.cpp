@@ -10,6 +10,19 @@ namespace {
 
 Json state_of(Shell& s, const char* id) { return Json::parse(slurp(s.library() / id / "state.json")); }
 
+// Audio that only keeps its state.
+struct FakeAudio final : Audio {
+  bool on = false;
+  double at = 0;
+  void play() override { on = true; }
+  void pause() override { on = false; }
+  double position() override { return at; }
+  void seek(double t) override { at = t; }
+  void set_rate(float) override {}
+  double duration() override { return 60; }
+  bool ended() override { return false; }
+};
+
 }  // namespace
 
 TEST(NotePresenter, TickActionTogglesTheSelectedRecordingsAction) {
@@ -71,8 +84,8 @@ TEST(NotePresenter, TogglePlayOnlyWithAudioAndTheMenuFollows) {
   EXPECT_FALSE(s.c().note.read()->player.playing);  // no audio loaded
   {
     auto n = s.c().note.write();
-    n->player.has_audio = true;
-    n->player.id = kMeeting;
+    n->player.audio = std::make_unique<FakeAudio>();
+    n->player.recording = kMeeting;
   }
   s.note().toggle_play();
   EXPECT_TRUE(s.c().note.read()->player.playing);
@@ -85,12 +98,16 @@ TEST(NotePresenter, TogglePlayOnlyWithAudioAndTheMenuFollows) {
 TEST(NotePresenter, ShowsTheSelectedTitleOrTheEmptyState) {
   Shell s;
   s.list().select(kMemo);
-  EXPECT_TRUE(s.g().note->loaded);
+  EXPECT_EQ(s.g().note->state, 1);
   EXPECT_TRUE(s.g().note->is_memo);
-  EXPECT_EQ(s.g().note->title, "Ideas for the garden");
-  EXPECT_EQ(s.g().note->empty_title, "");
+  // The title's last word is drawn apart.
+  EXPECT_EQ(s.g().note->title, "Ideas for the");
+  EXPECT_EQ(s.g().note->subtitle, "garden");
+  EXPECT_GT(s.g().note->title_width, 0);
+  EXPECT_GT(s.g().note->subtitle_width, 0.56);
+  EXPECT_FALSE(s.g().note->loaded);  // no audio in the fixture
   s.list().select("missing");
-  EXPECT_FALSE(s.g().note->loaded);
-  EXPECT_EQ(s.g().note->title, "");
-  EXPECT_EQ(s.g().note->empty_title, "No recording selected");
+  EXPECT_EQ(s.g().note->state, 0);
+  EXPECT_EQ(s.g().note->empty_title, "Select a conversation.");
+  EXPECT_EQ(s.g().note->empty_text, "Pick one in the list to read its summary and transcript side by side.");
 }

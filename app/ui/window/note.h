@@ -9,10 +9,10 @@ class Note : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  GLOBAL_PROPERTY(QVariantList, bars)
+  GLOBAL_ROWS(bars, LaneBar)
   GLOBAL_PROPERTY(int, calendar_access, 0)
   GLOBAL_PROPERTY(bool, can_play, false)
-  GLOBAL_PROPERTY(QVariantList, clock_runs)
+  GLOBAL_ROWS(clock_runs, Run)
   GLOBAL_PROPERTY(qreal, clock_width, 0)
   GLOBAL_PROPERTY(QString, column_empty_text)
   GLOBAL_PROPERTY(qreal, column_height, 0)
@@ -23,19 +23,19 @@ class Note : public QObject {
   GLOBAL_PROPERTY(QString, event_detail)
   GLOBAL_PROPERTY(QString, event_text)
   GLOBAL_PROPERTY(QVariantList, events)
-  GLOBAL_PROPERTY(QVariantList, facts)
+  GLOBAL_ROWS(facts, Fact)
   GLOBAL_PROPERTY(QString, follow_text, QStringLiteral("follows the audio"))
   GLOBAL_PROPERTY(bool, following, false)
   GLOBAL_PROPERTY(bool, has_audio, true)
   GLOBAL_PROPERTY(bool, has_levels, false)
   GLOBAL_WRITABLE(QString, header_note)
   GLOBAL_PROPERTY(bool, is_memo, false)
-  GLOBAL_PROPERTY(QVariantList, items)
-  GLOBAL_PROPERTY(QVariantList, lanes)
+  GLOBAL_ROWS(items, NoteItem)
+  GLOBAL_ROWS(lanes, Lane)
   GLOBAL_PROPERTY(bool, loaded, false)
   GLOBAL_WRITABLE(QString, open_menu)
   GLOBAL_PROPERTY(bool, pending, false)
-  GLOBAL_PROPERTY(QVariantList, people)
+  GLOBAL_ROWS(people, Person)
   GLOBAL_PROPERTY(bool, playing, false)
   GLOBAL_PROPERTY(qreal, progress, -1.0)
   GLOBAL_PROPERTY(QString, rate_text, QStringLiteral("1×"))
@@ -45,14 +45,14 @@ class Note : public QObject {
   GLOBAL_PROPERTY(qreal, strip_height, 12)
   GLOBAL_PROPERTY(QString, subtitle)
   GLOBAL_PROPERTY(qreal, subtitle_width, 0)
-  GLOBAL_PROPERTY(QVariantList, tabs)
+  GLOBAL_ROWS(tabs, Tab)
   GLOBAL_PROPERTY(QString, title)
   GLOBAL_PROPERTY(qreal, title_width, 0)
   GLOBAL_PROPERTY(QString, transcript_empty_text)
   GLOBAL_PROPERTY(qreal, transcript_height, 0)
   GLOBAL_PROPERTY(qreal, transcript_scroll, 0)
   GLOBAL_PROPERTY(int, transcript_scroll_seq, 0)
-  GLOBAL_PROPERTY(QVariantList, turns)
+  GLOBAL_ROWS(turns, TurnRow)
   GLOBAL_PROPERTY(QString, undo_text)
 
  public:
@@ -69,7 +69,7 @@ class Note : public QObject {
   void item_clicked(const QString& key);
   void action_ticked(const QString& key);
   void jump(double seconds);
-  void play_turn(int index);
+  void play_turn(double seconds);
   void toggle_play();
   void strip_seek(double fraction);
   void cycle_rate();

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/ui/foundation/rows.h"
@@ -140,4 +141,232 @@ struct Placed {
   float height = 0;
   int kind = 0;
   bool operator==(const Placed&) const = default;
+};
+
+// One styled run of a line the logic laid out.
+struct Run {
+  Q_GADGET
+  QML_VALUE_TYPE(run)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(float size MEMBER size)
+  Q_PROPERTY(float icon_size MEMBER icon_size)
+  Q_PROPERTY(int icon_weight MEMBER icon_weight)
+  Q_PROPERTY(int tone MEMBER tone)
+  Q_PROPERTY(int weight MEMBER weight)
+  Q_PROPERTY(float width MEMBER width)
+  Q_PROPERTY(float x MEMBER x)
+  Q_PROPERTY(bool marked MEMBER marked)
+  Q_PROPERTY(bool tabular MEMBER tabular)
+
+ public:
+  QString icon;
+  QString text;
+  float size = 0;
+  float icon_size = 0;
+  int icon_weight = 0;
+  int tone = 0;
+  int weight = 400;
+  float width = 0;
+  float x = 0;
+  bool marked = false;
+  bool tabular = false;
+  bool operator==(const Run&) const = default;
+};
+
+// One line of a paragraph: its runs (Run), size and top.
+struct TextLine {
+  Q_GADGET
+  QML_VALUE_TYPE(textLine)
+  Q_PROPERTY(QVariantList runs MEMBER runs)
+  Q_PROPERTY(float size MEMBER size)
+  Q_PROPERTY(float top MEMBER top)
+
+ public:
+  QVariantList runs;
+  float size = 0;
+  float top = 0;
+  bool operator==(const TextLine&) const = default;
+};
+
+// One button of a proposed fix's row.
+struct FixButton {
+  Q_GADGET
+  QML_VALUE_TYPE(fixButton)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(int choice MEMBER choice)
+  Q_PROPERTY(int weight MEMBER weight)
+  Q_PROPERTY(bool enabled MEMBER enabled)
+
+ public:
+  QString text;
+  int choice = 0;
+  int weight = 500;
+  bool enabled = true;
+  bool operator==(const FixButton&) const = default;
+};
+
+// One row of the note column; lists hold TextLine, FixButton and Placed.
+struct NoteItem {
+  Q_GADGET
+  QML_VALUE_TYPE(noteItem)
+  Q_PROPERTY(QVariantList meta_lines MEMBER meta_lines)
+  Q_PROPERTY(QVariantList fix_parts MEMBER fix_parts)
+  Q_PROPERTY(bool checked MEMBER checked)
+  Q_PROPERTY(QString tag MEMBER tag)
+  Q_PROPERTY(bool dimmed MEMBER dimmed)
+  Q_PROPERTY(float height MEMBER height)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(int kind MEMBER kind)
+  Q_PROPERTY(QVariantList lines MEMBER lines)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(float side_width MEMBER side_width)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QVariantList words MEMBER words)
+  Q_PROPERTY(bool large MEMBER large)
+  Q_PROPERTY(bool current MEMBER current)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(float text_width MEMBER text_width)
+  Q_PROPERTY(float time MEMBER time)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(int tone MEMBER tone)
+  Q_PROPERTY(float top_gap MEMBER top_gap)
+
+ public:
+  QVariantList meta_lines;
+  QVariantList fix_parts;
+  bool checked = false;
+  QString tag;
+  bool dimmed = false;
+  float height = 0;
+  QString id;
+  int kind = 0;
+  QVariantList lines;
+  QString label;
+  float side_width = 0;
+  QString detail;
+  QVariantList words;
+  bool large = false;
+  bool current = false;
+  QString icon;
+  float text_width = 0;
+  float time = 0;
+  QString text;
+  int tone = 0;
+  float top_gap = 0;
+  bool operator==(const NoteItem&) const = default;
+};
+
+// One section tab over the note column; count_runs holds Run.
+struct Tab {
+  Q_GADGET
+  QML_VALUE_TYPE(tab)
+  Q_PROPERTY(QVariantList count_runs MEMBER count_runs)
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(float width MEMBER width)
+  Q_PROPERTY(bool selected MEMBER selected)
+  Q_PROPERTY(bool flagged MEMBER flagged)
+
+ public:
+  QVariantList count_runs;
+  QString key;
+  QString label;
+  float width = 0;
+  bool selected = false;
+  bool flagged = false;
+  bool operator==(const Tab&) const = default;
+};
+
+// One fact of the note header, with its menu (MenuEntry).
+struct Fact {
+  Q_GADGET
+  QML_VALUE_TYPE(fact)
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(bool enabled MEMBER enabled)
+  Q_PROPERTY(bool clickable MEMBER clickable)
+  Q_PROPERTY(bool aside MEMBER aside)
+  Q_PROPERTY(QVariantList menu MEMBER menu)
+
+ public:
+  QString key;
+  QString icon;
+  QString text;
+  bool enabled = false;
+  bool clickable = false;
+  bool aside = false;
+  QVariantList menu;
+  bool operator==(const Fact&) const = default;
+};
+
+// One speaker chip of the note header: 0 the user, 1 settled, 2 to name or confirm.
+struct Person {
+  Q_GADGET
+  QML_VALUE_TYPE(person)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(int state MEMBER state)
+
+ public:
+  QString name;
+  int state = 0;
+  bool operator==(const Person&) const = default;
+};
+
+// One turn of the transcript beside the note; lines hold TextLine, time_text Run.
+struct TurnRow {
+  Q_GADGET
+  QML_VALUE_TYPE(turnRow)
+  Q_PROPERTY(QString speaker MEMBER speaker)
+  Q_PROPERTY(QVariantList lines MEMBER lines)
+  Q_PROPERTY(QVariantList time_text MEMBER time_text)
+  Q_PROPERTY(int playing MEMBER playing)
+  Q_PROPERTY(float height MEMBER height)
+  Q_PROPERTY(float start MEMBER start)
+  Q_PROPERTY(float y MEMBER y)
+  Q_PROPERTY(bool mine MEMBER mine)
+
+ public:
+  QString speaker;
+  QVariantList lines;
+  QVariantList time_text;
+  int playing = 0;
+  float height = 0;
+  float start = 0;
+  float y = 0;
+  bool mine = false;
+  bool operator==(const TurnRow&) const = default;
+};
+
+// One speaker's lane of the player's strip.
+struct Lane {
+  Q_GADGET
+  QML_VALUE_TYPE(lane)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool mine MEMBER mine)
+
+ public:
+  QString name;
+  bool mine = false;
+  bool operator==(const Lane&) const = default;
+};
+
+// One bar of the player's strip: its height (level), colour number (lane).
+struct LaneBar {
+  Q_GADGET
+  QML_VALUE_TYPE(laneBar)
+  Q_PROPERTY(float level MEMBER level)
+  Q_PROPERTY(int lane MEMBER lane)
+  Q_PROPERTY(float width MEMBER width)
+  Q_PROPERTY(float x MEMBER x)
+  Q_PROPERTY(float y MEMBER y)
+
+ public:
+  float level = 0;
+  int lane = 0;
+  float width = 0;
+  float x = 0;
+  float y = 0;
+  bool operator==(const LaneBar&) const = default;
 };

@@ -1,0 +1,248 @@
+// The note screen's refresh: settle() brings the note view to the selected
+// recording (view state reset on a change of recording, the player brought
+// along) and builds the header, column, transcript and player; show() copies
+// what it built into the Note global, row by row.
+#include <cmath>
+
+#include "app/controller.h"
+#include "app/model/filing.h"
+#include "app/model/library_list.h"
+#include "app/model/word_fixes.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/note.h"
+
+namespace {
+
+// The window's symbols are square: as wide as their size.
+float icon_width(std::string_view, std::uint16_t, float size) { return size; }
+
+QVariantList runs(const std::vector<note_view::Run>& list) {
+  QVariantList out;
+  for (const auto& r : list)
+    out.push_back(QVariant::fromValue(Run{q(r.icon), q(r.text), r.size, r.icon_size, int(r.icon_weight), int(r.tone),
+                                          int(r.weight), r.width, r.x, r.marked, r.tabular}));
+  return out;
+}
+
+QVariantList lines(const std::vector<note_view::TextLine>& list) {
+  QVariantList out;
+  for (const auto& l : list) out.push_back(QVariant::fromValue(TextLine{runs(l.runs), l.size, l.top}));
+  return out;
+}
+
+QVariantList lines(const std::vector<text::Line>& wrapped, float size, float gap) {
+  return lines(note_view::lines(wrapped, size, gap));
+}
+
+QVariantList placed(const std::vector<note::Placed>& chips) {
+  QVariantList out;
+  for (const auto& w : chips)
+    out.push_back(QVariant::fromValue(Placed{q(w.text), w.x, w.y, w.width, w.height, int(w.kind)}));
+  return out;
+}
+
+QVariant item(const note::Item& i) {
+  QVariantList parts;
+  for (const auto& b : i.fix_parts)
+    parts.push_back(QVariant::fromValue(FixButton{q(b.text), int(b.choice), int(b.weight), b.enabled}));
+  NoteItem row{lines(i.meta_lines, 12, 0), parts,          i.checked,         q(i.tag),      i.dimmed,
+               i.height,                   q(i.id),        int(i.kind),       lines(i.lines, 14, 2),
+               q(i.label),                 i.side_width,   q(i.detail),       placed(i.words),
+               i.large,                    i.current,      q(i.icon),         i.text_width,  float(i.time),
+               q(i.text),                  int(i.tone),    i.top_gap};
+  return QVariant::fromValue(row);
+}
+
+// The menu of a header fact, by its key.
+QVariantList fact_menu(const note::Fact& f, const Recording& r, const view::State& v) {
+  QVariantList out;
+  auto entry = [&](std::string key, std::string icon, std::string title, bool separator = false) {
+    out.push_back(QVariant::fromValue(MenuEntry{q(key), q(icon), q(title), separator}));
+  };
+  if (f.key == "kind") {
+    bool memo = r.is_memo();
+    entry("conversation", "", memo ? "Conversations" : "\u2713 Conversations");
+    entry("memo", "", memo ? "\u2713 Memos" : "Memos");
+  } else if (f.key == "folder") {
+    for (const auto& name : library::folders(v.recordings, v.prefs.folders, v.prefs.folder_order)) {
+      auto icon = v.prefs.folder_icons.find(name);
+      bool here = r.state.folder && *r.state.folder == name;
+      entry("folder=" + name, icon != v.prefs.folder_icons.end() ? icon->second : "folder",
+            (here ? "\u2713 " : "") + name);
+    }
+    if (r.state.folder) {
+      entry("", "", "", true);
+      entry("none", "", "No Folder");
+    }
+  }
+  return out;
+}
+
+// "Your memos will show here." and the like, by the sidebar choice.
+std::pair<std::string, std::string> empty_texts(const view::State& v) {
+  if (v.sidebar.key() == "memos") {
+    bool any = std::any_of(v.recordings.begin(), v.recordings.end(), [](const Recording& r) { return r.is_memo(); });
+    return {any ? "Select a memo." : "Your memos will show here.",
+            "Think out loud: kavro keeps the ideas, the things to do and the open questions."};
+  }
+  return {v.recordings.empty() ? "Your conversations will show here." : "Select a conversation.",
+          "Pick one in the list to read its summary and transcript side by side."};
+}
+
+// A recording's key in the items model: kind and id, or kind and top.
+QString item_key(const QVariant& v) {
+  NoteItem i = v.value<NoteItem>();
+  return QString::number(i.kind) + "|" + (i.id.isEmpty() ? QString::number(i.top_gap) : i.id);
+}
+
+}  // namespace
+
+void NotePresenter::settle() {
+  auto v = c.view.read();
+  auto n = c.note.write();
+  NoteView& nv = *n;
+  const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
+  nv.scale = float(c.app->scale());
+  std::optional<std::string> id = r ? std::optional(r->meta.id) : std::nullopt;
+  if (id != nv.recording) {
+    nv.recording = id;
+    nv.shown = note::Shown{};
+    nv.fix_undo.reset();
+    nv.following.away = false;
+    nv.following.followed.reset();
+    nv.following.scroll = 0;
+    ++nv.following.seq;
+    nv.tab.reset();
+    nv.column_scroll = r && r->note && r->note->kind == "memo" ? 4 : 0;
+    ++nv.column_seq;
+    if (!r) {
+      nv.levels.reset();
+      nv.player.unload();
+    } else {
+      nv.levels = levels::load(r->folder);
+      nv.player.load(note_view::strip_input(*r));
+    }
+  }
+  if (!r) {
+    nv.state = 0;
+    return;
+  }
+  nv.state = r->note || r->run_state() == RunState::Done ? 1 : 2;
+  note::header(nv.header, *r, [&](std::string_view folder) {
+    auto icon = v->prefs.folder_icons.find(std::string(folder));
+    return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
+  });
+  note_view::Pane pane{nv.width,        nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
+                       nv.last_correction && nv.last_correction->id == r->meta.id};
+  if (nv.state == 1) {
+    if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
+    note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
+    nv.tabs = std::move(built.tabs);
+    nv.show_tabs = built.show_tabs;
+    nv.column_empty_text = std::move(built.empty_text);
+    nv.column = std::move(built.column);
+    bool holds = note_view::holds(nv.player, *r);
+    nv.transcript = note_view::transcript(nv.following, pane, *r, holds ? nv.player.current : std::nullopt,
+                                          holds && nv.player.playing);
+  }
+  nv.shown_player = note_view::player(nv.player, *r, nv.levels, nv.strip_width);
+}
+
+void NotePresenter::show(const presenters::State& s, Globals& g) {
+  Note* note = g.note;
+  const NoteView& n = s.note;
+  const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
+  PUT(note, split, n.split);
+  PUT(note, state, r ? n.state : 0);
+  if (!r) {
+    auto [title, text] = empty_texts(s.view);
+    PUT(note, empty_title, q(title));
+    PUT(note, empty_text, q(text));
+    return;
+  }
+
+  // The header.
+  const note::Header& h = n.header;
+  PUT(note, title, q(h.title_head));
+  PUT(note, subtitle, q(h.title_tail));
+  // The title style: 28 px, letter spacing -0.56, weight 700, the display face.
+  auto title_width = [](const std::string& t) {
+    double sum = 0;
+    if (!t.empty())
+      for (const auto& [at, advance] : *text::advances(28, -0.56f, 700, 1, false, t)) sum += advance;
+    return sum;
+  };
+  PUT(note, title_width, h.title_head.empty() ? 0.0 : title_width(h.title_head + " "));
+  PUT(note, subtitle_width, title_width(h.title_tail) + 0.56);
+  QVariantList facts;
+  for (const auto& f : h.facts)
+    facts.push_back(QVariant::fromValue(Fact{q(f.key), q(f.icon), q(f.text), f.enabled != 0, f.clickable != 0,
+                                             f.aside != 0, fact_menu(f, *r, s.view)}));
+  note->facts->update(facts, "key");
+  std::pair<std::string, std::string> event;
+  if (r->calendar)
+    if (auto line = filing::event_line(*r->calendar)) event = *line;
+  PUT(note, event_text, q(event.first));
+  PUT(note, event_detail, q(event.second));
+  QVariantList people;
+  for (const auto& p : h.people) people.push_back(QVariant::fromValue(Person{q(p.name), int(p.state)}));
+  note->people->update(people, "name");
+  PUT(note, pending, h.pending);
+  std::string undo;
+  if (n.last_correction && n.last_correction->id == r->meta.id)
+    undo = corrections::undo_text(n.last_correction->correction, n.last_correction->count);
+  PUT(note, undo_text, q(undo));
+  PUT(note, is_memo, r->note && r->note->kind == "memo");
+
+  if (n.state == 2) {
+    // The processing pane of a recording not processed yet.
+  } else {
+    // The column.
+    QVariantList tabs;
+    for (const auto& t : n.tabs)
+      tabs.push_back(QVariant::fromValue(Tab{runs(t.count_runs), q(t.key), q(t.label), t.width, t.selected, t.flagged}));
+    note->tabs->update(tabs, "key");
+    PUT(note, show_tabs, n.show_tabs);
+    PUT(note, column_empty_text, q(n.column_empty_text));
+    QVariantList items;
+    items.reserve(qsizetype(n.column.rows.size()));
+    for (const auto& i : n.column.rows) items.push_back(item(i));
+    note->items->update(items, item_key);
+    PUT(note, column_height, double(n.column.height));
+    PUT(note, column_scroll, double(n.column_scroll));
+    PUT(note, column_scroll_seq, int(n.column_seq));
+
+    // The transcript.
+    const note_view::TranscriptModel& t = n.transcript;
+    QVariantList turns;
+    turns.reserve(qsizetype(t.turns.size()));
+    for (const auto& row : t.turns)
+      turns.push_back(QVariant::fromValue(TurnRow{q(row.speaker), lines(row.lines), runs(row.time_text), row.playing,
+                                                  row.height, row.start, row.y, row.mine}));
+    note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
+    PUT(note, following, t.following);
+    PUT(note, follow_text, q(t.follow_text));
+    PUT(note, transcript_empty_text, q(t.empty_text));
+    PUT(note, transcript_height, double(t.height));
+    PUT(note, transcript_scroll, double(t.scroll));
+    PUT(note, transcript_scroll_seq, int(t.seq));
+  }
+
+  // The player.
+  const note_view::PlayerModel& p = n.shown_player;
+  PUT(note, can_play, n.state == 2 ? r->transcript.has_value() : p.can_play);
+  PUT(note, loaded, p.loaded);
+  PUT(note, has_audio, p.has_audio);
+  PUT(note, playing, p.clock.playing);
+  note->clock_runs->update(runs(p.clock.runs), [](const QVariant& v) { return QString::number(v.value<Run>().x); });
+  PUT(note, clock_width, double(p.clock.width));
+  PUT(note, rate_text, q(p.clock.rate_text));
+  PUT(note, progress, double(p.clock.progress));
+  PUT(note, has_levels, p.has_levels);
+  PUT(note, strip_height, double(p.strip_height));
+  QVariantList lanes, bars;
+  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{q(l.name), l.own}));
+  for (const auto& b : p.bars) bars.push_back(QVariant::fromValue(LaneBar{b.level, int(b.lane), b.width, b.x, b.y}));
+  note->lanes->set(lanes);
+  note->bars->set(bars);
+}

@@ -1,0 +1,24 @@
+// A Shell on a copy of the note fixture library (a conversation with doubts,
+// unknown terms, actions and speakers; a memo; one in line), with the
+// conversation selected.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/support/app_fixture.h"
+
+inline constexpr const char* kTalk = "20261230-100000";
+inline constexpr const char* kNoteMemo = "20261229-180000";
+
+struct NoteLibrary : testing::Test {
+  Shell s{false, "{}", std::filesystem::path(KAVRO_SOURCE_DIR) / "tests/note/fixtures/library"};
+  std::filesystem::path folder = s.library() / kTalk;
+
+  void SetUp() override { s.list().select(kTalk); }
+  std::string toast() { return s.g().toast->text.toStdString(); }
+  void clear_toast() { PUT(s.g().toast, text, QString()); }
+  std::string file(const char* name) { return slurp(folder / name); }
+  std::string undo_strip() { return s.c().note.read()->shown.undo_text.value_or(""); }
+};
