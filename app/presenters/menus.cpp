@@ -121,11 +121,9 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
   } else if (id == "add") {
     c.presenter<SheetsPresenter>().open_add();
   } else if (id == "speed") {
-    {
-      auto n = c.note.write();
-      float r = n->player.rate;
-      n->player.rate = r < 1 ? 1 : r < 1.25f ? 1.25f : r < 1.5f ? 1.5f : r < 2 ? 2 : 0.75f;
-    }
+    c.presenter<NotePresenter>().cycle_rate();
+  } else if (id == "back" || id == "forward") {
+    c.presenter<NotePresenter>().skip(id == "back" ? -5 : 5);
     c.show_only<MenuPresenter>();
   } else if (id == "updates") {
     c.presenter<UpdaterPresenter>().check_for_updates();
@@ -138,7 +136,12 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
 
 void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
   std::optional<std::string> id = c.view.read()->selected;
-  if (!id) return;
+  if (!id || !c.view.read()->find(*id)) return;
+  // A write that failed: said on the error stream and in a toast that stays.
+  std::optional<std::string> failed;
+  auto saved = [&](Result<> r) {
+    if (!r) failed = fmt::format("Could not save: {:#}", r.error());
+  };
   if (menu == "kind" && (value == "memo" || value == "conversation")) {
     bool to_memo = value == "memo";
     std::optional<std::string> next = c.view.read()->neighbour(*id);
@@ -146,14 +149,15 @@ void MenuPresenter::menu_picked(const std::string& menu, const std::string& valu
       auto v = c.view.write();
       Recording* r = v->find(*id);
       if (!r || !filing::can_move(*r, to_memo)) return;
-      if (c.snapshot) {
+      if (c.snapshot)
         r->meta.kind = value;
-      } else if (auto moved = filing::move_kind(*r, to_memo); !moved) {
-        fmt::print(stderr, "Could not move {}: {:#}\n", *id, moved.error());
-      }
+      else
+        saved(filing::move_kind(*r, to_memo));
     }
-    if (!c.snapshot) c.reload(*id);
-    c.queue_changed(queue::Changed{{*id}, false});
+    if (!c.snapshot) {
+      c.reload(*id);
+      c.queue_changed(queue::Changed{{}, false});
+    }
     {
       auto v = c.view.write();
       bool listed = false;
@@ -167,11 +171,30 @@ void MenuPresenter::menu_picked(const std::string& menu, const std::string& valu
   } else if (menu == "folder") {
     auto v = c.view.write();
     Recording* r = v->find(*id);
-    if (!r) return;
     std::optional<std::string> folder;
-    if (value.starts_with("folder=")) folder = value.substr(7);
-    if (auto filed = filing::set_folder(*r, folder); !filed)
-      fmt::print(stderr, "Could not file {}: {:#}\n", *id, filed.error());
+    if (value.starts_with("folder=")) {
+      // Only a folder the library has: never a path, never a new folder.
+      folder = value.substr(7);
+      auto known = library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order);
+      if (std::find(known.begin(), known.end(), *folder) == known.end()) return;
+    }
+    if (c.snapshot)
+      r->state.folder = folder;
+    else
+      saved(filing::set_folder(*r, folder));
+  } else if (menu == "calendar" && value == "none") {
+    auto v = c.view.write();
+    Recording* r = v->find(*id);
+    if (c.snapshot)
+      r->calendar = CalendarLink{};
+    else
+      saved(filing::set_no_event(*r));
+  } else {
+    return;
+  }
+  if (failed) {
+    fmt::print(stderr, "{}\n", *failed);
+    c.say(*failed);
   }
   c.show();
 }

@@ -1,5 +1,7 @@
 #include "app/presenters/note.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -48,8 +50,17 @@ Result<> NotePresenter::connect(Globals& g) {
   QObject::connect(n, &Note::split_dragged, n, bind(me, &NotePresenter::split_dragged));
   QObject::connect(n, &Note::split_reset, n, bind(me, &NotePresenter::split_reset));
   QObject::connect(n, &Note::edit_names, n, bind(me, &NotePresenter::edit_names));
-  QObject::connect(n, &Note::jump, n, bind(me, &NotePresenter::seek));
+  QObject::connect(n, &Note::jump, n, bind(me, &NotePresenter::jump_to));
+  QObject::connect(n, &Note::play_turn, n, bind(me, &NotePresenter::jump_to));
   QObject::connect(n, &Note::toggle_play, n, bind(me, &NotePresenter::toggle_play));
+  QObject::connect(n, &Note::cycle_rate, n, bind(me, &NotePresenter::cycle_rate));
+  QObject::connect(n, &Note::strip_seek, n, bind(me, &NotePresenter::strip_seek));
+  QObject::connect(n, &Note::strip_laid_out, n, bind(me, &NotePresenter::strip_laid_out));
+  QObject::connect(n, &Note::follow, n, bind(me, &NotePresenter::follow));
+  QObject::connect(n, &Note::right_scrolled, n, bind(me, &NotePresenter::right_scrolled));
+  QObject::connect(&c.keep_time, &QTimer::timeout, n, [me] {
+    if (auto p = me.lock()) p->keep_time();
+  });
   QObject::connect(n, &Note::fix_button, n, bind(me, &NotePresenter::fix_button));
   QObject::connect(n, &Note::fix_edited, n, bind(me, &NotePresenter::fix_edited));
   QObject::connect(n, &Note::undo_correction, n, bind(me, &NotePresenter::undo_correction));
@@ -113,7 +124,104 @@ void NotePresenter::toggle_play() {
     auto n = c.note.write();
     note_view::toggle_play(n->player);
   }
+  c.show_only<NotePresenter>();
   c.show_only<MenuPresenter>();
+  start_clock();
+}
+
+void NotePresenter::jump_to(double seconds) {
+  if (!std::isfinite(seconds)) return;
+  std::optional<Recording> r = selected();
+  if (!r) return;
+  {
+    auto n = c.note.write();
+    if (n->player.audio)
+      note_view::jump(n->player, n->following, *r, seconds);
+    else
+      n->player.clock = std::max(note_view::jump_target(*r, seconds), 0.0);
+  }
+  c.show_only<NotePresenter>();
+  start_clock();
+}
+
+void NotePresenter::skip(double seconds) {
+  {
+    auto n = c.note.write();
+    Player& p = n->player;
+    double t = std::clamp(p.clock + seconds, 0.0, std::max(p.length, 0.0));
+    p.seek(p.playing, t);
+  }
+  c.show_only<NotePresenter>();
+  start_clock();
+}
+
+void NotePresenter::cycle_rate() {
+  note_view::cycle_rate(c.note.write()->player);
+  c.show_only<NotePresenter>();
+  c.show_only<MenuPresenter>();
+}
+
+void NotePresenter::strip_seek(double fraction) {
+  std::optional<Recording> r = selected();
+  if (!r) return;
+  {
+    auto n = c.note.write();
+    std::optional<double> t = note_view::strip_target(note_view::length_of(n->player, *r), fraction);
+    if (!t) return;
+    note_view::follow(n->following);
+    n->player.seek(n->player.playing, *t);
+  }
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::strip_laid_out(double width) {
+  {
+    auto n = c.note.write();
+    if (n->strip_width == float(width)) return;
+    n->strip_width = float(width);
+  }
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::follow() {
+  note_view::follow(c.note.write()->following);
+  c.show_only<NotePresenter>();
+}
+
+void NotePresenter::right_scrolled(double y) {
+  bool was_away;
+  {
+    auto n = c.note.write();
+    was_away = n->following.away;
+    note_view::scrolled(n->following, float(y));
+  }
+  if (!was_away) c.show_only<NotePresenter>();
+}
+
+void NotePresenter::start_clock() {
+  if (c.note.read()->player.playing && !c.keep_time.isActive()) c.keep_time.start(100);
+}
+
+bool NotePresenter::keep_time() {
+  note_view::Tick t;
+  bool clock_moved = false;
+  {
+    auto v = c.view.read();
+    auto n = c.note.write();
+    const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
+    note_view::Clock before = n->shown_player.clock;
+    t = note_view::keep_time(n->player, r, n->shown_player.clock, n->following.followed, n->shown.said_open);
+    clock_moved = !(before == n->shown_player.clock);
+  }
+  if (!t.go_on) c.keep_time.stop();
+  if (t.transcript || t.column || !t.go_on) {
+    c.show_only<NotePresenter>();
+    c.show_only<MenuPresenter>();
+  } else if (clock_moved) {
+    // Only the clock moved: its properties alone.
+    show_clock(c.g().note, c.note.read()->shown_player.clock);
+  }
+  return t.go_on;
 }
 
 void NotePresenter::tick_action(const std::string& action_id) {

@@ -12,6 +12,7 @@
 
 #include "app/model/dictionary.h"
 #include "app/note/correction.h"
+#include "app/note/player_model.h"
 #include "app/presenters/presenter.h"
 
 class NotePresenter : public presenters::Presenter {
@@ -27,6 +28,18 @@ class NotePresenter : public presenters::Presenter {
   // Moves the jump time and the play head.
   void seek(double seconds);
   void toggle_play();
+  // Plays from the time: a memo a second before it, else from the start of
+  // the turn that holds it; the transcript follows the audio again.
+  void jump_to(double seconds);
+  // Moves the play head by the step (the menu's back and forward).
+  void skip(double seconds);
+  void cycle_rate();
+  void strip_seek(double fraction);
+  void strip_laid_out(double width);
+  void follow();
+  void right_scrolled(double y);
+  // The 100 ms clock while the audio plays; false once it stops.
+  bool keep_time();
   // Ticks or unticks one of the selected recording's actions.
   void tick_action(const std::string& action_id);
   // Checks or unchecks the selected recording's doubt with the key
@@ -75,6 +88,10 @@ class NotePresenter : public presenters::Presenter {
  private:
   // The selected recording, copied; none when nothing loaded is selected.
   std::optional<Recording> selected() const;
+  // The player clock's properties.
+  static void show_clock(Note* note, const note_view::Clock& clock);
+  // Starts the clock when the audio plays and it is not running.
+  void start_clock();
   // A failure the user should see: the error stream and a toast that stays.
   void fail(const std::string& line);
   // An edit of the panel's state, then the panel refreshed.

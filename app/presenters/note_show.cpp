@@ -97,6 +97,14 @@ QString item_key(const QVariant& v) {
 
 }  // namespace
 
+void NotePresenter::show_clock(Note* note, const note_view::Clock& clock) {
+  PUT(note, playing, clock.playing);
+  note->clock_runs->update(runs(clock.runs), [](const QVariant& v) { return QString::number(v.value<Run>().x); });
+  PUT(note, clock_width, double(clock.width));
+  PUT(note, rate_text, q(clock.rate_text));
+  PUT(note, progress, double(clock.progress));
+}
+
 void NotePresenter::settle() {
   auto v = c.view.read();
   auto n = c.note.write();
@@ -233,11 +241,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, can_play, n.state == 2 ? r->transcript.has_value() : p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
-  PUT(note, playing, p.clock.playing);
-  note->clock_runs->update(runs(p.clock.runs), [](const QVariant& v) { return QString::number(v.value<Run>().x); });
-  PUT(note, clock_width, double(p.clock.width));
-  PUT(note, rate_text, q(p.clock.rate_text));
-  PUT(note, progress, double(p.clock.progress));
+  show_clock(note, p.clock);
   PUT(note, has_levels, p.has_levels);
   PUT(note, strip_height, double(p.strip_height));
   QVariantList lanes, bars;

@@ -150,3 +150,117 @@ TEST_F(NoteLibrary, KeepAndPointClicks) {
   emit n->item_clicked("point:summary:x1");
   EXPECT_EQ(s.c().note.read()->shown.selected, std::pair(std::string("summary"), std::uint64_t(1)));
 }
+
+TEST_F(NoteLibrary, ThePlayerJumpsSkipsChangesSpeedAndKeepsTime) {
+  emit s.g().note->laid_out(1000, 900);
+  Note* n = s.g().note;
+  FakeAudio* audio;
+  {
+    auto v = s.c().note.write();
+    auto fake = std::make_unique<FakeAudio>();
+    fake->length = 1800;
+    audio = fake.get();
+    v->player.audio = std::move(fake);
+    v->player.length = 1800;
+  }
+  // A jump into a turn plays from the turn's start, and the clock starts.
+  emit n->jump(50.0);
+  EXPECT_EQ(audio->at, 41.0);
+  EXPECT_TRUE(audio->on);
+  EXPECT_TRUE(s.c().keep_time.isActive());
+  EXPECT_TRUE(n->playing);
+  EXPECT_TRUE(n->loaded);
+  emit n->play_turn(121.0);
+  EXPECT_EQ(audio->at, 121.0);
+
+  // The clock: a tick that changes nothing writes nothing; a moved one the clock text.
+  QSignalSpy clock(n->clock_runs, &QAbstractItemModel::dataChanged);
+  s.note().keep_time();
+  EXPECT_EQ(clock.count(), 0);
+  audio->at = 125;
+  s.note().keep_time();
+  EXPECT_GT(clock.count(), 0);
+  EXPECT_GT(n->progress, 0);
+
+  // Back and forward by 5 s, held to the audio.
+  s.c().presenter<MenuPresenter>().menu_item_picked("back");
+  EXPECT_EQ(audio->at, 120.0);
+  {
+    auto v = s.c().note.write();
+    v->player.seek(true, 3);
+  }
+  s.c().presenter<MenuPresenter>().menu_item_picked("back");
+  EXPECT_EQ(audio->at, 0.0);
+  // Paused (playing on from the very end would start over).
+  emit n->toggle_play();
+  EXPECT_FALSE(audio->on);
+  {
+    auto v = s.c().note.write();
+    v->player.seek(false, 1798);
+  }
+  s.c().presenter<MenuPresenter>().menu_item_picked("forward");
+  EXPECT_EQ(audio->at, 1800.0);
+
+  // Speeds: 1 → 1.25 → 1.5 → 2 → 1; another value goes to 1.25.
+  for (const char* rate : {"1.25\u00d7", "1.5\u00d7", "2\u00d7", "1\u00d7"}) {
+    s.c().presenter<MenuPresenter>().menu_item_picked("speed");
+    EXPECT_EQ(n->rate_text, rate);
+  }
+  s.c().note.write()->player.rate = 0.75f;
+  emit n->cycle_rate();
+  EXPECT_EQ(audio->rate, 1.25f);
+
+  // Strip clicks: a fraction held to 0..1; not a number does nothing.
+  const std::pair<double, double> clicks[] = {{0.5, 900}, {-1, 0}, {2, 1800}};
+  for (auto [fraction, at] : clicks) {
+    emit n->strip_seek(fraction);
+    EXPECT_EQ(audio->at, at) << fraction;
+  }
+  emit n->strip_seek(std::nan(""));
+  EXPECT_EQ(audio->at, 1800.0);
+
+  // The end of the audio stops the clock.
+  emit n->jump(1799.0);
+  ASSERT_TRUE(s.c().keep_time.isActive());
+  audio->at = 1800;
+  EXPECT_FALSE(s.note().keep_time());
+  EXPECT_FALSE(s.c().keep_time.isActive());
+  EXPECT_FALSE(n->playing);
+}
+
+TEST_F(NoteLibrary, TheTranscriptStopsFollowingWhenScrolledAway) {
+  emit s.g().note->laid_out(1000, 900);
+  Note* n = s.g().note;
+  emit n->right_scrolled(300);
+  EXPECT_TRUE(s.c().note.read()->following.away);
+  emit n->follow();
+  EXPECT_FALSE(s.c().note.read()->following.away);
+}
+
+TEST_F(NoteLibrary, FolderChoicesAreTheLibrarysFoldersAndFailuresStayInAToast) {
+  s.c().view.write()->prefs.folders = {"Clients"};
+  s.c().show();
+  Note* n = s.g().note;
+  auto menu_titles = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : n->facts->row<Fact>(2).menu) out.push_back(e.value<MenuEntry>().title.toStdString());
+    return out;
+  };
+  EXPECT_THAT(menu_titles(), ElementsAre("Clients"));  // no folder yet: no "No Folder"
+
+  std::string before = file("state.json");
+  for (const char* value : {"folder=../../elsewhere", "folder=/tmp", "folder=New"}) {
+    s.c().presenter<MenuPresenter>().menu_picked("folder", value);
+    EXPECT_EQ(file("state.json"), before) << value;
+  }
+  s.c().presenter<MenuPresenter>().menu_picked("folder", "folder=Clients");
+  EXPECT_THAT(file("state.json"), testing::HasSubstr("\"Clients\""));
+  EXPECT_THAT(menu_titles(), ElementsAre("\u2713 Clients", "", "No Folder"));
+
+  // state.json cannot be written: said in a toast, the folder stays.
+  std::filesystem::remove(folder / "state.json");
+  std::filesystem::create_directories(folder / "state.json");
+  s.c().presenter<MenuPresenter>().menu_picked("folder", "none");
+  EXPECT_THAT(toast(), testing::HasSubstr("Could not save: "));
+  EXPECT_EQ(s.c().view.read()->find(kTalk)->state.folder, "Clients");
+}

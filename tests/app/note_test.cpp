@@ -4,24 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/json.h"
-#include "tests/app/support/app_fixture.h"
+#include "tests/app/support/note_library.h"
 
 namespace {
 
 Json state_of(Shell& s, const char* id) { return Json::parse(slurp(s.library() / id / "state.json")); }
-
-// Audio that only keeps its state.
-struct FakeAudio final : Audio {
-  bool on = false;
-  double at = 0;
-  void play() override { on = true; }
-  void pause() override { on = false; }
-  double position() override { return at; }
-  void seek(double t) override { at = t; }
-  void set_rate(float) override {}
-  double duration() override { return 60; }
-  bool ended() override { return false; }
-};
 
 }  // namespace
 

@@ -9,6 +9,21 @@
 
 #include "tests/app/support/app_fixture.h"
 
+// Audio of a fixed length whose position the test moves.
+struct FakeAudio final : Audio {
+  bool on = false;
+  double at = 0;
+  double length = 60;
+  float rate = 1;
+  void play() override { on = true; }
+  void pause() override { on = false; }
+  double position() override { return at; }
+  void seek(double t) override { at = t; }
+  void set_rate(float r) override { rate = r; }
+  double duration() override { return length; }
+  bool ended() override { return at >= length; }
+};
+
 inline constexpr const char* kTalk = "20261230-100000";
 inline constexpr const char* kNoteMemo = "20261229-180000";
 
