@@ -3,8 +3,6 @@
 // unknown terms. Times the whole note model as the first show builds it, a
 // clock tick that changes nothing, and a keystroke in the correction panel
 // (the wrong words counted again).
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -16,23 +14,15 @@
 #include "app/note/models.h"
 #include "app/note/player_model.h"
 #include "app/note/transcript.h"
+#include "bench/note_bench.h"
 
 namespace {
 
+using note_bench::cpu_ms;
+using note_bench::sentence;
+using note_bench::Still;
+
 using Clock = std::chrono::steady_clock;
-
-const char* kWords[] = {"alors", "le",    "devis", "client", "semaine", "projet", "budget", "on",     "va",
-                        "revoir", "la",   "liste", "avec",   "Marc",    "et",     "Julie",  "demain", "pour",
-                        "kavrot", "livrer", "avant", "vendredi", "donc", "voilà", "je",    "pense",  "que"};
-
-std::string sentence(std::mt19937& rng, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) {
-    if (i) s += ' ';
-    s += kWords[rng() % std::size(kWords)];
-  }
-  return s;
-}
 
 Point point(std::string text, std::vector<double> at);
 
@@ -78,17 +68,6 @@ Recording two_hours() {
   return r;
 }
 
-class Still final : public Audio {
- public:
-  void play() override {}
-  void pause() override {}
-  double position() override { return 1234.5; }
-  void seek(double) override {}
-  void set_rate(float) override {}
-  double duration() override { return 7200; }
-  bool ended() override { return false; }
-};
-
 Point point(std::string text, std::vector<double> at = {}) {
   Point p;
   p.text = std::move(text);
@@ -97,13 +76,6 @@ Point point(std::string text, std::vector<double> at = {}) {
 }
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-// This thread's processor time, less disturbed by a busy machine.
-double cpu_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 }  // namespace
 

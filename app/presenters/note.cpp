@@ -204,17 +204,18 @@ void NotePresenter::start_clock() {
 
 bool NotePresenter::keep_time() {
   note_view::Tick t;
-  bool clock_moved = false;
+  bool clock_moved = false, was_playing;
   {
     auto v = c.view.read();
     auto n = c.note.write();
     const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
     note_view::Clock before = n->shown_player.clock;
+    was_playing = n->player.playing;
     t = note_view::keep_time(n->player, r, n->shown_player.clock, n->following.followed, n->shown.said_open);
     clock_moved = !(before == n->shown_player.clock);
   }
   if (!t.go_on) c.keep_time.stop();
-  if (t.transcript || t.column || !t.go_on) {
+  if (t.transcript || t.column || (was_playing && !t.go_on)) {
     c.show_only<NotePresenter>();
     c.show_only<MenuPresenter>();
   } else if (clock_moved) {
