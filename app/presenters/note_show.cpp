@@ -238,7 +238,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
   // The player.
   const note_view::PlayerModel& p = n.shown_player;
-  PUT(note, can_play, n.state == 2 ? r->transcript.has_value() : p.can_play);
+  PUT(note, can_play, n.state == 2 ? Recording::audio_ready(*r) : p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
   show_clock(note, p.clock);

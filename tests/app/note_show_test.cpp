@@ -60,8 +60,12 @@ TEST_F(NoteLibrary, TheNoteFillsHeaderColumnTranscriptAndPlayer) {
   EXPECT_EQ(n->lanes->count(), 3);
 
   // A recording in line shows the processing pane's state; nothing, the empty texts.
+  emit n->edit_names();
+  EXPECT_EQ(s.g().sheets->current, "speakers");
+  s.sheets().close_sheet();
   s.list().select("20261231-083000");
   EXPECT_EQ(n->state, 2);
+  EXPECT_FALSE(n->can_play);  // no audio yet
   s.list().select(std::nullopt);
   EXPECT_EQ(n->state, 0);
 }
