@@ -38,7 +38,10 @@ TEST_F(CorrectionsTest, WithAndWithout) {
 TEST_F(CorrectionsTest, ReadWriteAndRemove) {
   auto folder = lib.path() / "r";
   EXPECT_TRUE(corrections::read(folder).empty());
+  ASSERT_TRUE(corrections::load(folder));
+  EXPECT_TRUE(corrections::load(folder)->empty());  // a missing file is the empty list
   ASSERT_TRUE(corrections::write(folder, {{"Jon", "John"}}));
+  EXPECT_EQ(*corrections::load(folder), (List{{"Jon", "John"}}));
   EXPECT_EQ(lib.read("r", "corrections.json"),
             "[\n  {\n    \"from\" : \"Jon\",\n    \"to\" : \"John\"\n  }\n]");
   EXPECT_EQ(corrections::read(folder), (List{{"Jon", "John"}}));
@@ -56,6 +59,9 @@ TEST_F(CorrectionsTest, UnreadableListIsNeverWrittenOver) {
     SCOPED_TRACE(broken);
     lib.put("r", "corrections.json", broken);
     EXPECT_TRUE(corrections::read(folder).empty());
+    Result<List> loaded = corrections::load(folder);  // never taken as empty
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.error().full().find("corrections.json"), std::string::npos) << loaded.error().full();
     Result<corrections::UndoStep> step = corrections::apply(lib.load("r"), "Jon", "John");
     ASSERT_FALSE(step);
     EXPECT_NE(step.error().full().find("corrections.json"), std::string::npos) << step.error().full();
