@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/queue_glue.h"
 #include "app/util.h"
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
@@ -60,7 +61,14 @@ void Controller::menu_item_pending(const std::string&) {}
 
 bool Controller::importers_available(const std::string&) const { return false; }
 bool Controller::pocket_key_stored() const { return false; }
-queue::Changed Controller::process_now(const std::string&) { return {}; }
+queue::Changed Controller::process_now(const std::string& id) {
+  if (snapshot) return {};
+  auto v = view.read();
+  const Recording* r = v->find(id);
+  if (!r) return {};
+  Recording chosen = Recording::clone(*r);
+  return queue.write()->process_now(chosen, v->recordings);
+}
 
 void Controller::toggle_play() {
   {
@@ -85,7 +93,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
   } else {
     for (const auto& id : changed.ids) reload(id);
   }
-  show();
+  queue_glue::launch(*this, changed);
 }
 
 void Controller::tick_action(const std::string& action_id) {

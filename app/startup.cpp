@@ -21,6 +21,7 @@
 #include "app/tray_glue.h"
 #include "app/menus.h"
 #include "app/model/library_list.h"
+#include "app/queue_glue.h"
 #include "app/snapshot.h"
 #include "app/ui/frame/frame.h"
 #include "app/wiring.h"
@@ -278,6 +279,7 @@ int main(int argc, char** argv) {
 
   // 26: snapshot mode plays its script.
   if (snapshot) snapshot::run(snapshot_value, c);
+  else queue_glue::start(c);
 
   // 27-28: the event loop, then the queue's lock and the Controller.
   int status = qt.exec();

@@ -1,0 +1,50 @@
+#include "app/queue_heartbeat.h"
+
+#include <unistd.h>
+
+#include "app/model/prefs.h"
+#include "app/model/recording.h"
+
+namespace queue_heartbeat {
+
+queue::Changed queue_steps(Queue& q, std::span<const Recording> recordings,
+                           const std::function<queue::Changed()>& memos) {
+  queue::Changed out;
+  if (q.lock.kind == queue::LockState::HeldBy) {
+    q.lock = queue::take_lock(q.library(), ::getpid());
+    if (q.ours()) out.merge(q.start(recordings));
+  }
+  out.merge(q.reap(recordings));
+  out.merge(q.kill_late(recordings));
+  out.merge(q.requeue_paused(recordings));
+  if (q.folders_changed()) out.all = true;
+  out.merge(q.watch(recordings));
+  if (q.ours() && memos) out.merge(memos());
+  return out;
+}
+
+bool follow_runner(const Queue& q, std::optional<std::string>& running) {
+  std::optional<std::string> now;
+  if (q.lock.kind == queue::LockState::HeldBy) now = q.lock.holder;
+  bool changed = now != running;
+  running = std::move(now);
+  return changed;
+}
+
+queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready) {
+  if (!models_ready || !q.ours() || q.current || q.run) return {};
+  for (const Recording& r : recordings)
+    if (Recording::run_state(r) == RunState::Processing) return {};
+  std::optional<std::string> marked = std::move(q.process_next);
+  q.process_next.reset();
+  auto candidates = queue::waiting(recordings);
+  const Recording* chosen = nullptr;
+  if (marked)
+    for (const Recording* r : candidates)
+      if (r->meta.id == *marked) chosen = r;
+  if (!chosen && !prefs.queue_paused && !candidates.empty()) chosen = candidates.front();
+  if (!chosen) return {};
+  return q.launch(*chosen, prefs);
+}
+
+}  // namespace queue_heartbeat
