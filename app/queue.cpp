@@ -181,47 +181,14 @@ bool probe(std::int32_t pid, bool eperm) {
   return eperm && errno == EPERM;
 }
 
-std::optional<std::vector<std::string>> command_line(std::int32_t pid) {
-  if (pid <= 0) return std::nullopt;
-  std::ifstream in(fmt::format("/proc/{}/cmdline", pid), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string text = s.str();
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto nul = text.find('\0', start);
-    if (nul == std::string::npos) nul = text.size();
-    out.push_back(text.substr(start, nul - start));
-    start = nul + 1;
-  }
-  return out;
-}
+std::optional<std::vector<std::string>> command_line(std::int32_t pid) { return recording::command_line(pid); }
 
-namespace {
-
-bool shows_pipeline(const std::vector<std::string>& line, std::string_view id) {
-  if (line.empty() || base_name(line.front()) != "kavro") return false;
-  for (std::size_t i = 1; i + 1 < line.size(); ++i)
-    if (line[i] == "--id")
-      for (std::size_t j = i + 1; j < line.size() && line[j].rfind("--", 0) != 0; ++j)
-        if (line[j] == id) return true;
-  return false;
-}
-
-}  // namespace
-
-bool runs_pipeline(std::int32_t pid, std::string_view id) {
-  if (!probe(pid)) return false;
-  auto line = command_line(pid);
-  return !line || shows_pipeline(*line, id);
-}
+bool runs_pipeline(std::int32_t pid, std::string_view id) { return recording::run_alive(pid, id); }
 
 bool is_pipeline(std::int32_t pid, std::string_view id) {
   if (!probe(pid)) return false;
   auto line = command_line(pid);
-  return line && shows_pipeline(*line, id);
+  return line && recording::shows_pipeline(*line, id);
 }
 
 // ---- the login search path ----

@@ -3,6 +3,10 @@
 #include "app/controller.h"
 #include "app/queue_heartbeat.h"
 
+#include <cstdlib>
+
+#include <fmt/format.h>
+
 namespace queue_glue {
 
 void start(const std::shared_ptr<Controller>& c) {
@@ -52,6 +56,73 @@ void launch(Controller& c, const queue::Changed& came_in) {
   }
   for (const auto& id : launched.ids) c.reload(id);
   if (!came_in.empty() || !launched.empty()) c.show();
+}
+
+namespace {
+
+// The buttons and the link do nothing while KAVRO_SNAPSHOT is present, even empty.
+bool snapshot_present() { return std::getenv("KAVRO_SNAPSHOT") != nullptr; }
+
+}  // namespace
+
+void pane_button(Controller& c, const std::string& label) {
+  std::optional<Recording> chosen;
+  {
+    auto v = c.view.read();
+    if (v->selected)
+      if (const Recording* r = v->find(*v->selected)) chosen = Recording::clone(*r);
+  }
+  if (!chosen || snapshot_present()) return;
+  queue::Changed changed;
+  if (label == "Process Now" || label == "Don't Process" || label == "Stop") {
+    auto v = c.view.write();
+    auto q = c.queue.write();
+    if (label == "Process Now")
+      changed = q->process_now(*chosen, v->recordings);
+    else if (label == "Stop")
+      changed = q->stop(*chosen);
+    else
+      changed = q->skip(*chosen, v->prefs);
+  } else if (label == "Resume" || label == "Try Again") {
+    queue::set_status(chosen->folder, "waiting", {{"queued_at", queue::iso(moment::now())}, {"error", nullptr}});
+    changed.ids.insert(chosen->meta.id);
+  } else if (label == "Delete\u2026") {
+    c.ask_delete(chosen->meta.id);
+    return;
+  } else {
+    fmt::print(stderr, "{}: not in this app yet.\n", label);
+    return;
+  }
+  c.queue_changed(changed);
+}
+
+void pause_link(Controller& c) {
+  if (snapshot_present()) return;
+  queue::Changed changed;
+  {
+    auto v = c.view.write();
+    auto q = c.queue.write();
+    if (q->ours()) {
+      bool paused = v->prefs.queue_paused;
+      v->prefs.set("queuePaused", !paused);
+      v->prefs.save();
+      if (paused)
+        changed = q->requeue_paused(v->recordings);
+      else
+        q->interrupt_runs(v->recordings);
+    }
+  }
+  c.queue_changed(changed);
+  c.show();
+}
+
+void connect(const Globals& g, std::weak_ptr<Controller> weak) {
+  QObject::connect(g.processing, &ProcessingData::button, g.processing, [weak](const QString& label) {
+    if (auto me = weak.lock()) pane_button(*me, label.toStdString());
+  });
+  QObject::connect(g.app, &App::list_action_clicked, g.app, [weak] {
+    if (auto me = weak.lock()) pause_link(*me);
+  });
 }
 
 }  // namespace queue_glue

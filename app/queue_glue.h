@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/queue.h"
 
 class Controller;
+struct Globals;
 
 namespace queue_glue {
 
@@ -20,5 +22,18 @@ void tick(Controller& c);
 
 // The launch step of a change; `came_in` is what the change brought.
 void launch(Controller& c, const queue::Changed& came_in);
+
+}  // namespace queue_glue
+
+namespace queue_glue {
+
+// Binds the processing pane's buttons and the Import queue's Pause/Resume link.
+void connect(const Globals& g, std::weak_ptr<Controller> weak);
+
+// A pane button by its label, for the selected recording.
+void pane_button(Controller& c, const std::string& label);
+
+// The Pause/Resume link.
+void pause_link(Controller& c);
 
 }  // namespace queue_glue

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "app/model/user_state.h"
+#include "app/queue_glue.h"
 #include "app/sheets.h"
 #include "platform/desktop_open.h"
 
@@ -105,6 +106,7 @@ void connect(MainWindow& window, WeakController weak) {
   QObject::connect(g.processing, &ProcessingData::show_log, g.processing, [weak] {
     if (auto c = weak.lock()) c->show_log();
   });
+  queue_glue::connect(g, weak);
 }
 
 }  // namespace screens

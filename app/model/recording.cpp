@@ -1,5 +1,7 @@
 #include "app/model/recording.h"
 
+#include <fstream>
+
 #include <signal.h>
 #include <string.h>
 
@@ -34,7 +36,6 @@ std::optional<Json> read_value(const fs::path& p) {
   return std::move(*r);
 }
 
-bool process_alive(int pid) { return ::kill(pid, 0) == 0; }
 
 // The linked event's title, if the recording takes it.
 const std::string* linked_event_title(const Recording& r, bool allow_empty) {
@@ -153,7 +154,7 @@ RunState Recording::run_state(const Recording& r) {
     if (s == "processing") {
       if (!r.meta.pid) return RunState::Processing;
       if (*r.meta.pid <= 0) return RunState::Stopped;
-      return process_alive(*r.meta.pid) ? RunState::Processing : RunState::Stopped;
+      return ::kill(*r.meta.pid, 0) == 0 ? RunState::Processing : RunState::Stopped;
     }
   }
   return r.note ? RunState::Done : RunState::Stopped;
@@ -270,6 +271,42 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
   // Speakers' display names, then the turns (marking memo owners changes nothing here).
   const std::string& hay = r.folded_transcript;
   return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+}
+
+}  // namespace recording
+
+namespace recording {
+
+std::optional<std::vector<std::string>> command_line(std::int32_t pid) {
+  if (pid <= 0) return std::nullopt;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> out;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t nul = std::min(text.find('\0', start), text.size());
+    out.push_back(text.substr(start, nul - start));
+    start = nul + 1;
+  }
+  return out;
+}
+
+bool shows_pipeline(const std::vector<std::string>& line, std::string_view id) {
+  if (line.empty()) return false;
+  std::string_view program = line.front();
+  if (auto slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  if (program != "kavro") return false;
+  for (std::size_t i = 1; i + 1 < line.size(); ++i)
+    if (line[i] == "--id")
+      for (std::size_t j = i + 1; j < line.size() && line[j].rfind("--", 0) != 0; ++j)
+        if (line[j] == id) return true;
+  return false;
+}
+
+bool run_alive(std::int32_t pid, std::string_view id) {
+  if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+  auto line = command_line(pid);
+  return !line || shows_pipeline(*line, id);
 }
 
 }  // namespace recording

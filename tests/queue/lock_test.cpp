@@ -262,3 +262,22 @@ TEST(Skip, RemovesAnEmptyFolderMarksOneWithResultsAndRefusesARun) {
     }
   }
 }
+
+TEST(Liveness, APidReusedByAnotherProgramIsNoRunForTheQueue) {
+  Home h;
+  auto q = h.queue();
+  h.meta("r1", waiting_json("r1", h.file("a.m4a")));
+  h.put("r1", "stand_in_mode", "slow");
+  q->launch(h.load()[0], {});
+  ASSERT_TRUE(eventually([&] { return h.status("r1") == "processing"; }));
+  Recording live = h.load()[0];
+  EXPECT_EQ(Recording::run_state(live), RunState::Processing);
+  EXPECT_TRUE(queue::is_pipeline(q->run->child.pid(), "r1"));
+  EXPECT_FALSE(queue::is_pipeline(q->run->child.pid(), "r2"));
+  EXPECT_TRUE(queue::interrupted(std::span(&live, 1)).empty());
+  Recording reused = Recording::clone(live);
+  reused.meta.pid = ::getpid();
+  EXPECT_EQ(queue::interrupted(std::span(&reused, 1)).size(), 1u);
+  q->stop(live);
+  reap_until_ended(*q, h);
+}
