@@ -30,6 +30,9 @@ void start(const std::shared_ptr<Controller>& c) {
 }
 
 void tick(Controller& c) {
+  // The tick's earlier steps (the Claude set-up watch, calls recovered after
+  // a crash, the tray, imports, menus and updates) join here, in that order,
+  // as their features land; until then they have nothing to do.
   queue::Changed changed;
   {
     auto v = c.view.read();
@@ -52,6 +55,7 @@ void launch(Controller& c, const queue::Changed& came_in) {
     auto v = c.view.read();
     auto q = c.queue.write();
     q->finished.clear();
+    // The model store answers "ready" while it knows no other state.
     launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, !c.models.read()->downloading);
   }
   for (const auto& id : launched.ids) c.reload(id);
