@@ -1,6 +1,9 @@
 #include "app/queue_glue.h"
 
 #include "app/controller.h"
+#include "app/model/folder_rules.h"
+#include "app/model/library_list.h"
+#include "app/notify_glue.h"
 #include "app/queue_heartbeat.h"
 
 #include <cstdlib>
@@ -49,12 +52,45 @@ void tick(Controller& c) {
   if (runner) c.show();
 }
 
+namespace {
+
+// Announces the finished runs and files those that are done, in list order.
+void settle_finished(Controller& c, const std::set<std::string>& finished) {
+  if (finished.empty()) return;
+  auto v = c.view.write();
+  if (v->prefs.notify && !c.snapshot)
+    for (const Recording& r : v->recordings)
+      if (finished.contains(r.meta.id))
+        if (auto body = queue_heartbeat::announcement(r))
+          notifications::post(Recording::title(r), *body, {notifications::Kind::Open, r.meta.id});
+  auto names = library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order);
+  // Only the finished ones are filed: they are moved out and back.
+  std::vector<Recording> done;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < v->recordings.size(); ++i)
+    if (finished.contains(v->recordings[i].meta.id)) {
+      done.push_back(std::move(v->recordings[i]));
+      at.push_back(i);
+    }
+  if (auto filed = folder_rules::file_finished(c.library, done, names); !filed)
+    fmt::print(stderr, "Could not file the finished recordings: {:#}\n", filed.error());
+  for (std::size_t k = 0; k < at.size(); ++k) v->recordings[at[k]] = std::move(done[k]);
+}
+
+}  // namespace
+
 void launch(Controller& c, const queue::Changed& came_in) {
+  std::set<std::string> finished;
+  {
+    auto q = c.queue.write();
+    finished.insert(q->finished.begin(), q->finished.end());
+    q->finished.clear();
+  }
+  settle_finished(c, finished);
   queue::Changed launched;
   {
     auto v = c.view.read();
     auto q = c.queue.write();
-    q->finished.clear();
     // The model store answers "ready" while it knows no other state.
     launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, !c.models.read()->downloading);
   }

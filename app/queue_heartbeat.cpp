@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include "app/model/library_list.h"
 #include "app/model/prefs.h"
+#include "app/processing.h"
+#include "core/unicode.h"
 #include "app/model/recording.h"
 
 namespace queue_heartbeat {
@@ -45,6 +50,23 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
   if (!chosen && !prefs.queue_paused && !candidates.empty()) chosen = candidates.front();
   if (!chosen) return {};
   return q.launch(*chosen, prefs);
+}
+
+std::optional<std::string> announcement(const Recording& r) {
+  RunState state = Recording::run_state(r);
+  if (state == RunState::Failed)
+    return fmt::format("Processing failed at {}.", unicode::ascii_lower(processing::step_title(r)));
+  if (state != RunState::Done) return std::nullopt;
+  std::string body = "Ready";
+  if (r.note && r.note->kind && *r.note->kind == "memo") {
+    body += " · " + library::counted(r.note->ideas ? r.note->ideas->size() : 0, "idea");
+    if (!r.note->actions.empty()) body += fmt::format(" · {} to do", r.note->actions.size());
+  } else if (auto mine = Recording::my_actions(r).size()) {
+    body += fmt::format(" · {} for you", library::counted(mine, "action"));
+  }
+  if (auto unsure = Recording::unsure_speakers(r))
+    body += fmt::format(" · {} to confirm", library::counted(unsure, "speaker"));
+  return body;
 }
 
 }  // namespace queue_heartbeat

@@ -31,4 +31,8 @@ bool follow_runner(const Queue& q, std::optional<std::string>& running);
 // while paused), else the first waiting one unless paused.
 queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready);
 
+// The notification body for a finished run: "Processing failed at {}." or
+// "Ready" with the note's counts; none for any other run state.
+std::optional<std::string> announcement(const Recording& r);
+
 }  // namespace queue_heartbeat

@@ -57,3 +57,15 @@ TEST(PauseLink, TogglesOnlyWhileTheLockIsOurs) {
   queue_glue::pause_link(s.c());
   EXPECT_FALSE(s.c().view.read()->prefs.queue_paused);
 }
+
+TEST(FinishedRuns, AreFiledOnceAndOnlyThoseThatFinished) {
+  Shell s(false, R"({"notify": false})");
+  s.c().queue.write()->finished = {kMemo};
+  s.c().queue_changed({});
+  EXPECT_TRUE(s.c().queue.read()->finished.empty());
+  Json state = files::read<Json>(s.library() / kMemo / "state.json").value_or(Json());
+  EXPECT_EQ(state["filed_by"], "none");
+  EXPECT_EQ(s.c().view.read()->find(kMemo)->state.filed_by, "none");
+  EXPECT_TRUE(s.c().view.read()->find(kMeeting));  // the list is whole again
+  EXPECT_EQ(s.c().view.read()->recordings.size(), 4u);
+}

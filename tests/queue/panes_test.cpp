@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/processing.h"
+#include "app/queue_heartbeat.h"
 #include "tests/queue/fixture.h"
 
 using processing::Button;
@@ -162,5 +163,52 @@ TEST(Card, TheHeadOfTheLine) {
     if (!card) continue;
     EXPECT_EQ(card->detail, *c.detail);
     EXPECT_EQ(card->step, c.step);
+  }
+}
+
+TEST(Announcement, TheBodyOfAFinishedRunsNotification) {
+  auto action = [](const char* owner) {
+    Action a;
+    a.id = owner;
+    a.owner = std::string(owner);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Recording&)> make;
+    std::optional<std::string> want;
+  };
+  std::vector<Case> cases = {
+      {"failed memo at step 6", [](Recording& r) { r.meta.status = "failed"; r.meta.step = 6; r.meta.kind = "memo"; },
+       "Processing failed at drawing out the ideas."},
+      {"stopped", [](Recording& r) { r.meta.status = "stopped"; }, std::nullopt},
+      {"done, nothing more", [](Recording& r) { r.meta.status = "done"; r.note = library::Note{}; }, "Ready"},
+      {"done memo",
+       [&](Recording& r) {
+         r.meta.status = "done";
+         r.note = library::Note{};
+         r.note->kind = "memo";
+         r.note->ideas = decltype(r.note->ideas)::value_type(3);
+         r.note->actions = {action("S1"), action("S1")};
+       },
+       "Ready · 3 ideas · 2 to do"},
+      {"done conversation",
+       [&](Recording& r) {
+         r.meta.status = "done";
+         r.note = library::Note{};
+         r.note->actions = {action("S1"), action("S2")};
+         r.transcript = library::Transcript{};
+         Speaker me, other;
+         me.label = "S1", me.is_owner = true, me.name = "Me", me.sure = true;
+         other.label = "S2";
+         r.transcript->speakers = {me, other};
+       },
+       "Ready · 1 action for you · 1 speaker to confirm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording r = rec("r", "done");
+    c.make(r);
+    EXPECT_EQ(queue_heartbeat::announcement(r), c.want);
   }
 }
