@@ -7,17 +7,11 @@
 #include <thread>
 
 #include "app/model/quit_guard.h"
-
-namespace calls {
-
-// KAVRO_HOME/calls when KAVRO_HOME is set and not empty, else "calls" in the
-// program's own folder.
-std::filesystem::path folder();
-
-}  // namespace calls
+#include "record/calls.h"
+#include "record/recorder_state.h"
 
 struct CallsState {
-  enum class Phase { Idle, Starting, Recording, Saving };
+  using Phase = record::RecorderState;
 
   std::filesystem::path folder;
   Phase phase = Phase::Idle;

@@ -1,5 +1,4 @@
 #include "app/controller.h"
-#include "app/util.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "app/model/user_state.h"
-#include "app/note_view.h"
+#include "app/presenters/all.h"
+#include "app/presenters/note.h"
+#include "app/presenters/queue.h"
 
 Controller::Controller(Parts parts)
     : app(std::move(parts.app)),
@@ -31,85 +32,34 @@ Controller::~Controller() {
   follow_models.stop();
 }
 
-std::shared_ptr<Controller> Controller::make(Parts parts) {
+Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
   std::shared_ptr<Controller> c(new Controller(std::move(parts)));
   c->me = c;
+  c->presenters_ = presenters::all(*c);
+  for (auto& p : c->presenters_)
+    if (auto bound = p->connect(c->g()); !bound) return std::move(bound.error()).context("binding the screens");
+  QObject::connect(c->g().toast, &Toast::dismissed, c->g().toast, [toast = c->g().toast] { PUT(toast, text, QString()); });
   return c;
 }
 
 void Controller::show() {
-  view.read()->show(*this, g());
-  show_folder_page();
-  {
-    auto u = updater.read();
-    std::string version = u->announce ? *u->announce : u->release ? *u->release : std::string();
-    PUT(g().app, update_version, q(version));
-  }
-  show_note();
-  bool reprocess = false, add = false;
-  {
-    auto v = view.read();
-    if (v->screens.sheet) {
-      if (auto* r = std::get_if<Sheet::Reprocess>(&v->screens.sheet->value))
-        reprocess = v->find(r->recording) != nullptr;
-      else if (std::holds_alternative<Sheet::Add>(v->screens.sheet->value))
-        add = true;
-    }
-  }
-  if (reprocess)
-    show_reprocess();
-  else if (add)
-    show_add_sheet();
-  show_models();
-  show_menu();
+  show_with([this](const presenters::State& s) {
+    for (auto& p : presenters_) p->show(s, g());
+  });
 }
 
-void Controller::select(std::optional<std::string> id) {
-  {
-    auto v = view.write();
-    v->selected = std::move(id);
-    v->screens.edited_folder.reset();
-  }
-  show();
+const library::Counts& presenters::State::counts() const {
+  if (!counts_) counts_ = std::make_shared<const library::Counts>(library::counts(view.recordings));
+  return *counts_;
 }
 
-void Controller::search(const std::string& text) {
-  view.write()->search = text;
-  PUT(g().app, search_text, q(text));
-  show();
-}
-
-void Controller::pick_sidebar(std::string_view key) {
-  {
-    auto v = view.write();
-    v->sidebar = library::Sidebar::from_key(key);
-    v->settle_selection();
-  }
-  show();
-}
-
-void Controller::seek(double seconds) {
-  view.write()->jump = seconds;
-  show();
-  note.write()->player.seek(seconds);
-  show_note();
-}
-
-void Controller::open(const std::string& id, std::optional<double> seconds) {
-  {
-    auto v = view.write();
-    const Recording* r = v->find(id);
-    if (!r) return;
-    v->sidebar = r->is_memo() ? library::Sidebar(library::Sidebar::Memos) : library::Sidebar(library::Sidebar::All);
-    v->search.clear();
-    v->selected = id;
-    if (seconds) {
-      static const std::vector<library::Turn> none;
-      v->jump = note::turn_start(r->transcript ? r->transcript->turns : none, *seconds);
-    }
-  }
-  PUT(g().app, search_text, QString());
-  show();
+void Controller::show_with(const std::function<void(const presenters::State&)>& fill) {
+  auto v = view.read();
+  auto n = note.read();
+  auto u = updater.read();
+  auto k = calls.read();
+  auto i = importers.read();
+  fill(presenters::State{*v, *n, *u, *k, *i});
 }
 
 void Controller::reload(const std::string& id) {
@@ -130,6 +80,24 @@ void Controller::reload(const std::string& id) {
     fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
 }
 
+void Controller::queue_changed(const queue::Changed& changed) {
+  bool whole = changed.all;
+  {
+    auto v = view.read();
+    for (const auto& id : changed.ids)
+      if (!v->find(id)) whole = true;
+  }
+  if (whole) {
+    auto fresh = view::load(library, snapshot);
+    auto v = view.write();
+    v->recordings = std::move(fresh);
+    v->settle_selection();
+  } else {
+    for (const auto& id : changed.ids) reload(id);
+  }
+  presenter<QueuePresenter>().launch(changed);
+}
+
 void Controller::follow_scale() {
   double s = app->scale();
   if (g().theme->scale == s && g().app->sidebar_width > 0) return;
@@ -144,7 +112,7 @@ void Controller::follow_scale() {
   }
   PUT(g().app, sidebar_width, std::round(w * s) / s);
   PUT(g().app, note_left, std::round((w + l) * s) / s);
-  show_note();
+  show_only<NotePresenter>();
 }
 
 void Controller::bring_forward() {

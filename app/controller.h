@@ -1,34 +1,33 @@
-// The one owner of the windowed program's state, timers and screens. It is
-// shared by reference counting on the main thread; every handler and timer
-// holds a weak reference and does nothing once the Controller is gone.
+// The one owner of the windowed program's state, timers and presenters. It
+// is shared by reference counting on the main thread; every handler and
+// timer holds a weak reference and does nothing once the Controller is gone.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QTimer>
 
+#include "app/calendars.h"
 #include "app/calls_state.h"
 #include "app/cell.h"
-#include "app/note_view.h"
+#include "app/claude_setup.h"
+#include "app/importers.h"
+#include "app/models.h"
+#include "app/note.h"
+#include "app/presenters/presenter.h"
 #include "app/queue.h"
-#include "app/services.h"
+#include "app/settings.h"
+#include "app/tray.h"
+#include "app/updater.h"
 #include "app/view.h"
 #include "app/window.h"
-
-class TrayIcon;
-// The menu-bar icon; made only outside snapshot mode.
-struct Tray {
-  std::shared_ptr<TrayIcon> icon;
-};
-// The settings window while it is open.
-struct SettingsWindow {
-  QQuickWindow* window = nullptr;
-};
 
 class Controller {
  public:
@@ -40,8 +39,9 @@ class Controller {
     bool snapshot = false;
   };
 
-  // Makes the Controller with a weak handle to itself.
-  static std::shared_ptr<Controller> make(Parts parts);
+  // Makes the Controller with a weak handle to itself, its presenters and
+  // their bindings.
+  static Result<std::shared_ptr<Controller>> make(Parts parts);
 
   // Members in declaration order.
   std::unique_ptr<MainWindow> app;
@@ -71,32 +71,30 @@ class Controller {
 
   Globals& g() const { return app->g; }
 
-  // Routing, selection, search, toasts, opening and reloading.
+  // Refreshes every screen group, the presenters in their fixed order.
   void show();
-  void select(std::optional<std::string> id);
-  void search(const std::string& text);
-  void pick_sidebar(std::string_view key);
-  void seek(double seconds);
-  void open(const std::string& id, std::optional<double> seconds);
-  void reload(const std::string& id);
+  // Refreshes one presenter's screen group.
+  template <class P>
+  void show_only() {
+    show_with([this](const presenters::State& s) { presenter<P>().show(s, g()); });
+  }
+  // The presenter of the type; every type in all.cpp has one.
+  template <class P>
+  P& presenter() const {
+    for (const auto& p : presenters_)
+      if (auto* found = dynamic_cast<P*>(p.get())) return *found;
+    std::fputs("internal error: a presenter missing from presenters::all\n", stderr);
+    std::abort();
+  }
+
+  // Toasts, the window, reloading after a change on disk.
+  void say(const std::string& text);
+  void say_good(const std::string& text);
   void follow_scale();
   void bring_forward();
   void open_menu(const std::string& name);
-  void say(const std::string& text);
-  void say_good(const std::string& text);
-
-  // Menus.
-  void show_menu();
-  void row_menu_picked(const std::string& id, const std::string& key);
-  void menu_item_picked(const std::string& id);
-  void menu_picked(const std::string& menu, const std::string& value);
-
-  // Sheets and alerts.
-  void ask_delete(const std::string& id);
-  void confirm();
-  void close_sheet();
-  void open_speakers(const std::string& id);
-  void save_speakers();
+  void reload(const std::string& id);
+  void queue_changed(const queue::Changed& changed);
 
   // Whether the idle test passes: no run, no recording, no download.
   bool idle() const;
@@ -104,36 +102,21 @@ class Controller {
   // records is stopped and put in line (or its side files stay).
   void before_quit();
 
-  // Neighbouring features: the note screen, the folder page, the queue's
-  // follow-ups, the redo and add sheets, the models screen, the updater.
-  void show_note();
-  void show_folder_page();
-  void show_reprocess();
-  void show_add_sheet();
-  void show_models();
-  void queue_changed(const queue::Changed& changed);
-  void open_reprocess(const std::string& id);
-  void open_add();
-  void update_clicked();
-  // The menu's "Check for Updates…" and a click on an update notification.
-  void check_for_updates();
-  void toggle_play();
-  void keep_update_item();
-  bool importers_available(const std::string& source) const;
-  bool pocket_key_stored() const;
-  queue::Changed process_now(const std::string& id);
-  void menu_item_pending(const std::string& id);
-  void show_log();
-  void tick_action(const std::string& action_id);
-  void toggle_checked(const std::string& key);
-  void open_folder_page(const std::string& name);
-  void show_update(const std::string& version);
+  // Calls fill with the state read for one refresh.
+  void show_with(const std::function<void(const presenters::State&)>& fill);
 
   ~Controller();
 
  private:
   explicit Controller(Parts parts);
+
+  std::vector<std::unique_ptr<presenters::Presenter>> presenters_;
 };
 
 // A weak handle's Controller, for handlers: nothing once it is gone.
 using WeakController = std::weak_ptr<Controller>;
+
+template <class Self>
+std::weak_ptr<Self> presenters::Presenter::self(Self* me) const {
+  return std::shared_ptr<Self>(c.me.lock(), me);
+}

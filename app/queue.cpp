@@ -22,8 +22,10 @@
 #include "app/model/prefs.h"
 #include "app/model/recording.h"
 #include "core/files.h"
+#include "core/json.h"
 #include "core/meta.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "record/calls.h"
 
 namespace fs = std::filesystem;
@@ -253,16 +255,11 @@ std::optional<fs::path> tool(std::string_view name, const fs::path& exe, const f
 }
 
 std::optional<std::string> last_line(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
   std::size_t end = text.size();
   while (end > 0) {
     std::size_t start = text.rfind('\n', end - 1);
     start = start == std::string_view::npos ? 0 : start + 1;
-    std::string_view line = text.substr(start, end - start);
-    std::size_t a = 0, b = line.size();
-    while (a < b && blank(line[a])) ++a;
-    while (b > a && blank(line[b - 1])) --b;
-    if (a < b) return std::string(line.substr(a, b - a));
+    if (std::string_view line = strings::trim(text.substr(start, end - start)); !line.empty()) return std::string(line);
     if (start == 0) break;
     end = start - 1;
   }
@@ -287,12 +284,8 @@ void set_status(const fs::path& folder, std::string_view status, Json extra) {
 }
 
 std::set<std::string> skipped(const Prefs& prefs) {
-  std::set<std::string> out;
-  auto it = prefs.values.find("skippedSources");
-  if (it == prefs.values.end() || !it->is_array()) return out;
-  for (const auto& v : *it)
-    if (v.is_string()) out.insert(v.get<std::string>());
-  return out;
+  std::vector<std::string> texts = json::strings_of(prefs.values, "skippedSources");
+  return std::set<std::string>(texts.begin(), texts.end());
 }
 
 std::size_t folder_count(const fs::path& library) {
@@ -391,11 +384,6 @@ bool lies_in(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // "YYYYMMDD[-_ ]HHMMSS" at the start of a file name, as local time: the
 // earlier instant of a repeated hour, none for a skipped one.
 std::optional<std::time_t> stamp(std::string_view name) {
@@ -454,7 +442,7 @@ Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>
       continue;
     }
     std::string source = "file";
-    if (lower(path.extension().string()) == ".qta")
+    if (strings::ascii_lower(path.extension().string()) == ".qta")
       source = "iphone";
     else if (lies_in(path, calls::folder()))
       source = "call";
@@ -698,8 +686,9 @@ Result<queue::Run> Queue::start_run(const Recording& r, const Prefs& prefs) {
   fs::path home = library_.has_parent_path() ? library_.parent_path() : library_;
   fs::path exe = self;
   if (exe.empty()) {
-    exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return Error(ec.message()).context("finding the app's own folder");
+    auto own = paths::self_executable();
+    if (!own) return Error("cannot read /proc/self/exe").context("finding the app's own folder");
+    exe = *own;
   }
   auto program = queue::tool("kavro", exe, home);
   if (!program) return Error("kavro was not found beside the app, nor built in a checkout (target/release)");

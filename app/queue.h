@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/error.h"
 #include "core/json.h"
 #include "core/moment.h"

@@ -6,8 +6,8 @@
 
 #include "app/model/library_list.h"
 #include "app/model/prefs.h"
-#include "app/processing.h"
-#include "core/unicode.h"
+#include "app/model/processing.h"
+#include "core/strings.h"
 #include "app/model/recording.h"
 
 namespace queue_heartbeat {
@@ -55,7 +55,7 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
 std::optional<std::string> announcement(const Recording& r) {
   RunState state = Recording::run_state(r);
   if (state == RunState::Failed)
-    return fmt::format("Processing failed at {}.", unicode::ascii_lower(processing::step_title(r)));
+    return fmt::format("Processing failed at {}.", strings::ascii_lower(processing::step_title(r)));
   if (state != RunState::Done) return std::nullopt;
   std::string body = "Ready";
   if (r.note && r.note->kind && *r.note->kind == "memo") {

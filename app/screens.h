@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/dictionary_screen.h"
+#include "app/dictionary.h"
 #include "core/json.h"
 
 class RowList;

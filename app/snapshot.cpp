@@ -13,19 +13,19 @@
 
 #include "app/controller.h"
 #include "app/model/user_state.h"
-#include "app/sheets.h"
+#include "app/presenters/list.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/note.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updater.h"
 #include "core/note.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "platform/desktop_open.h"
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using strings::trim;
 
 // The whole text as a number, or none.
 template <class T>
@@ -60,11 +60,11 @@ void print_doubts(Controller& c) {
 bool perform(Controller& c, const std::string& prefix, std::string_view word, std::string_view arg) {
   std::string a(arg);
   if (word == "select") {
-    c.select(a);
+    c.presenter<ListPresenter>().select(a);
   } else if (word == "search") {
-    c.search(a);
+    c.presenter<ListPresenter>().search(a);
   } else if (word == "sidebar") {
-    c.pick_sidebar(a);
+    c.presenter<ListPresenter>().pick_sidebar(a);
   } else if (word == "toast") {
     c.say(a);
   } else if (word == "latest") {
@@ -74,17 +74,17 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "pick") {
     auto colon = arg.find(':');
     if (colon == std::string_view::npos)
-      c.menu_picked(a, "");
+      c.presenter<MenuPresenter>().menu_picked(a, "");
     else
-      c.menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
+      c.presenter<MenuPresenter>().menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
   } else if (word == "seek") {
-    c.seek(number<double>(arg).value_or(0));
+    c.presenter<NotePresenter>().seek(number<double>(arg).value_or(0));
   } else if (word == "play") {
-    c.toggle_play();
+    c.presenter<NotePresenter>().toggle_play();
   } else if (word == "tick") {
-    c.tick_action(a);
+    c.presenter<NotePresenter>().tick_action(a);
   } else if (word == "check") {
-    c.toggle_checked(a);
+    c.presenter<NotePresenter>().toggle_checked(a);
   } else if (word == "doubts") {
     print_doubts(c);
   } else if (word == "showdone") {
@@ -106,11 +106,11 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     }
     c.show();
   } else if (word == "editfolder") {
-    c.open_folder_page(a);
+    c.presenter<ListPresenter>().open_folder_page(a);
   } else if (word == "droptarget") {
     PUT(c.g().drags, target, q(a));
   } else if (word == "update") {
-    c.show_update(a);
+    c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callnotice") {
     PUT(c.g().calls, notice_visible, true);
   } else if (word == "micmenu") {

@@ -6,10 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
 #include "app/model/redo.h"
 #include "app/queue.h"
 #include "core/files.h"
+#include "core/paths.h"
+#include "core/process.h"
 #include "core/unicode.h"
 #include "core/state_file.h"
 
@@ -90,10 +91,9 @@ Result<> save(const fs::path& folder, const std::vector<Change>& changes) {
 
 Result<> render(const fs::path& library, const std::vector<std::string>& ids) {
   if (ids.empty()) return {};
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return Error(ec.message()).context("finding the app's own folder");
-  return render(library, ids, self);
+  auto self = paths::self_executable();
+  if (!self) return Error("cannot read /proc/self/exe").context("finding the app's own folder");
+  return render(library, ids, *self);
 }
 
 Result<> render(const fs::path& library, const std::vector<std::string>& ids, const fs::path& exe,

@@ -1,6 +1,7 @@
 #include "app/window.h"
 
 #include <QQmlComponent>
+#include <fmt/format.h>
 
 #include "app/ui/foundation/foundation.h"
 #include <QtQml/qqmlextensionplugin.h>
@@ -44,13 +45,46 @@ Globals Globals::of(QQmlEngine& engine) {
   g.toast = instance<Toast>(engine, uri, "Toast");
   g.tray = instance<TrayData>(engine, uri, "TrayData");
   g.update = instance<UpdateData>(engine, uri, "UpdateData");
-  g.words = instance<Words>(engine, uri, "Words");
   g.icons = instance<Icons>(engine, "Kavro.Foundation", "Icons");
   g.theme = instance<Theme>(engine, "Kavro.Foundation", "Theme");
+  g.engine = &engine;
   return g;
 }
 
-Result<std::unique_ptr<MainWindow>> MainWindow::create(const QString& root) {
+std::string Globals::missing() const {
+  const std::pair<const void*, const char*> members[] = {
+      {add, "AddData"},
+      {alert, "AlertData"},
+      {app, "App"},
+      {menu, "AppMenu"},
+      {calls, "Calls"},
+      {claude, "ClaudeData"},
+      {correction, "CorrectionData"},
+      {dictionary, "DictionaryData"},
+      {drags, "Drags"},
+      {folder, "FolderData"},
+      {models, "ModelsData"},
+      {my_actions, "MyActions"},
+      {note, "Note"},
+      {processing, "ProcessingData"},
+      {reprocess, "ReprocessData"},
+      {row_menu, "RowMenu"},
+      {settings, "SettingsData"},
+      {sheets, "Sheets"},
+      {speakers, "SpeakersData"},
+      {toast, "Toast"},
+      {tray, "TrayData"},
+      {update, "UpdateData"},
+      {icons, "Icons"},
+      {theme, "Theme"},
+  };
+  std::string out;
+  for (auto [pointer, name] : members)
+    if (!pointer) out += (out.empty() ? "" : ", ") + std::string(name);
+  return out;
+}
+
+Result<std::unique_ptr<MainWindow>> MainWindow::create(const QString& root, Globals (*globals)(QQmlEngine&)) {
   auto w = std::unique_ptr<MainWindow>(new MainWindow());
   w->engine_ = std::make_unique<QQmlEngine>();
   foundation::prepare(*w->engine_);
@@ -72,7 +106,10 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const QString& root) {
   w->window_.reset(window);
   window->create();
   if (!window->handle()) return Error("the window system made no native window").context("creating the main window");
-  w->g = Globals::of(*w->engine_);
+  w->g = globals(*w->engine_);
+  if (std::string missing = w->g.missing(); !missing.empty())
+    return Error(fmt::format("no interface global {} in the window's engine", missing))
+        .context("creating the main window");
   return w;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <QObject>
 #include <QQmlEngine>
@@ -32,7 +33,6 @@
 #include "app/ui/window/toast.h"
 #include "app/ui/window/tray_data.h"
 #include "app/ui/window/update_data.h"
-#include "app/ui/window/words.h"
 #include "app/ui/foundation/icons.h"
 #include "app/ui/foundation/theme.h"
 #include "core/error.h"
@@ -61,12 +61,23 @@ struct Globals {
   Toast* toast = nullptr;
   TrayData* tray = nullptr;
   UpdateData* update = nullptr;
-  Words* words = nullptr;
   Icons* icons = nullptr;
   Theme* theme = nullptr;
+  QQmlEngine* engine = nullptr;
 
-  // The engine's own instances (made on first use).
+  // The engine's own instances (made on first use), looked up by their QML
+  // names; a name that is not registered gives a null pointer.
   static Globals of(QQmlEngine& engine);
+  // The names of the members that are null, joined by ", "; empty when
+  // every global is there.
+  std::string missing() const;
+  // Any global of Kavro.Window by its type (its QML name is its class name),
+  // for a screen whose global has no member above; null when absent.
+  template <class T>
+  T* find() const {
+    int id = engine ? qmlTypeId("Kavro.Window", 1, 0, T::staticMetaObject.className()) : -1;
+    return id < 0 ? nullptr : engine->singletonInstance<T*>(id);
+  }
 };
 
 class MainWindow {
@@ -75,8 +86,10 @@ class MainWindow {
   static constexpr const char* kRoot = "qrc:/Kavro/Window/Main.qml";
 
   // Builds the engine and the window from the markup and creates the native
-  // window, so that a window system that cannot make one fails here.
-  static Result<std::unique_ptr<MainWindow>> create(const QString& root = kRoot);
+  // window, so that a window system that cannot make one fails here; fails
+  // too when a global is missing from the engine's set (found by `globals`).
+  static Result<std::unique_ptr<MainWindow>> create(const QString& root = kRoot,
+                                                    Globals (*globals)(QQmlEngine&) = &Globals::of);
 
   Result<> show();
   // Physical pixels per logical pixel.

@@ -21,9 +21,12 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/list.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/note.h"
 #include "app/startup.h"
 #include "app/model/library_list.h"
-#include "claude/process.h"
+#include "core/process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     for (char ch : std::string("release")) {
       typed += ch;
       auto t = Clock::now();
-      c->search(typed);
+      c->presenter<ListPresenter>().search(typed);
       times.push_back(ms(Clock::now() - t));
       qt.processEvents();
       if (typed.size() == 7) typed.clear();
@@ -159,7 +162,9 @@ int main(int argc, char** argv) {
     time("sections", [&] { (void)library::sections(listed, v->sidebar, moment::today()); });
     time("status+details", [&] { for (auto* r : listed) { (void)library::status(*r, 0); (void)library::details(*r); (void)Recording::title(*r); } });
     time("open_my_actions", [&] { std::size_t n = 0; for (auto& r : v->recordings) n += Recording::open_my_actions(r); (void)n; });
-    time("view show", [&] { v->show(*c, c->g()); });
+    time("list show", [&] {
+      c->show_only<ListPresenter>();
+    });
   }
   if (getenv("KAVRO_BENCH_PARTS")) {
     auto time = [](const char* what, auto&& f) {
@@ -167,12 +172,11 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 5; ++i) f();
       fmt::print("  {}: {:.2f} ms\n", what, ms(Clock::now() - t) / 5);
     };
-    c->search("re");
+    c->presenter<ListPresenter>().search("re");
     time("search state only", [&] { c->view.write()->search = "rel"; });
-    time("view show (search)", [&] { c->view.read()->show(*c, c->g()); });
-    time("folder page", [&] { c->show_folder_page(); });
-    time("note", [&] { c->show_note(); });
-    time("menu", [&] { c->show_menu(); });
+    time("list show (search)", [&] { c->show_only<ListPresenter>(); });
+    time("note", [&] { c->show_only<NotePresenter>(); });
+    time("menu", [&] { c->show_only<MenuPresenter>(); });
     time("whole show", [&] { c->show(); });
   }
   c.reset();

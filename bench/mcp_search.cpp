@@ -3,6 +3,7 @@
 // the same transcript files, in the same run.
 //
 //   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR]
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
 #include "core/library_search.h"
 #include "core/mcp_server.h"
@@ -103,6 +104,15 @@ double run_rg(const std::vector<std::string>& args) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// CPU time (user and system, ms) of this process or of its waited-for
+// children.
+double cpu_ms(int who) {
+  rusage ru{};
+  getrusage(who, &ru);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -150,23 +160,30 @@ int main(int argc, char** argv) {
     }
     rg_args.push_back(data.string());
 
-    std::vector<double> mcp_ms, rg_ms;
+    std::vector<double> mcp_ms, rg_ms, mcp_cpu, rg_cpu;
     std::size_t reply_size = 0;
     for (int r = 0; r < runs + 1; ++r) {
       auto t0 = Clock::now();
-      auto reply = kavro_mcp::answer_line(request);
+      double c0 = cpu_ms(RUSAGE_SELF);
+      auto reply = mcp_server::answer_line(request);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      double cpu = cpu_ms(RUSAGE_SELF) - c0;
       reply_size = reply ? reply->dump().size() : 0;
+      double g0 = cpu_ms(RUSAGE_CHILDREN);
       double rms = run_rg(rg_args);
+      double gcpu = cpu_ms(RUSAGE_CHILDREN) - g0;
       if (r == 0) continue;  // warm-up
       mcp_ms.push_back(ms);
       rg_ms.push_back(rms);
+      mcp_cpu.push_back(cpu);
+      rg_cpu.push_back(gcpu);
     }
-    double m = median(mcp_ms), g = median(rg_ms);
-    std::printf("query %-24s search_recordings %8.1f ms   rg -i -c %8.1f ms   ratio %.2f (goal <= 1.5)   "
+    double m = median(mcp_ms), g = median(rg_ms), mc = median(mcp_cpu), gc = median(rg_cpu);
+    std::printf("query %-24s search_recordings %8.1f ms   rg -i -c %8.1f ms   ratio %.2f (goal <= 0.75)   "
+                "cpu %7.1f ms / %7.1f ms = %.2f   "
                 "[%d recordings, %.0f MB of transcripts, reply %zu bytes, median of %d]\n",
-                ("\"" + q.mcp + "\"").c_str(), m, g, m / g, recordings, static_cast<double>(bytes) / 1e6,
-                reply_size, runs);
+                ("\"" + q.mcp + "\"").c_str(), m, g, m / g, mc, gc, mc / gc, recordings,
+                static_cast<double>(bytes) / 1e6, reply_size, runs);
   }
   if (keep.empty()) fs::remove_all(home);
   return 0;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "record/mix.h"
 #include "record/side.h"
 

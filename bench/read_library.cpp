@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/library_gen.h"
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/note.h"

@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
   }
   audio::use(audio::pulse(daemon.server));
   auto dir = daemon.dir / "calls";
-  Recorder r(dir);
+  record::Recorder r(dir);
   r.start(std::nullopt);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (r.state == 1 && std::chrono::steady_clock::now() < deadline) {
+  while (r.state() == record::RecorderState::Starting && std::chrono::steady_clock::now() < deadline) {
     r.tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(66));
   }
-  if (r.state != 2) {
+  if (r.state() != record::RecorderState::Recording) {
     std::fprintf(stderr, "the recording did not start\n");
     return 1;
   }
@@ -46,31 +46,31 @@ int main(int argc, char** argv) {
   auto tone = daemon.dir / "tone.wav";
   daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "2", tone.string(), "synth",
               std::to_string(seconds + 5), "sine", "440", "vol", "0.3"});
-  pid_t a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
-  pid_t b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
+  auto a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
+  auto b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
   double cpu0 = cpu_seconds();
   auto t0 = std::chrono::steady_clock::now();
   auto next = t0;
   size_t warnings = 0;
   while (std::chrono::steady_clock::now() - t0 < std::chrono::duration<double>(seconds)) {
     for (auto& e : r.tick())
-      if (std::holds_alternative<Event::Warning>(e.what)) ++warnings;
+      if (std::holds_alternative<record::Event::Warning>(e.what)) ++warnings;
     next += std::chrono::milliseconds(66);
     std::this_thread::sleep_until(next);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   double cpu = cpu_seconds() - cpu0;
-  auto base = r.session->base;
-  double mic = r.session->mic_writer->written() / 48000.0, mac = r.session->mac_writer->written() / 48000.0;
-  kill(a, SIGTERM);
-  kill(b, SIGTERM);
+  auto base = r.session()->base();
+  double mic = r.session()->side(record::Side::Mic).written() / 48000.0, mac = r.session()->side(record::Side::Mac).written() / 48000.0;
+  a.kill(SIGTERM);
+  b.kill(SIGTERM);
   testing_audio::Daemon::wait(a);
   testing_audio::Daemon::wait(b);
   std::printf("recorded %.1f s (microphone side %.1f s, computer side %.1f s), %zu warnings\n", wall, mic, mac,
               warnings);
   std::printf("recorder CPU: %.3f s in %.1f s = %.2f %% of one core (goal <= 2 %%)\n", cpu, wall, 100 * cpu / wall);
   r.stop();
-  while (r.state != 0) {
+  while (r.state() != record::RecorderState::Idle) {
     r.tick();
     std::this_thread::sleep_for(std::chrono::milliseconds(66));
   }

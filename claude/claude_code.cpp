@@ -4,13 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/paths.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace claude_access {
 namespace {
-
-std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
 
 std::string lossy_utf8(std::string_view s) { return unicode::to_valid_utf8(s); }
 
@@ -19,9 +18,7 @@ std::string lossy_utf8(std::string_view s) { return unicode::to_valid_utf8(s); }
 std::optional<std::string> find() {
   if (auto on_path = process::find_on_path("claude")) return on_path;
   std::vector<std::string> folders;
-  const char* home = std::getenv("HOME");
-  if (home && *home) {
-    std::string h(home);
+  if (std::string h = paths::home().string(); !h.empty()) {
     if (h.back() != '/') h += '/';
     folders.push_back(h + ".local/bin");
     folders.push_back(h + ".claude/local");
@@ -36,7 +33,7 @@ std::optional<std::string> find() {
 }
 
 std::optional<std::pair<bool, std::optional<std::string>>> signed_in(std::string_view text) {
-  std::string body = trim(text);
+  std::string body(strings::trim_unicode(text));
   nlohmann::json value;
   try {
     value = nlohmann::json::parse(body);
@@ -103,7 +100,7 @@ std::string version(const std::string& program) {
   if (!ran) return "?";
   std::string text = lossy_utf8(ran->out);
   auto space = text.find(' ');
-  std::string v = trim(std::string_view(text).substr(0, space));
+  std::string v(strings::trim_unicode(std::string_view(text).substr(0, space)));
   return v.empty() ? "?" : v;
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "claude/process.h"
+#include "core/process.h"
 
 // What the `claude` program reports about the account.
 struct CodeStatus {

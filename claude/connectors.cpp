@@ -4,6 +4,7 @@
 #include <array>
 
 #include "claude/claude_code.h"
+#include "core/json.h"
 #include "core/unicode.h"
 
 namespace connectors {
@@ -98,10 +99,7 @@ std::vector<std::string> connected(std::string_view server, const std::vector<st
 }
 
 std::vector<Connector> from_init(const nlohmann::ordered_json& init) {
-  std::vector<std::string> tools;
-  if (auto t = init.find("tools"); t != init.end() && t->is_array())
-    for (const auto& e : *t)
-      if (e.is_string()) tools.push_back(e.get<std::string>());
+  std::vector<std::string> tools = json::strings_of(init, "tools");
   std::vector<Connector> out;
   auto servers = init.find("mcp_servers");
   if (servers == init.end() || !servers->is_array()) return out;

@@ -4,7 +4,7 @@
 #include "core/json.h"
 #include "core/yaml_json.h"
 
-namespace core::dictionary {
+namespace dictionary_file {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -111,4 +111,4 @@ Result<Dictionary> Dictionary::load(const std::filesystem::path& path) {
   return parse(text).context("parsing {}", path.string());
 }
 
-}  // namespace core::dictionary
+}  // namespace dictionary_file

@@ -8,7 +8,7 @@
 
 #include "core/error.h"
 
-namespace core::dictionary {
+namespace dictionary_file {
 
 struct Person {
   std::string name;
@@ -42,4 +42,4 @@ struct Dictionary {
   static Result<Dictionary> parse(std::string_view text);
 };
 
-}  // namespace core::dictionary
+}  // namespace dictionary_file

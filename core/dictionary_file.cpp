@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/files.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 #include "core/yaml_json.h"
@@ -101,7 +102,7 @@ bool not_plain(std::string_view text) {
   if (c == '-' || c == '+' || c == '.' || (c >= '0' && c <= '9'))
     return text.find('\n') == std::string_view::npos;
   if (text.size() > 5) return false;
-  return kWords.contains(unicode::ascii_lower(text));
+  return kWords.contains(strings::ascii_lower(text));
 }
 
 Json load_text(std::string_view text) {
@@ -134,8 +135,8 @@ Loaded read(const fs::path& path) {
 Json load(const fs::path& path) { return read(path).dictionary; }
 
 std::expected<Json, Invalid> clean(const Json& dictionary) {
-  using core::dictionary::lower;
-  using core::dictionary::trim;
+  using strings::lower;
+  using strings::trim_unicode;
   std::unordered_set<std::string> seen_names;
   int marked = 0;
   Json out = Json::object();
@@ -169,7 +170,7 @@ std::expected<Json, Invalid> clean(const Json& dictionary) {
           Json kept = Json::array();
           std::unordered_set<std::string> have;
           for (const auto& item : v) {
-            std::string t(trim(item.get_ref<const std::string&>()));
+            std::string t(trim_unicode(item.get_ref<const std::string&>()));
             if (t.empty() || !have.insert(t).second) continue;
             kept.push_back(std::move(t));
           }
@@ -177,7 +178,7 @@ std::expected<Json, Invalid> clean(const Json& dictionary) {
         } else {
           if (v.is_null()) continue;
           if (!v.is_string()) return std::unexpected(at(fmt::format("`{}` must be text", key), s, index));
-          std::string t(trim(v.get_ref<const std::string&>()));
+          std::string t(trim_unicode(v.get_ref<const std::string&>()));
           if (!t.empty()) cleaned[key] = std::move(t);
         }
       }
@@ -212,7 +213,7 @@ std::string comment_block(std::string_view text) {
     lines.push_back(line);
     start = end + 1;
   }
-  auto blank = [](std::string_view l) { return core::dictionary::trim(l).empty(); };
+  auto blank = [](std::string_view l) { return strings::trim_unicode(l).empty(); };
   std::vector<std::string_view> block;
   if (lines.empty() || !lines[0].starts_with('#')) return {};
   for (auto line : lines) {

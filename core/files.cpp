@@ -1,5 +1,6 @@
 #include "core/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/fd.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -62,11 +64,9 @@ Error files::os_error(int err) { return Error(std::strerror(err)); }
 
 Result<> files::write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return os_error(errno);
-    }
+    ssize_t n = retry_eintr([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    if (n < 0) return os_error(errno);
+    if (n == 0) return os_error(EIO);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return {};
@@ -77,43 +77,87 @@ bool files::has_metadata(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+std::size_t files::size_cap(const fs::path& path) {
+  const std::string name = path.filename().string();
+  const std::string ext = path.extension().string();
+  if (ext == ".md" || ext == ".txt" || path.stem() == "transcript") return 512 * kMiB;
+  if (name == "note.json") return 256 * kMiB;
+  return 64 * kMiB;
+}
+
 namespace {
 
-// Reads the whole file into text (its old contents dropped).
 Error not_utf8_error(const fs::path& path) {
   return Error("stream did not contain valid UTF-8").context("reading {}", path.string());
 }
 
-Result<> read_into(const fs::path& path, std::string& text, bool check_utf8) {
-  auto fail = [&](int err) { return files::os_error(err).context("reading {}", path.string()); };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
+void grow(std::string& text, size_t size) {
+  text.resize_and_overwrite(size, [](char*, size_t n) { return n; });
+}
+
+}  // namespace
+
+files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std::size_t cap, bool check_utf8) {
+  auto failed = [&](ReadStatus status, int err = 0) {
+    out.clear();
+    return ReadOutcome{status, err};
+  };
+  Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+  if (!fd) return failed(errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return failed(ReadStatus::Unreadable, errno);
+  if (S_ISDIR(st.st_mode)) return failed(ReadStatus::Unreadable, EISDIR);
+  if (!S_ISREG(st.st_mode)) return failed(ReadStatus::NotRegular);
+  const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  if (size > cap) return failed(ReadStatus::TooLarge);
   // Room for the whole file and one byte more, so the read that meets the
-  // end does not have to grow the buffer. A buffer that is already large
-  // is used as it is (files are mostly smaller) without asking the size.
-  size_t want = text.capacity();
-  if (want < (64u << 10)) {
-    struct stat st {};
-    want = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
-  }
-  text.resize_and_overwrite(std::max(want, text.capacity()), [](char*, size_t n) { return n; });
+  // end does not have to grow the buffer. A buffer that is already larger
+  // is used as it is.
+  grow(out, std::max(std::min(size, cap) + 1, out.capacity()));
   size_t used = 0;
   for (;;) {
-    if (used == text.size()) text.resize_and_overwrite(text.size() * 2, [](char*, size_t n) { return n; });
-    ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return fail(err);
+    if (used == out.size()) {
+      if (used > cap) return failed(ReadStatus::TooLarge);  // it grew while read
+      grow(out, std::min(out.size() * 2, cap + 1));
     }
-    if (n == 0) break;
+    const size_t want = out.size() - used;
+    ssize_t n = retry_eintr([&] { return ::read(fd.get(), out.data() + used, want); });
+    if (n < 0) return failed(ReadStatus::Unreadable, errno);
     used += static_cast<size_t>(n);
+    // A short read that reaches the size fstat gave is the end: no read
+    // that returns nothing is needed to tell. Files that say size 0 (as
+    // /proc's do) are read until one does.
+    if (n == 0 || (size > 0 && static_cast<size_t>(n) < want && used >= size)) break;
   }
-  ::close(fd);
-  text.resize(used);
-  if (check_utf8 && !unicode::valid_utf8(text)) return not_utf8_error(path);
+  if (used > cap) return failed(ReadStatus::TooLarge);
+  out.resize(used);
+  if (check_utf8 && !unicode::valid_utf8(out)) return failed(ReadStatus::NotText);
   return {};
+}
+
+Error files::read_error(const fs::path& path, const ReadOutcome& outcome, std::size_t cap) {
+  switch (outcome.status) {
+    case ReadStatus::NotText: return not_utf8_error(path);
+    case ReadStatus::NotRegular: return Error("not a regular file").context("reading {}", path.string());
+    case ReadStatus::TooLarge:
+      return Error::msg("larger than {} MiB, more than such a file ever holds", cap / kMiB)
+          .context("reading {}", path.string());
+    default: return os_error(outcome.err).context("reading {}", path.string());
+  }
+}
+
+namespace {
+
+Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, bool* absent = nullptr) {
+  const size_t cap = files::size_cap(path);
+  files::ReadOutcome read = files::read_whole(path, text, cap, check_utf8);
+  if (read) return {};
+  if (absent && (read.status == files::ReadStatus::Missing ||
+                 (read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)))) {
+    *absent = true;
+    return {};
+  }
+  return files::read_error(path, read, cap);
 }
 
 }  // namespace
@@ -129,12 +173,12 @@ std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_v
   return not_utf8_error(path);
 }
 
-Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8) {
+Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8, bool* absent) {
   thread_local std::string buffer;
   // Do not keep a large buffer for the rest of the thread's life.
   if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
   if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
-  TRY(read_into(path, buffer, check_utf8));
+  TRY(read_into(path, buffer, check_utf8, absent));
   return std::string_view(buffer);
 }
 
@@ -235,13 +279,10 @@ namespace {
 
 // Writes bytes to path, created or truncated.
 Result<> write_bytes(const fs::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return files::os_error(errno);
-  if (Result<> written = files::write_all(fd, bytes); !written) {
-    ::close(fd);
-    return written;
-  }
-  if (::close(fd) != 0) return files::os_error(errno);
+  files::Fd fd(files::retry_eintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+  if (!fd) return files::os_error(errno);
+  TRY(files::write_all(fd.get(), bytes));
+  if (fd.close() != 0) return files::os_error(errno);
   return {};
 }
 

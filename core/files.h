@@ -6,6 +6,7 @@
 // (or by specialising files::Parser<T>); Json is read with json::parse.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,13 +34,41 @@ struct Parser<Json> {
   static constexpr bool checks_utf8 = true;
 };
 
-// The whole file as UTF-8 text; errors carry the context "reading {path}".
+// The largest whole-file read by kind of file, far above any real one:
+// transcripts and summaries (.md, .txt, transcript.*) 512 MiB, note.json
+// 256 MiB, every other record (meta.json, dictionary.yml, settings, ...)
+// 64 MiB.
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+std::size_t size_cap(const std::filesystem::path& path);
+
+// How a whole-file read went.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable, NotText };
+struct ReadOutcome {
+  ReadStatus status = ReadStatus::Ok;
+  int err = 0;  // errno for Missing and Unreadable
+  explicit operator bool() const { return status == ReadStatus::Ok; }
+};
+
+// The one whole-file reader. Opens without blocking, follows links, refuses
+// anything but a regular file (a pipe or a device never blocks or runs on),
+// stops at cap bytes and, with check_utf8, refuses text that is not UTF-8.
+// out holds the file on success and is empty otherwise.
+ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
+                       bool check_utf8 = true);
+// The error for a failed read_whole, with the context "reading {path}".
+Error read_error(const std::filesystem::path& path, const ReadOutcome& outcome, std::size_t cap);
+
+// The whole file as UTF-8 text, at most size_cap(path) bytes; errors carry
+// the context "reading {path}".
 Result<std::string> read_text(const std::filesystem::path& path);
 
 namespace detail {
 // read_text into a buffer of this thread that the next call reuses: the
-// view is valid until then. check_utf8 false leaves that check out.
-Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true);
+// view is valid until then. check_utf8 false leaves that check out. With
+// absent given, a path without metadata (as has_metadata tells) is no
+// error: *absent is set and the view is empty.
+Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true,
+                                     bool* absent = nullptr);
 // The "reading {path}" error for text that is not UTF-8, when it is not;
 // nothing when it is.
 std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_view text);
@@ -59,15 +88,22 @@ Result<T> parse_repaired(std::string_view text) {
   return first;
 }
 
+namespace detail {
+// The record in a file's text read by read_reused.
+template <class T>
+Result<T> parsed(const std::filesystem::path& path, std::string_view text) {
+  Result<T> record = parse_repaired<T>(text);
+  if (!record && parser_checks_utf8<T>)
+    if (auto e = not_utf8(path, text)) return std::move(*e);
+  return std::move(record).context("parsing {}", path.string());
+}
+}  // namespace detail
+
 // A record type's parse must not keep views into the text it is given.
 template <class T = Json>
 Result<T> read(const std::filesystem::path& path) {
-  constexpr bool checked = parser_checks_utf8<T>;
-  std::string_view text = TRY(detail::read_reused(path, !checked));
-  Result<T> record = parse_repaired<T>(text);
-  if (!record && checked)
-    if (auto e = detail::not_utf8(path, text)) return std::move(*e);
-  return std::move(record).context("parsing {}", path.string());
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>));
+  return detail::parsed<T>(path, text);
 }
 
 // True when the file system gives metadata for the path (links followed).
@@ -76,8 +112,10 @@ bool has_metadata(const std::filesystem::path& path);
 // Nothing when the path has no metadata (absent); else exactly read().
 template <class T = Json>
 Result<std::optional<T>> read_optional(const std::filesystem::path& path) {
-  if (!has_metadata(path)) return std::optional<T>{};
-  return std::optional<T>(TRY(read<T>(path)));
+  bool absent = false;
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, &absent));
+  if (absent) return std::optional<T>{};
+  return std::optional<T>(TRY(detail::parsed<T>(path, text)));
 }
 
 // The shared layout: one space per level, members in their order,

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/unicode.h"
+#include "core/strings.h"
 
 namespace http {
 namespace {
@@ -14,13 +14,6 @@ namespace {
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string trim(std::string_view s) {
-  auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
 }
 
 struct Origin {
@@ -35,7 +28,7 @@ std::optional<Origin> origin_of(const std::string& url) {
   auto part = [&](CURLUPart p, std::string& out, unsigned flags) {
     char* v = nullptr;
     if (curl_url_get(u.get(), p, &v, flags) == CURLUE_OK && v) {
-      out = unicode::ascii_lower(v);
+      out = strings::ascii_lower(v);
       curl_free(v);
       return true;
     }
@@ -47,7 +40,7 @@ std::optional<Origin> origin_of(const std::string& url) {
 }
 
 bool sensitive(std::string_view name) {
-  std::string n = unicode::ascii_lower(name);
+  std::string n = strings::ascii_lower(name);
   return n == "authorization" || n == "cookie" || n == "proxy-authorization";
 }
 
@@ -67,7 +60,7 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
   if (line.starts_with("HTTP/")) {
     hop->head.headers.clear();  // a new status line: an interim answer ended
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    hop->head.headers.push_back({unicode::ascii_lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1))});
+    hop->head.headers.push_back({strings::ascii_lower(strings::trim(line.substr(0, colon))), std::string(strings::trim(line.substr(colon + 1)))});
   }
   return size * n;
 }
@@ -96,7 +89,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 }  // namespace
 
 std::optional<std::string> Head::header(std::string_view name) const {
-  std::string n = unicode::ascii_lower(name);
+  std::string n = strings::ascii_lower(name);
   for (const auto& h : headers)
     if (h.name == n) return h.value;
   return std::nullopt;

@@ -121,7 +121,7 @@ int main(const std::vector<std::string>& args, const importers::KeyLookup& keych
       importers::PocketApi api(std::move(key));
       return importers::pocket(paths.data, api, a.dry_run);
     }
-    fs::path folder = library::user_home() / "Library/Application Support/Wispr Flow";
+    fs::path folder = paths::home() / "Library/Application Support/Wispr Flow";
     auto reference = std::chrono::system_clock::now();
     return importers::wispr(paths.data, folder, a.dry_run, reference);
   }();

@@ -9,11 +9,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/fd.h"
 #include "core/files.h"
 #include "core/http.h"
 #include "core/json.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,6 @@ namespace {
 constexpr std::size_t MAX_ANSWER = 10 * 1024 * 1024;
 constexpr int MAX_RETRIES = 4;
 
-std::string trim(std::string_view s) { return std::string(core::dictionary::trim(s)); }
 
 // Seconds from a retry-after value that reads as a decimal number.
 std::optional<double> retry_after(const std::optional<std::string>& value) {
@@ -52,7 +52,7 @@ bool safe_extension(std::string_view ext) {
   if (ext.empty() || ext.size() > 8) return false;
   for (char c : ext)
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  std::string l = unicode::ascii_lower(ext);
+  std::string l = strings::ascii_lower(ext);
   return l != "json" && l != "part";
 }
 
@@ -127,25 +127,25 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
   req.url = address;
   req.timeout = download_limit;
   req.ca_file = ca_file_;
-  int fd = -1;
+  files::Fd fd;
   fs::path part, final_path;
   std::string write_error;
   auto open_part = [&](const http::Head& head) -> bool {
-    if (fd >= 0) return true;
+    if (fd) return true;
     std::string ext = audio_extension(head.url, head.header("content-type"));
     final_path = destination;
     final_path += ext;
     part = final_path;
     part += ".part";
-    fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) write_error = std::strerror(errno);
-    return fd >= 0;
+    fd.reset(files::retry_eintr([&] { return ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+    if (!fd) write_error = std::strerror(errno);
+    return bool(fd);
   };
   http::BodySink sink;
   sink.chunk = [&](const http::Head& head, std::string_view piece) {
     if (head.status >= 400) return true;  // reported below, nothing is written
     if (!open_part(head)) return false;
-    if (Result<> written = files::write_all(fd, piece); !written) {
+    if (Result<> written = files::write_all(fd.get(), piece); !written) {
       write_error = written.error().message();
       return false;
     }
@@ -157,7 +157,7 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
     return {};
   };
   auto head = http::fetch(req, sink);
-  int closed = fd >= 0 ? ::close(fd) : 0;
+  int closed = fd.close();
   if (!write_error.empty()) return Error(write_error);
   if (!head) return std::move(head.error());
   if (head->status >= 400)
@@ -181,7 +181,7 @@ std::string audio_extension(std::string_view final_address, const std::optional<
     std::string_view v(*content_type);
     for (char c : v)
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return ".audio";
-    std::string type = unicode::ascii_lower(trim(v.substr(0, v.find(';'))));
+    std::string type = strings::ascii_lower(strings::trim_unicode(v.substr(0, v.find(';'))));
     if (type == "audio/mpeg") return ".mp3";
     if (type == "audio/mp4") return ".m4a";
     if (type == "audio/ogg") return ".ogg";
@@ -205,7 +205,7 @@ Result<std::string> pocket_key(const KeyLookup& keychain) {
   if (const char* env = std::getenv("KAVRO_POCKET_KEY"); env && *env && unicode::valid_utf8(env)) return std::string(env);
   if (keychain) {
     auto found = keychain();
-    if (found && *found) return trim(lossy(**found));
+    if (found && *found) return std::string(strings::trim_unicode(lossy(**found)));
   }
   return Error(
       "No Pocket API key. Make one in Pocket (Settings \xE2\x80\xBA Developer \xE2\x80\xBA API Keys), then either\n"

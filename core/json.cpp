@@ -23,3 +23,12 @@ const char* json::kind_name(const Json& v) {
     default: return "a value";
   }
 }
+
+std::vector<std::string> json::strings_of(const Json& object, const char* key) {
+  std::vector<std::string> out;
+  const Json* list = member(object, key);
+  if (list == nullptr || !list->is_array()) return out;
+  for (const Json& item : *list)
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  return out;
+}

@@ -3,7 +3,9 @@
 // value at the place of the first. Parse errors name line and column.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,5 +29,9 @@ inline const Json* member(const Json& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
+
+// The texts of the array under `key`, in order, other items skipped; empty
+// when there is no such array.
+std::vector<std::string> strings_of(const Json& object, const char* key);
 
 }  // namespace json

@@ -18,8 +18,9 @@ namespace {
 constexpr int kMaxDepth = 128;
 
 // The offset of the first '"', '\\' or control character in p[0, n), or n;
-// high is set when a byte at or above 0x80 was passed on the way.
-inline size_t find_special(const char* p, size_t n, bool& high) {
+// high, when still null, is set to the first byte at or above 0x80 passed
+// on the way.
+inline size_t find_special(const char* p, size_t n, const char*& high) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x1f);
@@ -32,16 +33,16 @@ inline size_t find_special(const char* p, size_t n, bool& high) {
     int top = _mm_movemask_epi8(v);
     if (mask) {
       size_t at = static_cast<size_t>(__builtin_ctz(mask));
-      if (top & ((1 << at) - 1)) high = true;
+      if (!high && (top & ((1 << at) - 1))) high = p + i + __builtin_ctz(top);
       return i + at;
     }
-    if (top) high = true;
+    if (top && !high) high = p + i + __builtin_ctz(top);
   }
 #endif
   for (; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(p[i]);
     if (c == '"' || c == '\\' || c < 0x20) return i;
-    if (c >= 0x80) high = true;
+    if (c >= 0x80 && !high) high = p + i;
   }
   return n;
 }
@@ -71,6 +72,10 @@ bool to_double(const Reader::Number& num, double& v) {
 // surrogates, nothing above U+10FFFF).
 bool utf8_ok(const unsigned char* p, const unsigned char* end) {
   while (p < end) {
+    // Runs of ASCII, eight bytes at a time.
+    uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) p += 8;
+    if (p == end) break;
     unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -174,11 +179,12 @@ bool Reader::scan_string(std::string_view& view, std::string& buf) {
   const char* base = text_.data();
   size_t start = pos_, n = text_.size();
   size_t i = pos_;
-  bool high = false;
-  // Bytes above ASCII must form UTF-8 (outside strings they are no JSON).
+  const char* high = nullptr;
+  // Bytes above ASCII must form UTF-8 (outside strings they are no JSON);
+  // the ASCII before the first of them needs no look.
   auto checked = [&](size_t end) {
     auto* u = reinterpret_cast<const unsigned char*>(text_.data());
-    if (high && !utf8_ok(u + start, u + end)) {
+    if (high && !utf8_ok(reinterpret_cast<const unsigned char*>(high), u + end)) {
       fail_at(start, "invalid UTF-8 in a string");
       return false;
     }

@@ -1,21 +1,16 @@
 #include "core/library_index.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <limits>
 #include <system_error>
 
 #include <fmt/format.h>
-#include <unicode/uchar.h>
 
 #include "core/files.h"
 #include "core/json.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +84,7 @@ bool is_day(std::string_view t) {
 Result<std::optional<std::string>> day(const std::optional<std::string>& value, std::string_view name) {
   if (!value || value->empty()) return std::optional<std::string>();
   if (is_day(*value)) return std::optional<std::string>(*value);
-  return Error::msg("{} is a date as YYYY-MM-DD, not {}.", name, library::quoted(*value));
+  return Error::msg("{} is a date as YYYY-MM-DD, not {}.", name, strings::quoted(*value));
 }
 
 bool within(const Json& card, const std::optional<std::string>& after, const std::optional<std::string>& before) {
@@ -156,44 +151,13 @@ Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optio
 }
 
 TextFile read_file(const fs::path& path, std::string& out) {
-  out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TextFile::Missing : TextFile::Unreadable;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return TextFile::NotRegular;
+  switch (files::read_whole(path, out, files::size_cap(path)).status) {
+    case files::ReadStatus::Ok: return TextFile::Text;
+    case files::ReadStatus::Missing: return TextFile::Missing;
+    case files::ReadStatus::NotRegular: return TextFile::NotRegular;
+    case files::ReadStatus::NotText: return TextFile::NotText;
+    default: return TextFile::Unreadable;
   }
-  // One byte more than the size, so that a short read shows the end.
-  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1, used = 0;
-  bool ok = true;
-  for (;;) {
-    if (used == capacity) capacity *= 2;
-    ssize_t n = 0;
-    std::size_t want = capacity - used;
-    out.resize_and_overwrite(capacity, [&](char* p, std::size_t) {
-      n = ::read(fd, p + used, want);
-      return used + static_cast<std::size_t>(n > 0 ? n : 0);
-    });
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    used += static_cast<std::size_t>(n);
-    if (static_cast<std::size_t>(n) < want) break;  // regular files read short only at the end
-  }
-  ::close(fd);
-  out.resize(used);
-  if (!ok) {
-    out.clear();
-    return TextFile::Unreadable;
-  }
-  if (!unicode::valid_utf8(out)) {
-    out.clear();
-    return TextFile::NotText;
-  }
-  return TextFile::Text;
 }
 
 bool read_text(const fs::path& path, std::string& out) { return read_file(path, out) == TextFile::Text; }
@@ -202,48 +166,6 @@ Json object_of(std::string_view text) {
   Result<Json> v = files::parse_repaired<Json>(text);
   if (!v || !v->is_object()) return Json::object();
   return std::move(*v);
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t start = i;
-    char32_t c = unicode::next(text, i);
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case 0: out += "\\0"; continue;
-      default: break;
-    }
-    bool hidden = false;
-    if (c < 0x20 || c == 0x7F) {
-      hidden = true;
-    } else if (c >= 0x80) {
-      switch (u_charType(static_cast<UChar32>(c))) {
-        case U_CONTROL_CHAR:
-        case U_FORMAT_CHAR:
-        case U_SURROGATE:
-        case U_PRIVATE_USE_CHAR:
-        case U_UNASSIGNED:
-        case U_LINE_SEPARATOR:
-        case U_PARAGRAPH_SEPARATOR:
-        case U_SPACE_SEPARATOR:
-          hidden = true;
-          break;
-        default:
-          break;
-      }
-    }
-    if (hidden)
-      out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-    else
-      out.append(text.substr(start, i - start));
-  }
-  out += '"';
-  return out;
 }
 
 Json object(const fs::path& path) {

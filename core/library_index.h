@@ -58,18 +58,15 @@ nlohmann::ordered_json object(const std::filesystem::path& path);
 // NaN and infinities read as null) or is not an object.
 nlohmann::ordered_json object_of(std::string_view text);
 
-// How reading a file went. Only regular files are read, so a link to a
-// device or a pipe never blocks or runs on.
+// How reading a file went (files::read_whole, at files::size_cap): only
+// regular files are read, so a link to a device or a pipe never blocks or
+// runs on; a file past its cap counts as unreadable.
 enum class TextFile { Missing, NotRegular, Unreadable, NotText, Text };
 // The whole of a file into out (out empty unless the answer is Text).
 TextFile read_file(const std::filesystem::path& path, std::string& out);
 // The whole of a text file into out; false (and out empty) when it is
 // missing, not a regular file, unreadable or not valid UTF-8.
 bool read_text(const std::filesystem::path& path, std::string& out);
-
-// Text written in double quotes with backslash escapes: \" \\ \n \r \t \0,
-// and \u{hex} for other control or non-printing characters.
-std::string quoted(std::string_view text);
 
 }  // namespace library
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/library_index.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ std::string header(const Json& card) {
 
 Result<std::string> read(const fs::path& data, const std::string& id, const std::string& part) {
   auto no_recording = [&] {
-    return Error::msg("No recording {}: list_recordings or search_recordings give the ids.", library::quoted(id));
+    return Error::msg("No recording {}: list_recordings or search_recordings give the ids.", strings::quoted(id));
   };
   if (refused(id)) return no_recording();
   const fs::path folder = data / id;
@@ -71,7 +72,7 @@ Result<std::string> read(const fs::path& data, const std::string& id, const std:
   else if (part == "all")
     files = {"synthese.md", "transcript.md"};
   else
-    return Error::msg("part is summary, transcript or all, not {}.", library::quoted(part));
+    return Error::msg("part is summary, transcript or all, not {}.", strings::quoted(part));
 
   std::string out = "<!-- " + head + " -->";
   std::string text;

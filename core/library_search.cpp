@@ -1,18 +1,17 @@
 #include "core/library_search.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <cstring>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include "core/library_index.h"
+#include "core/parallel.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -110,7 +109,7 @@ using search::Term;
 
 // Buffers one worker reuses from recording to recording.
 struct Scratch {
-  std::string summary, transcript, body, head_raw, head;
+  std::string record, summary, transcript, body, head_raw, head;
   std::vector<std::string_view> lines;    // lines as stored, in body order
   std::vector<std::size_t> line_starts;   // where each of them starts in body
   std::vector<char> searched;             // whether each of them is searched
@@ -188,21 +187,63 @@ void add_text(Scratch& s, std::string_view text, Keep&& keep) {
   });
 }
 
+// The most a recording's head can add to its score: each term matched
+// (1000), whole in the head (100) and in the head (200).
+constexpr std::int64_t kHeadMost = 1000 + 100 + 200;
+
 // Scores one recording and keeps it among best when it is a hit good
-// enough to be kept; excerpts are made only then.
+// enough to be kept; excerpts are made only then. Without date bounds the
+// body is scored first: a recording whose body points with every head point
+// added still could not be kept is left before its records are read.
 void score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
            const std::optional<std::string>& after, const std::optional<std::string>& before, Scratch& s,
            Best& best) {
-  // Only folders whose meta.json is a regular file are recordings; reading
-  // it tells, without a separate look-up.
-  TextFile meta_file = read_file(folder / "meta.json", s.summary);
-  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return;
-  if (meta_file == TextFile::Unreadable && !has_meta(folder)) return;
-  Json meta = meta_file == TextFile::Text ? object_of(s.summary) : Json::object();
-  Json calendar = read_text(folder / "calendar.json", s.summary) ? object_of(s.summary) : Json::object();
-  Json speakers = read_text(folder / "speakers.json", s.summary) ? object_of(s.summary) : Json::object();
-  Json c = card_of(folder.filename().string(), meta, calendar, speakers);
-  if (!within(c, after, before)) return;
+  const std::string name = folder.filename().string();
+  Json c;
+  // The card; false when the folder is no recording or is out of bounds.
+  auto read_card = [&] {
+    // Only folders whose meta.json is a regular file are recordings;
+    // reading it tells, without a separate look-up.
+    TextFile meta_file = read_file(folder / "meta.json", s.record);
+    if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return false;
+    if (meta_file == TextFile::Unreadable && !has_meta(folder)) return false;
+    Json meta = meta_file == TextFile::Text ? object_of(s.record) : Json::object();
+    Json calendar = read_text(folder / "calendar.json", s.record) ? object_of(s.record) : Json::object();
+    Json speakers = read_text(folder / "speakers.json", s.record) ? object_of(s.record) : Json::object();
+    c = card_of(name, meta, calendar, speakers);
+    return within(c, after, before);
+  };
+  const bool bounded = after || before;
+  if (bounded && !read_card()) return;
+
+  // The body: every line of the summary, then the timed transcript lines.
+  read_text(folder / "synthese.md", s.summary);
+  read_text(folder / "transcript.md", s.transcript);
+  s.body.clear();
+  s.lines.clear();
+  s.line_starts.clear();
+  s.searched.clear();
+  add_text(s, s.summary, [](std::string_view) { return true; });
+  add_text(s, s.transcript, timed);
+
+  const std::size_t n = terms.size();
+  s.positions.resize(n);
+  std::int64_t body_points = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    auto& pos = s.positions[t];
+    pos.clear();
+    std::size_t line = 0;
+    for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
+         at = search::find(s.body, terms[t], at + terms[t].text.size())) {
+      while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
+      if (s.searched[line]) pos.push_back(line);
+    }
+    body_points += static_cast<std::int64_t>(std::min<std::size_t>(pos.size(), 50));
+  }
+  // The id is the card's: the folder's name as valid UTF-8.
+  std::string id = unicode::to_valid_utf8(name);
+  if (!best.wants(kHeadMost * static_cast<std::int64_t>(n) + body_points, id, index)) return;
+  if (!bounded && !read_card()) return;
 
   // The head: title, event, attendees and speakers.
   s.head_raw.clear();
@@ -218,39 +259,17 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
   s.head.clear();
   fold_into(s.head_raw, s.head);
 
-  // The body: every line of the summary, then the timed transcript lines.
-  read_text(folder / "synthese.md", s.summary);
-  read_text(folder / "transcript.md", s.transcript);
-  s.body.clear();
-  s.lines.clear();
-  s.line_starts.clear();
-  s.searched.clear();
-  add_text(s, s.summary, [](std::string_view) { return true; });
-  add_text(s, s.transcript, timed);
-
-  const std::size_t n = terms.size();
-  s.positions.resize(n);
-  std::int64_t matched = 0, whole = 0, in_head = 0, body_points = 0;
+  std::int64_t matched = 0, whole = 0, in_head = 0;
   for (std::size_t t = 0; t < n; ++t) {
     std::size_t head_count = search::count(s.head, terms[t]);
-    auto& pos = s.positions[t];
-    pos.clear();
-    std::size_t line = 0;
-    for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
-         at = search::find(s.body, terms[t], at + terms[t].text.size())) {
-      while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
-      if (s.searched[line]) pos.push_back(line);
-    }
     if (head_count > 0) ++in_head;
-    body_points += static_cast<std::int64_t>(std::min<std::size_t>(pos.size(), 50));
-    if (head_count + pos.size() >= 1) {
+    if (head_count + s.positions[t].size() >= 1) {
       ++matched;
       if (head_count > 0 && search::whole_word(s.head, terms[t])) ++whole;
     }
   }
   if (matched == 0) return;
   const std::int64_t points = 1000 * matched + 100 * whole + 200 * in_head + body_points;
-  std::string id = c["id"].is_string() ? c["id"].get<std::string>() : std::string();
   if (!best.wants(points, id, index)) return;
   Json matched_terms = Json::array();
   for (std::size_t t = 0; t < n; ++t)
@@ -308,7 +327,7 @@ std::string excerpt(std::string_view line, const std::vector<Term>& terms) {
 
   std::string out;
   if (start != 0) out += "\u2026";
-  out.append(core::dictionary::trim(window));
+  out.append(strings::trim_unicode(window));
   if (start + 300 < total) out += "\u2026";
   return out;
 }
@@ -325,22 +344,12 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
   // Workers take folders in turn; each keeps its own best hits, so that
   // excerpts are cut only for hits that can still be among the first limit.
-  const std::size_t threads =
-      std::clamp<std::size_t>((folders.size() + 15) / 16, 1, std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t threads = parallel::workers_for(folders.size(), 16);
   std::vector<Best> best(threads, Best{limit, {}});
-  std::atomic<std::size_t> next{0};
-  auto work = [&](std::size_t k) {
-    Scratch scratch;
-    for (std::size_t i = next.fetch_add(1); i < folders.size(); i = next.fetch_add(1))
-      score(folders[i], i, query_terms, from, to, scratch, best[k]);
-  };
-  if (threads == 1) {
-    work(0);
-  } else {
-    std::vector<std::jthread> pool;
-    pool.reserve(threads);
-    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work, k);
-  }
+  std::vector<Scratch> scratch(threads);
+  parallel::for_each(folders.size(), threads, [&](std::size_t k, std::size_t i) {
+    score(folders[i], i, query_terms, from, to, scratch[k], best[k]);
+  });
 
   std::vector<Hit> hits;
   for (auto& b : best) std::move(b.hits.begin(), b.hits.end(), std::back_inserter(hits));

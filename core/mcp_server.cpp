@@ -13,17 +13,24 @@
 #include "core/library_read.h"
 #include "core/library_search.h"
 #include "core/paths.h"
+#include "core/strings.h"
 #include "core/unicode.h"
-#include "core/words.h"
 
 namespace fs = std::filesystem;
 
-namespace kavro_mcp {
+namespace mcp_server {
 
 namespace {
 
 constexpr const char* kProtocolVersion = "2025-06-18";
+constexpr const char* kServerVersion = "0.1.0";
 constexpr std::size_t kMaxDepth = 128;
+// JSON-RPC error codes.
+constexpr int kParseError = -32700;
+constexpr int kMethodNotFound = -32601;
+// The tools' default numbers of results.
+constexpr int kListLimit = 50;
+constexpr int kSearchLimit = 10;
 
 Json error_reply(const Json& id, int code, std::string message) {
   Json r = Json::object();
@@ -68,42 +75,6 @@ std::string indented(const std::vector<Json>& list) {
   return array.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-Json call_tool(const Json& params) {
-  const Json* name_value = member(params, "name");
-  const std::string name = name_value && name_value->is_string() ? name_value->get<std::string>() : std::string();
-  const Json* args_value = member(params, "arguments");
-  const Json args = args_value && args_value->is_object() ? *args_value : Json::object();
-
-  const fs::path data = library::data_folder();  // afresh for every call
-  const std::optional<std::string> after = text_arg(args, "after");
-  const std::optional<std::string> before = text_arg(args, "before");
-
-  Result<std::string> text = Error();
-  if (name == "list_recordings") {
-    auto cards = library::list_recordings(data, after, before, limit_arg(args, 50));
-    text = cards ? Result<std::string>(indented(*cards)) : Result<std::string>(cards.error());
-  } else if (name == "search_recordings") {
-    std::optional<std::string> query = text_arg(args, "query");
-    if (!query) {
-      text = Error("query is required: a few keywords.");
-    } else {
-      auto hits = library::search(data, *query, after, before, limit_arg(args, 10));
-      text = hits ? Result<std::string>(indented(*hits)) : Result<std::string>(hits.error());
-    }
-  } else if (name == "get_recording") {
-    std::optional<std::string> id = text_arg(args, "id");
-    if (!id) {
-      text = Error("id is required: list_recordings or search_recordings give the ids.");
-    } else {
-      text = library::read(data, *id, text_arg(args, "part").value_or("summary"));
-    }
-  } else {
-    text = Error::msg("No tool {}.", library::quoted(name));
-  }
-  if (text) return tool_result(std::move(*text), false);
-  return tool_result(text.error().full(), true);
-}
-
 Json initialize(const Json& params) {
   const Json* asked = member(params, "protocolVersion");
   Json r = Json::object();
@@ -111,7 +82,7 @@ Json initialize(const Json& params) {
   r["capabilities"] = Json{{"tools", Json::object()}};
   Json info = Json::object();
   info["name"] = "kavro";
-  info["version"] = "0.1.0";
+  info["version"] = kServerVersion;
   r["serverInfo"] = std::move(info);
   r["instructions"] =
       "kavro holds the user's recorded meetings and voice memos, transcribed on their Mac. Find a recording with "
@@ -121,27 +92,7 @@ Json initialize(const Json& params) {
   return r;
 }
 
-Json tool(const char* name, const char* description, Json properties, std::optional<const char*> required) {
-  Json schema = Json::object();
-  schema["type"] = "object";
-  schema["properties"] = std::move(properties);
-  if (required) schema["required"] = Json::array({*required});
-  Json t = Json::object();
-  t["name"] = name;
-  t["description"] = description;
-  t["inputSchema"] = std::move(schema);
-  t["annotations"] = Json{{"readOnlyHint", true}};
-  return t;
-}
-
-Json limit_property(int fallback) {
-  Json p = Json::object();
-  p["type"] = "integer";
-  p["default"] = fallback;
-  return p;
-}
-
-bool blank(std::string_view line) { return core::dictionary::trim(line).empty(); }
+bool blank(std::string_view line) { return strings::trim_unicode(line).empty(); }
 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
@@ -167,6 +118,98 @@ std::size_t too_deep(std::string_view line) {
   return 0;
 }
 
+Json limit_property(int fallback) {
+  Json p = Json::object();
+  p["type"] = "integer";
+  p["default"] = fallback;
+  return p;
+}
+
+// Bad arguments are the tool's own error, reported inside its result.
+using Handler = Result<std::string> (*)(const Json& args, const fs::path& data);
+
+struct Tool {
+  const char* name;
+  const char* description;
+  Json (*properties)();
+  std::optional<const char*> required;
+  Handler handler;
+};
+
+const Tool kTools[] = {
+    {"list_recordings",
+     "Recordings, newest first: id, title, date, length, calendar event, attendees and named speakers.\n"
+     "after and before are dates (YYYY-MM-DD), both included.",
+     [] {
+       Json p = Json::object();
+       p["after"] = date_property("Only recordings from this date");
+       p["before"] = date_property("Only recordings up to this date");
+       p["limit"] = limit_property(kListLimit);
+       return p;
+     },
+     std::nullopt,
+     [](const Json& args, const fs::path& data) -> Result<std::string> {
+       auto cards = library::list_recordings(data, text_arg(args, "after"), text_arg(args, "before"),
+                                             limit_arg(args, kListLimit));
+       if (!cards) return cards.error();
+       return indented(*cards);
+     }},
+    {"search_recordings",
+     "Recordings that mention these words, in their title, calendar event, people, summary or transcript.\n"
+     "Use a few keywords, not a sentence; accents and case don't matter. Each result has excerpts with "
+     "[mm:ss] times.\nafter and before are dates (YYYY-MM-DD), both included.",
+     [] {
+       Json p = Json::object();
+       p["query"] = Json{{"type", "string"}};
+       p["after"] = date_property("Only recordings from this date");
+       p["before"] = date_property("Only recordings up to this date");
+       p["limit"] = limit_property(kSearchLimit);
+       return p;
+     },
+     "query",
+     [](const Json& args, const fs::path& data) -> Result<std::string> {
+       std::optional<std::string> query = text_arg(args, "query");
+       if (!query) return Error("query is required: a few keywords.");
+       auto hits = library::search(data, *query, text_arg(args, "after"), text_arg(args, "before"),
+                                   limit_arg(args, kSearchLimit));
+       if (!hits) return hits.error();
+       return indented(*hits);
+     }},
+    {"get_recording",
+     "A recording's summary (key points, decisions, actions), its full transcript with speakers and [mm:ss] "
+     "times, or both.",
+     [] {
+       Json part = Json::object();
+       part["type"] = "string";
+       part["enum"] = Json::array({"summary", "transcript", "all"});
+       part["default"] = "summary";
+       Json p = Json::object();
+       p["id"] = Json{{"type", "string"}};
+       p["part"] = std::move(part);
+       return p;
+     },
+     "id",
+     [](const Json& args, const fs::path& data) -> Result<std::string> {
+       std::optional<std::string> id = text_arg(args, "id");
+       if (!id) return Error("id is required: list_recordings or search_recordings give the ids.");
+       return library::read(data, *id, text_arg(args, "part").value_or("summary"));
+     }},
+};
+
+Json call_tool(const Json& params) {
+  const Json* name_value = member(params, "name");
+  const std::string name = name_value && name_value->is_string() ? name_value->get<std::string>() : std::string();
+  const Json* args_value = member(params, "arguments");
+  const Json args = args_value && args_value->is_object() ? *args_value : Json::object();
+
+  Result<std::string> text = Error::msg("No tool {}.", strings::quoted(name));
+  for (const Tool& t : kTools) {
+    if (name == t.name) text = t.handler(args, library::data_folder());  // afresh for every call
+  }
+  if (text) return tool_result(std::move(*text), false);
+  return tool_result(text.error().full(), true);
+}
+
 }  // namespace
 
 Json date_property(std::string_view description) {
@@ -177,40 +220,20 @@ Json date_property(std::string_view description) {
 }
 
 Json tools() {
-  Json list_props = Json::object();
-  list_props["after"] = date_property("Only recordings from this date");
-  list_props["before"] = date_property("Only recordings up to this date");
-  list_props["limit"] = limit_property(50);
-
-  Json search_props = Json::object();
-  search_props["query"] = Json{{"type", "string"}};
-  search_props["after"] = date_property("Only recordings from this date");
-  search_props["before"] = date_property("Only recordings up to this date");
-  search_props["limit"] = limit_property(10);
-
-  Json part = Json::object();
-  part["type"] = "string";
-  part["enum"] = Json::array({"summary", "transcript", "all"});
-  part["default"] = "summary";
-  Json get_props = Json::object();
-  get_props["id"] = Json{{"type", "string"}};
-  get_props["part"] = std::move(part);
-
-  return Json::array({
-      tool("list_recordings",
-           "Recordings, newest first: id, title, date, length, calendar event, attendees and named speakers.\n"
-           "after and before are dates (YYYY-MM-DD), both included.",
-           std::move(list_props), std::nullopt),
-      tool("search_recordings",
-           "Recordings that mention these words, in their title, calendar event, people, summary or transcript.\n"
-           "Use a few keywords, not a sentence; accents and case don't matter. Each result has excerpts with "
-           "[mm:ss] times.\nafter and before are dates (YYYY-MM-DD), both included.",
-           std::move(search_props), "query"),
-      tool("get_recording",
-           "A recording's summary (key points, decisions, actions), its full transcript with speakers and [mm:ss] "
-           "times, or both.",
-           std::move(get_props), "id"),
-  });
+  Json list = Json::array();
+  for (const Tool& t : kTools) {
+    Json schema = Json::object();
+    schema["type"] = "object";
+    schema["properties"] = t.properties();
+    if (t.required) schema["required"] = Json::array({*t.required});
+    Json entry = Json::object();
+    entry["name"] = t.name;
+    entry["description"] = t.description;
+    entry["inputSchema"] = std::move(schema);
+    entry["annotations"] = Json{{"readOnlyHint", true}};
+    list.push_back(std::move(entry));
+  }
+  return list;
 }
 
 std::optional<Json> answer(const Json& message) {
@@ -233,7 +256,7 @@ std::optional<Json> answer(const Json& message) {
   else if (method == "tools/call")
     result = call_tool(params);
   else
-    return error_reply(id, -32601, "Method not found: " + method);
+    return error_reply(id, kMethodNotFound, "Method not found: " + method);
 
   Json r = Json::object();
   r["jsonrpc"] = "2.0";
@@ -250,7 +273,7 @@ std::optional<Json> answer_line(std::string_view line) {
     parsed = json::parse(line);
   if (!parsed) {
     if (blank(line)) return std::nullopt;
-    return error_reply(nullptr, -32700, "Parse error: " + parsed.error().message());
+    return error_reply(nullptr, kParseError, "Parse error: " + parsed.error().message());
   }
   return answer(*parsed);
 }
@@ -290,4 +313,4 @@ int main(int in_fd, int out_fd) {
   }
 }
 
-}  // namespace kavro_mcp
+}  // namespace mcp_server

@@ -7,7 +7,7 @@
 
 #include "core/json.h"
 
-namespace kavro_mcp {
+namespace mcp_server {
 
 // The reply to one parsed message, or none (notifications, non-objects).
 std::optional<Json> answer(const Json& message);
@@ -25,4 +25,4 @@ std::optional<Json> answer_line(std::string_view line);
 // Always gives 0.
 int main(int in_fd = 0, int out_fd = 1);
 
-}  // namespace kavro_mcp
+}  // namespace mcp_server

@@ -100,12 +100,12 @@ void correct(Json& holder, const char* key, const std::string& from, const std::
   if (it == holder.end() || !it->is_string()) return;
   const auto& text = it->get_ref<const std::string&>();
   if (text.empty()) return;
-  auto [out, n] = core::dictionary::replace_words(text, from, to, false);
+  auto [out, n] = words::replace_words(text, from, to, false);
   if (n > 0) *it = std::move(out);
 }
 
 size_t count_in(std::string_view text, std::string_view word) {
-  return core::dictionary::replace_words(text, word, word, false).second;
+  return words::replace_words(text, word, word, false).second;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ std::string env(const char* name) {
 
 }  // namespace
 
-fs::path library::user_home() {
+fs::path paths::home() {
   std::string home = env("HOME");
   if (!home.empty()) return home;
   std::vector<char> buf(16384);
@@ -29,12 +30,36 @@ fs::path library::user_home() {
   return {};
 }
 
+std::optional<fs::path> paths::xdg_home(Xdg which) {
+  struct Base {
+    const char* variable;
+    const char* under_home;
+  };
+  static constexpr Base kBases[] = {
+      {"XDG_CONFIG_HOME", ".config"},
+      {"XDG_DATA_HOME", ".local/share"},
+      {"XDG_CACHE_HOME", ".cache"},
+      {"XDG_STATE_HOME", ".local/state"},
+  };
+  const Base& base = kBases[static_cast<int>(which)];
+  std::string set = env(base.variable);
+  if (!set.empty() && set.front() == '/') return fs::path(set);
+  fs::path h = home();
+  if (h.empty()) return std::nullopt;
+  return h / base.under_home;
+}
+
+std::optional<fs::path> paths::self_executable() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) return std::nullopt;
+  return self;
+}
+
 std::optional<fs::path> library::support_folder() {
-  std::string xdg = env("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.front() == '/') return fs::path(xdg) / "kavro";
-  fs::path home = user_home();
-  if (home.empty()) return std::nullopt;
-  return home / ".local" / "share" / "kavro";
+  auto data = paths::xdg_home(paths::Xdg::Data);
+  if (!data) return std::nullopt;
+  return *data / "kavro";
 }
 
 fs::path library::home_folder() {

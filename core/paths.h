@@ -1,18 +1,34 @@
-// Where the program's folders lie when nobody names them: the home folder
-// (KAVRO_HOME, else $XDG_DATA_HOME/kavro) and the library's data folder.
+// Where the program's folders lie when nobody names them: the user's home
+// and XDG folders, the program's own file, the home folder (KAVRO_HOME,
+// else $XDG_DATA_HOME/kavro) and the library's data folder.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 
-namespace library {
+namespace paths {
 
 // $HOME when set and not empty, else the password database's entry for this
 // user; empty when neither gives one.
-std::filesystem::path user_home();
+std::filesystem::path home();
 
-// The program's own folder in the user's home: $XDG_DATA_HOME/kavro when
-// that is an absolute path, else ~/.local/share/kavro; none without a home.
+// The XDG base folders.
+enum class Xdg { Config, Data, Cache, State };
+
+// $XDG_CONFIG_HOME (DATA, CACHE, STATE) when it is an absolute path, else
+// its default under home(): ~/.config, ~/.local/share, ~/.cache,
+// ~/.local/state; none without a home.
+std::optional<std::filesystem::path> xdg_home(Xdg which);
+
+// This program's own file (/proc/self/exe); none when it cannot be read.
+std::optional<std::filesystem::path> self_executable();
+
+}  // namespace paths
+
+namespace library {
+
+// The program's own folder in the user's home: xdg_home(Data)/kavro; none
+// without a home.
 // Settings and models live here whatever KAVRO_HOME says.
 std::optional<std::filesystem::path> support_folder();
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/moment.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace plist {
@@ -16,12 +17,6 @@ namespace {
 constexpr int kMaxDepth = 512;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 struct Tag {
   std::string name;
@@ -206,7 +201,7 @@ class Reader {
     }
     if (n == "true" || n == "false") {
       std::string body = TRY(content(t));
-      if (!trim(body).empty()) return fail(fmt::format("text inside <{}>", n));
+      if (!strings::trim(body).empty()) return fail(fmt::format("text inside <{}>", n));
       return Value{n == "true"};
     }
     if (n == "string") return Value{TRY(content(t))};
@@ -218,7 +213,7 @@ class Reader {
   }
 
   Result<Value> integer(const std::string& body) {
-    std::string_view s = trim(body);
+    std::string_view s = strings::trim(body);
     bool neg = false;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
       neg = s[0] == '-';
@@ -261,8 +256,8 @@ class Reader {
   }
 
   Result<Value> real(const std::string& body) {
-    std::string s(trim(body));
-    std::string lower = unicode::ascii_lower(s);
+    std::string s(strings::trim(body));
+    std::string lower = strings::ascii_lower(s);
     if (lower == "nan") return Value{std::numeric_limits<double>::quiet_NaN()};
     if (lower == "inf" || lower == "+inf" || lower == "infinity" || lower == "+infinity")
       return Value{std::numeric_limits<double>::infinity()};
@@ -276,7 +271,7 @@ class Reader {
   }
 
   Result<Value> date(const std::string& body) {
-    std::string_view s = trim(body);
+    std::string_view s = strings::trim(body);
     // YYYY-MM-DDTHH:MM:SSZ
     auto num = [&](std::size_t at, std::size_t len, int& out) {
       if (at + len > s.size()) return false;

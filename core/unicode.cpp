@@ -158,12 +158,6 @@ std::string to_valid_utf8(std::string_view text) {
   return out;
 }
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::size_t length(std::string_view text) {
   std::size_t n = 0;
   for (unsigned char b : text) n += !cont(b);

@@ -37,8 +37,6 @@ char32_t previous(std::string_view text, std::size_t& i);
 bool valid_utf8(std::string_view text);
 // text with every invalid byte sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view text);
-// text with ASCII letters lower-cased and every other byte as it is.
-std::string ascii_lower(std::string_view text);
 
 // Number of code points in (valid) UTF-8 text.
 std::size_t length(std::string_view text);

@@ -8,7 +8,7 @@
 
 #include "core/unicode.h"
 
-namespace core::dictionary {
+namespace words {
 namespace {
 
 std::pair<char32_t, std::size_t> decode(std::string_view text, std::size_t i) {
@@ -95,28 +95,4 @@ std::pair<std::string, std::size_t> replace_words(std::string_view text, std::st
   return replace_matches(text, literal(find, case_insensitive), replacement);
 }
 
-std::string lower(std::string_view text) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
-std::string_view trim(std::string_view text) {
-  std::size_t start = 0, end = text.size();
-  while (start < end) {
-    auto [c, n] = decode(text, start);
-    if (!u_isUWhiteSpace(static_cast<UChar32>(c))) break;
-    start += n;
-  }
-  while (end > start) {
-    std::size_t at = end;
-    if (!u_isUWhiteSpace(static_cast<UChar32>(unicode::previous(text, at)))) break;
-    end = at;
-  }
-  return text.substr(start, end - start);
-}
-
-}  // namespace core::dictionary
+}  // namespace words

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace core::dictionary {
+namespace words {
 
 // A literal text to look for; never read as a pattern syntax.
 class WordPattern {
@@ -50,10 +50,4 @@ std::pair<std::string, std::size_t> replace_words(std::string_view text, std::st
                                                   std::string_view replacement,
                                                   bool case_insensitive);
 
-// Full Unicode lower-casing.
-std::string lower(std::string_view text);
-
-// The text without Unicode white space at either end.
-std::string_view trim(std::string_view text);
-
-}  // namespace core::dictionary
+}  // namespace words

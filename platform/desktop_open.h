@@ -1,5 +1,5 @@
-// Starting a program that runs on its own: argument vector, never a shell,
-// not waited for (it is handed to init, so it leaves no zombie behind).
+// Opening files and addresses with the desktop's programs, started on their
+// own (a detached process: no zombie left behind, nothing waited for).
 #pragma once
 
 #include <filesystem>

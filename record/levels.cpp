@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/fd.h"
 #include "core/files.h"
 
 struct Wav::Map {
@@ -28,17 +29,14 @@ const int16_t* Wav::samples() const {
 }
 
 std::optional<Wav> Wav::open(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  files::Fd fd(files::retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (!fd) return std::nullopt;
   struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 20) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 20) return std::nullopt;
   auto map = std::make_shared<Map>();
   map->size = static_cast<size_t>(st.st_size);
-  map->data = mmap(nullptr, map->size, PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);
+  map->data = mmap(nullptr, map->size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+  fd.close();
   if (map->data == MAP_FAILED) {
     map->data = nullptr;
     return std::nullopt;

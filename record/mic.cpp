@@ -67,10 +67,10 @@ Result<std::unique_ptr<Mic>> Mic::open(const std::optional<std::string>& saved, 
     }
   };
   auto stream = TRY(b->open_input(*id, *config, std::move(on_data), [failed] { *failed = true; }));
-  auto m = std::make_unique<Mic>();
-  m->id = *id;
-  m->stream = std::move(stream);
-  m->failed = failed;
+  std::unique_ptr<Mic> m(new Mic());
+  m->id_ = *id;
+  m->stream_ = std::move(stream);
+  m->failed_ = failed;
   return m;
 }
 

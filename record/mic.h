@@ -39,9 +39,16 @@ class Mic {
  public:
   static Result<std::unique_ptr<Mic>> open(const std::optional<std::string>& saved,
                                            std::shared_ptr<SideWriter> writer);
-  std::optional<std::string> id;
-  std::unique_ptr<audio::Stream> stream;
-  std::shared_ptr<std::atomic<bool>> failed;
+  // The input captured.
+  const std::string& id() const { return id_; }
+  // True once the stream has reported an error.
+  bool failed() const { return failed_->load(); }
+
+ private:
+  Mic() = default;
+  std::string id_;
+  std::unique_ptr<audio::Stream> stream_;
+  std::shared_ptr<std::atomic<bool>> failed_;
 };
 
 namespace permission {

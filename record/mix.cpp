@@ -1,20 +1,18 @@
 #include "record/mix.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <set>
 
 #include "core/files.h"
+#include "core/process.h"
 #include "record/side.h"
-
-extern char** environ;
 
 namespace mix {
 namespace {
@@ -28,23 +26,24 @@ void wav_header(char* h, uint64_t n) {
   side::wav_header(h, 1, 16, static_cast<uint32_t>(data));
 }
 
-Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out) {
+// However long the encoder may take: a floor, plus the length of the audio
+// (it runs tens of times faster than that).
+std::chrono::milliseconds encode_limit(double audio_seconds) {
+  auto scaled = std::chrono::milliseconds(static_cast<long long>(std::max(audio_seconds, 0.0) * 1000));
+  return std::chrono::minutes(5) + scaled;
+}
+
+Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out,
+                    double audio_seconds) {
   std::string name = std::filesystem::path(encoder).filename().string();
-  std::vector<std::string> args = {encoder, "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-                                   "-i", "file:" + wav.string(), "-c:a", "aac", "-b:a", "96k",
-                                   "-f", "ipod", "file:" + out.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, encoder.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) return files::os_error(rc).context("running {}", name);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return files::os_error(errno).context("running {}", name);
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return Error::msg("{} could not encode the recording", name);
+  process::Command cmd(encoder, {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", "file:" + wav.string(),
+                                 "-c:a", "aac", "-b:a", "96k", "-f", "ipod", "file:" + out.string()});
+  cmd.in = process::Stdio::Null;
+  cmd.own_group = true;
+  auto ran = process::run(cmd, {}, encode_limit(audio_seconds));
+  if (!ran) return std::move(ran.error()).context("running {}", name);
+  if (ran->timed_out) return Error::msg("{} took too long to encode the recording", name);
+  if (!ran->status.success()) return Error::msg("{} could not encode the recording", name);
   return {};
 }
 
@@ -108,7 +107,7 @@ Result<Finished> finish(const std::filesystem::path& base, const std::string& en
   auto wav = with(base, "mixing.wav"), tmp = with(base, "mixing.m4a"), out = with(base, "m4a");
   auto work = [&]() -> Result<Finished> {
     auto mixed = TRY(mix({mic, mac}, wav));
-    TRY(encode(encoder, wav, tmp));
+    TRY(encode(encoder, wav, tmp, mixed.duration));
     chmod(tmp.c_str(), 0600);
     std::error_code ec;
     std::filesystem::rename(tmp, out, ec);

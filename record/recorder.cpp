@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <limits>
 
 #include "record/mix.h"
 
+namespace record {
 namespace {
 
 std::string stamp() {
@@ -33,18 +33,8 @@ std::filesystem::path free_base(const std::filesystem::path& folder) {
   return base;
 }
 
-Job<Reopened> reopen_mic_thread(std::unique_ptr<Mic> old, std::optional<std::string> choice,
-                                std::shared_ptr<SideWriter> writer) {
-  return Job<Reopened>::start([old = std::move(old), choice, writer]() mutable {
-    old.reset();
-    Reopened r;
-    r.which = Reopened::Mic;
-    if (auto m = Mic::open(choice, writer)) r.mic = std::move(*m);
-    return r;
-  });
-}
-
 }  // namespace
+
 
 Result<std::unique_ptr<Session>> open(const std::filesystem::path& folder, const std::optional<std::string>& choice) {
   TRY(permission::microphone());
@@ -55,191 +45,221 @@ Result<std::unique_ptr<Session>> open(const std::filesystem::path& folder, const
   // Calls are private.
   chmod(folder.c_str(), 0700);
   auto base = free_base(folder);
-  auto s = std::make_unique<Session>();
-  s->base = base;
-  s->choice = choice;
-  s->mic_writer = TRY(SideWriter::create(mix::with(base, "mic.wav"), start));
+  std::unique_ptr<Session> s(new Session());
+  s->base_ = base;
+  s->choice_ = choice;
+  s->mic_writer_ = TRY(SideWriter::create(mix::with(base, "mic.wav"), start));
   auto mac = SideWriter::create(mix::with(base, "mac.wav"), start);
   if (!mac) {
-    s->mic_writer->close();
+    s->mic_writer_->close();
     std::filesystem::remove(mix::with(base, "mic.wav"), ec);
     return std::move(mac).error();
   }
-  s->mac_writer = *mac;
+  s->mac_writer_ = *mac;
   auto give_up = [&](Error e) -> Result<std::unique_ptr<Session>> {
-    s->mic.reset();
-    s->system.reset();
-    s->mic_writer->close();
-    s->mac_writer->close();
+    s->mic_.reset();
+    s->system_.reset();
+    s->mic_writer_->close();
+    s->mac_writer_->close();
     std::error_code e2;
     std::filesystem::remove(mix::with(base, "mic.wav"), e2);
     std::filesystem::remove(mix::with(base, "mac.wav"), e2);
     return std::move(e).context("Couldn't start recording");
   };
-  auto m = Mic::open(choice, s->mic_writer);
+  auto m = Mic::open(choice, s->mic_writer_);
   if (!m) return give_up(std::move(m).error());
-  s->mic = std::move(*m);
-  auto sys = SystemSound::open(s->mac_writer);
+  s->mic_ = std::move(*m);
+  auto sys = SystemSound::open(s->mac_writer_);
   if (!sys) return give_up(std::move(sys).error());
-  s->system = std::move(*sys);
-  s->start = s->mac_heard = s->last_tick = s->last_check = s->last_mic_reopen = s->last_system_reopen = start;
+  s->system_ = std::move(*sys);
+  s->start_ = s->mac_heard_ = s->last_tick_ = s->last_check_ = s->last_mic_reopen_ = s->last_system_reopen_ = start;
   return s;
 }
 
-void Session::reopen_mic() {
-  if (reopening) return;
-  reopening = reopen_mic_thread(std::move(mic), choice, mic_writer);
+std::optional<std::string> Session::mic_id() const {
+  if (!mic_) return std::nullopt;
+  return mic_->id();
+}
+
+std::optional<std::string> Session::output() const {
+  if (!system_) return std::nullopt;
+  return system_->output();
+}
+
+void Session::wait_for_reopen() const {
+  if (reopening_) reopening_->wait();
+}
+
+void Session::reopen(Side s, double now) {
+  if (reopening_) return;
+  (s == Side::Mic ? last_mic_reopen_ : last_system_reopen_) = now;
+  // The old capture is closed on the thread too: closing can block.
+  std::unique_ptr<Mic> old_mic = s == Side::Mic ? std::move(mic_) : nullptr;
+  std::unique_ptr<SystemSound> old_system = s == Side::Mac ? std::move(system_) : nullptr;
+  reopening_ = Job<Reopened>::start([s, old_mic = std::move(old_mic), old_system = std::move(old_system),
+                                     choice = choice_, writer = s == Side::Mic ? mic_writer_ : mac_writer_]() mutable {
+    old_mic.reset();
+    old_system.reset();
+    Reopened r;
+    r.side = s;
+    if (s == Side::Mic) {
+      if (auto m = Mic::open(choice, writer)) r.mic = std::move(*m);
+    } else if (auto sys = SystemSound::open(writer)) {
+      r.system = std::move(*sys);
+    }
+    return r;
+  });
 }
 
 void Session::check(double now) {
-  if (now - last_check < 1) return;
-  last_check = now;
+  if (now - last_check_ < kCheckEvery) return;
+  last_check_ = now;
   bool output_moved = false;
-  if (system) {
-    if (double r = system->stream->rate(); r > 0) system->feed->rate = r;
+  if (system_) {
+    system_->follow_rate();
     // A monitor keeps delivering while the output plays nothing, so the
     // default output is compared on every check: a switch to a headset
     // must move the capture with it.
     auto out = system_sound::default_output();
-    if (out && *out != system->output) output_moved = true;
-    if (mac_writer->gap(now) >= 1 && out && *out == system->output) mac_writer->idle(now - 0.1, now);
+    if (out && *out != system_->output()) output_moved = true;
+    if (mac_writer_->gap(now) >= kIdleAfter && out && *out == system_->output())
+      mac_writer_->idle(now - kIdleLag, now);
   }
-  if (reopening) return;
+  if (reopening_) return;
   bool changed = false;
-  if (mic && mic->id) {
-    auto w = mic::wanted(choice);
-    changed = !w || *w != *mic->id;
+  if (mic_) {
+    auto w = mic::wanted(choice_);
+    changed = !w || *w != mic_->id();
   }
-  bool mic_needs = mic_writer->gap(now) >= 2 || !mic || mic->failed->load() || changed;
-  if (mic_needs && now - last_mic_reopen >= 3) {
-    last_mic_reopen = now;
-    reopen_mic();
+  bool mic_needs = mic_writer_->gap(now) >= kReopenAfter || !mic_ || mic_->failed() || changed;
+  if (mic_needs && now - last_mic_reopen_ >= kReopenEvery) {
+    reopen(Side::Mic, now);
     return;
   }
-  bool mac_needs = mac_writer->gap(now) >= 2 || !system || output_moved;
-  if (mac_needs && now - last_system_reopen >= 3) {
-    last_system_reopen = now;
-    reopening = Job<Reopened>::start([old = std::move(system), writer = mac_writer]() mutable {
-      old.reset();
-      Reopened r;
-      r.which = Reopened::System;
-      if (auto s = SystemSound::open(writer)) r.system = std::move(*s);
-      return r;
-    });
+  bool mac_needs = mac_writer_->gap(now) >= kReopenAfter || !system_ || output_moved;
+  if (mac_needs && now - last_system_reopen_ >= kReopenEvery) reopen(Side::Mac, now);
+}
+
+Session::Watch Session::watch(double now) {
+  Watch w;
+  w.mic_level = mic_writer_->level(now);
+  w.mac_level = mac_writer_->level(now);
+  double previous = last_tick_;
+  last_tick_ = now;
+  bool unheard = false;
+  if (w.mac_level > kHeardLevel) {
+    mac_heard_ = now;
+    mic_active_ = 0;
+  } else {
+    if (w.mic_level > kTalkingLevel) mic_active_ += now - previous;
+    unheard = now - mac_heard_ >= kUnheardFor && mic_active_ >= kTalkingFor;
   }
+  if (reopening_ && reopening_->finished()) {
+    auto r = reopening_->take();
+    reopening_.reset();
+    if (r) {
+      if (r->side == Side::Mic) {
+        mic_.reset();
+        mic_ = std::move(r->mic);
+      } else {
+        system_.reset();
+        system_ = std::move(r->system);
+      }
+    }
+  }
+  check(now);
+  if (mic_writer_->gap(now) >= kWarnAfter)
+    w.warning = RecorderWarning::MicNotRecorded;
+  else if (mac_writer_->gap(now) >= kWarnAfter)
+    w.warning = RecorderWarning::MacNotRecorded;
+  else if (mic_writer_->quiet(now) >= kWarnAfter)
+    w.warning = RecorderWarning::MicSilent;
+  else if (unheard)
+    w.warning = RecorderWarning::NoMacSound;
+  return w;
+}
+
+std::expected<Recorded, std::string> Session::finish(const std::string& encoder) {
+  double t0 = side::now();
+  if (reopening_) {
+    reopening_->wait();
+    reopening_.reset();
+  }
+  mic_.reset();
+  system_.reset();
+  double t1 = side::now();
+  double mic_missing = mic_writer_->missing(t1), mac_missing = mac_writer_->missing(t1);
+  auto text = mix::missing(mic_missing, mac_missing, t0 - start_);
+  mic_writer_->close();
+  mac_writer_->close();
+  auto done = mix::finish(base_, encoder);
+  if (!done) return std::unexpected(done.error().full());
+  for (const auto& w : done->warnings) fmt::print(stderr, "{}\n", w);
+  return Recorded{done->path, text, done->duration, done->warnings};
 }
 
 Recorder::Recorder(std::filesystem::path folder, std::string encoder)
-    : folder(std::move(folder)), encoder(std::move(encoder)) {}
+    : folder_(std::move(folder)), encoder_(std::move(encoder)) {}
 
 Recorder::~Recorder() {
-  if (state != 0) audio::hold_playback(false);
+  if (state_ != RecorderState::Idle) audio::hold_playback(false);
 }
 
 void Recorder::start(std::optional<std::string> choice) {
-  if (state != 0) return;
-  state = 1;
+  if (state_ != RecorderState::Idle) return;
+  state_ = RecorderState::Starting;
   audio::hold_playback(true);
-  starting = Job<Result<std::unique_ptr<Session>>>::start(
-      [folder = folder, choice = std::move(choice)] { return open(folder, choice); });
+  starting_ = Job<Result<std::unique_ptr<Session>>>::start(
+      [folder = folder_, choice = std::move(choice)] { return open(folder, choice); });
 }
 
 void Recorder::stop() {
-  if (state != 2 || !session) return;
-  state = 3;
-  warning = kNoWarning;
-  mic_level = mac_level = 0;
-  stopping = Job<std::expected<Recorded, std::string>>::start(
-      [s = std::shared_ptr<Session>(std::move(session)), encoder = encoder]() -> std::expected<Recorded, std::string> {
-        double t0 = side::now();
-        if (s->reopening) {
-          s->reopening->wait();
-          s->reopening.reset();
-        }
-        s->mic.reset();
-        s->system.reset();
-        double t1 = side::now();
-        double mic_missing = s->mic_writer->missing(t1), mac_missing = s->mac_writer->missing(t1);
-        auto text = mix::missing(mic_missing, mac_missing, t0 - s->start);
-        s->mic_writer->close();
-        s->mac_writer->close();
-        auto done = mix::finish(s->base, encoder);
-        if (!done) return std::unexpected(done.error().full());
-        for (const auto& w : done->warnings) fmt::print(stderr, "{}\n", w);
-        return Recorded{done->path, text, done->duration, done->warnings};
-      });
+  if (state_ != RecorderState::Recording || !session_) return;
+  state_ = RecorderState::Saving;
+  warning_.reset();
+  mic_level_ = mac_level_ = 0;
+  stopping_ = Job<std::expected<Recorded, std::string>>::start(
+      [s = std::shared_ptr<Session>(std::move(session_)), encoder = encoder_] { return s->finish(encoder); });
 }
 
 std::vector<Event> Recorder::tick() {
   std::vector<Event> events;
-  if (starting && starting->finished()) {
-    auto r = starting->take();
-    starting.reset();
+  if (starting_ && starting_->finished()) {
+    auto r = starting_->take();
+    starting_.reset();
     if (!r) {
-      state = 0;
+      state_ = RecorderState::Idle;
       events.push_back({Event::Message{"Couldn't start recording."}});
     } else if (!*r) {
-      state = 0;
+      state_ = RecorderState::Idle;
       events.push_back({Event::Message{r->error().full()}});
     } else {
-      session = std::move(**r);
-      state = 2;
-      warning = kNoWarning;
+      session_ = std::move(**r);
+      state_ = RecorderState::Recording;
+      warning_.reset();
     }
   }
-  if (stopping && stopping->finished()) {
-    auto r = stopping->take();
-    stopping.reset();
+  if (stopping_ && stopping_->finished()) {
+    auto r = stopping_->take();
+    stopping_.reset();
     if (!r)
       events.push_back({Event::StopFailed{"the recording couldn't be mixed."}});
     else if (!*r)
       events.push_back({Event::StopFailed{r->error()}});
     else
       events.push_back({std::move(**r)});
-    state = 0;
+    state_ = RecorderState::Idle;
   }
-  if (state == 0 && !starting) audio::hold_playback(false);
-  if (!session) return events;
-  auto& s = *session;
-  double now = side::now();
-  mic_level = s.mic_writer->level(now);
-  mac_level = s.mac_writer->level(now);
-  double previous = s.last_tick;
-  s.last_tick = now;
-  bool silent = false;
-  if (mac_level > 0.15) {
-    s.mac_heard = now;
-    s.mic_active = 0;
-  } else {
-    if (mic_level > 0.3) s.mic_active += now - previous;
-    silent = now - s.mac_heard >= 60 && s.mic_active >= 5;
-  }
-  if (s.reopening && s.reopening->finished()) {
-    auto r = s.reopening->take();
-    s.reopening.reset();
-    if (r) {
-      if (r->which == Reopened::Mic) {
-        s.mic.reset();
-        s.mic = std::move(r->mic);
-      } else {
-        s.system.reset();
-        s.system = std::move(r->system);
-      }
-    }
-  }
-  s.check(now);
-  uint8_t kind = kNoWarning;
-  if (s.mic_writer->gap(now) >= 6)
-    kind = 0;
-  else if (s.mac_writer->gap(now) >= 6)
-    kind = 1;
-  else if (s.mic_writer->quiet(now) >= 6)
-    kind = 2;
-  else if (silent)
-    kind = 3;
-  if (kind != warning) {
-    warning = kind;
-    if (kind != kNoWarning) events.push_back({Event::Warning{kind}});
+  if (state_ == RecorderState::Idle && !starting_) audio::hold_playback(false);
+  if (!session_) return events;
+  auto w = session_->watch(side::now());
+  mic_level_ = w.mic_level;
+  mac_level_ = w.mac_level;
+  if (w.warning != warning_) {
+    warning_ = w.warning;
+    if (warning_) events.push_back({Event::Warning{*warning_}});
   }
   return events;
 }
+
+}  // namespace record

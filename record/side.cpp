@@ -57,15 +57,7 @@ void set_clock(double (*clock)()) {
 }
 
 bool write_all(int fd, const void* data, size_t bytes) {
-  const char* p = static_cast<const char*>(data);
-  while (bytes > 0) {
-    ssize_t n = ::write(fd, p, bytes);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
+  return files::write_all(fd, std::string_view(static_cast<const char*>(data), bytes)).has_value();
 }
 
 void wav_header(char* out, uint16_t format, uint16_t bits, uint32_t data_bytes) {
@@ -90,13 +82,13 @@ void header(char* out, uint64_t data_bytes) {
 
 Result<Reader> Reader::open(const std::filesystem::path& path) {
   Reader r;
-  r.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (r.fd_ < 0) return files::os_error(errno).context("reading {}", path.string());
+  r.fd_.reset(files::retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (!r.fd_) return files::os_error(errno).context("reading {}", path.string());
   struct stat st{};
-  if (fstat(r.fd_, &st) != 0) return files::os_error(errno).context("reading {}", path.string());
+  if (fstat(r.fd_.get(), &st) != 0) return files::os_error(errno).context("reading {}", path.string());
   uint64_t length = static_cast<uint64_t>(st.st_size);
   char h[kHeader];
-  ssize_t got = length >= kHeader ? pread(r.fd_, h, kHeader, 0) : 0;
+  ssize_t got = length >= kHeader ? files::retry_eintr([&] { return pread(r.fd_.get(), h, kHeader, 0); }) : 0;
   if (got < 0) return files::os_error(errno).context("reading {}", path.string());
   if (length < kHeader || got != static_cast<ssize_t>(kHeader) || std::memcmp(h, "RIFF", 4) != 0 ||
       std::memcmp(h + 8, "WAVEfmt ", 8) != 0 || std::memcmp(h + 36, "data", 4) != 0)
@@ -106,35 +98,20 @@ Result<Reader> Reader::open(const std::filesystem::path& path) {
   // Either way the samples run to the end of the file.
   uint64_t end = (size == 0 || size >= kMaxData) ? length : kHeader + std::min(size, length - kHeader);
   r.samples_ = (end - kHeader) / 4;
-  if (lseek(r.fd_, kHeader, SEEK_SET) < 0) return files::os_error(errno).context("reading {}", path.string());
+  if (lseek(r.fd_.get(), kHeader, SEEK_SET) < 0) return files::os_error(errno).context("reading {}", path.string());
   return r;
 }
 
-Reader::Reader(Reader&& o) noexcept
-    : fd_(std::exchange(o.fd_, -1)), samples_(o.samples_), done_(o.done_), buf_(std::move(o.buf_)) {}
-
-Reader& Reader::operator=(Reader&& o) noexcept {
-  if (this != &o) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(o.fd_, -1);
-    samples_ = o.samples_;
-    done_ = o.done_;
-    buf_ = std::move(o.buf_);
-  }
-  return *this;
-}
-
-Reader::~Reader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+Reader::Reader(Reader&&) noexcept = default;
+Reader& Reader::operator=(Reader&&) noexcept = default;
+Reader::~Reader() = default;
 
 size_t Reader::read(float* out, size_t max) {
   size_t want = static_cast<size_t>(std::min<uint64_t>(max, samples_ - done_));
   size_t bytes = want * 4, got = 0;
   char* dst = reinterpret_cast<char*>(out);
   while (got < bytes) {
-    ssize_t n = ::read(fd_, dst + got, bytes - got);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = files::retry_eintr([&] { return ::read(fd_.get(), dst + got, bytes - got); });
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
@@ -161,12 +138,12 @@ Result<std::vector<float>> read(const std::filesystem::path& path) {
 
 Result<std::shared_ptr<SideWriter>> SideWriter::create(const std::filesystem::path& path, double start) {
   // Calls are private: the side files are for the user alone.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return files::os_error(errno).context("creating {}", path.string());
-  fchmod(fd, 0600);
+  files::Fd fd(files::retry_eintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }));
+  if (!fd) return files::os_error(errno).context("creating {}", path.string());
+  fchmod(fd.get(), 0600);
   std::shared_ptr<SideWriter> w(new SideWriter());
   auto& in = w->in_;
-  in.fd = fd;
+  in.fd = std::move(fd);
   in.buf.reserve(side::kBuffer);
   in.buf.resize(side::kHeader);
   side::header(in.buf.data(), 0);
@@ -177,28 +154,25 @@ Result<std::shared_ptr<SideWriter>> SideWriter::create(const std::filesystem::pa
 SideWriter::~SideWriter() {
   // Dropped without close: keep what was written; the header says 0, which
   // readers take as "to the end of the file".
-  if (in_.fd >= 0) {
-    flush();
-    ::close(in_.fd);
-  }
+  if (in_.fd) flush();
 }
 
 bool SideWriter::flush() {
-  bool ok = side::write_all(in_.fd, in_.buf.data(), in_.buf.size());
+  bool ok = side::write_all(in_.fd.get(), in_.buf.data(), in_.buf.size());
   in_.buf.clear();
   return ok;
 }
 
 bool SideWriter::put(const void* data, size_t bytes) {
   if (in_.buf.size() + bytes > side::kBuffer && !flush()) return false;
-  if (bytes >= side::kBuffer) return side::write_all(in_.fd, data, bytes);
+  if (bytes >= side::kBuffer) return side::write_all(in_.fd.get(), data, bytes);
   const char* p = static_cast<const char*>(data);
   in_.buf.insert(in_.buf.end(), p, p + bytes);
   return true;
 }
 
 void SideWriter::silence(uint64_t count, bool missed) {
-  while (count > 0 && in_.fd >= 0) {
+  while (count > 0 && in_.fd) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(count, side::kChunk));
     if (!put(side::kZeros, n * 4)) return;
     in_.written += n;
@@ -212,7 +186,7 @@ void SideWriter::write(std::span<const float> samples, unsigned channels, double
   if (samples.size() < channels || !(rate > 0)) return;
   std::lock_guard lock(m_);
   auto& in = in_;
-  if (in.fd < 0) return;
+  if (!in.fd) return;
   in.last_data = now;
   double sum = 0;
   bool sound = false;
@@ -263,12 +237,12 @@ void SideWriter::write(std::span<const float> samples, unsigned channels, double
   int64_t expected = std::llround((now - in.start) * side::kRate);
   int64_t deficit = expected - static_cast<int64_t>(in.written + out->size());
   if (deficit > 12000) silence(static_cast<uint64_t>(deficit), true);
-  if (!out->empty() && in.fd >= 0 && put(out->data(), out->size() * 4)) in.written += out->size();
+  if (!out->empty() && in.fd && put(out->data(), out->size() * 4)) in.written += out->size();
 }
 
 void SideWriter::idle(double upto, double now) {
   std::lock_guard lock(m_);
-  if (in_.fd < 0) return;
+  if (!in_.fd) return;
   in_.last_data = now;
   int64_t fill = std::llround((upto - in_.start) * side::kRate) - static_cast<int64_t>(in_.written);
   if (fill > 0) silence(static_cast<uint64_t>(fill), false);
@@ -307,15 +281,12 @@ uint64_t SideWriter::filled() {
 
 void SideWriter::close() {
   std::lock_guard lock(m_);
-  int fd = std::exchange(in_.fd, -1);
-  if (fd < 0) return;
-  in_.fd = fd;  // flush writes through in_.fd
+  if (!in_.fd) return;
   bool flushed = flush();
-  in_.fd = -1;
-  if (flushed && lseek(fd, 0, SEEK_SET) == 0) {
+  if (flushed && lseek(in_.fd.get(), 0, SEEK_SET) == 0) {
     char h[side::kHeader];
     side::header(h, in_.written * 4);
-    side::write_all(fd, h, side::kHeader);
+    side::write_all(in_.fd.get(), h, side::kHeader);
   }
-  ::close(fd);
+  in_.fd.close();
 }

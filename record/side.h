@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/fd.h"
 
 namespace side {
 
@@ -38,7 +39,7 @@ class Reader {
 
  private:
   Reader() = default;
-  int fd_ = -1;
+  files::Fd fd_;
   uint64_t samples_ = 0;
   uint64_t done_ = 0;
   std::vector<char> buf_;
@@ -59,7 +60,7 @@ bool write_all(int fd, const void* data, size_t bytes);
 struct Inner {
   std::vector<float> mono;
   std::vector<float> resampled;
-  int fd = -1;  // -1 once closed
+  files::Fd fd;  // none once closed
   std::vector<char> buf;  // write buffer
   uint64_t written = 0;
   uint64_t filled = 0;

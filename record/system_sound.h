@@ -10,20 +10,21 @@
 #include "platform/audio/audio.h"
 #include "record/side.h"
 
-struct TapFeed {
-  std::shared_ptr<SideWriter> writer;
-  std::atomic<double> rate{0};
-  unsigned channels = 1;
-};
-
 class SystemSound {
  public:
   static Result<std::unique_ptr<SystemSound>> open(std::shared_ptr<SideWriter> writer);
   ~SystemSound();
   // The output device whose sound is captured.
-  std::string output;
-  std::shared_ptr<TapFeed> feed;
-  std::unique_ptr<audio::Stream> stream;
+  const std::string& output() const { return output_; }
+  // Takes up the rate the stream runs at now, when it reports one.
+  void follow_rate();
+
+ private:
+  struct Feed;  // what the capture callback writes through
+  SystemSound() = default;
+  std::string output_;
+  std::shared_ptr<Feed> feed_;
+  std::unique_ptr<audio::Stream> stream_;
 };
 
 namespace system_sound {

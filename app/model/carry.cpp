@@ -5,6 +5,7 @@
 
 #include <unicode/uchar.h>
 
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -27,7 +28,7 @@ double score(const std::set<std::string>& a, std::string_view key, const Action&
 }  // namespace
 
 std::set<std::string> words(std::string_view text) {
-  std::string lower = core::dictionary::lower(text);
+  std::string lower = strings::lower(text);
   std::set<std::string> out;
   std::string piece;
   std::size_t chars = 0;

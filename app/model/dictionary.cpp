@@ -5,26 +5,19 @@
 
 #include <fmt/format.h>
 
+#include "core/json.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
 namespace dictionary {
 namespace {
 
-using core::dictionary::lower;
+using strings::lower;
 
 std::string text_of(const Json& object, const char* key) {
   auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::vector<std::string> texts_of(const Json& object, const char* key) {
-  std::vector<std::string> out;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_array()) return out;
-  for (const auto& item : *it)
-    if (item.is_string()) out.push_back(item.get<std::string>());
-  return out;
 }
 
 std::string search_form(std::string_view text) { return lower(library::fold(text)); }
@@ -52,8 +45,8 @@ Entry Entry::from_json(std::uint64_t id, bool is_term, const Json& value) {
   e.notes = text_of(value, "notes");
   auto me = value.find("me");
   e.me = me != value.end() && me->is_boolean() && me->get<bool>();
-  e.heard_as = texts_of(value, "heard_as");
-  e.heard_as_in_context = texts_of(value, "heard_as_in_context");
+  e.heard_as = json::strings_of(value, "heard_as");
+  e.heard_as_in_context = json::strings_of(value, "heard_as_in_context");
   return e;
 }
 
@@ -83,7 +76,7 @@ std::vector<std::string> Entry::spellings() const {
 }
 
 bool Entry::matches(std::string_view search) const {
-  std::string key = search_form(core::dictionary::trim(search));
+  std::string key = search_form(strings::trim_unicode(search));
   if (key.empty()) return true;
   auto has = [&](const std::string& field) { return search_form(field).find(key) != std::string::npos; };
   if (has(name) || has(full_name) || has(notes)) return true;

@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <fmt/format.h>
+
+#include "core/note.h"
 #include "core/unicode.h"
 
 namespace doubts {
@@ -53,6 +56,27 @@ std::vector<std::string> quotes(std::string_view text) {
     from = close + kClose.size();
   }
   return out;
+}
+
+std::string key(const Point& doubt) {
+  if (doubt.at.empty()) return doubt.text;
+  std::string k = "at ";
+  for (std::size_t i = 0; i < doubt.at.size(); ++i) k += (i ? "," : "") + fmt::format("{}", doubt.at[i]);
+  return k;
+}
+
+bool checked(const Point& doubt, const std::optional<std::vector<std::string>>& checked_keys) {
+  if (!checked_keys) return false;
+  std::string k = key(doubt);
+  for (const auto& c : *checked_keys)
+    if (c == k || c == doubt.text) return true;
+  return false;
+}
+
+const Point* find(const std::vector<Point>& doubts, std::string_view k) {
+  for (const auto& d : doubts)
+    if (key(d) == k) return &d;
+  return nullptr;
 }
 
 }  // namespace doubts

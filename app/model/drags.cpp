@@ -7,6 +7,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/strings.h"
+
 namespace fs = std::filesystem;
 
 namespace drags {
@@ -15,12 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 15> kAudio = {"qta", "m4a", "wav",  "mp3",  "aac",  "caf",  "aif", "mp4",
                                                      "mov", "m4v", "ogg", "aiff", "flac", "opus", "webm"};
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ bool is_audio_name(std::string_view path) {
   if (name.empty() || name == "." || name == "..") return false;
   auto dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
-  std::string ext = lower(std::string_view(name).substr(dot + 1));
+  std::string ext = strings::ascii_lower(std::string_view(name).substr(dot + 1));
   return std::find(kAudio.begin(), kAudio.end(), ext) != kAudio.end();
 }
 

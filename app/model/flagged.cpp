@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/records.h"
 #include "core/state_file.h"
+#include "core/strings.h"
 #include "core/words.h"
 
 namespace dictionary {
@@ -51,7 +52,7 @@ std::unordered_set<std::string> ignored_terms(const std::filesystem::path& libra
 Result<> ignore_term(const std::filesystem::path& library, std::string_view word) {
   auto current = TRY(read_ignored(library));
   std::vector<std::string> words = current ? std::move(*current) : std::vector<std::string>{};
-  words.push_back(core::dictionary::lower(word));
+  words.push_back(strings::lower(word));
   std::sort(words.begin(), words.end());
   words.erase(std::unique(words.begin(), words.end()), words.end());
   Json list = Json::array();
@@ -72,7 +73,7 @@ std::vector<Flagged> gather_flagged(const std::vector<FlaggedSource>& recordings
     auto analysis = files::read_optional<library::Analysis>(r.folder / "analysis.json");
     if (!analysis || !*analysis || !(*analysis)->unknown_terms) continue;
     for (const auto& item : *(*analysis)->unknown_terms) {
-      std::string word = core::dictionary::lower(item.heard);
+      std::string word = strings::lower(item.heard);
       if (word.empty() || known.contains(word) || ignored.contains(word)) continue;
       if (!seen.insert(word + r.id).second) continue;
       Flagged f{r.id, r.title, item.heard, item.guess, 0, 0, std::nullopt};

@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include <fmt/format.h>
@@ -15,6 +14,7 @@
 #include "core/files.h"
 #include "core/json_reader.h"
 #include "core/state_file.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -26,8 +26,8 @@ struct files::Parser<folder_rules::Folders> {
 namespace folder_rules {
 namespace {
 
-using core::dictionary::lower;
-using core::dictionary::trim;
+using strings::lower;
+using strings::trim_unicode;
 
 struct FieldInfo {
   const char* key;
@@ -115,7 +115,7 @@ bool holds(const Condition& c, const Subject& s) {
       if (!s.weekday) return false;
       return word(c, std::to_string(*s.weekday + 1));
     case Field::speaker: {
-      std::string want = folded(trim(c.value));
+      std::string want = folded(trim_unicode(c.value));
       bool found = false;
       for (const auto& sp : s.speakers)
         if (settled(sp) && folded(*sp.name) == want) found = true;
@@ -272,7 +272,7 @@ Condition Condition::make(Field field) {
 
 bool Condition::text(std::string_view text) const {
   std::string t = folded(text);
-  std::string v = folded(trim(value));
+  std::string v = folded(trim_unicode(value));
   switch (op) {
     case Op::contains: return t.find(v) != std::string::npos;
     case Op::is: return t == v;
@@ -284,7 +284,7 @@ bool Condition::text(std::string_view text) const {
 }
 
 bool Condition::number(double x) const {
-  std::string v(trim(value));
+  std::string v(trim_unicode(value));
   for (char& ch : v)
     if (ch == ',') ch = '.';
   std::string_view digits = v;
@@ -314,7 +314,7 @@ bool FolderRules::matches(const Subject& s) const {
     if (group.empty()) continue;
     bool all = true;
     for (const auto& c : group) {
-      if (trim(c.value).empty() || !holds(c, s)) {
+      if (trim_unicode(c.value).empty() || !holds(c, s)) {
         all = false;
         break;
       }
@@ -418,7 +418,7 @@ std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, c
 
 std::optional<std::string> problem_renaming(const std::vector<std::string>& names, std::string_view current,
                                             std::string_view typed) {
-  std::string_view t = trim(typed);
+  std::string_view t = trim_unicode(typed);
   if (t.empty()) return "A folder needs a name.";
   if (t == current || names.empty()) return std::nullopt;
   std::string want = lower(t);
@@ -435,7 +435,7 @@ Filing choose(const Folders& folders, const std::vector<std::string>& names, con
     if (rules_for(folders, name).matches(s)) return {name, "rules"};
   if (suggested) {
     FolderRules r = rules_for(folders, *suggested);
-    if (r.mode == Mode::ai && !trim(r.prompt).empty()) return {*suggested, "ai"};
+    if (r.mode == Mode::ai && !trim_unicode(r.prompt).empty()) return {*suggested, "ai"};
   }
   return {std::nullopt, "none"};
 }
@@ -454,11 +454,14 @@ Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::files
 Result<> file_finished(const std::filesystem::path& library, std::vector<Recording>& recordings,
                        const std::vector<std::string>& names) {
   auto plan = TRY(plan_filing(library, subjects(recordings), names));
+  std::vector<std::string> failed;
   for (const auto& [i, filing] : plan) {
     Recording& r = recordings[i];
     if (auto done = filing::file_on_its_own(r, filing.folder, filing.filed_by); !done)
-      std::fprintf(stderr, "Could not file %s: %s\n", r.meta.id.c_str(), done.error().full().c_str());
+      failed.push_back(fmt::format("{} ({:#})", r.meta.id, done.error()));
   }
+  if (!failed.empty())
+    return Error::msg("Could not file {} of {} recordings: {}", failed.size(), plan.size(), fmt::join(failed, "; "));
   return {};
 }
 

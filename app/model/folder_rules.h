@@ -205,9 +205,10 @@ Result<std::vector<std::pair<std::size_t, Filing>>> plan_filing(const std::files
                                                                 const std::vector<std::string>& names);
 
 // Files every recording that needs it (plan_filing, then
-// filing::file_on_its_own); a recording that cannot be filed is reported on
-// the error stream ("Could not file {id}: {error}") and the others are still
-// filed. Nothing is filed while folders.json is broken (its error returned).
+// filing::file_on_its_own). A recording that cannot be filed does not stop
+// the others; when any fails, the error names each failed recording with
+// its cause ("Could not file 1 of 2 recordings: {id} ({error})"). Nothing
+// is filed while folders.json is broken (its error returned).
 Result<> file_finished(const std::filesystem::path& library, std::vector<Recording>& recordings,
                        const std::vector<std::string>& names);
 

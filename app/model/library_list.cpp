@@ -1,15 +1,16 @@
 #include "app/model/library_list.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include <fmt/format.h>
+
+#include "core/parallel.h"
+#include "core/strings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,6 @@ bool passes(const Recording& r, const Sidebar& choice) {
   }
 }
 
-std::string lower_ascii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
-
 // day() with the day before today worked out once by the caller; put
 // together by hand, as a list may need one heading per recording.
 std::string day_heading(const moment::Date& date, const moment::Date& today, const moment::Date& yesterday) {
@@ -58,15 +53,8 @@ std::string day_heading(const moment::Date& date, const moment::Date& today, con
 // Loads the folders in parallel into their slots; order is kept.
 std::vector<std::optional<Recording>> load_all(const std::vector<fs::path>& paths) {
   std::vector<std::optional<Recording>> out(paths.size());
-  unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
-  if (paths.size() < 64) workers = 1;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) out[i] = Recording::load(paths[i]);
-  };
-  std::vector<std::jthread> pool;
-  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
+  std::size_t workers = paths.size() < 64 ? 1 : parallel::workers_for(paths.size(), 1, 16);
+  parallel::for_each(paths.size(), workers, [&](std::size_t, std::size_t i) { out[i] = Recording::load(paths[i]); });
   return out;
 }
 
@@ -228,8 +216,8 @@ RowStatus status(const Recording& r, std::size_t position) {
       if (position == 0) return {"Waiting · next in line", "clock", 1};
       return {fmt::format("Waiting · after {}", counted(position, "other")), "clock", 1};
     case RunState::Processing: return {step_label(r), "hourglass", 2};
-    case RunState::Stopped: return {"Stopped at " + lower_ascii(step_label(r)), "pause.circle.fill", 2};
-    case RunState::Failed: return {"Failed at " + lower_ascii(step_label(r)), "exclamationmark.triangle.fill", 3};
+    case RunState::Stopped: return {"Stopped at " + strings::ascii_lower(step_label(r)), "pause.circle.fill", 2};
+    case RunState::Failed: return {"Failed at " + strings::ascii_lower(step_label(r)), "exclamationmark.triangle.fill", 3};
     case RunState::Silent: return {"No speech", "speaker.slash", 1};
     case RunState::NeedsClaude: return {"Waiting for Claude", "clock", 2};
     case RunState::Done: break;

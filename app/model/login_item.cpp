@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/files.h"
+#include "core/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -90,13 +91,8 @@ namespace system {
 
 Place place() {
   Place p;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg && *xdg == '/') p.config_home = xdg;
-  else if (home && *home) p.config_home = fs::path(home) / ".config";
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) p.executable = self;
+  p.config_home = paths::xdg_home(paths::Xdg::Config).value_or(fs::path());
+  p.executable = paths::self_executable();
   return p;
 }
 

@@ -1,8 +1,5 @@
 #include "app/model/prefs.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,21 +55,6 @@ std::optional<std::string> optional_text(const Json& values, const char* key) {
   return std::nullopt;
 }
 
-std::vector<std::string> texts(const Json& values, const char* key) {
-  std::vector<std::string> out;
-  auto it = values.find(key);
-  if (it == values.end() || !it->is_array()) return out;
-  for (const Json& e : *it)
-    if (e.is_string()) out.push_back(e.get<std::string>());
-  return out;
-}
-
-std::string home_text() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return {};
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -96,8 +78,8 @@ Prefs Prefs::from_values(Json values) {
   p.sidebar_width = number_in(values, "sidebarWidth", 210, 170, 320);
   p.list_width = number_in(values, "listWidth", 340, 260, 520);
   p.note_split = number_in(values, "noteSplit", 0.5, 0.3, 0.7);
-  p.folders = texts(values, "folders");
-  p.folder_order = texts(values, "folderOrder");
+  p.folders = json::strings_of(values, "folders");
+  p.folder_order = json::strings_of(values, "folderOrder");
   p.dictionary_list_width = number_in(values, "dictionaryListWidth", 340, 260, 520);
   p.model = text(values, "model", "sonnet");
   p.note_language = text(values, "noteLanguage", "auto");
@@ -186,7 +168,7 @@ Result<> Prefs::save_to(const fs::path& path) const {
 
 std::string Prefs::uv() const {
   if (!uv_path.empty()) return uv_path;
-  std::string home = home_text();
+  std::string home = paths::home().string();
   const std::string candidates[] = {home + "/.local/bin/uv", "/opt/homebrew/bin/uv", "/usr/local/bin/uv",
                                     home + "/.cargo/bin/uv"};
   for (const std::string& c : candidates)

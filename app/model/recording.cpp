@@ -13,6 +13,7 @@
 #include <unicode/uchar.h>
 
 #include "core/files.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -71,24 +72,6 @@ bool is_my_action(const Recording& r, const Action& a) {
   for (const Speaker& s : r.transcript->speakers)
     if (s.label == *a.owner && is_owner(r, s)) return true;
   return false;
-}
-
-// Unicode white space at both ends (the search text may hold any blank).
-std::string trim_unicode(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e) {
-    std::size_t i = b;
-    char32_t c = unicode::next(s, i);
-    if (!u_isUWhiteSpace(UChar32(c))) break;
-    b = i;
-  }
-  while (e > b) {
-    std::size_t i = e;
-    char32_t c = unicode::previous(s, i);
-    if (!u_isUWhiteSpace(UChar32(c))) break;
-    e = i;
-  }
-  return std::string(s.substr(b, e - b));
 }
 
 bool folded_contains(std::string_view text, std::string_view key, std::string& buf) {
@@ -244,7 +227,7 @@ namespace recording {
 
 std::string search_key(std::string_view search) {
   // fold lower-cases already; the key is compared with folded texts.
-  return library::fold(trim_unicode(search));
+  return library::fold(strings::trim_unicode(search));
 }
 
 bool matches_key(const Recording& r, std::string_view key) {

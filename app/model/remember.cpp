@@ -6,6 +6,7 @@
 
 #include <unicode/uchar.h>
 
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -21,10 +22,10 @@ bool knows(const dictionary::Entry& e, std::string_view wrong_lower) {
 
 std::optional<Kind> rememberable(const dictionary::Dictionary& dict, std::string_view wrong, std::string_view right,
                                  std::optional<Kind> chosen) {
-  std::string_view w = core::dictionary::trim(wrong);
+  std::string_view w = strings::trim_unicode(wrong);
   if (right.empty() || w.empty()) return std::nullopt;
-  std::string wl = core::dictionary::lower(w);
-  if (wl == core::dictionary::lower(right)) return std::nullopt;
+  std::string wl = strings::lower(w);
+  if (wl == strings::lower(right)) return std::nullopt;
   std::size_t pieces = 0;
   for (std::size_t i = 0; i < right.size();) {
     while (i < right.size() && right[i] == ' ') ++i;
@@ -54,7 +55,7 @@ std::optional<dictionary::Entry> remembered(dictionary::Dictionary& dict, std::s
     entry.is_term = kind == Kind::Term;
     entry.id = dict.take_id();
   }
-  if (knows(entry, core::dictionary::lower(wrong))) return std::nullopt;
+  if (knows(entry, strings::lower(wrong))) return std::nullopt;
   entry.heard_as_in_context.emplace_back(wrong);
   return entry;
 }

@@ -8,6 +8,7 @@
 #include "app/model/library_list.h"
 #include "core/files.h"
 #include "core/state_file.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 #include "core/words.h"
 
@@ -17,7 +18,7 @@ namespace corrections {
 namespace {
 
 std::size_t hits(std::string_view text, std::string_view words) {
-  return core::dictionary::replace_words(text, words, words, false).second;
+  return words::replace_words(text, words, words, false).second;
 }
 
 bool letter_or_number(char32_t c) { return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0; }
@@ -102,7 +103,7 @@ std::string suggestion(std::string_view doubt, const Recording& r) {
 }
 
 Result<UndoStep> apply(const Recording& r, std::string_view wrong, std::string_view right) {
-  std::string to(core::dictionary::trim(right));
+  std::string to(strings::trim_unicode(right));
   std::size_t count = occurrences(r, wrong);
   std::vector<Correction> list = with(read(r.folder), wrong, to);
   TRY(write(r.folder, list));

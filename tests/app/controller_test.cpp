@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/view.h"
+#include "app/model/my_actions.h"
 #include "tests/app/support/app_fixture.h"
 
 using ::testing::ElementsAre;
@@ -26,59 +26,59 @@ TEST(Routing, StartUpFillsTheWindowAndSelectsTheFirstListed) {
 
 TEST(Routing, SelectSearchAndSidebar) {
   Shell s;
-  s.c().select(std::nullopt);
+  s.list().select(std::nullopt);
   EXPECT_EQ(s.g().app->selected_id, "");
   EXPECT_FALSE(s.g().note->loaded);
 
   QSignalSpy written(s.g().app, &App::search_text_changed);
   PUT(s.g().app, search_text, QStringLiteral("zebra"));  // the field's own edit
   written.clear();
-  s.c().search("zebra");
+  s.list().search("zebra");
   EXPECT_EQ(written.count(), 0);  // an equal value is not written back
   EXPECT_EQ(s.g().app->rows->count(), 0);
   EXPECT_EQ(s.g().app->empty_title, "Nothing matches “zebra”.");
   EXPECT_EQ(s.g().app->empty_body, "");
   EXPECT_EQ(s.g().app->empty_icon, "");
 
-  s.c().search("");
-  s.c().pick_sidebar("folder=Home");  // a folder without the selected recording
+  s.list().search("");
+  s.list().pick_sidebar("folder=Home");  // a folder without the selected recording
   EXPECT_EQ(s.g().app->selected_id, "");
   EXPECT_EQ(s.g().app->list_icon, "folder.fill");
   EXPECT_EQ(s.g().app->list_title, "Home");
   EXPECT_TRUE(s.g().app->list_is_folder);
   EXPECT_EQ(s.g().app->empty_title, "No recording in Home yet.");
-  s.c().pick_sidebar("memos");
+  s.list().pick_sidebar("memos");
   EXPECT_EQ(s.g().app->selected_id, kMemo);
-  s.c().pick_sidebar("no-such-key");
+  s.list().pick_sidebar("no-such-key");
   EXPECT_EQ(s.g().app->sidebar_key, "all");
 }
 
 TEST(Routing, OpenSwitchesSidebarClearsSearchAndJumpsToTheTurn) {
   Shell s;
-  s.c().pick_sidebar("folder=Work");
-  s.c().search("garden");
-  s.c().open(kMemo, std::nullopt);
+  s.list().pick_sidebar("folder=Work");
+  s.list().search("garden");
+  s.list().open(kMemo, std::nullopt);
   EXPECT_EQ(s.g().app->sidebar_key, "memos");
   EXPECT_EQ(s.g().app->search_text, "");
   EXPECT_EQ(s.g().app->selected_id, kMemo);
   EXPECT_EQ(s.g().app->jump_time, 0);  // the memo has no transcript; no time given
 
-  s.c().open(kMeeting, 50.0);  // inside the third turn (40–75 s)
+  s.list().open(kMeeting, 50.0);  // inside the third turn (40–75 s)
   EXPECT_EQ(s.g().app->sidebar_key, "all");
   EXPECT_EQ(s.g().app->jump_time, 40.0);
-  s.c().open(kMemo, 12.5);  // no transcript: the time itself
+  s.list().open(kMemo, 12.5);  // no transcript: the time itself
   EXPECT_EQ(s.g().app->jump_time, 12.5);
 
   // Ids that are not loaded recordings change nothing and build no path.
   for (const char* id : {"missing", "../data", "/etc", ""}) {
-    s.c().open(id, 3.0);
+    s.list().open(id, 3.0);
     EXPECT_EQ(s.g().app->selected_id, kMemo) << id;
   }
 }
 
 TEST(Routing, SeekMovesTheJumpAndThePlayer) {
   Shell s;
-  s.c().seek(33.5);
+  s.note().seek(33.5);
   EXPECT_EQ(s.g().app->jump_time, 33.5);
   EXPECT_EQ(s.c().note.read()->player.head, 33.5);
 }
@@ -120,9 +120,9 @@ TEST(Routing, ToastsStayOrHideAfterFiveSeconds) {
 
 TEST(ViewState, ReviewQueueAndFolderHeaders) {
   Shell s;
-  s.c().pick_sidebar("review");
+  s.list().pick_sidebar("review");
   EXPECT_EQ(s.g().app->list_subtitle, "1 to look at");
-  s.c().pick_sidebar("queue");
+  s.list().pick_sidebar("queue");
   EXPECT_EQ(s.g().app->list_title, "Import queue");
   EXPECT_EQ(s.g().app->list_action, "Pause");
   EXPECT_EQ(s.g().app->list_action_icon, "pause.fill");
@@ -149,7 +149,7 @@ TEST(ViewState, NothingToReview) {
     auto v = s.c().view.write();
     std::erase_if(v->recordings, [](const Recording& r) { return r.meta.id == kMeeting; });
   }
-  s.c().pick_sidebar("review");
+  s.list().pick_sidebar("review");
   EXPECT_EQ(s.g().app->list_subtitle, "all clear");
   EXPECT_EQ(s.g().app->empty_title, "Nothing to review.");
   EXPECT_EQ(s.g().app->empty_icon, "checkmark");
@@ -157,7 +157,7 @@ TEST(ViewState, NothingToReview) {
 
 TEST(ViewState, MyActionsLines) {
   Shell s;
-  s.c().pick_sidebar("actions");
+  s.list().pick_sidebar("actions");
   RowList* lines = s.g().my_actions->lines;
   std::vector<std::string> texts;
   for (int i = 0; i < lines->count(); ++i) texts.push_back(lines->row<ActionLine>(i).text.toStdString());
@@ -175,7 +175,7 @@ TEST(ViewState, MyActionsLines) {
   EXPECT_EQ(lines->count(), 5);
   EXPECT_TRUE(lines->row<ActionLine>(2).done);
 
-  s.c().pick_sidebar("all");
+  s.list().pick_sidebar("all");
   EXPECT_EQ(lines->count(), 0);
   EXPECT_EQ(s.g().my_actions->open_count, 2);
 }
@@ -222,6 +222,6 @@ TEST(Routing, UpdateVersionShowsTheAnnouncedOrFoundRelease) {
   s.c().updater.write()->release = "0.9";
   s.c().show();
   EXPECT_EQ(s.g().app->update_version, "0.9");
-  s.c().show_update("");
+  s.updater().show_update("");
   EXPECT_EQ(s.g().app->update_version, "0.4");
 }

@@ -1,5 +1,9 @@
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
+
+#include <set>
+#include <string>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -95,4 +99,72 @@ TEST(Globals, CallbacksAreSignalsTheScreensRaise) {
   QMetaObject::invokeMethod(p.get(), "go");
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(picked, "memos");
+}
+
+namespace {
+
+// The window's globals, by their names in QML.
+const char* const global_names[] = {
+    "AddData",  "AlertData",      "App",           "AppMenu",     "Calls",      "ClaudeData",
+    "CorrectionData", "DictionaryData", "Drags", "FolderData", "ModelsData", "MyActions",
+    "Note",     "ProcessingData", "ReprocessData", "RowMenu",     "SettingsData", "Sheets",
+    "SpeakersData", "Toast",      "TrayData",      "UpdateData"};
+
+// The only properties a screen writes: two-way text fields, requests the
+// screen resets once it has acted on them, and the View item's list toggle.
+const std::set<std::string> writable = {
+    "AppMenu.list_shown",    "Calls.mic_menu_requested", "DictionaryData.full_name", "DictionaryData.name",
+    "DictionaryData.notes",  "DictionaryData.search",    "FolderData.draft",         "FolderData.prompt",
+    "Note.header_note",      "Note.open_menu",
+};
+
+QObject* global(QQmlEngine& engine, const char* name) {
+  return engine.singletonInstance<QObject*>(qmlTypeId("Kavro.Window", 1, 0, name));
+}
+
+}  // namespace
+
+// Every property of a global announces its changes (or is a fixed list), and
+// QML may write only the listed ones.
+TEST(Globals, PropertiesAreReadOnlyButTheListedFew) {
+  auto w = window();
+  std::set<std::string> seen_writable;
+  int properties = 0;
+  for (const char* name : global_names) {
+    QObject* g = global(w->engine(), name);
+    ASSERT_NE(g, nullptr) << name;
+    const QMetaObject* meta = g->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      QMetaProperty p = meta->property(i);
+      std::string full = std::string(name) + "." + p.name();
+      ++properties;
+      if (p.isConstant()) {
+        EXPECT_NE(p.read(g).value<RowList*>(), nullptr) << full;
+        EXPECT_FALSE(p.isWritable()) << full;
+        continue;
+      }
+      ASSERT_TRUE(p.hasNotifySignal()) << full;
+      EXPECT_EQ(p.notifySignal().name(), QByteArray(p.name()) + "_changed") << full;
+      EXPECT_EQ(p.isWritable(), writable.contains(full)) << full;
+      if (p.isWritable()) seen_writable.insert(full);
+    }
+  }
+  EXPECT_EQ(seen_writable, writable);
+  // moc saw the properties that the one-line declarations make.
+  EXPECT_GT(properties, 250);
+}
+
+TEST(Globals, AScreenCannotWriteADisplayedProperty) {
+  auto w = window();
+  PUT(w->g.app, list_title, QStringLiteral("Memos"));
+  std::unique_ptr<QObject> p(popup(w->engine(), R"(QtObject {
+    property string t: App.list_title
+    function set() { try { App.list_title = "Mine"; return "written" } catch (e) { return "refused" } }
+  })"));
+  QVariant answer;
+  QMetaObject::invokeMethod(p.get(), "set", Q_RETURN_ARG(QVariant, answer));
+  EXPECT_EQ(answer.toString(), "refused");
+  EXPECT_EQ(w->g.app->list_title, "Memos");
+  PUT(w->g.app, list_title, QStringLiteral("Conversations"));
+  EXPECT_EQ(p->property("t").toString(), "Conversations");
 }

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/menus.h"
+#include "app/presenters/menus.h"
 #include "tests/app/support/app_fixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 TEST(Menus, MenuBarFollowsTheSelection) {
   Shell s;
   AppMenu* m = s.g().menu;
-  s.c().select(std::nullopt);
+  s.list().select(std::nullopt);
   EXPECT_FALSE(m->move_enabled);
   EXPECT_FALSE(m->delete_enabled);
   EXPECT_FALSE(m->finder_enabled);
@@ -37,22 +37,22 @@ TEST(Menus, MenuBarFollowsTheSelection) {
   EXPECT_EQ(m->delete_title, "Delete Conversation…");
   EXPECT_FALSE(m->acknowledgements_enabled);  // run from the build tree
 
-  s.c().select(kRunning);
+  s.list().select(kRunning);
   EXPECT_FALSE(m->delete_enabled);
   EXPECT_FALSE(m->move_enabled);
   EXPECT_TRUE(m->finder_enabled);
 
-  s.c().select(kMemo);
+  s.list().select(kMemo);
   EXPECT_EQ(m->delete_title, "Delete Memo…");
   EXPECT_EQ(m->move_title, "Move to Conversations");
   EXPECT_TRUE(m->move_enabled);
   EXPECT_FALSE(m->speakers_enabled);
 
-  s.c().select(kMeeting);
+  s.list().select(kMeeting);
   EXPECT_TRUE(m->speakers_enabled);
   EXPECT_EQ(m->record_title, "Record");
   s.c().note.write()->player.rate = 1.5f;
-  s.c().show_menu();
+  s.c().show_only<MenuPresenter>();
   EXPECT_EQ(m->speed_title, "Speed 1.5×");
 }
 
@@ -126,7 +126,7 @@ TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
   QTest::qWait(100);  // the menu refresh puts the item back after 50 ms
   QQuickItem* item = update_item_of(s);
   ASSERT_NE(item, nullptr);
-  s.c().show_menu();
+  s.c().show_only<MenuPresenter>();
   QTest::qWait(100);
   EXPECT_EQ(update_item_of(s), item);  // still the one item
 

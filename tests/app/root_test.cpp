@@ -1,4 +1,7 @@
+#include <QFontMetricsF>
+
 #include <QQuickItem>
+#include <QTest>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
@@ -48,8 +51,8 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   Shell s;
   QQuickWindow* w = s.c().app->window();
   ASSERT_TRUE(s.c().app->show());
-  s.c().select(kMeeting);
-  s.c().open_speakers(kMeeting);
+  s.list().select(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   ASSERT_EQ(s.g().sheets->current, "speakers");
   QObject* sheet = loaded(w, "speakers_host");
   ASSERT_NE(sheet, nullptr);
@@ -62,4 +65,45 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   QMetaObject::invokeMethod(close, "clicked");
   EXPECT_EQ(s.g().sheets->current, "");
   EXPECT_EQ(loaded(w, "speakers_host"), nullptr);
+}
+
+namespace {
+
+// Every text item below the item whose text is exactly the given one.
+void texts_equal(QQuickItem* item, const QString& text, std::vector<QQuickItem*>& out) {
+  if (!item) return;
+  if (item->inherits("QQuickText") && item->property("text").toString() == text) out.push_back(item);
+  for (QQuickItem* child : item->childItems()) texts_equal(child, text, out);
+}
+
+}  // namespace
+
+TEST(Root, MarkupInATitleIsDrawnAsItsLiteralText) {
+  Shell s;
+  const QString markup = "<b>x</b> &amp; <i>y</i>";
+  for (const char* file : {"meta.json", "note.json"}) {
+    std::string text = slurp(s.library() / kMeeting / file);
+    auto at = text.find("Planning the spring release");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("Planning the spring release").size(), markup.toStdString());
+    s.dir().write(std::string("data/") + kMeeting + "/" + file, text);
+  }
+  s.c().reload(kMeeting);
+  ASSERT_EQ(Recording::title(*s.c().view.read()->find(kMeeting)), markup.toStdString());
+  s.list().select(kMeeting);
+  QQuickWindow* w = s.c().app->window();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QTest::qWait(50);
+
+  std::vector<QQuickItem*> shown;
+  texts_equal(w->contentItem(), markup, shown);
+  ASSERT_FALSE(shown.empty());  // the row
+  // Drawn as wide as its literal characters in its own font.
+  for (QQuickItem* t : shown) {
+    EXPECT_EQ(t->property("textFormat").toInt(), 0) << "not Text.PlainText";  // Text.PlainText
+    QFontMetricsF metrics(t->property("font").value<QFont>());
+    EXPECT_NEAR(t->property("contentWidth").toDouble(), metrics.horizontalAdvance(markup), 2.0);
+    EXPECT_GT(t->property("contentWidth").toDouble(), 3 * metrics.horizontalAdvance("x & y"));
+  }
 }

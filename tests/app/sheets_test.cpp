@@ -1,32 +1,35 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/sheets.h"
+#include "app/presenters/sheets.h"
 #include "tests/app/support/app_fixture.h"
+
+using ::testing::ElementsAre;
 
 namespace fs = std::filesystem;
 
 TEST(Sheets, AlertTextsForConversationAndMemo) {
   Shell s;
-  s.c().ask_delete(kMeeting);
+  s.sheets().ask_delete(kMeeting);
   EXPECT_EQ(s.g().sheets->current, "delete");
   EXPECT_EQ(s.g().alert->title, "Delete “Planning the spring release”?");
   EXPECT_EQ(s.g().alert->message,
             "Its audio, transcript, summary and actions go to the Trash, where you can put them back. The original "
             "recording stays where it is and won't be processed again on its own.");
-  s.c().ask_delete(kMemo);
+  s.sheets().ask_delete(kMemo);
   EXPECT_EQ(s.g().alert->message, "Its audio, ideas and things to do go to the Trash, where you can put them back.");
   emit s.g().alert->cancel();
   EXPECT_EQ(s.g().sheets->current, "");
-  s.c().ask_delete("missing");
+  s.sheets().ask_delete("missing");
   EXPECT_EQ(s.g().sheets->current, "");
 }
 
 TEST(Sheets, ConfirmedDeletionMovesToTrashOnceAndSkipsTheSource) {
   Shell s(false, R"({"skippedSources": ["/z/last.m4a", "/a/first.m4a"]})");
-  s.c().pick_sidebar("all");
-  s.c().select(kMeeting);
-  s.c().ask_delete(kMeeting);
+  s.list().pick_sidebar("all");
+  s.list().select(kMeeting);
+  s.sheets().ask_delete(kMeeting);
   emit s.g().alert->confirm();
   emit s.g().alert->confirm();  // a double click runs the delete once
   EXPECT_FALSE(fs::exists(s.library() / kMeeting));
@@ -42,14 +45,14 @@ TEST(Sheets, ConfirmedDeletionMovesToTrashOnceAndSkipsTheSource) {
 
 TEST(Sheets, DeletionSelectsTheNextOrPrevious) {
   Shell s;
-  s.c().pick_sidebar("queue");
+  s.list().pick_sidebar("queue");
   auto ids = s.row_ids();
   ASSERT_EQ(ids.size(), 2u);
   // A processing recording is never deleted.
-  s.c().ask_delete(kRunning);
+  s.sheets().ask_delete(kRunning);
   emit s.g().alert->confirm();
   EXPECT_TRUE(fs::exists(s.library() / kRunning));
-  s.c().ask_delete(kWaiting);
+  s.sheets().ask_delete(kWaiting);
   emit s.g().alert->confirm();
   EXPECT_FALSE(fs::exists(s.library() / kWaiting));
   EXPECT_EQ(s.g().app->selected_id.toStdString(), ids[0] == kWaiting ? ids[1] : ids[0]);
@@ -59,7 +62,7 @@ TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
   Shell s;
   fs::path folder = s.library() / kMemo;
   fs::rename(folder, s.dir() / "elsewhere");  // the folder is gone under us
-  s.c().ask_delete(kMemo);
+  s.sheets().ask_delete(kMemo);
   emit s.g().alert->confirm();
   EXPECT_EQ(s.g().toast->text, "Could not delete “Ideas for the garden”.");
   EXPECT_TRUE(s.c().view.read()->find(kMemo));
@@ -68,7 +71,7 @@ TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
 TEST(Sheets, SnapshotVariablePreventsDeletion) {
   Shell s;
   setenv("KAVRO_SNAPSHOT", "", 1);
-  s.c().ask_delete(kMeeting);
+  s.sheets().ask_delete(kMeeting);
   emit s.g().alert->confirm();
   unsetenv("KAVRO_SNAPSHOT");
   EXPECT_TRUE(fs::exists(s.library() / kMeeting));
@@ -79,7 +82,7 @@ TEST(Sheets, DeletingAFolder) {
   Shell s(false, R"({"folders": ["Work", "Home"], "folderOrder": ["Home", "Work"], "folderIcons": {"Work": "briefcase"}})");
   s.dir().write("data/folders.json",
                 R"({"Work": {"mode": "ai", "groups": [], "prompt": "work"}, "Home": {"mode": "ai", "groups": [], "prompt": "home"}})");
-  s.c().open_folder_page("Work");
+  s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   s.c().show();
   EXPECT_EQ(s.g().sheets->current, "delete");
@@ -96,10 +99,34 @@ TEST(Sheets, DeletingAFolder) {
   EXPECT_TRUE(rules.contains("Home"));
 }
 
+TEST(Sheets, AFolderWhoseRulesCannotBeSavedStays) {
+  const char* settings = R"({"folders": ["Work", "Home"], "folderOrder": ["Home", "Work"]})";
+  Shell s(false, settings);
+  s.dir().write("data/folders.json", "{\"Work\": ");  // does not parse
+  std::string state = slurp(s.library() / kMeeting / "state.json");
+  s.list().open_folder_page("Work");
+  s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
+  testing::internal::CaptureStderr();
+  emit s.g().alert->confirm();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_TRUE(s.g().toast->text.startsWith("Could not delete the folder “Work”: ")) << s.g().toast->text.toStdString();
+  EXPECT_FALSE(s.g().toast->good);
+  EXPECT_NE(err.find("Could not delete the folder Work"), std::string::npos) << err;
+  // Nothing of the folder went: its page, its preferences, its recordings' filing, its rules file.
+  EXPECT_EQ(s.g().app->sidebar_key, "folder=Work");
+  EXPECT_TRUE(s.g().app->folder_page_open);
+  EXPECT_EQ(s.c().view.read()->find(kMeeting)->state.folder, "Work");
+  EXPECT_EQ(slurp(s.dir() / "settings.json"), settings);
+  EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), state);
+  EXPECT_EQ(slurp(s.library() / "folders.json"), "{\"Work\": ");
+  EXPECT_EQ(s.g().app->folders->count(), 2);
+}
+
 TEST(Sheets, DeletingAFolderInSnapshotModeChangesNoFile) {
   Shell s(false, R"({"folders": ["Work"]})");
   setenv("KAVRO_SNAPSHOT", "", 1);
-  s.c().open_folder_page("Work");
+  s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   emit s.g().alert->confirm();
   unsetenv("KAVRO_SNAPSHOT");
@@ -116,13 +143,13 @@ TEST(Sheets, PublishedKeyAndPeople) {
   s.c().view.write()->screens.sheet = Sheet{Sheet::Update{}};
   s.c().show();
   EXPECT_EQ(s.g().sheets->current, "update");
-  s.c().open_speakers(kMeeting);  // replaces it
+  s.sheets().open_speakers(kMeeting);  // replaces it
   EXPECT_EQ(s.g().sheets->current, "speakers");
 }
 
 TEST(Sheets, SpeakersSheetRows) {
   Shell s;
-  s.c().open_speakers(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   EXPECT_EQ(s.g().speakers->title, "Planning the spring release");
   RowList* rows = s.g().speakers->rows;
   ASSERT_EQ(rows->count(), 3);
@@ -152,7 +179,7 @@ TEST(Sheets, SpeakersSheetRows) {
 
 TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
   Shell s;
-  s.c().open_speakers(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   emit s.g().speakers->rename("S2", "  Bart  ");
   emit s.g().speakers->rename("S3", "Chloé/Ann");
   emit s.g().speakers->save();
@@ -173,7 +200,7 @@ TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
 TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
   Shell s;
   s.dir().write(std::string("data/") + kMeeting + "/speakers.json", "{ not json");
-  s.c().open_speakers(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   emit s.g().speakers->rename("S2", "Bart");
   emit s.g().speakers->save();
   EXPECT_EQ(slurp(s.library() / kMeeting / "speakers.json"), "{ not json");
@@ -182,7 +209,7 @@ TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
 
 TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {
   Shell s;
-  s.c().open_speakers(kMeeting);
+  s.sheets().open_speakers(kMeeting);
   emit s.g().speakers->rename("S3", "   ");  // blank: clearing a name never set
   emit s.g().speakers->save();               // nothing changed: no file, no render
   EXPECT_FALSE(fs::exists(s.library() / kMeeting / "speakers.json"));
@@ -191,7 +218,7 @@ TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {
 
 TEST(Sheets, ScriptedSteps) {
   Shell s;
-  s.c().select(kMeeting);
+  s.list().select(kMeeting);
   EXPECT_TRUE(sheets::step(s.c(), "speakers", ""));
   EXPECT_EQ(s.g().sheets->current, "speakers");
   EXPECT_TRUE(sheets::step(s.c(), "close", ""));
@@ -200,4 +227,67 @@ TEST(Sheets, ScriptedSteps) {
   EXPECT_EQ(s.g().sheets->current, "delete");
   EXPECT_TRUE(sheets::step(s.c(), "confirm", "no equals sign"));
   EXPECT_FALSE(sheets::step(s.c(), "bogus", ""));
+}
+
+TEST(Sheets, ADictionaryThatDoesNotParseIsAnErrorAndStaysAsItIs) {
+  TempDir dir;
+  const std::string bad = "people:\n  - name: [unclosed\n";
+  dir.write("dictionary.yml", bad);
+  auto made = DictionaryScreen::make(dir.path());
+  ASSERT_FALSE(made);
+  EXPECT_NE(made.error().full().find("dictionary.yml"), std::string::npos) << made.error().full();
+
+  testing::internal::CaptureStderr();
+  Screens screens = Screens::make(dir.path());
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(screens.dictionary.error);
+  EXPECT_EQ(*screens.dictionary.error, fmt::format("{:#}", made.error()));
+  EXPECT_TRUE(screens.dictionary.people.empty());
+  EXPECT_EQ(err, "Could not read the dictionary: " + *screens.dictionary.error + "\n");
+  EXPECT_EQ(slurp(dir / "dictionary.yml"), bad);
+
+  // A missing file is the empty dictionary, not an error.
+  TempDir empty;
+  auto none = DictionaryScreen::make(empty.path());
+  ASSERT_TRUE(none) << none.error().full();
+  EXPECT_TRUE(none->people.empty());
+  EXPECT_FALSE(Screens::make(empty.path()).dictionary.error);
+}
+
+TEST(Sheets, DeletingAMiddleRowOfTheQueueSelectsTheNextInQueueOrder) {
+  Shell s;
+  // Five more in line, queued in an order that is neither their recording
+  // order nor the order of their ids.
+  const std::pair<const char*, const char*> waiting[] = {
+      {"20261201-100000", "2026-12-31T10:05:00+01:00"}, {"20261202-100000", "2026-12-31T10:01:00+01:00"},
+      {"20261203-100000", "2026-12-31T10:04:00+01:00"}, {"20261204-100000", "2026-12-31T10:02:00+01:00"},
+      {"20261205-100000", "2026-12-31T10:03:00+01:00"},
+  };
+  for (auto [id, queued] : waiting)
+    s.dir().write(fmt::format("data/{}/meta.json", id),
+                  fmt::format(R"({{"id": "{}", "title": "In line {}", "recorded_at": "{}-{}-{}T10:00:00+01:00",
+ "duration": 60, "source": "file", "status": "waiting", "queued_at": "{}"}})",
+                              id, id, std::string_view(id).substr(0, 4), std::string_view(id).substr(4, 2),
+                              std::string_view(id).substr(6, 2), queued));
+  s.c().queue_changed(queue::Changed{{}, true});
+  s.list().pick_sidebar("queue");
+  // Processing first, then by the time each was queued.
+  EXPECT_THAT(s.row_ids(), ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261205-100000",
+                                       "20261203-100000", "20261201-100000"));
+
+  s.list().select("20261205-100000");
+  s.sheets().ask_delete("20261205-100000");
+  emit s.g().alert->confirm();
+  EXPECT_FALSE(fs::exists(s.library() / "20261205-100000"));
+  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");  // the next in line, not the next by date
+  EXPECT_THAT(s.row_ids(), ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000",
+                                       "20261201-100000"));
+
+  // The last row: the one before it.
+  s.list().select("20261201-100000");
+  s.sheets().ask_delete("20261201-100000");
+  emit s.g().alert->confirm();
+  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");
+  EXPECT_THAT(s.row_ids(),
+              ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/snapshot.h"
+#include "app/ui/foundation/theme.h"
 #include "core/json.h"
 #include "tests/app/support/run_app.h"
 
@@ -44,6 +45,27 @@ QSize picture_size(const fs::path& file) {
   return image.size();
 }
 
+QImage picture(const fs::path& file) { return QImage(QString::fromStdString(file.string())); }
+
+// Pixels darker than the ink's mid-tone inside a box: drawn text.
+int dark_pixels(const QImage& image, QRect box) {
+  int n = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 80) ++n;
+  return n;
+}
+
+// What a picture of the window at scale 2 shows: the sidebar's tint on the
+// left, the note column's card on the right, and the list header's text.
+void expect_window_drawn(const QImage& image, const char* name) {
+  Theme theme;
+  ASSERT_FALSE(image.isNull()) << name;
+  EXPECT_EQ(QColor(image.pixel(100, 1000)), theme.tint) << name;
+  EXPECT_EQ(QColor(image.pixel(2000, 1000)), theme.card) << name;
+  EXPECT_GT(dark_pixels(image, QRect(420, 90, 640, 60)), 500) << name;
+}
+
 }  // namespace
 
 TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
@@ -53,6 +75,7 @@ TEST(Snapshot, NoStepsGiveOnePictureAtScaleTwo) {
   fs::path file = dir / "app-0.png";
   EXPECT_EQ(s.out, file.string() + ": 2880x1800\n");
   EXPECT_EQ(picture_size(file), QSize(2880, 1800));
+  expect_window_drawn(picture(file), "app-0.png");
 }
 
 TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
@@ -65,6 +88,13 @@ TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
   EXPECT_EQ(picture_size(dir / "app-alert-0.png"), QSize(2400, 1600));
   EXPECT_EQ(picture_size(dir / "app-0.png"), QSize(2400, 1600));
   EXPECT_NE(s.out.find((dir / "app-home-0.png").string() + ": 2880x1800\n"), std::string::npos);
+  // The pictures hold the window's drawing, and the alert dims what is under it.
+  QImage home = picture(dir / "app-home-0.png");
+  expect_window_drawn(home, "app-home-0.png");
+  expect_window_drawn(picture(dir / "app-actions-0.png"), "app-actions-0.png");
+  QImage alert = picture(dir / "app-alert-0.png");
+  EXPECT_LT(qGray(alert.pixel(100, 1000)), qGray(home.pixel(100, 1000)));
+  EXPECT_EQ(dark_pixels(alert, QRect(420, 90, 640, 60)), 0);
   EXPECT_NE(s.err.find("step not played:  select\n"), std::string::npos) << s.err;
   // The tick step writes state.json; the delete alert deletes nothing.
   EXPECT_NE(slurp(dir / "data/20261230-093000/state.json").find("\"a1\""), std::string::npos);

@@ -1,6 +1,9 @@
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -8,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/queue.h"
 #include "app/startup.h"
 #include "tests/app/support/run_app.h"
 
@@ -58,13 +62,67 @@ TEST(Startup, WrongArgumentsEndWithTheFatalReport) {
   EXPECT_EQ(lone.err, "Error: --library takes the library's folder\n");
 }
 
+namespace {
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> files_below(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) out[std::filesystem::relative(e.path(), folder).string()] = slurp(e.path());
+  return out;
+}
+
+}  // namespace
+
 TEST(Startup, AWindowSystemThatDoesNotStartIsReportedNotAborted) {
   TempDir dir;
   dir.write("data/.keep", "");
+  // Another process's queue lock, and a recording: a start that fails before
+  // the window exists takes, removes or rewrites none of them.
+  dir.write("data/.queue.lock", "1\n");
+  dir.write("data/20261230-093000/meta.json", R"({"id": "20261230-093000", "status": "waiting"})");
+  auto before = files_below(dir / "data");
   AppRun r = run_app(dir, {"--library", (dir / "data").string()}, {{"QT_QPA_PLATFORM", "no-such-platform"}});
   EXPECT_EQ(r.code, 1);  // an abort would give no exit code
   EXPECT_NE(r.err.find("Error: starting the window system\n\nCaused by:\n"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".queue.lock"));
+  EXPECT_EQ(files_below(dir / "data"), before);
+}
+
+TEST(Startup, QuitGivesUpOnlyTheLockThisProcessTook) {
+  TempDir dir;
+  std::string mine = "{\"pid\":" + std::to_string(getpid()) + ",\"app\":\"kavro-app\"}\n";
+  struct Case {
+    bool locked;
+    std::string content;
+    bool removed;
+  };
+  const Case cases[] = {
+      {true, mine, true},
+      {true, "1\n", false},                    // another process took it since
+      {false, mine, false},                    // this process never took it
+      {true, std::to_string(getpid()) + "0", false},
+      {true, std::to_string(getpid()) + "\n", false},  // not the lock's form
+  };
+  for (const auto& c : cases) {
+    auto lock = dir.write("data/.queue.lock", c.content);
+    {
+      Queue q(dir / "data", 0);
+      if (c.locked) q.lock = queue::LockState::ours();
+      q.quit();
+      EXPECT_EQ(!std::filesystem::exists(lock), c.removed) << c.content;
+      q.quit();  // twice is harmless
+    }
+    if (!c.removed) {
+      EXPECT_EQ(slurp(lock), c.content);
+    }
+  }
+  // The destructor gives it up as quit does.
+  auto lock = dir.write("data/.queue.lock", mine);
+  {
+    Queue q(dir / "data", 0);
+    q.lock = queue::LockState::ours();
+  }
+  EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
 namespace {

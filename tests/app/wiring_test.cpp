@@ -1,30 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/wiring.h"
-#include "tests/app/support/app_fixture.h"
+#include <fmt/format.h>
 
-TEST(ScreenWords, ButLastAndPushed) {
-  struct Case {
-    const char* text;
-    const char* but_last;
-    const char* pushed;
-  };
-  const Case cases[] = {
-      {"", "", ""},
-      {"one", "", "one"},
-      {"one two", "one", "one two"},
-      {"one two three", "one two", "one\ntwo three"},
-      {"one two three four", "one two three", "one two\nthree four"},
-      {"  lead two three  ", "  lead two", "  lead\ntwo three  "},
-      {"   only", "", "   only"},
-  };
-  Shell s;
-  for (const auto& c : cases) {
-    EXPECT_EQ(s.g().words->but_last(c.text).toStdString(), c.but_last) << c.text;
-    EXPECT_EQ(s.g().words->pushed(c.text).toStdString(), c.pushed) << c.text;
-  }
-}
+#include "app/presenters/presenter.h"
+#include "tests/app/support/app_fixture.h"
 
 TEST(Wiring, MyActionsTickAndOpen) {
   Shell s;
@@ -33,7 +13,7 @@ TEST(Wiring, MyActionsTickAndOpen) {
   EXPECT_EQ(s.g().my_actions->open_count, 1);
   emit s.g().my_actions->tick("missing", "a1", true);  // nothing written, still refreshed
 
-  s.c().seek(7);
+  s.note().seek(7);
   emit s.g().my_actions->open_recording(kMeeting, -1);  // no time: the jump stays
   EXPECT_EQ(s.g().app->jump_time, 7);
   emit s.g().my_actions->open_recording(kMeeting, 0);
@@ -42,7 +22,7 @@ TEST(Wiring, MyActionsTickAndOpen) {
 
 TEST(Wiring, ShowLogWithoutSelectionDoesNothing) {
   Shell s;
-  s.c().select(std::nullopt);
+  s.list().select(std::nullopt);
   testing::internal::CaptureStderr();
   emit s.g().processing->show_log();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -56,5 +36,69 @@ TEST(Wiring, HandlersDoNothingOnceTheControllerIsGone) {
   emit g.app->sidebar_picked("memos");
   emit g.alert->confirm();
   EXPECT_TRUE(g.row_menu->entries(kMeeting).isEmpty());
-  EXPECT_EQ(g.words->but_last("a b").toStdString(), "a");
+}
+
+TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
+  Shell s;
+  testing::internal::CaptureStderr();
+  s.c().show();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  struct Case {
+    std::function<void()> act;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[&] { emit s.g().app->add_recording(); }, "not built yet: the add sheet\n"},
+      {[&] { emit s.g().note->reprocess(); }, "not built yet: the redo sheet\n"},
+      {[&] { emit s.g().app->update_clicked(); }, "not built yet: the update sheet\n"},
+      {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    c.act();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
+}
+
+namespace {
+
+struct Target {
+  std::vector<std::string> seen;
+  void text(const std::string& s) { seen.push_back("text " + s); }
+  void maybe(std::optional<std::string> s) { seen.push_back(s ? "some " + *s : "none"); }
+  void view_and_number(std::string_view s, double d) { seen.push_back(fmt::format("{} {}", s, d)); }
+  void nothing() { seen.push_back("nothing"); }
+};
+
+void free_call(Target& t, const QString& s) { t.seen.push_back("free " + s.toStdString()); }
+
+}  // namespace
+
+TEST(Wiring, BindConvertsTheSignalsArgumentsAndStopsOnceTheTargetIsGone) {
+  auto t = std::make_shared<Target>();
+  std::weak_ptr<Target> weak = t;
+  auto text = presenters::bind(weak, &Target::text);
+  auto maybe = presenters::bind(weak, &Target::maybe);
+  auto both = presenters::bind(weak, &Target::view_and_number);
+  auto nothing = presenters::bind(weak, &Target::nothing);
+  auto free = presenters::bind(weak, &free_call);
+  text(QStringLiteral("é"));
+  maybe(QString());
+  maybe(QStringLiteral("x"));
+  both(QStringLiteral("at"), 2.5);
+  nothing();
+  free(QStringLiteral("f"));
+  EXPECT_THAT(t->seen, testing::ElementsAre("text é", "none", "some x", "at 2.5", "nothing", "free f"));
+
+  // Connected to a signal as the presenters connect them.
+  QObject sender;
+  QObject::connect(&sender, &QObject::objectNameChanged, &sender, text);
+  sender.setObjectName("named");
+  EXPECT_EQ(t->seen.back(), "text named");
+
+  t.reset();
+  text(QStringLiteral("late"));  // nothing happens, nothing is touched
+  sender.setObjectName("again");
+  EXPECT_TRUE(weak.expired());
 }

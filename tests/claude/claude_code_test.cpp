@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ class ClaudeCode : public ::testing::Test {
   // A stand-in `claude` that records its arguments and environment.
   fs::path stand_in(const fs::path& folder, const std::string& answer, int status = 0) {
     auto p = folder / "claude";
-    scratch::write_script(
+    write_script(
         p, "printf '%s\\n' \"$@\" > \"" + (dir / "argv").string() + "\"\n" +
                "/usr/bin/env > \"" + (dir / "env").string() + "\"\n" + "printf '%s' '" + answer + "'\n" +
                "exit " + std::to_string(status) + "\n");
@@ -39,7 +39,7 @@ class ClaudeCode : public ::testing::Test {
 
 TEST_F(ClaudeCode, FindSkipsFoldersNamedClaudeAndNonExecutables) {
   fs::create_directories(dir / "a/claude");                // a folder, not a program
-  scratch::write(dir / "b/claude", "#!/bin/sh\n");          // not executable
+  spit(dir / "b/claude", "#!/bin/sh\n");          // not executable
   auto real = stand_in(dir / "c", "");
   std::string path = ":relative:" + (dir / "a").string() + ":" + (dir / "b").string() + ":" +
                      (dir / "c").string();
@@ -94,8 +94,8 @@ TEST_F(ClaudeCode, AccessAsksTheStatusWithoutTheNestingVariables) {
   ::setenv("KAVRO_T_OTHER", "kept", 1);
   CodeStatus st = claude_access::access();
   EXPECT_EQ(st, (CodeStatus{CodeStatus::Kind::SignedIn, prog.string(), "max"}));  // exit status ignored
-  EXPECT_EQ(scratch::read(dir / "argv"), "auth\nstatus\n--json\n");
-  std::string env = scratch::read(dir / "env");
+  EXPECT_EQ(slurp(dir / "argv"), "auth\nstatus\n--json\n");
+  std::string env = slurp(dir / "env");
   EXPECT_EQ(env.find("CLAUDECODE="), std::string::npos);
   EXPECT_EQ(env.find("CLAUDE_CODE_ENTRYPOINT="), std::string::npos);
   EXPECT_NE(env.find("KAVRO_T_OTHER=kept"), std::string::npos);
@@ -117,7 +117,7 @@ TEST_F(ClaudeCode, AccessFoldsEveryOddAnswerIntoSignedOut) {
 TEST_F(ClaudeCode, VersionIsTheFirstWordOrAQuestionMark) {
   auto prog = stand_in(dir / "bin", "2.0.14 (Claude Code)\\n");
   EXPECT_EQ(claude_access::version(prog.string()), "2.0.14");
-  EXPECT_EQ(scratch::read(dir / "argv"), "--version\n");
+  EXPECT_EQ(slurp(dir / "argv"), "--version\n");
   prog = stand_in(dir / "bin", "");
   EXPECT_EQ(claude_access::version(prog.string()), "?");
   EXPECT_EQ(claude_access::version((dir / "missing").string()), "?");

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "claude/process.h"
-#include "tests/support/scratch.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ class Discover : public ::testing::Test {
     ::setenv("CLAUDECODE", "1", 1);
   }
   void claude(const std::string& body) {
-    scratch::write_script(dir / "bin/claude",
+    write_script(dir / "bin/claude",
                           "printf '%s\\n' \"$@\" > \"" + (dir / "argv").string() + "\"\n" +
                               "/usr/bin/env > \"" + (dir / "env").string() + "\"\n" + body);
   }
@@ -103,10 +103,10 @@ TEST_F(Discover, ReadsTheFirstInitMessageAndStopsTheRun) {
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, (std::vector<connectors::Connector>{{"d", {"mcp__d__getA"}}}));
   EXPECT_LT(process::Clock::now() - start, 10s);  // killed, not waited out
-  EXPECT_EQ(scratch::read(dir / "argv"),
+  EXPECT_EQ(slurp(dir / "argv"),
             "-p\n--output-format\nstream-json\n--verbose\n--tools\n\n--max-turns\n1\n");
-  EXPECT_EQ(scratch::read(dir / "input"), "ok");
-  EXPECT_EQ(scratch::read(dir / "env").find("CLAUDECODE="), std::string::npos);
+  EXPECT_EQ(slurp(dir / "input"), "ok");
+  EXPECT_EQ(slurp(dir / "env").find("CLAUDECODE="), std::string::npos);
 }
 
 TEST_F(Discover, NoInitMessageGivesTheEmptyList) {

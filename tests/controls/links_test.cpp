@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "tests/controls/support/controls.h"
-#include "tests/ui/support/window_globals.h"
 
 using controls_test::color_of;
 using controls_test::find;
@@ -118,8 +117,8 @@ TEST(LinkRow, VariantsToneAndKey) {
   EXPECT_EQ(link->x(), 10);
   EXPECT_EQ(link->y(), 7);
   EXPECT_EQ(link->property("color").value<QColor>(), accent);
-  // A click hands the row's key to the note, unchanged.
-  QSignalSpy keys(ui_test::note_of(s.engine()), SIGNAL(item_clicked(QString)));
+  // A click reports the row's key, unchanged.
+  QSignalSpy keys(plain, SIGNAL(clicked(QString)));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(link));
   ASSERT_EQ(keys.count(), 1);
   EXPECT_EQ(keys[0][0].toString(), "all");
@@ -136,9 +135,11 @@ TEST(LinkRow, VariantsToneAndKey) {
   EXPECT_EQ(glyph->y(), std::floor((8.27099609375 - glyph->height() / 2) * 2 + 0.5) / 2);
   EXPECT_EQ(color_of(glyph), secondary);
   EXPECT_EQ(color_of(label), secondary);
+  QSignalSpy icon_keys(row, SIGNAL(clicked(QString)));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(box));
-  ASSERT_EQ(keys.count(), 2);
-  EXPECT_EQ(keys[1][0].toString(), "");
+  ASSERT_EQ(icon_keys.count(), 1);
+  EXPECT_EQ(icon_keys[0][0].toString(), "");
+  EXPECT_EQ(keys.count(), 1);
 
   // Tone 2 is the accent too; a new icon swaps the variant in place.
   plain->setProperty("item", QVariantMap{{"text", "Show all"}, {"id", "all"}, {"icon", "plus"}, {"tone", 2}});

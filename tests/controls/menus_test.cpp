@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/ui/window/global_support.h"
-#include "app/ui/window/rows.h"
+#include "app/ui/foundation/row_list.h"
+#include "app/ui/foundation/rows.h"
 #include "tests/controls/support/controls.h"
 
 using controls_test::color_of;

@@ -113,24 +113,19 @@ const Page pages[] = {
                   { key: "people", icon: "", title: "People", separator: false }] }
     })qml"},
     {"tabs", 560, 44, R"qml(Rectangle { color: Theme.card
-      Component.onCompleted: {
-        Note.show_tabs = true
-        Note.tabs = [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
+      SectionBar { y: 4; width: 560; show_tabs: true
+        tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
                      { key: "actions", label: "Actions", width: 8,
                        count_runs: [{ icon: "", text: "4", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 400, width: 8, x: 0, marked: false, tabular: true }],
                        selected: false, flagged: false },
                      { key: "doubts", label: "Doubts", width: 8,
                        count_runs: [{ icon: "", text: "2", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 600, width: 8, x: 0, marked: false, tabular: true }],
-                       selected: false, flagged: true }]
-      }
-      SectionBar { y: 4; width: 560 }
+                       selected: false, flagged: true }] }
     })qml"},
     {"tabs-compact", 560, 44, R"qml(Rectangle { color: Theme.card
-      Component.onCompleted: {
-        Note.tabs = [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: false, flagged: false },
-                     { key: "ideas", label: "Ideas", count_runs: [], width: 0, selected: true, flagged: false }]
-      }
-      SectionBar { y: 4; width: 560 }
+      SectionBar { y: 4; width: 560
+        tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: false, flagged: false },
+               { key: "ideas", label: "Ideas", count_runs: [], width: 0, selected: true, flagged: false }] }
     })qml"},
     {"toggles", 460, 260, R"qml(Rectangle { color: "#ececec"
       Segmented { x: 12; y: 12; width: 220; labels: ["Person", "Term"]; selected: 0 }

@@ -11,7 +11,6 @@
 
 #include "app/ui/foundation/motion.h"
 #include "tests/controls/support/controls.h"
-#include "tests/ui/support/window_globals.h"
 
 using controls_test::color_of;
 using controls_test::find;
@@ -23,16 +22,12 @@ using ui_test::Scene;
 TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   Scene s;
   s.install_icons();
-  auto* note = ui_test::note_of(s.engine());
   ASSERT_TRUE(load(s, R"qml(Item { width: 600; height: 100
-    Component.onCompleted: {
-      Note.tabs = [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
-                   { key: "doubts", label: "Doubts", width: 7.5, selected: false, flagged: true,
-                     count_runs: [{ icon: "", text: "2", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 600,
-                                    width: 7.5, x: 0, marked: false, tabular: true }] }]
-      Note.show_tabs = true
-    }
-    SectionBar { objectName: "bar"; width: 600 }
+    SectionBar { objectName: "bar"; width: 600; show_tabs: true
+      tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
+             { key: "doubts", label: "Doubts", width: 7.5, selected: false, flagged: true,
+               count_runs: [{ icon: "", text: "2", size: 13, icon_size: 0, icon_weight: 0, tone: 0, weight: 600,
+                              width: 7.5, x: 0, marked: false, tabular: true }] }] }
     Body { objectName: "w13"; text: "Summary"; size: 13; weight: 600 }
   })qml"));
   auto win = controls_test::show(s);
@@ -62,8 +57,8 @@ TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   EXPECT_EQ(color_of(title1), QColor(0x56, 0x4e, 0x42));
   EXPECT_EQ(bar->implicitWidth(), 20 + t0->width() + 14 + t1->width());
 
-  // Clicks reach the note, also on the tab already selected.
-  QSignalSpy picks(note, SIGNAL(tab_picked(QString)));
+  // Clicks report the tab's key, also on the tab already selected.
+  QSignalSpy picks(bar, SIGNAL(clicked(QString)));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t0));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t1));
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(t0));
@@ -72,8 +67,7 @@ TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   EXPECT_EQ(picks[1][0].toString(), "doubts");
   EXPECT_EQ(picks[2][0].toString(), "summary");
 
-  note->show_tabs = false;
-  emit note->show_tabs_changed();
+  bar->setProperty("show_tabs", false);
   QTest::qWait(20);  // the row lays out again on the next frame
   EXPECT_EQ(bar->height(), 35);
   EXPECT_EQ(t0->height(), 35);
@@ -81,9 +75,8 @@ TEST(SectionBar, RoomyAndCompactMeasuresAndTabGeometry) {
   EXPECT_EQ(controls_test::pos_in(t1, bar).x(), 14 + t0->width() + 10);
   EXPECT_EQ(find_in(t1, "help")->property("size").toDouble(), 9);
 
-  // The rows follow the note's list: an empty list shows no tab.
-  note->tabs = {};
-  emit note->tabs_changed();
+  // The rows follow the list given: an empty list shows no tab.
+  bar->setProperty("tabs", QVariantList{});
   QTest::qWait(20);
   EXPECT_EQ(find_in(bar, "tab0"), nullptr);
   EXPECT_EQ(bar->implicitWidth(), 14);

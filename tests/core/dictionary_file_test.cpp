@@ -8,18 +8,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using dictionary_file::Invalid;
 using dictionary_file::Json;
 
 namespace {
-
-void spit(const fs::path& p, std::string_view s) {
-  std::ofstream out(p, std::ios::binary);
-  out << s;
-}
 
 Json dict(Json people, Json terms) { return Json{{"people", people}, {"terms", terms}}; }
 

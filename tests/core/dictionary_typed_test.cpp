@@ -4,10 +4,10 @@
 
 #include "core/dictionary.h"
 #include "core/dictionary_file.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using core::dictionary::Dictionary;
+using dictionary_file::Dictionary;
 
 TEST(DictionaryTyped, ReadsWhatTheWriterWrites) {
   TempDir tmp;
@@ -22,10 +22,10 @@ TEST(DictionaryTyped, ReadsWhatTheWriterWrites) {
   auto loaded = Dictionary::load(path);
   ASSERT_TRUE(loaded.has_value()) << loaded.error().full();
   ASSERT_EQ(loaded->people.size(), 1u);
-  EXPECT_EQ(loaded->people[0], (core::dictionary::Person{"Alex Doe", true, "Alexandra Doe", "3M",
+  EXPECT_EQ(loaded->people[0], (dictionary_file::Person{"Alex Doe", true, "Alexandra Doe", "3M",
                                                           {"Alex Do"}, {"Alex"}}));
   ASSERT_EQ(loaded->terms.size(), 1u);
-  EXPECT_EQ(loaded->terms[0], (core::dictionary::Term{"OKR", "yes", {}, {"okay are"}}));
+  EXPECT_EQ(loaded->terms[0], (dictionary_file::Term{"OKR", "yes", {}, {"okay are"}}));
 
   EXPECT_TRUE(Dictionary::load(dir / "missing.yml").has_value());
 }

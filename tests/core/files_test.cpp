@@ -1,9 +1,17 @@
 #include "core/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+
 #include <gtest/gtest.h>
 
 #include "core/state_file.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -281,4 +289,106 @@ TEST(Writers, ReadBothLayouts) {
     EXPECT_TRUE((*back)["c"].is_array());
     EXPECT_NE(text.back(), '\n');
   }
+}
+
+TEST(Read, OnlyRegularFilesLinksFollowed) {
+  TempDir dir;
+  dir.write("real/note.json", R"({"k": 1})");
+  fs::create_symlink(dir / "real/note.json", dir / "linked.json");
+  auto linked = files::read<Json>(dir / "linked.json");
+  ASSERT_TRUE(linked) << linked.error().full();
+  EXPECT_EQ((*linked)["k"], 1);
+
+  // A device grows without end and a pipe blocks: both are refused at once.
+  ASSERT_EQ(::mkfifo((dir / "note.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "dictionary.yml");
+  fs::create_symlink("/dev/null", dir / "meta.json");
+  for (const char* name : {"note.json", "dictionary.yml", "meta.json"}) {
+    auto p = dir / name;
+    auto reading = std::async(std::launch::async, [p] { return files::read_text(p); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Unblock the reader before failing.
+      int w = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+      if (w >= 0) ::close(w);
+      FAIL() << name << " blocked";
+    }
+    auto r = reading.get();
+    ASSERT_FALSE(r) << name;
+    EXPECT_EQ(r.error().full(), fmt::format("reading {}: not a regular file", p.string()));
+  }
+}
+
+TEST(Read, StopsAtTheCapOfItsKind) {
+  struct Case {
+    const char* name;
+    std::size_t cap;
+  };
+  const Case cases[] = {
+      {"transcript.md", 512 * files::kMiB}, {"synthese.md", 512 * files::kMiB}, {"transcript.json", 512 * files::kMiB},
+      {"note.json", 256 * files::kMiB},     {"meta.json", 64 * files::kMiB},    {"dictionary.yml", 64 * files::kMiB},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    EXPECT_EQ(files::size_cap(dir / c.name), c.cap) << c.name;
+    // A sparse file one byte over the cap: refused before anything is read.
+    auto p = dir.write(c.name, "");
+    ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(c.cap + 1)), 0);
+    auto r = files::read_text(p);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_EQ(r.error().full(), fmt::format("reading {}: larger than {} MiB, more than such a file ever holds",
+                                            p.string(), c.cap / files::kMiB));
+  }
+  // read_whole takes any cap: at it the file is read, past it not.
+  auto p = dir.write("small.json", "12345");
+  std::string out = "old";
+  EXPECT_TRUE(files::read_whole(p, out, 5));
+  EXPECT_EQ(out, "12345");
+  EXPECT_EQ(files::read_whole(p, out, 4).status, files::ReadStatus::TooLarge);
+  EXPECT_EQ(out, "");
+}
+
+TEST(Writers, AFailedWriteLeavesTheOldContent) {
+  TempDir dir;
+  // The file written beside cannot be made (a folder holds its name), so
+  // neither writer gets as far as the rename.
+  struct Case {
+    const char* target;
+    const char* beside;
+    std::function<Result<>(const fs::path&)> write;
+  };
+  const Case cases[] = {
+      {"meta.json", "meta.json.part", [](const fs::path& p) { return files::write(p, Json::object({{"new", 1}})); }},
+      {"state.json", "state.json.tmp", [](const fs::path& p) { return state_file::replace(p, "{\"new\": 1}"); }},
+  };
+  for (const auto& c : cases) {
+    auto target = dir.write(c.target, "{\"old\": true}");
+    fs::create_directories(dir / c.beside / "x");
+    auto r = c.write(target);
+    ASSERT_FALSE(r) << c.target;
+    EXPECT_EQ(r.error().message(), "writing " + (dir / c.beside).string()) << c.target;
+    EXPECT_EQ(slurp(target), "{\"old\": true}") << c.target;
+  }
+}
+
+TEST(ReadOptional, AbsentThroughLinksAndFolders) {
+  // Whatever has no metadata is absent: a dangling link, a name below a
+  // file, a name in a missing folder.
+  TempDir dir;
+  fs::create_symlink(dir / "gone.json", dir / "dangling.json");
+  auto plain = dir.write("plain.json", "{}");
+  for (const fs::path& p : {dir / "dangling.json", plain / "x.json", dir / "missing" / "x.json"}) {
+    auto r = files::read_optional<Json>(p);
+    ASSERT_TRUE(r) << p << ": " << r.error().full();
+    EXPECT_FALSE(r->has_value()) << p;
+  }
+}
+
+TEST(Read, FilesThatSayNoSizeAreReadToTheirEnd) {
+  // /proc gives its files size 0 and hands them out a page at a time; the
+  // lines of cpuinfo stay the same from read to read (their numbers may not).
+  auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  auto info = files::read_text("/proc/cpuinfo");
+  ASSERT_TRUE(info) << info.error().full();
+  EXPECT_EQ(lines(*info), lines(slurp("/proc/cpuinfo")));
+  EXPECT_GT(info->size(), 4096u);
 }

@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
-#include "tests/core/temp_dir.h"
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 class HttpsStub {
  public:
@@ -23,7 +22,7 @@ class HttpsStub {
     openssl.in = openssl.out = openssl.err = process::Stdio::Null;
     auto made = process::run(openssl);
     if (!made || !made->status.success()) throw std::runtime_error("openssl could not make a certificate");
-    scratch::write(dir_ / "routes.json", routes.dump());
+    spit(dir_ / "routes.json", routes.dump());
     process::Command py("/usr/bin/python3",
                         {KAVRO_SOURCE_DIR "/tests/core/fixtures/https_stub.py", cert.string(), key.string(),
                          (dir_ / "routes.json").string(), (dir_ / "log").string()});

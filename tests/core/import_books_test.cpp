@@ -9,7 +9,7 @@
 
 #include "core/files.h"
 #include "core/meta.h"
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using importers::Moment;
@@ -71,11 +71,11 @@ TEST_F(Books, ImportedLooksOnlyAtFinishedAudio) {
   auto folder = dir / "imports/wispr";
   EXPECT_FALSE(importers::imported(folder, "20250312-101500-abc"));
   EXPECT_FALSE(fs::exists(folder));
-  scratch::write(folder / "20250312-101500-abc.json", "{}");
-  scratch::write(folder / "20250312-101500-abc.ogg.part", "");
-  scratch::write(folder / "20250312-101500-abcd.ogg", "");
+  spit(folder / "20250312-101500-abc.json", "{}");
+  spit(folder / "20250312-101500-abc.ogg.part", "");
+  spit(folder / "20250312-101500-abcd.ogg", "");
   EXPECT_FALSE(importers::imported(folder, "20250312-101500-abc"));
-  scratch::write(folder / "20250312-101500-abc.ogg", "");
+  spit(folder / "20250312-101500-abc.ogg", "");
   EXPECT_TRUE(importers::imported(folder, "20250312-101500-abc"));
 }
 
@@ -93,12 +93,12 @@ TEST_F(Books, DurationRule) {
 TEST_F(Books, EnqueueWritesSidecarAndMeta) {
   auto lib = dir / "data";
   auto audio = lib / "imports/wispr/20250312-101500-abc.ogg";
-  scratch::write(audio, "audio");
+  spit(audio, "audio");
   Json side = *json::parse(R"({"service":"wispr","id":"abc","title":"Été"})");
   auto id = importers::enqueue(lib, "wispr", audio, at("2025-03-12T09:15:00+00:00"), 2723.44, "Été", side);
   ASSERT_TRUE(id) << id.error().full();
   EXPECT_EQ(*id, "20250312-101500");
-  EXPECT_EQ(scratch::read(lib / "imports/wispr/20250312-101500-abc.json"), files::render(side));
+  EXPECT_EQ(slurp(lib / "imports/wispr/20250312-101500-abc.json"), files::render(side));
   Json m = meta::read(lib / *id);
   std::vector<std::string> keys;
   for (auto& [k, v] : m.items()) keys.push_back(k);
@@ -114,7 +114,7 @@ TEST_F(Books, EnqueueWritesSidecarAndMeta) {
 
   // A second recording of the same local second gets "-2"; no title is null.
   auto other = lib / "imports/wispr/20250312-101500-xyz.ogg";
-  scratch::write(other, "audio");
+  spit(other, "audio");
   auto id2 = importers::enqueue(lib, "wispr", other, at("2025-03-12T09:15:00+00:00"), 0, "", Json::object());
   ASSERT_TRUE(id2);
   EXPECT_EQ(*id2, "20250312-101500-2");
@@ -125,7 +125,7 @@ TEST_F(Books, EnqueueWritesSidecarAndMeta) {
 TEST_F(Books, EnqueueReusesTheFolderOfTheSameAudio) {
   auto lib = dir / "data";
   auto audio = lib / "imports/pocket/20250312-101500-abc.mp3";
-  scratch::write(audio, "audio");
+  spit(audio, "audio");
   auto id = importers::enqueue(lib, "pocket", audio, at("2025-03-12T09:15:00+00:00"), 5, "T", Json::object());
   ASSERT_TRUE(id);
   ASSERT_TRUE(meta::update(lib / *id, *json::parse(R"({"status":"done","step":7})")));
@@ -140,7 +140,7 @@ TEST_F(Books, EnqueueReusesTheFolderOfTheSameAudio) {
 TEST_F(Books, FailedQueueingTakesTheAudioAway) {
   auto lib = dir / "data";
   auto audio = lib / "imports/wispr/20250312-101500-abc.ogg";
-  scratch::write(audio, "audio");
+  spit(audio, "audio");
   // A folder where the sidecar would go: it cannot be written.
   fs::create_directories(lib / "imports/wispr/20250312-101500-abc.json");
   auto id = importers::enqueue(lib, "wispr", audio, at("2025-03-12T09:15:00+00:00"), 5, "T", Json::object());

@@ -68,8 +68,8 @@ TEST_F(PocketRun, PagesDownloadsAndPutsInLine) {
   EXPECT_EQ(r->imported, (std::vector<std::string>{"20250312-101500", "20250312-110000"}));
 
   auto folder = lib / "imports/pocket";
-  EXPECT_EQ(scratch::read(folder / "20250312-101500-rec-aaaa.MP3"), "mp3 bytes");
-  EXPECT_EQ(scratch::read(folder / "20250312-110000-r2.mp3"), "blob");
+  EXPECT_EQ(slurp(folder / "20250312-101500-rec-aaaa.MP3"), "mp3 bytes");
+  EXPECT_EQ(slurp(folder / "20250312-110000-r2.mp3"), "blob");
   EXPECT_EQ(files::render(*files::read(folder / "20250312-101500-rec-aaaa.json")),
             files::render(*json::parse(R"({"service": "theirs", "id": "rec-aaaa-1111", "notes": "n"})")));
   // An empty description: the page element itself.

@@ -53,9 +53,9 @@ TEST_F(Wispr, ImportsFinishedMeetingsOnce) {
       {"running", "'x', '2025-03-12 09:00:00 +0000', 1, null, null, null", "null, 0, 0, null"},
   });
   for (const char* id : {"m1-first", "m2-later-meeting", "imported", "deleted", "demo", "running"}) audio(id, 1h);
-  scratch::write(wispr / "meetings/m2-later-meeting/refined.ndjson",
+  spit(wispr / "meetings/m2-later-meeting/refined.ndjson",
                  "{\"text\":\"hello\",\"speaker\":1}\r\n{\"text\":null}\n{\"other\":1}\n[1]\n\"s\"\n5\n\n{\"text\":\"x\"} y\n");
-  scratch::write(wispr / "meetings/m2-later-meeting/live.ndjson", "{\"text\":\"live\"}\n");
+  spit(wispr / "meetings/m2-later-meeting/live.ndjson", "{\"text\":\"live\"}\n");
 
   auto r = run();
   ASSERT_TRUE(r) << r.error().full();
@@ -64,7 +64,7 @@ TEST_F(Wispr, ImportsFinishedMeetingsOnce) {
   EXPECT_FALSE(temp_left());
 
   auto folder = lib / "imports/wispr";
-  EXPECT_EQ(scratch::read(folder / "20250312-110000-m2-later.ogg"), "ogg");
+  EXPECT_EQ(slurp(folder / "20250312-110000-m2-later.ogg"), "ogg");
   Json side = *files::read(folder / "20250312-110000-m2-later.json");
   EXPECT_EQ(files::render(side), files::render(*json::parse(R"({
     "service": "wispr", "id": "m2-later-meeting", "title": "Weekly", "summary": "sum",
@@ -154,7 +154,7 @@ TEST_F(Wispr, DatabaseFailures) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().full(), "Wispr is not on this Mac (" + (dir / "nowhere").string() + "): No such file or directory");
 
-  scratch::write(wispr / "notes.txt", "");
+  spit(wispr / "notes.txt", "");
   auto empty = run();
   ASSERT_FALSE(empty);
   EXPECT_EQ(empty.error().full(), "no such table: Meetings");
@@ -190,12 +190,12 @@ TEST_F(Wispr, DatabaseIsReadFromACopyWithItsLog) {
 
 TEST_F(Wispr, TranscriptAndJsonTexts) {
   auto m = dir / "meeting";
-  scratch::write(m / "refined.ndjson", "");
-  scratch::write(m / "live.ndjson", "{\"text\":\"live\"}\n");
+  spit(m / "refined.ndjson", "");
+  spit(m / "live.ndjson", "{\"text\":\"live\"}\n");
   EXPECT_EQ(importers::wispr_transcript(m), Json::array());  // empty refined wins
   fs::remove(m / "refined.ndjson");
   EXPECT_EQ(importers::wispr_transcript(m), *json::parse(R"([{"text":"live"}])"));
-  scratch::write(m / "refined.ndjson", "{\"text\":\"\xff\"}\n");  // not UTF-8: live instead
+  spit(m / "refined.ndjson", "{\"text\":\"\xff\"}\n");  // not UTF-8: live instead
   EXPECT_EQ(importers::wispr_transcript(m), *json::parse(R"([{"text":"live"}])"));
   EXPECT_EQ(importers::wispr_transcript(dir / "none"), Json::array());
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -6,7 +8,8 @@
 
 #include "core/library_index.h"
 #include "core/library_read.h"
-#include "tests/core/temp_dir.h"
+#include "core/strings.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -109,11 +112,7 @@ TEST(LibraryListing, DateBounds) {
   EXPECT_EQ(bad.error().full(), "after is a date as YYYY-MM-DD, not \"2026-01-31\\n\".");
 }
 
-TEST(LibraryListing, QuotedAndShown) {
-  EXPECT_EQ(library::quoted("a\"b\\c\n\r\t"), R"("a\"b\\c\n\r\t")");
-  EXPECT_EQ(library::quoted(std::string("x\0y", 3)), R"("x\0y")");
-  EXPECT_EQ(library::quoted("\x1b\u200b\u00e9 "), "\"\\u{1b}\\u{200b}\u00e9 \"");
-
+TEST(LibraryListing, Shown) {
   EXPECT_EQ(py::shown(Json("done")), "done");
   EXPECT_EQ(py::shown(Json(nullptr)), "None");
   EXPECT_EQ(py::shown(Json(true)), "True");
@@ -159,6 +158,30 @@ TEST_F(ReadRecording, Parts) {
   EXPECT_EQ(bad.error().full(), "part is summary, transcript or all, not \"Summary\".");
 }
 
+TEST_F(ReadRecording, LinksAreFollowedOnlyToRegularFiles) {
+  const std::string head = "<!-- Weekly sync \u00b7 2026-01-31T10:15:00+01:00 \u00b7 42 min \u00b7 event: Team weekly -->";
+  // Links to regular files are read as the files.
+  tmp.write("kept/meta.json", R"({"title":"Weekly sync","recorded_at":"2026-01-31T10:15:00+01:00","duration":2520,"status":"done"})");
+  tmp.write("kept/synthese.md", "Linked summary.\n");
+  fs::remove(tmp / "data/sync/meta.json");
+  fs::remove(tmp / "data/sync/synthese.md");
+  fs::create_symlink(tmp / "kept/meta.json", tmp / "data/sync/meta.json");
+  fs::create_symlink(tmp / "kept/synthese.md", tmp / "data/sync/synthese.md");
+  EXPECT_EQ(*read("sync"), head + "\n\nLinked summary.\n");
+  EXPECT_EQ(ids(*library::list_recordings(tmp / "data", {}, {}, 50)), (std::vector<std::string>{"sync"}));
+  // A device that never ends and a pipe that would block read as nothing.
+  fs::remove(tmp / "data/sync/synthese.md");
+  ASSERT_EQ(::mkfifo((tmp / "data/sync/synthese.md").c_str(), 0600), 0);
+  fs::remove(tmp / "data/sync/transcript.md");
+  fs::create_symlink("/dev/zero", tmp / "data/sync/transcript.md");
+  EXPECT_EQ(*read("sync", "all"), head + "\n\n\n\n");
+  // A recording whose meta.json is a pipe is no recording.
+  fs::create_directories(tmp / "data/piped");
+  ASSERT_EQ(::mkfifo((tmp / "data/piped/meta.json").c_str(), 0600), 0);
+  EXPECT_FALSE(read("piped").has_value());
+  EXPECT_EQ(ids(*library::list_recordings(tmp / "data", {}, {}, 50)), (std::vector<std::string>{"sync"}));
+}
+
 TEST_F(ReadRecording, NotProcessed) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"("waiting")", "waiting"}, {R"("silent")", "silent"}, {"3", "3"}, {"true", "True"}, {"null", "None"}};
@@ -182,12 +205,22 @@ TEST_F(ReadRecording, RefusedAndUnknownIds) {
   tmp.write("data/meta.json", "{}");  // the data folder itself is never a recording
   tmp.write("outside/meta.json", R"({"status":"done"})");
   tmp.write("outside/synthese.md", "secret");
-  for (const std::string& id : std::vector<std::string>{"..", ".", "a/b", "a\\b", "/tmp", "", "../outside", "only-summary", "missing",
-                         std::string("sync\0x", 6), std::string("sync\x01"), std::string("sync\x7f")}) {
+  // Each refused id below names a folder that is a done recording, so only
+  // the refusal keeps it out.
+  const std::vector<std::string> present = {"a/b", "a\\b", std::string("sync\x01"), std::string("sync\x7f"),
+                                            "sync\t", "sync\n", "sync\u0085", "sync\u009f"};
+  for (const std::string& id : present) {
+    tmp.write("data/" + id + "/meta.json", R"({"status":"done"})");
+    tmp.write("data/" + id + "/synthese.md", "secret");
+  }
+  std::vector<std::string> refused = {"..", ".", "/tmp", "", "../outside", "only-summary", "missing",
+                                      std::string("sync\0x", 6)};
+  refused.insert(refused.end(), present.begin(), present.end());
+  for (const std::string& id : refused) {
     auto r = read(id);
     ASSERT_FALSE(r.has_value()) << id;
     EXPECT_EQ(r.error().full(),
-              "No recording " + library::quoted(id) + ": list_recordings or search_recordings give the ids.");
+              "No recording " + strings::quoted(id) + ": list_recordings or search_recordings give the ids.");
   }
   EXPECT_TRUE(read("...").has_value());
   EXPECT_TRUE(read("a..b").has_value());

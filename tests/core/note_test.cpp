@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "core/transcript.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using library::Note;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state_file.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 TEST(UserStateRecord, Reads) {
   auto s = UserState::parse(R"({

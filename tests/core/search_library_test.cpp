@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/library_search.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -99,6 +99,14 @@ TEST_F(Search, ScoringFromTheRules) {
   hits = find("budget budget", 1);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]["matched"], Json::parse(R"(["budget","budget"])"));
+}
+
+TEST_F(Search, WholeWordPointsAloneSeparateAPair) {
+  // Both heads hold the term once and nothing else differs but the whole
+  // word: without its 100 points the pair would come in id order.
+  recording("a", R"({"title":"Planning"})");
+  recording("b", R"({"title":"Plan"})");
+  EXPECT_EQ(ids(find("plan")), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(Search, EqualScoresByIdAndLimits) {
@@ -199,6 +207,25 @@ TEST_F(Search, ManyRecordingsInParallel) {
   auto five = find("kiwi", 5);
   ASSERT_EQ(five.size(), 5u);
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(five[k], hits[k]);
+}
+
+TEST_F(Search, HeadPointsCountForRecordingsWithWeakBodies) {
+  // Strong bodies fill a small limit first; the few weak bodies whose heads
+  // match must still take the places, whichever worker meets them.
+  for (int i = 0; i < 300; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "2026%04d-000000", i);
+    if (i % 100 == 50)
+      recording(id, R"({"title":"Kiwi"})", "kiwi\n");
+    else
+      recording(id, "{}", "kiwi kiwi kiwi\n");
+  }
+  auto all = find("kiwi", 1000);
+  ASSERT_EQ(all.size(), 300u);
+  EXPECT_EQ(ids(find("kiwi", 3)), (std::vector<std::string>{"20260050-000000", "20260150-000000", "20260250-000000"}));
+  auto four = find("kiwi", 4);
+  ASSERT_EQ(four.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(four[k], all[k]);
 }
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }

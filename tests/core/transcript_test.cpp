@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using library::Transcript;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch.h"
+#include "tests/support/temp_dir.h"
 
 namespace wispr_fixture {
 
@@ -41,7 +41,7 @@ inline void database(const std::filesystem::path& folder, const std::vector<Row>
 inline void audio(const std::filesystem::path& folder, const std::string& id,
                   std::chrono::system_clock::time_point when, const std::string& bytes = "ogg") {
   auto p = folder / "meetings" / id / "upload.ogg";
-  scratch::write(p, bytes);
+  spit(p, bytes);
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
   timespec times[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
   ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using core::dictionary::literal;
-using core::dictionary::replace_matches;
-using core::dictionary::replace_words;
+using words::literal;
+using words::replace_matches;
+using words::replace_words;
 
 TEST(Words, ReplaceWholeWords) {
   struct Case {
@@ -37,14 +37,28 @@ TEST(Words, ReplaceWholeWords) {
 }
 
 TEST(Words, OverlappingHitAfterRejectedOne) {
-  // "xaba" rejects the hit at 1 ("aba" has x before it); the overlapping one
-  // inside is still tried and also rejected, then "aba" at the end is taken.
-  auto [out, n] = replace_words("xaba aba", "aba", "Q", false);
-  EXPECT_EQ(out, "xaba Q");
-  EXPECT_EQ(n, 1u);
-  auto [out2, n2] = replace_words("abab ab", "ab", "Q", false);
-  EXPECT_EQ(out2, "abab Q");
-  EXPECT_EQ(n2, 1u);
+  struct Case {
+    const char* text;
+    const char* find;
+    const char* want;
+  };
+  const Case cases[] = {
+      // "xaba" rejects the hit at 1 ("aba" has x before it); the overlapping
+      // one inside is still tried and also rejected, then "aba" at the end is
+      // taken.
+      {"xaba aba", "aba", "xaba Q"},
+      {"abab ab", "ab", "abab Q"},
+      // Here the overlapping hit is taken: "a a" at 1 has b before it, the
+      // one at 3 starts inside it. Searching on past a rejected hit misses it.
+      {"ba a a", "a a", "ba Q"},
+      // The same when the rejected hit has a word character after it.
+      {"ab ab ab a", "ab ab a", "ab Q"},
+  };
+  for (const auto& c : cases) {
+    auto [out, n] = replace_words(c.text, c.find, "Q", false);
+    EXPECT_EQ(out, c.want) << c.text;
+    EXPECT_EQ(n, 1u) << c.text;
+  }
 }
 
 TEST(Words, CountByReplacingWithItself) {
@@ -68,10 +82,4 @@ TEST(Words, OnePatternManyTexts) {
   EXPECT_EQ(replace_matches("Jon", pattern, "John").first, "John");
   EXPECT_EQ(replace_matches("a Jon b", pattern, "John").first, "a John b");
   EXPECT_EQ(replace_matches("Jonny", pattern, "John").second, 0u);
-}
-
-TEST(Words, LowerAndTrim) {
-  EXPECT_EQ(core::dictionary::lower("ÉLODIE İ ΣΑΣ"), "élodie i̇ σας");
-  EXPECT_EQ(core::dictionary::trim("\u00a0\t a b \u2003\n"), "a b");
-  EXPECT_EQ(core::dictionary::trim("   "), "");
 }

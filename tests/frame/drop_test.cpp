@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/drop_handlers.h"
+#include "app/drags.h"
 #include "app/startup.h"
 #include "core/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

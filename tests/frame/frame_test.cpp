@@ -81,7 +81,11 @@ TEST_F(Frame, WindowSettings) {
   EXPECT_EQ(w->window()->color(), QColor("#e7dfd0"));
 }
 
+// The window chooses its columns and its note-column screen itself, from the
+// sidebar key, the folder page, the models and the View menu's list toggle.
 TEST_F(Frame, ScreenForEachState) {
+  put(g().app, &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
+  const double content_h = item("content")->height();
   struct Case {
     const char* key;
     bool folder_page;
@@ -89,24 +93,52 @@ TEST_F(Frame, ScreenForEachState) {
     bool list_shown;
     const char* screen;
     bool list;
+    bool columns;
   } cases[] = {
-      {"all", false, false, true, "note", true},          {"memos", false, true, true, "models", true},
-      {"queue", true, true, true, "folder", true},         {"actions", true, true, true, "actions", false},
-      {"dictionary", false, false, true, "dictionary", false}, {"", false, false, true, "note", true},
-      {"Actions", false, false, true, "note", true},      {"folder=Work", false, false, false, "note", false},
-      {"review", true, false, false, "folder", false},
+      {"all", false, false, true, "note", true, true},
+      {"all", false, false, false, "note", false, true},
+      {"all", false, true, true, "models", true, true},
+      {"all", false, true, false, "models", false, true},
+      {"all", true, false, true, "folder", true, true},
+      {"all", true, true, true, "folder", true, true},
+      {"all", true, true, false, "folder", false, true},
+      {"memos", false, true, true, "models", true, true},
+      {"queue", true, true, true, "folder", true, true},
+      {"review", true, false, false, "folder", false, true},
+      {"folder=Work", false, false, false, "note", false, true},
+      {"", false, false, true, "note", true, true},
+      {"Actions", false, false, true, "note", true, true},
+      {"no such entry", false, true, true, "models", true, true},
+      {"actions", false, false, true, "actions", false, false},
+      {"actions", true, true, true, "actions", false, false},
+      {"actions", true, true, false, "actions", false, false},
+      {"dictionary", false, false, true, "dictionary", false, false},
+      {"dictionary", true, true, false, "dictionary", false, false},
   };
   for (const Case& c : cases) {
     put(g().app, &App::sidebar_key, QString(c.key), &App::sidebar_key_changed);
     put(g().app, &App::folder_page_open, c.folder_page, &App::folder_page_open_changed);
     put(g().models, &ModelsData::needed, c.models_needed, &ModelsData::needed_changed);
     put(g().menu, &AppMenu::list_shown, c.list_shown, &AppMenu::list_shown_changed);
-    EXPECT_EQ(prop("screen_host", "screen").toString(), c.screen) << c.key;
-    EXPECT_EQ(prop("list_host", "active").toBool(), c.list) << c.key;
+    std::string what = std::string(c.key) + (c.folder_page ? " folder" : "") + (c.models_needed ? " models" : "") +
+                       (c.list_shown ? " list" : "");
+    EXPECT_EQ(prop("screen_host", "screen").toString(), c.screen) << what;
+    EXPECT_EQ(prop("list_host", "active").toBool(), c.list) << what;
+    // The window's own bindings.
+    EXPECT_EQ(w->window()->property("columns_shown").toBool(), c.columns) << what;
+    EXPECT_EQ(w->window()->property("list_visible").toBool(), c.list) << what;
+    double note_x = c.list ? 550 : 210;
+    EXPECT_EQ(w->window()->property("note_x").toDouble(), note_x) << what;
+    EXPECT_EQ(w->window()->property("note_width").toDouble(), 1100 - note_x - 10) << what;
+    EXPECT_EQ(w->window()->property("note_height").toDouble(), content_h - 20) << what;
     // The card starts where the list ends, or at the sidebar without a list;
-    // its left corners are square only beside the list.
-    EXPECT_EQ(prop("card", "x").toDouble(), c.list ? 550.0 : 0.0) << c.key;
-    EXPECT_EQ(prop("card_square_left", "visible").toBool(), c.list) << c.key;
+    // its left corners are square only beside the list. Its screen fills it.
+    EXPECT_EQ(prop("card", "x").toDouble(), note_x) << what;
+    EXPECT_EQ(prop("card", "width").toDouble(), 1100 - note_x - 10) << what;
+    EXPECT_EQ(prop("card", "height").toDouble(), content_h - 20) << what;
+    EXPECT_EQ(prop("screen_host", "width").toDouble(), 1100 - note_x - 10) << what;
+    EXPECT_EQ(prop("screen_host", "height").toDouble(), content_h - 20) << what;
+    EXPECT_EQ(prop("card_square_left", "visible").toBool(), c.list) << what;
   }
 }
 

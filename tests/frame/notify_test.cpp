@@ -21,8 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/frame/notify_service.h"
-#include "claude/process.h"
-#include "tests/core/temp_dir.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/dictionary.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using dictionary::Dictionary;
 using dictionary::Entry;

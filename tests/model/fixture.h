@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/model/recording.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 class Library {
  public:

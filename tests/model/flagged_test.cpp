@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/flagged.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/model/fixture.h"
 
 using namespace dictionary;

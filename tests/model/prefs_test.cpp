@@ -8,7 +8,7 @@
 
 #include "core/plist.h"
 #include "platform/defaults.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/folder_rules.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/model/fixture.h"
 
 using namespace folder_rules;
@@ -483,4 +483,31 @@ TEST(RulesFiling, LoadedRecordingsAreFiledInPlace) {
   EXPECT_FALSE(file_finished(lib.path(), more, {"Weekly"}).has_value());
   EXPECT_FALSE(lib.has("later", "state.json"));
   EXPECT_FALSE(more[0].state.filed_by);
+}
+
+TEST(RulesFiling, AFailedFilingIsReturnedAndTheOthersAreStillFiled) {
+  Library lib;
+  for (const char* id : {"a-fine", "b-stuck", "c-fine"}) {
+    lib.meta(id, fmt::format(R"({{"id": "{}", "status": "done", "kind": "memo"}})", id));
+    lib.put(id, "analysis.json", R"({"folder": "Ideas"})");
+  }
+  std::vector<Recording> recordings = {lib.load("a-fine"), lib.load("b-stuck"), lib.load("c-fine")};
+  // A state.json that does not parse is never overwritten, so b-stuck cannot be filed.
+  lib.put("b-stuck", "state.json", "{\"folder\": ");
+  Folders map;
+  FolderRules ai;
+  ai.mode = Mode::ai;
+  ai.prompt = "ideas";
+  map["Ideas"] = ai;
+  ASSERT_TRUE(save(lib.path(), map).has_value());
+
+  auto done = file_finished(lib.path(), recordings, {"Ideas"});
+  ASSERT_FALSE(done.has_value());
+  const std::string text = fmt::format("{:#}", done.error());
+  EXPECT_TRUE(text.starts_with("Could not file 1 of 3 recordings: b-stuck (")) << text;
+  EXPECT_EQ(text.find("a-fine"), std::string::npos) << text;
+  EXPECT_EQ(recordings[0].state.folder, "Ideas");
+  EXPECT_EQ(recordings[2].state.folder, "Ideas");
+  EXPECT_FALSE(recordings[1].state.folder);
+  EXPECT_EQ(lib.read("b-stuck", "state.json"), "{\"folder\": ");
 }

@@ -9,7 +9,7 @@
 #include "app/model/drags.h"
 #include "app/model/login_item.h"
 #include "app/model/notifications.h"
-#include "app/model/tray_menu.h"
+#include "app/model/tray.h"
 #include "core/files.h"
 #include "tests/model/fixture.h"
 

@@ -5,8 +5,6 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,9 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/process.h"
 
 extern char** environ;
 
@@ -85,7 +86,13 @@ class Daemon {
     std::vector<std::filesystem::path> files;
     for (const char* source : {"mic", "speakers.monitor"}) {
       files.push_back(dir / (std::string(source) + ".keep"));
-      keepers.push_back(spawn({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", source, files.back().string()}));
+      auto keeper = process::Child::spawn(
+          command({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", source, files.back().string()}));
+      if (!keeper) {
+        error = "parecord did not start: " + keeper.error().full();
+        return;
+      }
+      keepers.push_back(std::move(*keeper));
     }
     for (const auto& file : files) {
       bool flowing = false;
@@ -102,10 +109,9 @@ class Daemon {
   }
 
   ~Daemon() {
-    for (pid_t k : keepers) {
-      if (k <= 0) continue;
-      kill(k, SIGTERM);
-      wait(k);
+    for (auto& k : keepers) {
+      k.kill(SIGTERM);
+      k.wait();
     }
     if (pid > 0 && is_daemon()) {
       kill(pid, SIGTERM);
@@ -128,70 +134,48 @@ class Daemon {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
   }
 
-  std::vector<std::string> env() const {
-    std::vector<std::string> e;
+  // A command with the daemon's environment.
+  process::Command command(const std::vector<std::string>& args) const {
+    process::Command c(args.at(0), {args.begin() + 1, args.end()});
+    c.unset = {"XDG_RUNTIME_DIR", "HOME"};
     for (char** p = environ; *p; ++p) {
-      std::string s = *p;
-      if (s.starts_with("XDG_RUNTIME_DIR=") || s.starts_with("HOME=") || s.starts_with("PULSE_")) continue;
-      e.push_back(s);
+      std::string_view s = *p;
+      if (s.starts_with("PULSE_")) c.unset.emplace_back(s.substr(0, s.find('=')));
     }
-    e.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    e.push_back("HOME=" + (dir / "home").string());
-    e.push_back("PULSE_SERVER=" + server);
-    return e;
+    c.set = {{"XDG_RUNTIME_DIR", runtime.string()}, {"HOME", (dir / "home").string()}, {"PULSE_SERVER", server}};
+    c.in = process::Stdio::Null;
+    return c;
   }
 
-  // Starts a program with the daemon's environment; returns its pid.
-  pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t* fa = nullptr) const {
-    std::vector<std::string> a = args, e = env();
-    std::vector<char*> argv, envp;
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto& s : e) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t p = 0;
-    if (posix_spawn(&p, argv[0], fa, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return p;
+  // Starts a program with the daemon's environment.
+  process::Child spawn(const std::vector<std::string>& args) const {
+    auto c = process::Child::spawn(command(args));
+    if (!c) throw std::runtime_error("cannot start " + args.at(0) + ": " + c.error().full());
+    return std::move(*c);
   }
 
-  static int wait(pid_t p) {
-    if (p <= 0) return -1;
-    int status = 0;
-    while (waitpid(p, &status, 0) < 0)
-      if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  // Its exit code, or -1 when it ended otherwise.
+  static int wait(process::Child& c) { return c.wait().code; }
 
-  int run(const std::vector<std::string>& args) const { return wait(spawn(args)); }
+  int run(const std::vector<std::string>& args) const {
+    auto out = process::run(command(args), {}, kLimit);
+    return out && !out->timed_out ? out->status.code : -1;
+  }
 
   // Runs a program and returns what it printed (its exit code in `rc`).
   std::string capture(const std::vector<std::string>& args, int* rc = nullptr) const {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    pid_t p = spawn(args, &fa);
-    int err = p > 0 ? 0 : -1;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while (err == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int code = err == 0 ? wait(p) : -1;
-    if (rc) *rc = code;
-    return out;
+    auto c = command(args);
+    c.out = process::Stdio::Pipe;
+    auto out = process::run(c, {}, kLimit);
+    if (rc) *rc = out && !out->timed_out ? out->status.code : -1;
+    return out ? out->out : "";
   }
 
   // Whether a started program has ended; its exit code goes to `rc`.
-  static bool ended(pid_t p, int* rc) {
-    int status = 0;
-    pid_t r = waitpid(p, &status, WNOHANG);
-    if (r == 0) return false;
-    if (rc) *rc = (r == p && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+  static bool ended(process::Child& c, int* rc) {
+    auto st = c.try_wait();
+    if (!st) return false;
+    if (rc) *rc = st->code;
     return true;
   }
   int pactl(std::vector<std::string> args) const {
@@ -203,7 +187,8 @@ class Daemon {
   std::string server;
   std::string error;
   pid_t pid = -1;
-  std::vector<pid_t> keepers;
+  std::vector<process::Child> keepers;
+  static constexpr std::chrono::seconds kLimit{60};
 };
 
 }  // namespace testing_audio

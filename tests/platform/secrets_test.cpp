@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "claude/process.h"
-#include "tests/support/scratch.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 using namespace std::chrono_literals;
 
@@ -36,7 +36,7 @@ TEST(Secrets, SystemStoreWithoutABusIsAnError) {
 
 TEST(Secrets, SystemStoreOnABusWithoutSecretServiceAnswersAtOnce) {
   TempDir dir;
-  scratch::write(dir / "bus.conf",
+  spit(dir / "bus.conf",
                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                  "<busconfig><type>session</type><listen>unix:path=" + (dir / "bus").string() +

@@ -20,7 +20,7 @@
 #include "app/queue.h"
 #include "core/files.h"
 #include "core/json.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // Times in these tests are read in one zone, whatever the machine's.
 inline const bool kZoneFixed = [] {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/prefs.h"
-#include "claude/process.h"
+#include "core/process.h"
 #include "tests/queue/fixture.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "app/processing.h"
+#include "app/model/processing.h"
 #include "app/queue_heartbeat.h"
 #include "tests/queue/fixture.h"
 

@@ -19,20 +19,20 @@ void touch(const std::filesystem::path& p, std::chrono::seconds offset) {
 TEST(Wav, ReadsSixteenBitFilesAndRefusesOthers) {
   TempDir t;
   auto p = t.path() / "audio.wav";
-  support::spit(p, support::wav16(std::vector<int16_t>(180 * 16000), 1, 16000));
+  spit(p, support::wav16(std::vector<int16_t>(180 * 16000), 1, 16000));
   auto w = Wav::open(p);
   ASSERT_TRUE(w);
   EXPECT_DOUBLE_EQ(w->duration(), 180);
   // Data declared longer than the file: up to the end of the file.
-  support::spit(p, support::wav16(std::vector<int16_t>(400), 2, 8000, 16, 100000));
+  spit(p, support::wav16(std::vector<int16_t>(400), 2, 8000, 16, 100000));
   w = Wav::open(p);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->frames(), 200u);
   for (uint16_t bits : {24, 32}) {
-    support::spit(p, support::wav16(std::vector<int16_t>(400), 1, 8000, bits));
+    spit(p, support::wav16(std::vector<int16_t>(400), 1, 8000, bits));
     EXPECT_FALSE(Wav::open(p)) << bits;
   }
-  support::spit(p, "RIFF....WAVE");
+  spit(p, "RIFF....WAVE");
   EXPECT_FALSE(Wav::open(p));
   EXPECT_FALSE(Wav::open(t.path() / "none.wav"));
 }
@@ -41,8 +41,8 @@ TEST(Levels, UseACurrentLevelsFileElseComputeFromTheAudio) {
   TempDir t;
   std::vector<int16_t> s(48000);
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(i * 32000 / s.size());
-  support::spit(t.path() / "audio.wav", support::wav16(s, 1, 48000));
-  support::spit(t.path() / "levels.json", "[0.2, 0.9]");
+  spit(t.path() / "audio.wav", support::wav16(s, 1, 48000));
+  spit(t.path() / "levels.json", "[0.2, 0.9]");
   touch(t.path() / "audio.wav", std::chrono::seconds(-10));
   touch(t.path() / "levels.json", std::chrono::seconds(-10));
   EXPECT_EQ(levels::load(t.path()).value(), (std::vector<float>{0.2f, 0.9f}));
@@ -52,7 +52,7 @@ TEST(Levels, UseACurrentLevelsFileElseComputeFromTheAudio) {
   EXPECT_FLOAT_EQ(computed.front(), 0.12f);
   EXPECT_FLOAT_EQ(computed.back(), 1.0f);
   // Bare NaN outside strings is read as null.
-  support::spit(t.path() / "levels.json", "[0.5, NaN]");
+  spit(t.path() / "levels.json", "[0.5, NaN]");
   auto v = levels::load(t.path()).value();
   ASSERT_EQ(v.size(), 2u);
   EXPECT_FLOAT_EQ(v[0], 0.5f);
@@ -60,7 +60,7 @@ TEST(Levels, UseACurrentLevelsFileElseComputeFromTheAudio) {
 
 TEST(Levels, SilenceGivesHalfAndNoAudioGivesNone) {
   TempDir t;
-  support::spit(t.path() / "audio.wav", support::wav16(std::vector<int16_t>(8000), 1, 8000));
+  spit(t.path() / "audio.wav", support::wav16(std::vector<int16_t>(8000), 1, 8000));
   auto v = levels::load(t.path()).value();
   ASSERT_EQ(v.size(), 1000u);
   for (float x : v) ASSERT_EQ(x, 0.5f);

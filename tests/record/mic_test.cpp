@@ -47,7 +47,7 @@ TEST_F(MicTest, SixteenBitStereoArrivesAsFloatPairs) {
   auto w = *SideWriter::create(dir.path() / "m.wav", side::now());
   auto m = Mic::open("usb", w);
   ASSERT_TRUE(m) << m.error().full();
-  EXPECT_EQ((*m)->id, "usb");
+  EXPECT_EQ((*m)->id(), "usb");
   std::vector<int16_t> block = {-32768, 16384, -32768, 16384};
   fake->push("usb", block.data(), block.size() * 2);
   // Level from the delivered floats: -1.0 and 0.5.
@@ -56,9 +56,9 @@ TEST_F(MicTest, SixteenBitStereoArrivesAsFloatPairs) {
   auto history = fake->history();
   EXPECT_EQ(history.back().config.channels, 2);
   EXPECT_EQ(history.back().config.rate, 44100u);
-  EXPECT_FALSE((*m)->failed->load());
+  EXPECT_FALSE((*m)->failed());
   fake->fail("usb");
-  EXPECT_TRUE((*m)->failed->load());
+  EXPECT_TRUE((*m)->failed());
   m->reset();
   EXPECT_EQ(fake->open_count("usb"), 0);
 }
@@ -67,5 +67,5 @@ TEST_F(MicTest, SavedDeviceThatIsGoneOpensTheDefault) {
   auto w = *SideWriter::create(dir.path() / "m.wav", side::now());
   auto m = Mic::open("gone", w);
   ASSERT_TRUE(m);
-  EXPECT_EQ((*m)->id, "builtin");
+  EXPECT_EQ((*m)->id(), "builtin");
 }

@@ -1,6 +1,10 @@
 #include "record/mix.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "record/side.h"
 #include "tests/record/support.h"
@@ -15,7 +19,7 @@ std::vector<int16_t> pcm_of(const std::filesystem::path& p) {
   return out;
 }
 
-void side_file(const std::filesystem::path& p, size_t n, float v) { support::spit(p, support::side_bytes(std::vector<float>(n, v))); }
+void side_file(const std::filesystem::path& p, size_t n, float v) { spit(p, support::side_bytes(std::vector<float>(n, v))); }
 
 }  // namespace
 
@@ -63,7 +67,7 @@ TEST(Mix, MissingSideIsLeftOutQuietlyAnUnreadableOneWithAWarning) {
   auto m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->warnings.empty());
-  support::spit(t.path() / "mac", "garbage");
+  spit(t.path() / "mac", "garbage");
   m = mix::mix({t.path() / "mic", t.path() / "mac"}, t.path() / "out.wav");
   ASSERT_TRUE(m);
   ASSERT_EQ(m->warnings.size(), 1u);
@@ -104,7 +108,7 @@ TEST(Finish, EncodesToAacAndCleansUp) {
   auto base = t.path() / "20250314 093005 call";
   std::vector<float> tone(48000);
   for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(2 * M_PI * 440 * i / 48000.0);
-  support::spit(mix::with(base, "mic.wav"), support::side_bytes(tone));
+  spit(mix::with(base, "mic.wav"), support::side_bytes(tone));
   auto r = mix::finish(base);
   ASSERT_TRUE(r) << r.error().full();
   EXPECT_EQ(r->path, mix::with(base, "m4a"));
@@ -131,16 +135,45 @@ TEST(Finish, EncoderFailureIsReportedAndLeavesOnlyTheSides) {
   EXPECT_EQ(left, std::vector<std::string>{"b call.mic.wav"});
 }
 
+TEST(Finish, EncoderStartsCleanInAGroupOfItsOwn) {
+  // The recorder's threads block signals; the encoder must not inherit that
+  // mask, nor stay in our process group.
+  TempDir t;
+  auto base = t.path() / "c call";
+  side_file(mix::with(base, "mic.wav"), 4800, 0.1f);
+  auto seen = t.path() / "seen";
+  auto encoder = t.path() / "encoder";
+  spit(encoder, "#!/bin/sh\n"
+                         "grep SigBlk /proc/self/status > '" + seen.string() + "'\n"
+                         "ps -o pgid= -p $$ | tr -d ' ' >> '" + seen.string() + "'\n"
+                         "echo $$ >> '" + seen.string() + "'\n"
+                         "for last; do :; done; printf 'ftyp' > \"${last#file:}\"\n");
+  std::filesystem::permissions(encoder, std::filesystem::perms::owner_all);
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);
+  auto r = mix::finish(base, encoder.string());
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  ASSERT_TRUE(r) << r.error().full();
+  std::istringstream lines(slurp(seen));
+  std::string mask, group, pid;
+  std::getline(lines, mask);
+  std::getline(lines, group);
+  std::getline(lines, pid);
+  EXPECT_EQ(mask, "SigBlk:\t0000000000000000");
+  EXPECT_EQ(group, pid);
+}
+
 TEST(Recover, FinishesOnlyUnfinishedCallsOnceEach) {
   TempDir t;
   auto done = t.path() / "20250314 093005 call";
   side_file(mix::with(done, "mic.wav"), 4800, 0.1f);
   side_file(mix::with(done, "mac.wav"), 4800, 0.1f);
-  support::spit(mix::with(done, "m4a"), "already");
+  spit(mix::with(done, "m4a"), "already");
   auto open = t.path() / "20250315 101500 call";
   side_file(mix::with(open, "mic.wav"), 48000, 0.1f);
   // Not a side file name.
-  support::spit(t.path() / "20250316 101500 call.mixing.wav", support::side_bytes({0.1f}));
+  spit(t.path() / "20250316 101500 call.mixing.wav", support::side_bytes({0.1f}));
   auto r = mix::recover(t.path());
   ASSERT_EQ(r.done.size(), 1u);
   EXPECT_EQ(r.done[0].first, mix::with(open, "m4a"));
@@ -153,10 +186,10 @@ TEST(Recover, FinishesOnlyUnfinishedCallsOnceEach) {
 TEST(Recover, OneBadCallNeitherStopsTheOthersNorGoesUnsaid) {
   TempDir t;
   auto bad = t.path() / "20250301 080000 call";
-  support::spit(mix::with(bad, "mic.wav"), "not a side at all");
+  spit(mix::with(bad, "mic.wav"), "not a side at all");
   auto half = t.path() / "20250302 080000 call";
   side_file(mix::with(half, "mic.wav"), 4800, 0.1f);
-  support::spit(mix::with(half, "mac.wav"), "broken");
+  spit(mix::with(half, "mac.wav"), "broken");
   auto good = t.path() / "20250303 080000 call";
   side_file(mix::with(good, "mac.wav"), 4800, 0.1f);
   testing::internal::CaptureStderr();

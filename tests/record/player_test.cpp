@@ -50,7 +50,7 @@ class PlayerTest : public ::testing::Test {
   void SetUp() override {
     fake = std::make_shared<audio::Fake>();
     audio::use(fake);
-    support::spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(16000 * 60, 1000), 1, 16000));
+    spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(16000 * 60, 1000), 1, 16000));
     shown.id = "r1";
     shown.folder = dir.path();
     shown.turns = std::vector<library::Turn>{{0, "A", 0, 5, ""}, {1, "B", 5, 20, ""}, {2, "A", 20, 60, ""}};
@@ -83,7 +83,7 @@ TEST_F(PlayerTest, LoadKeepsTheAudioUntilTheFileChanges) {
 }
 
 TEST_F(PlayerTest, BadAudioIsAnErrorAndTheLengthComesFromMeta) {
-  support::spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(100), 1, 8000, 24));
+  spit(dir.path() / "audio.wav", support::wav16(std::vector<int16_t>(100), 1, 8000, 24));
   shown.duration = 42;
   Player p(&Sound::open);
   p.load(shown);

@@ -12,6 +12,10 @@
 #include "tests/platform/audio_daemon.h"
 #include "tests/record/support.h"
 
+using record::Event;
+using record::Recorded;
+using record::Recorder;
+using record::RecorderState;
 using testing_audio::Daemon;
 
 namespace {
@@ -62,9 +66,9 @@ class CallTest : public ::testing::Test {
 
   // Plays the files (each with its output) while ticking, until all end.
   void play(Recorder& r, const std::vector<std::pair<std::string, std::filesystem::path>>& files) {
-    std::vector<pid_t> pids;
-    for (auto& [sink, file] : files) pids.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, file.string()}));
-    for (pid_t p : pids) {
+    std::vector<process::Child> players;
+    for (auto& [sink, file] : files) players.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, file.string()}));
+    for (auto& p : players) {
       int rc = -1;
       auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (!Daemon::ended(p, &rc) && std::chrono::steady_clock::now() < end) tick_for(r, 0.066);
@@ -74,14 +78,14 @@ class CallTest : public ::testing::Test {
 
   void begin(Recorder& r) {
     r.start(std::nullopt);
-    tick_until(r, [&] { return r.state != 1; }, 15);
-    ASSERT_EQ(r.state, 2);
+    tick_until(r, [&] { return r.state() != RecorderState::Starting; }, 15);
+    ASSERT_EQ(r.state(), RecorderState::Recording);
   }
 
   Recorded finish(Recorder& r) {
     r.stop();
     std::vector<Event> events;
-    tick_until(r, [&] { return r.state == 0; }, 60, &events);
+    tick_until(r, [&] { return r.state() == RecorderState::Idle; }, 60, &events);
     for (auto& e : events)
       if (auto* rec = std::get_if<Recorded>(&e.what)) return *rec;
     ADD_FAILURE() << "no recording came out";
@@ -98,7 +102,7 @@ class CallTest : public ::testing::Test {
 TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
   Recorder r(dir.path() / "calls");
   ASSERT_NO_FATAL_FAILURE(begin(r));
-  auto base = r.session->base;
+  auto base = r.session()->base();
   auto outputs = daemon.capture({"/usr/bin/pactl", "list", "source-outputs"});
   EXPECT_NE(outputs.find("kavro call"), std::string::npos) << outputs;
   std::vector<Event> events;
@@ -136,18 +140,18 @@ TEST_F(CallTest, RecordsTheMicrophoneAndTheSpeakersIntoOneAacFile) {
 TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   Recorder r(dir.path() / "calls");
   ASSERT_NO_FATAL_FAILURE(begin(r));
-  auto base = r.session->base;
+  auto base = r.session()->base();
   tick_for(r, 1);
   ASSERT_EQ(daemon.pactl({"load-module", "module-null-sink", "sink_name=headset"}), 0);
   auto keeper = daemon.spawn({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", "headset.monitor",
                               (dir.path() / "headset.keep").string()});
   ASSERT_EQ(daemon.pactl({"set-default-sink", "headset"}), 0);
-  tick_until(r, [&] { return r.session && r.session->system && r.session->system->output == "headset"; }, 10);
+  tick_until(r, [&] { return r.session() && r.session()->output() == "headset"; }, 10);
   double before = side::read(mix::with(base, "mac.wav")).value().size();
   play(r, {{"headset", speech}});
   tick_for(r, 0.5);
   auto rec = finish(r);
-  kill(keeper, SIGTERM);
+  keeper.kill(SIGTERM);
   Daemon::wait(keeper);
   auto mac = side::read(mix::with(base, "mac.wav")).value();
   std::vector<float> after(mac.begin() + static_cast<long>(std::min<double>(before, mac.size())), mac.end());
@@ -164,12 +168,12 @@ TEST(StuckServer, StartGivesUpWithinSeconds) {
   auto t0 = std::chrono::steady_clock::now();
   r.start(std::nullopt);
   std::vector<Event> events;
-  while (r.state == 1 && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
+  while (r.state() == RecorderState::Starting && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30)) {
     for (auto& e : r.tick()) events.push_back(std::move(e));
     std::this_thread::sleep_for(std::chrono::milliseconds(66));
   }
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
-  ASSERT_EQ(r.state, 0);
+  ASSERT_EQ(r.state(), RecorderState::Idle);
   ASSERT_EQ(events.size(), 1u);
   auto* m = std::get_if<Event::Message>(&events[0].what);
   ASSERT_TRUE(m);

@@ -4,14 +4,35 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "platform/audio/fake.h"
 #include "record/mix.h"
 #include "tests/record/support.h"
 
+namespace record {
+
+// Names in failure messages.
+void PrintTo(RecorderState s, std::ostream* os) {
+  static const char* names[] = {"Idle", "Starting", "Recording", "Saving"};
+  *os << names[static_cast<int>(s)];
+}
+void PrintTo(RecorderWarning w, std::ostream* os) {
+  static const char* names[] = {"MicNotRecorded", "MacNotRecorded", "MicSilent", "NoMacSound"};
+  *os << names[static_cast<int>(w)];
+}
+
+}  // namespace record
 
 namespace {
+
+using record::Event;
+using record::Recorded;
+using record::Recorder;
+using record::RecorderState;
+using record::RecorderWarning;
+using Warnings = std::vector<RecorderWarning>;
 
 std::atomic<double> g_now{100.0};
 double test_clock() { return g_now.load(); }
@@ -66,8 +87,8 @@ class RecorderTest : public ::testing::Test {
       if (i % 7 == 6) {
         for (auto& e : r.tick()) all.push_back(std::move(e));
         // Let a reopen thread finish before the clock runs on.
-        if (r.session && r.session->reopening) {
-          r.session->reopening->wait();
+        if (r.session() && r.session()->reopening()) {
+          r.session()->wait_for_reopen();
           for (auto& e : r.tick()) all.push_back(std::move(e));
         }
       }
@@ -77,19 +98,33 @@ class RecorderTest : public ::testing::Test {
 
   void start(Recorder& r) {
     r.start(std::nullopt);
-    EXPECT_EQ(r.state, 1);
-    tick_until(r, [&] { return r.state != 1; });
-    ASSERT_EQ(r.state, 2);
+    EXPECT_EQ(r.state(), RecorderState::Starting);
+    tick_until(r, [&] { return r.state() != RecorderState::Starting; });
+    ASSERT_EQ(r.state(), RecorderState::Recording);
   }
 
   std::vector<Event> stop(Recorder& r) {
     r.stop();
-    EXPECT_EQ(r.state, 3);
-    return tick_until(r, [&] { return r.state == 0; }, 30000);
+    EXPECT_EQ(r.state(), RecorderState::Saving);
+    return tick_until(r, [&] { return r.state() == RecorderState::Idle; }, 30000);
   }
 
-  static std::vector<uint8_t> warnings(const std::vector<Event>& events) {
-    std::vector<uint8_t> out;
+  // Sets the recording clock to `t` and ticks once.
+  std::vector<Event> tick_at(Recorder& r, double t) {
+    g_now = t;
+    auto events = r.tick();
+    if (r.session() && r.session()->reopening()) {
+      r.session()->wait_for_reopen();
+      for (auto& e : r.tick()) events.push_back(std::move(e));
+    }
+    return events;
+  }
+
+  // The sample value whose blocks a side writer measures at `level`.
+  static float at_level(double level) { return static_cast<float>(std::pow(10.0, (level * 50 - 50) / 20)); }
+
+  static Warnings warnings(const std::vector<Event>& events) {
+    Warnings out;
     for (const auto& e : events)
       if (auto* w = std::get_if<Event::Warning>(&e.what)) out.push_back(w->kind);
     return out;
@@ -106,15 +141,15 @@ TEST_F(RecorderTest, RecordsBothSidesOnOneClockAndMixesThemOnStop) {
   start(r);
   EXPECT_TRUE(audio::playback_held());
   r.start(std::nullopt);  // ignored while recording
-  EXPECT_EQ(r.state, 2);
-  auto base = r.session->base;
+  EXPECT_EQ(r.state(), RecorderState::Recording);
+  auto base = r.session()->base();
   EXPECT_TRUE(base.filename().string().ends_with(" call"));
   EXPECT_EQ(support::mode_of(dir.path() / "calls"), 0700u);
   EXPECT_EQ(support::mode_of(mix::with(base, "mic.wav")), 0600u);
   auto events = run(r, 10, 0.2f, 0.1f);
   EXPECT_TRUE(warnings(events).empty());
-  EXPECT_GT(r.mic_level, 0.5);
-  EXPECT_GT(r.mac_level, 0.3);
+  EXPECT_GT(r.mic_level(), 0.5);
+  EXPECT_GT(r.mac_level(), 0.3);
   events = stop(r);
   ASSERT_EQ(events.size(), 1u);
   auto* rec = std::get_if<Recorded>(&events[0].what);
@@ -137,8 +172,8 @@ TEST_F(RecorderTest, StopWhileStartingDoesNothing) {
   Recorder r(dir.path() / "calls");
   r.start(std::nullopt);
   r.stop();
-  EXPECT_EQ(r.state, 1);
-  tick_until(r, [&] { return r.state == 2; });
+  EXPECT_EQ(r.state(), RecorderState::Starting);
+  tick_until(r, [&] { return r.state() == RecorderState::Recording; });
   stop(r);
 }
 
@@ -171,7 +206,7 @@ TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
     c.setup(*fake);
     Recorder r(dir.path() / "calls");
     r.start(std::nullopt);
-    auto events = tick_until(r, [&] { return r.state == 0; });
+    auto events = tick_until(r, [&] { return r.state() == RecorderState::Idle; });
     ASSERT_EQ(events.size(), 1u);
     auto* m = std::get_if<Event::Message>(&events[0].what);
     ASSERT_TRUE(m);
@@ -194,16 +229,16 @@ TEST_F(RecorderTest, AskingForPermissionThatIsGrantedRecords) {
 TEST_F(RecorderTest, SilentComputerOnAnUnchangedOutputStaysOnTheClock) {
   Recorder r(dir.path() / "calls");
   start(r);
-  auto base = r.session->base;
+  auto base = r.session()->base();
   // The user talks for 65 s while the computer plays nothing.
   auto events = run(r, 65, 0.5f, -1);
-  EXPECT_EQ(warnings(events), std::vector<uint8_t>{3});
-  EXPECT_EQ(r.warning, 3);
+  EXPECT_EQ(warnings(events), Warnings{RecorderWarning::NoMacSound});
+  EXPECT_EQ(r.warning(), RecorderWarning::NoMacSound);
   EXPECT_EQ(fake->history().size(), 2u);  // no reopen
   // Sound from the computer clears it without an event.
   events = run(r, 0.2, 0.5f, 0.5f);
   EXPECT_TRUE(warnings(events).empty());
-  EXPECT_EQ(r.warning, kNoWarning);
+  EXPECT_EQ(r.warning(), std::nullopt);
   events = stop(r);
   auto* rec = std::get_if<Recorded>(&events.at(0).what);
   ASSERT_TRUE(rec);
@@ -215,7 +250,7 @@ TEST_F(RecorderTest, SilentComputerOnAnUnchangedOutputStaysOnTheClock) {
 TEST_F(RecorderTest, LostMicrophoneIsReopenedOnTheDefaultAndWarnedAbout) {
   Recorder r(dir.path() / "calls");
   start(r);
-  auto base = r.session->base;
+  auto base = r.session()->base();
   run(r, 5, 0.2f, 0.1f);
   // Unplugged: the stream errors and the default moves to the headset.
   {
@@ -226,12 +261,12 @@ TEST_F(RecorderTest, LostMicrophoneIsReopenedOnTheDefaultAndWarnedAbout) {
   fake->fail("builtin");
   auto events = run(r, 1.5, -1, 0.1f);
   EXPECT_EQ(fake->open_count("usb"), 1);
-  // The headset delivers nothing for a while: warning 0 after 6 s.
+  // The headset delivers nothing for a while: MicNotRecorded after 6 s.
   events = run(r, 6, -1, 0.1f);
-  EXPECT_EQ(warnings(events), std::vector<uint8_t>{0});
+  EXPECT_EQ(warnings(events), Warnings{RecorderWarning::MicNotRecorded});
   events = run(r, 2, 0.3f, 0.1f, "usb");
   EXPECT_TRUE(warnings(events).empty());
-  EXPECT_EQ(r.warning, kNoWarning);
+  EXPECT_EQ(r.warning(), std::nullopt);
   events = stop(r);
   auto* rec = std::get_if<Recorded>(&events.at(0).what);
   ASSERT_TRUE(rec);
@@ -249,7 +284,7 @@ TEST_F(RecorderTest, NewDefaultInputMovesAnUnchosenMicrophone) {
   run(r, 1.2, 0.2f, 0.1f);
   EXPECT_EQ(fake->open_count("usb"), 1);
   EXPECT_EQ(fake->open_count("builtin"), 0);
-  EXPECT_EQ(*r.session->mic->id, "usb");
+  EXPECT_EQ(r.session()->mic_id(), "usb");
   stop(r);
 }
 
@@ -261,7 +296,7 @@ TEST_F(RecorderTest, NewDefaultOutputMovesTheComputerCapture) {
   run(r, 1.2, 0.2f, 0.1f);
   EXPECT_EQ(fake->open_count("monitor:headset"), 1);
   EXPECT_EQ(fake->open_count("monitor:speakers"), 0);
-  EXPECT_EQ(r.session->system->output, "headset");
+  EXPECT_EQ(r.session()->output(), "headset");
   stop(r);
 }
 
@@ -274,11 +309,11 @@ TEST_F(RecorderTest, StopDuringAReopenWaitsForItAndClosesEverything) {
     fake->default_in = "usb";
     fake->open_delay_ms = 300;
   }
-  for (int i = 0; i < 20 && !r.session->reopening; ++i) {
+  for (int i = 0; i < 20 && !r.session()->reopening(); ++i) {
     g_now = g_now + 0.066;
     r.tick();
   }
-  ASSERT_TRUE(r.session->reopening);
+  ASSERT_TRUE(r.session()->reopening());
   auto events = stop(r);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<Recorded>(events[0].what));
@@ -290,7 +325,7 @@ TEST_F(RecorderTest, StopDuringAReopenWaitsForItAndClosesEverything) {
 TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
   Recorder r(dir.path() / "calls", "/bin/false");
   start(r);
-  auto base = r.session->base;
+  auto base = r.session()->base();
   run(r, 1, 0.2f, 0.1f);
   auto events = stop(r);
   ASSERT_EQ(events.size(), 1u);
@@ -305,12 +340,114 @@ TEST_F(RecorderTest, FailedEncodingKeepsTheSidesForRecovery) {
 }
 
 TEST_F(RecorderTest, CallsInTheSameSecondGetTheirOwnFiles) {
-  auto a = open(dir.path() / "calls", std::nullopt);
-  auto b = open(dir.path() / "calls", std::nullopt);
+  auto a = record::open(dir.path() / "calls", std::nullopt);
+  auto b = record::open(dir.path() / "calls", std::nullopt);
   ASSERT_TRUE(a && b);
-  EXPECT_NE((*a)->base, (*b)->base);
-  auto name_a = (*a)->base.filename().string(), name_b = (*b)->base.filename().string();
+  EXPECT_NE((*a)->base(), (*b)->base());
+  auto name_a = (*a)->base().filename().string(), name_b = (*b)->base().filename().string();
   if (name_b.substr(0, 15) == name_a.substr(0, 15)) {
     EXPECT_EQ(name_b, name_a + " 2");
+  }
+}
+
+// Each timed warning: the call is driven to the moment its clock starts
+// (`begin` returns it), then fed as `mic` and `mac` say (-1: nothing) until
+// just before the threshold; a tick 10 ms before it warns of nothing, a tick
+// 10 ms after it gives the warning.
+TEST_F(RecorderTest, TimedWarningsComeJustAfterTheirThreshold) {
+  struct Case {
+    const char* name;
+    std::function<double(Recorder&)> begin;
+    float mic, mac;
+    double after;
+    RecorderWarning warning;
+  } cases[] = {
+      {"microphone delivers nothing",
+       [this](Recorder& r) {
+         run(r, 1, 0.2f, 0.1f);
+         return g_now.load();
+       },
+       -1, 0.1f, record::kWarnAfter, RecorderWarning::MicNotRecorded},
+      {"computer delivers nothing and no output is found",
+       [this](Recorder& r) {
+         run(r, 1, 0.2f, 0.1f);
+         std::lock_guard l(fake->lock);
+         fake->default_out.reset();
+         return g_now.load();
+       },
+       0.2f, -1, record::kWarnAfter, RecorderWarning::MacNotRecorded},
+      {"microphone delivers only silence",
+       [this](Recorder& r) {
+         run(r, 1, 0.2f, 0.1f);
+         return g_now.load();
+       },
+       0.0f, 0.1f, record::kWarnAfter, RecorderWarning::MicSilent},
+      {"user talks, computer plays nothing from the start", [](Recorder&) { return g_now.load(); },
+       0.5f, -1, record::kUnheardFor, RecorderWarning::NoMacSound},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Recorder r(dir.path() / "calls");
+    start(r);
+    double from = c.begin(r);
+    auto events = run(r, from + c.after - 0.05 - g_now, c.mic, c.mac);
+    EXPECT_EQ(warnings(events), Warnings{});
+    events = tick_at(r, from + c.after - 0.01);
+    EXPECT_EQ(warnings(events), Warnings{});
+    EXPECT_EQ(r.warning(), std::nullopt);
+    events = tick_at(r, from + c.after + 0.01);
+    EXPECT_EQ(warnings(events), Warnings{c.warning});
+    EXPECT_EQ(r.warning(), c.warning);
+    stop(r);
+  }
+}
+
+// NoMacSound needs the computer unheard (at or below kHeardLevel) and the
+// user talking (above kTalkingLevel): levels just either side, for 61 s.
+TEST_F(RecorderTest, NoComputerSoundDependsOnBothLevels) {
+  struct Case {
+    double mic, mac;  // levels; mac < 0: the computer delivers nothing
+    bool warned;
+  } cases[] = {
+      {record::kTalkingLevel + 0.01, -1, true},
+      {record::kTalkingLevel - 0.01, -1, false},
+      {0.8, record::kHeardLevel - 0.01, true},
+      {0.8, record::kHeardLevel + 0.01, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mic " << c.mic << ", computer " << c.mac);
+    SetUp();
+    Recorder r(dir.path() / "calls");
+    start(r);
+    auto events = run(r, record::kUnheardFor + 1, at_level(c.mic), c.mac < 0 ? -1 : at_level(c.mac));
+    EXPECT_NEAR(r.mic_level(), c.mic, 0.001);
+    if (c.mac >= 0) {
+      EXPECT_NEAR(r.mac_level(), c.mac, 0.001);
+    }
+    EXPECT_EQ(warnings(events), c.warned ? Warnings{RecorderWarning::NoMacSound} : Warnings{});
+    stop(r);
+  }
+}
+
+// The user's talking counts only above kTalkingLevel: talking for just
+// under kTalkingFor in a silent minute warns of nothing, just over it warns.
+TEST_F(RecorderTest, NoComputerSoundNeedsEnoughTalking) {
+  const float murmur = at_level(record::kTalkingLevel - 0.1), talk = at_level(0.8);
+  for (double talked : {record::kTalkingFor - 0.01, record::kTalkingFor + 0.01}) {
+    SCOPED_TRACE(testing::Message() << "talked " << talked << " s");
+    SetUp();
+    Recorder r(dir.path() / "calls");
+    start(r);
+    auto events = run(r, 30, murmur, -1);
+    tick_at(r, g_now);
+    double from = g_now;
+    for (auto& e : run(r, talked, talk, -1)) events.push_back(std::move(e));
+    tick_at(r, from + talked);
+    for (auto& e : run(r, record::kUnheardFor, murmur, -1)) events.push_back(std::move(e));
+    bool enough = talked >= record::kTalkingFor;
+    EXPECT_EQ(warnings(events), enough ? Warnings{RecorderWarning::NoMacSound} : Warnings{});
+    EXPECT_EQ(r.warning(), enough ? std::optional(RecorderWarning::NoMacSound) : std::nullopt);
+    stop(r);
   }
 }

@@ -136,7 +136,7 @@ TEST(SideWriter, CloseWritesSizesAndAnUnclosedFileStillReads) {
 TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   TempDir t;
   auto p = t.path() / "x.wav";
-  support::spit(p, std::string(43, 'x'));
+  spit(p, std::string(43, 'x'));
   auto r = side::read(p);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().full(), p.string() + " is not a side of a recording");
@@ -144,27 +144,27 @@ TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   auto good = support::side_bytes({0.5f, 0.25f});
   auto bad = good;
   bad.replace(8, 8, "WAVEfmx ");
-  support::spit(p, bad);
+  spit(p, bad);
   EXPECT_FALSE(side::read(p));
 
   // A data size larger than the file: to the end of the file.
   auto big = support::side_bytes({0.5f, 0.25f, 0.125f});
   uint32_t huge = 4000;
   std::memcpy(big.data() + 40, &huge, 4);
-  support::spit(p, big);
+  spit(p, big);
   EXPECT_EQ(side::read(p).value(), (std::vector<float>{0.5f, 0.25f, 0.125f}));
 
   // Data size 0 with a trailing partial sample: no samples.
   auto empty = support::side_bytes({});
   empty.append("abc");
-  support::spit(p, empty);
+  spit(p, empty);
   EXPECT_TRUE(side::read(p).value().empty());
 
   // A side longer than the header can say (size at the cap): to the end.
   auto capped = support::side_bytes({0.5f, 0.25f});
   uint32_t cap = static_cast<uint32_t>(side::kMaxData);
   std::memcpy(capped.data() + 40, &cap, 4);
-  support::spit(p, capped);
+  spit(p, capped);
   EXPECT_EQ(side::read(p).value().size(), 2u);
 
   EXPECT_FALSE(side::read(t.path() / "none.wav"));

@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/platform/audio_daemon.h"
 
 namespace support {
-
-inline void spit(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 inline uint32_t u32_at(const std::string& s, size_t at) {
   uint32_t v;

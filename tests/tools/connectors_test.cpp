@@ -1,8 +1,8 @@
 // kavro-connectors run as a program, with a stand-in `claude` on PATH.
 #include <gtest/gtest.h>
 
-#include "claude/process.h"
-#include "tests/support/scratch.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +27,7 @@ class ConnectorsTool : public ::testing::Test {
 
 TEST_F(ConnectorsTool, PrintsTheReadOnlyConnectorsAsOneLine) {
   fs::create_directories(dir / "home");
-  scratch::write_script(dir / "bin/claude",
+  write_script(dir / "bin/claude",
                         "echo 'starting'\n"
                         "echo '{\"type\":\"system\",\"subtype\":\"init\",\"tools\":[\"mcp__Drive__getFile\","
                         "\"mcp__Drive__deleteFile\",\"mcp__kavro__search_recordings\"],\"mcp_servers\":"
@@ -40,7 +40,7 @@ TEST_F(ConnectorsTool, PrintsTheReadOnlyConnectorsAsOneLine) {
 }
 
 TEST_F(ConnectorsTool, RunWithoutInitMessagePrintsAnEmptyArray) {
-  scratch::write_script(dir / "bin/claude", "echo '{\"type\":\"result\"}'\nexit 1\n");
+  write_script(dir / "bin/claude", "echo '{\"type\":\"result\"}'\nexit 1\n");
   auto out = run();
   EXPECT_EQ(out.status.code, 0);
   EXPECT_EQ(out.out, "[]\n");

@@ -1,8 +1,8 @@
 // kavro-dict run as a program.
 #include <gtest/gtest.h>
 
-#include "claude/process.h"
-#include "tests/support/scratch.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -82,8 +82,8 @@ TEST_F(DictTool, RefusalsAreJsonLinesOnTheOutput) {
 }
 
 TEST_F(DictTool, UsageErrorStillSettlesTheDictionary) {
-  scratch::write(home / "dictionary.yml", "people:\n  - name: Bo\n");
-  scratch::write(home / "dictionary.yml.bak", "people: []\n");
+  spit(home / "dictionary.yml", "people:\n  - name: Bo\n");
+  spit(home / "dictionary.yml.bak", "people: []\n");
   auto out = run({"SHOW"});
   EXPECT_EQ(out.status.code, 1);
   EXPECT_EQ(out.out, "");
@@ -96,7 +96,7 @@ TEST_F(DictTool, UsageErrorStillSettlesTheDictionary) {
 }
 
 TEST_F(DictTool, WorkingFolderIsTheHomeWithoutKavroHome) {
-  scratch::write(file, "terms:\n  - term: Pocket\n");
+  spit(file, "terms:\n  - term: Pocket\n");
   auto out = run({}, {}, false);
   EXPECT_EQ(out.out, "{\"people\":[],\"terms\":[{\"term\":\"Pocket\"}]}\n");
 }

@@ -1,7 +1,7 @@
 // kavro-import run as a program.
 #include <gtest/gtest.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 #include "core/json.h"
 #include "core/meta.h"
 #include "tests/core/wispr_fixture.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "claude/process.h"
-#include "tests/support/scratch.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -21,27 +21,27 @@ class McpServer : public ::testing::Test {
  protected:
   void SetUp() override {
     // Processed, in French, linked to a calendar event.
-    scratch::write(dir / "home/data/20260131-101500/meta.json",
+    spit(dir / "home/data/20260131-101500/meta.json",
                    R"({"title":"Réunion budget","recorded_at":"2026-01-31T10:15:00+01:00","duration":2520,)"
                    R"("status":"done","kind":"conversation","source":"mic"})");
-    scratch::write(dir / "home/data/20260131-101500/calendar.json",
+    spit(dir / "home/data/20260131-101500/calendar.json",
                    R"({"title":"Point hebdo","attendees":[{"name":"Zoé Martin","email":"zoe@x.fr"},{"name":"","email":"leo@x.fr"}]})");
-    scratch::write(dir / "home/data/20260131-101500/speakers.json",
+    spit(dir / "home/data/20260131-101500/speakers.json",
                    R"({"SPEAKER_00":{"name":"Zoé Martin"},"SPEAKER_01":{"name":null}})");
-    scratch::write(dir / "home/data/20260131-101500/synthese.md",
+    spit(dir / "home/data/20260131-101500/synthese.md",
                    "# Synthèse\n\nLe budget de l'été est validé par Zoé.\n");
-    scratch::write(dir / "home/data/20260131-101500/transcript.md",
+    spit(dir / "home/data/20260131-101500/transcript.md",
                    "# Transcription\n\n**Zoé Martin**\n[00:12] On reprend le BUDGET prévisionnel.\n"
                    "[01:05] Les dépenses de l'été restent stables.\n");
     // Waiting, with a NaN in its meta.json.
-    scratch::write(dir / "home/data/20260201-090000/meta.json",
+    spit(dir / "home/data/20260201-090000/meta.json",
                    R"({"title":"Memo","recorded_at":"2026-02-01T09:00:00+01:00","duration":NaN,"status":"waiting","kind":"memo"})");
-    scratch::write(dir / "home/data/20260201-090000/synthese.md", "budget secret draft\n");
+    spit(dir / "home/data/20260201-090000/synthese.md", "budget secret draft\n");
     // Not recordings.
-    scratch::write(dir / "home/data/imports/pocket/x.json", "{}");
-    scratch::write(dir / "home/data/.queue.lock", "123");
-    scratch::write(dir / "home/outside/meta.json", R"({"status":"done"})");
-    scratch::write(dir / "home/outside/synthese.md", "outside the library");
+    spit(dir / "home/data/imports/pocket/x.json", "{}");
+    spit(dir / "home/data/.queue.lock", "123");
+    spit(dir / "home/outside/meta.json", R"({"status":"done"})");
+    spit(dir / "home/outside/synthese.md", "outside the library");
   }
 
   process::Command command() const {
@@ -309,7 +309,7 @@ TEST_F(McpServer, InvalidUtf8EndsTheSession) {
 
 TEST_F(McpServer, FindsTheLibraryAfreshOnEveryCall) {
   // Without KAVRO_HOME the default data folder of the user's home is used.
-  scratch::write(dir / "user/.local/share/kavro/data/20250101-000000/meta.json", R"({"title":"Default home"})");
+  spit(dir / "user/.local/share/kavro/data/20250101-000000/meta.json", R"({"title":"Default home"})");
   process::Command c = command();
   c.set = {{"HOME", (dir / "user").string()}, {"PATH", "/usr/bin:/bin"}};
   auto out = process::run(c, call(1, "list_recordings", Json::object()), std::chrono::seconds(30));
@@ -326,7 +326,7 @@ TEST_F(McpServer, FindsTheLibraryAfreshOnEveryCall) {
   ASSERT_TRUE(child->write_input(call(1, "list_recordings", Json::object())).has_value());
   ASSERT_EQ(child->read_line(line, deadline), process::ReadResult::Line);
   EXPECT_EQ(Json::parse(tool_text(line).first).size(), 2u);
-  scratch::write(dir / "home/data/20260301-000000/meta.json", "{}");
+  spit(dir / "home/data/20260301-000000/meta.json", "{}");
   ASSERT_TRUE(child->write_input(call(2, "list_recordings", Json::object())).has_value());
   ASSERT_EQ(child->read_line(line, deadline), process::ReadResult::Line);
   EXPECT_EQ(Json::parse(tool_text(line).first).size(), 3u);

@@ -14,7 +14,6 @@
 #include "app/ui/foundation/measure.h"
 #include "app/ui/foundation/motion.h"
 #include "tests/ui/support/scene.h"
-#include "tests/ui/support/window_globals.h"
 
 using ui_test::Scene;
 
@@ -276,11 +275,12 @@ TEST(Spinner, EightDotsOnARing) {
 TEST(ResizeHandle, DragProposesAShareAndDoubleClickResets) {
   Scene s;
   ASSERT_TRUE(s.load(R"(Item { width: 1100; height: 300
-    ResizeHandle { objectName: "h"; x: 500; y: 0; height: 300; total_width: 1000 }
-    ResizeHandle { objectName: "zero"; x: 800; y: 0; height: 300; total_width: 0 } })"));
-  auto* note = ui_test::note_of(s.engine());
-  QSignalSpy drags(note, SIGNAL(split_dragged(double)));
-  QSignalSpy resets(note, SIGNAL(split_reset()));
+    ResizeHandle { objectName: "h"; x: 500; y: 0; height: 300; total_width: 1000; share: 0.5 }
+    ResizeHandle { objectName: "zero"; x: 800; y: 0; height: 300; total_width: 0; share: 0.5 } })"));
+  // The drags propose shares from the share the handle is given.
+  QSignalSpy drags(s.find("h"), SIGNAL(dragged(double)));
+  QSignalSpy resets(s.find("h"), SIGNAL(reset()));
+  QSignalSpy zero_drags(s.find("zero"), SIGNAL(dragged(double)));
   auto win = show(s, 1100, 300);
   QTest::mousePress(win.get(), Qt::LeftButton, {}, QPoint(500, 100));
   QTest::mouseMove(win.get(), QPoint(550, 100));
@@ -294,6 +294,7 @@ TEST(ResizeHandle, DragProposesAShareAndDoubleClickResets) {
   QTest::mouseMove(win.get(), QPoint(850, 100));
   QTest::mouseRelease(win.get(), Qt::LeftButton, {}, QPoint(850, 100));
   EXPECT_EQ(drags.count(), before);
+  EXPECT_EQ(zero_drags.count(), 0);
   QTest::mouseDClick(win.get(), Qt::LeftButton, {}, QPoint(503, 100));
   EXPECT_EQ(resets.count(), 1);
 }
@@ -457,5 +458,7 @@ TEST(SectionLabel, UpperCaseCutAtItsBox) {
   EXPECT_EQ(s.num("e", "height"), 14);
   EXPECT_EQ(s.num("e", "natural_width"), 0);
   EXPECT_GT(s.num("f", "natural_width"), 30);
-  EXPECT_TRUE(s.find("f")->childItems()[1]->clip());
+  // The drawn text sits in a box that cuts it.
+  ASSERT_EQ(s.find("f")->childItems().size(), 1);
+  EXPECT_TRUE(s.find("f")->childItems().last()->clip());
 }

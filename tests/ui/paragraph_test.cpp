@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/ui/support/scene.h"
-#include "tests/ui/support/window_globals.h"
+#include "app/ui/foundation/words.h"
 
 using ui_test::Scene;
 
@@ -98,11 +98,45 @@ TEST(Paragraph, HintOneWordAndEmptyAreOneLine) {
   EXPECT_EQ(s.num("b", "height"), 15);
 }
 
-TEST(Paragraph, TextStaysWhenTheWordHandlersAreUnbound) {
+// The text functions answer by themselves, in C++ and to the markup, with no
+// logic bound.
+TEST(Words, ButLastAndPushed) {
+  struct Case {
+    const char* text;
+    const char* but_last;
+    const char* pushed;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"one", "", "one"},
+      {"one two", "one", "one two"},
+      {"a b", "a", "a b"},
+      {"one two three", "one two", "one\ntwo three"},
+      {"one two three four", "one two three", "one two\nthree four"},
+      {"  lead two three  ", "  lead two", "  lead\ntwo three  "},
+      {"   only", "", "   only"},
+  };
   Scene s;
-  ui_test::words_of(s.engine())->bound = false;
-  ASSERT_TRUE(s.load(R"(Paragraph { objectName: "p"; width: 120
-    text: "Recordings land here only when you put them here yourself" })"));
-  EXPECT_GE(s.prop("p", "lines").toInt(), 2);
+  ASSERT_TRUE(s.load(R"(Item { objectName: "r"
+    function but_last(t) { return Words.but_last(t) }
+    function pushed(t) { return Words.pushed(t) } })"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(Words::but_last(c.text).toStdString(), c.but_last) << c.text;
+    EXPECT_EQ(Words::pushed(c.text).toStdString(), c.pushed) << c.text;
+    QVariant but_last, pushed;
+    QMetaObject::invokeMethod(s.root(), "but_last", Q_RETURN_ARG(QVariant, but_last), Q_ARG(QVariant, QString(c.text)));
+    QMetaObject::invokeMethod(s.root(), "pushed", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, QString(c.text)));
+    EXPECT_EQ(but_last.toString().toStdString(), c.but_last) << c.text;
+    EXPECT_EQ(pushed.toString().toStdString(), c.pushed) << c.text;
+  }
+}
+
+// A paragraph shows its text as it is where the words cannot move: when the
+// lone last word has only one word before it.
+TEST(Paragraph, TextStaysWhenTheLastWordsCannotMove) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Paragraph { objectName: "p"; width: 40; text: "Recordings here" })"));
+  EXPECT_EQ(s.prop("p", "lines").toInt(), 2);
+  EXPECT_TRUE(s.prop("p", "lone_last_word").toBool());
   EXPECT_EQ(s.prop("p", "shown_text").toString(), s.prop("p", "text").toString());
 }

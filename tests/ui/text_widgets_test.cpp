@@ -4,8 +4,10 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <functional>
 
 #include "app/text/text.h"
+#include "app/ui/foundation/metrics.h"
 #include "tests/ui/support/scene.h"
 
 using ui_test::Scene;
@@ -144,4 +146,86 @@ TEST(Body, InALayoutElideShrinksAndClipPushes) {
   EXPECT_GT(s.num("clip", "width"), 60);
   EXPECT_EQ(s.num("elide", "width"), 60);
   EXPECT_TRUE(s.prop("elide", "truncated").toBool());
+}
+
+// The widths and line counts the widgets read from Metrics are those a Text
+// item in the same font lays out, to the bit, so no widget needs a hidden copy
+// of its text to measure it.
+TEST(Metrics, WidthsAndLineCountsAreThoseOfALaidOutText) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item { Text { objectName: "t"; textFormat: Text.PlainText } })"));
+  auto* t = s.find("t");
+  ASSERT_TRUE(t);
+  const char* texts[] = {"",
+                         "Summary",
+                         "Decisions and actions, for everyone.",
+                         "Who was speaking? Naïve café — «fine»",
+                         "12:30 · 1:04:59",
+                         "FOLDERS · STRASSE",
+                         "Trailing space ",
+                         "  lead and\ttab",
+                         "Two\nlines of text",
+                         "Recordings land here only when you put them here yourself, one by one."};
+  struct Font {
+    const char* family;
+    int weight;
+    double spacing;
+  } fonts[] = {{"Inter", 400, 0},           {"Inter", 600, 0.7 * 2},  {"Inter", 460, 0},
+               {"Familjen Grotesk", 700, -0.02 * 28 * 2}, {"system-ui", 460, 0.5 * 2},
+               {"Inter Tabular", 500, 0}};
+  int compared = 0;
+  for (const auto& f : fonts)
+    for (int px : {11, 13, 14, 22, 26, 28, 56}) {
+      t->setProperty("wrapMode", 0);  // Text.NoWrap
+      t->setProperty("width", QVariant());
+      QFont font(f.family);
+      font.setPixelSize(px);
+      font.setWeight(QFont::Weight(f.weight));
+      font.setLetterSpacing(QFont::AbsoluteSpacing, f.spacing);
+      t->setProperty("font", font);
+      for (const char* text : texts) {
+        t->setProperty("text", QString::fromUtf8(text));
+        t->resetWidth();
+        EXPECT_EQ(Metrics::text_width(QString::fromUtf8(text), f.family, px, f.weight, f.spacing), t->implicitWidth())
+            << f.family << " " << f.weight << " " << px << " px: " << text;
+        ++compared;
+      }
+      if (f.spacing != 0) continue;
+      // Wrapped at word boundaries to widths that fall inside and between words.
+      t->setProperty("wrapMode", 1);  // Text.WordWrap
+      for (const char* text : texts)
+        for (double width : {0.0, 20.0, 57.5, 80.0, 121.25, 200.0, 333.0, 1000.0}) {
+          t->setProperty("text", QString::fromUtf8(text));
+          t->setWidth(width);
+          EXPECT_EQ(Metrics::line_count(QString::fromUtf8(text), f.family, px, f.weight, width),
+                    std::max(t->property("lineCount").toInt(), 1))
+              << f.family << " " << f.weight << " " << px << " px at " << width << ": " << text;
+          ++compared;
+        }
+    }
+  EXPECT_GT(compared, 1000);
+}
+
+// Each text widget lays its text out once: the one Text it draws.
+TEST(Metrics, TextWidgetsHoldOneTextEach) {
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item {
+    Body { objectName: "Body"; text: "Body" }
+    Title { objectName: "Title"; text: "Title" }
+    Digits { objectName: "Digits"; text: "12:30" }
+    SectionLabel { objectName: "SectionLabel"; text: "Folders" }
+    Paragraph { objectName: "Paragraph"; width: 60; text: "A paragraph over a few lines" }
+    Hint { objectName: "Hint"; width: 60; text: "A hint over a few lines" }
+    PageTitle { objectName: "PageTitle"; lead: "My "; accent: "actions" }
+  })"));
+  std::function<int(QQuickItem*)> texts = [&](QQuickItem* item) {
+    int n = QString(item->metaObject()->className()).startsWith("QQuickText") ? 1 : 0;
+    for (auto* child : item->childItems()) n += texts(child);
+    return n;
+  };
+  for (const char* name : {"Body", "Title", "Digits", "SectionLabel", "Paragraph", "Hint", "PageTitle"}) {
+    ASSERT_TRUE(s.find(name)) << name;
+    EXPECT_EQ(texts(s.find(name)), 1) << name;
+    EXPECT_GT(s.num(name, "width"), 0) << name;
+  }
 }

@@ -39,6 +39,61 @@ TEST(Theme, DefaultsOfEveryProperty) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(speakers[i].value<QColor>(), expected[i]);
 }
 
+// The platform's own look of the controls, menus and alerts, and the palette
+// at other alphas: constant, the same in every window.
+TEST(Theme, PlatformLookColours) {
+  Scene s;
+  Theme& t = s.theme();
+  struct C {
+    const char* name;
+    const char* value;  // #rrggbb or #aarrggbb
+  } system[] = {
+      {"placeholder", "#7f1f1b16"},
+      {"correction_fill", "#7fe7dfd0"},
+      {"correction_placeholder", "#99564e42"},
+      {"system_label", "#000000"},
+      {"label_secondary", "#80000000"},
+      {"label_tertiary", "#40000000"},
+      {"label_on_accent", "#ffffff"},
+      {"separator", "#0f000000"},
+      {"control", "#ffffff"},
+      {"control_accent", "#0a82ff"},
+      {"control_accent_disabled", "#660a82ff"},
+      {"control_off", "#17000000"},
+      {"control_shadow", "#40000000"},
+      {"control_shadow_light", "#26000000"},
+      {"control_edge", "#40000000"},
+      {"field_border", "#33000000"},
+      {"popup_edge", "#30000000"},
+      {"button_shadow_outer", "#14000000"},
+      {"button_shadow_inner", "#2c000000"},
+      {"button_pressed", "#e5e5e5"},
+      {"button_border", "#1a000000"},
+      {"menu_shadow", "#38000000"},
+      {"menu_fill", "#f7f2f2f2"},
+      {"menu_border", "#1f000000"},
+      {"menu_separator", "#1a000000"},
+      {"menu_selection", "#2e7cf6"},
+      {"alert_dim", "#99b4b4b4"},
+      {"alert_shadow", "#000000"},
+      {"alert_fill", "#fbfbfb"},
+      {"alert_button", "#eaeaea"},
+      {"alert_button_pressed", "#dadada"},
+      {"alert_destructive", "#ffd1d0"},
+      {"alert_destructive_pressed", "#f7b7b6"},
+      {"alert_destructive_label", "#ff383c"},
+      {"sheet_dim", "#66b4b4b4"},
+  };
+  for (const auto& c : system) {
+    EXPECT_EQ(t.property(c.name).value<QColor>(), QColor(c.value)) << c.name;
+    EXPECT_TRUE(t.metaObject()->property(t.metaObject()->indexOfProperty(c.name)).isConstant()) << c.name;
+  }
+  // The palette colours at other alphas.
+  EXPECT_EQ(t.property("placeholder").value<QColor>().rgb(), t.ink.rgb());
+  EXPECT_EQ(t.property("correction_fill").value<QColor>().rgb(), t.tint.rgb());
+  EXPECT_EQ(t.property("correction_placeholder").value<QColor>().rgb(), t.secondary.rgb());
+}
+
 TEST(Theme, SpeakerLaneColours) {
   Scene s;
   Theme& t = s.theme();

@@ -30,7 +30,7 @@ Item {
             name: "checkmark"
             size: 10
             weight: Theme.bold
-            color: "#ffffff"
+            color: Theme.label_on_accent
             width: Math.max(box_width, 0)
             height: Math.max(box_height, 0)
             x: (16 - width) / 2

@@ -16,7 +16,7 @@ Rectangle {
 
     height: 27
     implicitHeight: 27
-    color: "#7fe7dfd0"
+    color: Theme.correction_fill
     border.width: 1
     border.color: Theme.border
     radius: 6
@@ -28,7 +28,7 @@ Rectangle {
         sourceComponent: Body {
             objectName: "placeholder"
             text: root.placeholder
-            color: "#99564e42"
+            color: Theme.correction_placeholder
             weight: 600
             size: 14
             width: natural_width

@@ -15,7 +15,7 @@ Item {
     property bool muted: !warning
     property string icon: warning ? "exclamationmark.triangle.fill" : "checkmark"
 
-    readonly property color tone: muted ? "#80000000" : "#d9000000"
+    readonly property color tone: muted ? Theme.label_secondary : Theme.label
     readonly property real spacing: small ? 4 : 6
     readonly property real icon_width: glyph.box_width
     readonly property var text_item: small ? note.item : plain.item

@@ -8,7 +8,7 @@ Item {
     id: root
 
     property string text
-    property color color: "#80000000"
+    property color color: Theme.label_secondary
 
     // "system-ui" draws in Inter: measured in Inter at size × scale, and broken
     // where that measurement says, so a box as wide as the natural width holds

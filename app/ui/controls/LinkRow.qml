@@ -1,13 +1,15 @@
 import QtQuick
 import Kavro.Foundation
-import Kavro.Window
 
 // One clickable link line of the note column: a plain link, or an icon link
-// when the row names a symbol. A click hands the row's key to the note.
+// when the row names a symbol. A click reports the row's key, unchanged; the
+// note screen hands it to Note.item_clicked.
 Item {
     id: root
 
     property var item: ({})
+
+    signal clicked(string key)
 
     readonly property string icon: item && item.icon ? item.icon : ""
     readonly property string label: item && item.text ? item.text : ""
@@ -22,7 +24,7 @@ Item {
             y: (root.height - 16) / 2
             text: root.label
             color: root.tone_color
-            onClicked: Note.item_clicked(root.key)
+            onClicked: root.clicked(root.key)
         }
     }
     Loader {
@@ -70,7 +72,7 @@ Item {
                 height: 16
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: Note.item_clicked(root.key)
+                onClicked: root.clicked(root.key)
             }
         }
     }

@@ -38,24 +38,24 @@ Item {
         radius: 10
         offset_y: 8
         blur: 24
-        color: "#38000000"
+        color: Theme.menu_shadow
     }
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: "#f7f2f2f2"
+        color: Theme.menu_fill
     }
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: "#f7f2f2f2"
+        color: Theme.menu_fill
     }
     Rectangle {
         anchors.fill: parent
         radius: 10
         color: "transparent"
         border.width: 0.5
-        border.color: "#1f000000"
+        border.color: Theme.menu_border
     }
 
     Column {
@@ -91,7 +91,7 @@ Item {
                         y: 5
                         width: row.width - 28
                         height: 1
-                        color: "#1a000000"
+                        color: Theme.menu_separator
                     }
                 }
                 Loader {
@@ -103,7 +103,7 @@ Item {
                         width: row.width - 10
                         height: row.height
                         radius: 6
-                        color: "#2e7cf6"
+                        color: Theme.menu_selection
                     }
                 }
                 Loader {
@@ -116,7 +116,7 @@ Item {
                         width: 26
                         height: box_height
                         y: (row.height - box_height) / 2
-                        color: row.lit ? "#ffffff" : Theme.label
+                        color: row.lit ? Theme.label_on_accent : Theme.label
                     }
                 }
                 MenuText {
@@ -127,7 +127,7 @@ Item {
                     x: row.entry ? root.indent : 14
                     size: row.entry ? 13 : 11
                     weight: row.entry ? 460 : 700
-                    color: row.entry ? (row.lit ? "#ffffff" : Theme.label) : Theme.secondary
+                    color: row.entry ? (row.lit ? Theme.label_on_accent : Theme.label) : Theme.secondary
                     y: Metrics.snap((row.height - line_height) / 2, Theme.scale)
                 }
                 MouseArea {

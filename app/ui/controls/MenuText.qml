@@ -14,7 +14,8 @@ Item {
 
     readonly property real ascent: Metrics.round(size * 0.9521484375)
     readonly property real line_height: ascent + Metrics.round(size * 0.2412109375)
-    readonly property real measured_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    readonly property real measured_width: Metrics.natural(Metrics.text_width(text, "system-ui", Math.round(size * Theme.scale), weight,
+                                                                               0.5 * Theme.scale), Theme.scale)
 
     implicitWidth: measured_width
     implicitHeight: line_height
@@ -23,21 +24,6 @@ Item {
     Layout.minimumWidth: measured_width
     Layout.preferredWidth: measured_width
 
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: measure
-            visible: false
-            text: root.text
-            textFormat: Text.PlainText
-            font.family: "system-ui"
-            font.pixelSize: Math.round(root.size * Theme.scale)
-            font.weight: root.weight
-            font.letterSpacing: 0.5 * Theme.scale
-        }
-    }
     Text {
         x: 0
         y: root.ascent - root.size * 0.9521484375

@@ -44,7 +44,7 @@ Item {
         width: root.width
         height: 24
         radius: 6
-        color: "#30000000"
+        color: Theme.popup_edge
         border.width: 0
     }
     Body {

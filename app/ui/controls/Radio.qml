@@ -37,15 +37,15 @@ Item {
             anchors.fill: parent
             radius: 7
             blur: root.selected ? 0 : 1
-            color: root.selected ? "transparent" : "#26000000"
+            color: root.selected ? "transparent" : Theme.control_shadow_light
         }
         Rectangle {
             objectName: "circle"
             anchors.fill: parent
             radius: 7
-            color: root.selected ? "#0a82ff" : "#ffffff"
+            color: root.selected ? Theme.control_accent : Theme.control
             border.width: root.selected ? 0 : 0.5
-            border.color: "#40000000"
+            border.color: Theme.control_edge
         }
         Loader {
             active: root.selected
@@ -56,7 +56,7 @@ Item {
                 width: 6
                 height: 6
                 radius: 3
-                color: "#ffffff"
+                color: Theme.label_on_accent
             }
         }
     }

@@ -31,7 +31,7 @@ Item {
         objectName: "text"
         text: root.text
         wrap: Text.WordWrap
-        color: root.enabled ? "#d9000000" : "#40000000"
+        color: root.enabled ? Theme.label : Theme.label_tertiary
         x: 0
         y: Math.max(root.height - root.block_height, 0) / 2
         width: root.width

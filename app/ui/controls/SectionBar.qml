@@ -1,15 +1,18 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
-import Kavro.Window
 
 // The note's tab strip: one tab per section in one row, roomy or compact.
-// It reads the tabs and whether they fit from the note, and reports a click
-// to it; the note pane only places it.
+// It shows the tabs it is given, roomy while `show_tabs`, and reports the key
+// of a clicked tab, also of the one already selected; the note screen binds
+// Note.tabs and Note.show_tabs and hands the key to Note.tab_picked.
 Item {
     id: root
 
-    readonly property bool show_tabs: Note.show_tabs
+    property var tabs: []
+    property bool show_tabs: false
+
+    signal clicked(string key)
 
     readonly property real padding: show_tabs ? 20 : 14
     readonly property real tab_size: show_tabs ? 13 : 12
@@ -27,14 +30,14 @@ Item {
         y: 0
         spacing: root.show_tabs ? 14 : 10
         Repeater {
-            model: Note.tabs
+            model: root.tabs
             TabItem {
                 required property var modelData
                 required property int index
                 objectName: "tab" + index
                 tab: modelData
                 size: root.tab_size
-                onClicked: Note.tab_picked(modelData.key)
+                onClicked: root.clicked(modelData.key)
             }
         }
     }

@@ -46,7 +46,7 @@ Item {
                 radius: 5
                 offset_y: 0.5
                 blur: 1.5
-                color: seg.chosen ? "#40000000" : "transparent"
+                color: seg.chosen ? Theme.control_shadow : "transparent"
             }
             Rectangle {
                 x: 0
@@ -55,7 +55,7 @@ Item {
                 height: 22
                 radius: 5
                 border.width: 0
-                color: seg.chosen ? "#ffffff" : "transparent"
+                color: seg.chosen ? Theme.control : "transparent"
             }
             Body {
                 objectName: "label"

@@ -36,9 +36,9 @@ Item {
         y: 0
         width: root.width
         height: 22
-        color: "#ffffff"
+        color: Theme.control
         border.width: 0.5
-        border.color: "#33000000"
+        border.color: Theme.field_border
         radius: 5
     }
     Loader {
@@ -48,7 +48,7 @@ Item {
         sourceComponent: SettingsText {
             objectName: "placeholder"
             text: root.placeholder
-            color: "#40000000"
+            color: Theme.label_tertiary
             overflow: Text.ElideRight
             width: root.width - 12
             height: 15

@@ -25,7 +25,7 @@ Item {
         height: 18
         radius: 9
         border.width: 0
-        color: !root.on ? "#17000000" : root.enabled ? "#0a82ff" : "#660a82ff"
+        color: !root.on ? Theme.control_off : root.enabled ? Theme.control_accent : Theme.control_accent_disabled
     }
     Item {
         id: knob
@@ -42,12 +42,12 @@ Item {
             anchors.fill: parent
             radius: 7
             blur: 2
-            color: "#40000000"
+            color: Theme.control_shadow
         }
         Rectangle {
             anchors.fill: parent
             radius: 7
-            color: "#ffffff"
+            color: Theme.control
         }
     }
     MouseArea {

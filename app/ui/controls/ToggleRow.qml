@@ -33,7 +33,7 @@ Item {
             y: 0
             width: root.width - 20
             height: 1
-            color: "#0f000000"
+            color: Theme.separator
         }
     }
     RowText {

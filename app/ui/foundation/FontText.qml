@@ -25,7 +25,8 @@ Item {
 
     readonly property real baseline_y: Metrics.round(size * ascender)
     readonly property real line_box: Metrics.line_height(size, ascender, descender)
-    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    readonly property real natural_width: Metrics.natural(Metrics.text_width(text, family, Math.round(size * Theme.scale), weight,
+                                                                             letter_spacing * Theme.scale), Theme.scale)
     readonly property real text_height: Metrics.ceil_px(shown.y + shown.implicitHeight, Theme.scale)
     readonly property int line_count: shown.lineCount
     readonly property bool truncated: shown.truncated
@@ -38,22 +39,6 @@ Item {
     Layout.fillWidth: true
     Layout.minimumHeight: height
     Layout.maximumHeight: height
-
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: measure
-            visible: false
-            text: root.text
-            textFormat: Text.PlainText
-            font.family: root.family
-            font.pixelSize: Math.round(root.size * Theme.scale)
-            font.weight: root.weight
-            font.letterSpacing: root.letter_spacing * Theme.scale
-        }
-    }
 
     Text {
         id: shown

@@ -10,7 +10,8 @@ Item {
     property string accent
     property real size: 28
 
-    readonly property real lead_width: measure.natural_width
+    readonly property real lead_width: Metrics.natural(Metrics.text_width(lead, shown.family, Math.round(size * Theme.scale),
+                                                                          shown.weight, shown.letter_spacing * Theme.scale), Theme.scale)
     readonly property real full_width: shown.natural_width
     readonly property real wave_start: lead === "" ? 0 : lead_width
 
@@ -18,19 +19,6 @@ Item {
     height: shown.line_box + 2
     implicitWidth: width
     implicitHeight: height
-
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Title {
-            id: measure
-            visible: false
-            size: root.size
-            letter_spacing: -0.02 * root.size
-            text: root.lead
-        }
-    }
 
     Title {
         id: shown

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
-import Kavro.Window
 
 // One text in one style, wrapped at word boundaries to its width; its height
 // is whole lines of the font's line height. It may be cut to a number of
@@ -20,17 +19,17 @@ Item {
 
     readonly property real line_box: Metrics.line_height(size, Theme.text_ascender, Theme.text_descender)
     readonly property real pitch: size * (Theme.text_ascender + Theme.text_descender)
-    readonly property int natural_lines: Math.max(copy_a.lineCount, 1)
+    readonly property int natural_lines: Metrics.line_count(text, Theme.text_font, size, weight, width)
     readonly property bool cut: max_lines >= 1 && natural_lines > max_lines
     readonly property int lines: cut ? max_lines : natural_lines
     readonly property real factor: (line_box + spacing + 0.01) / pitch
     readonly property bool checks_last_word: no_lone_word && !cut && lines >= 2
     readonly property string without_last: checks_last_word ? Words.but_last(text) : ""
-    readonly property bool lone_last_word: checks_last_word && without_last !== "" && Math.max(copy_b.lineCount, 1) < lines
+    readonly property bool lone_last_word: checks_last_word && without_last !== "" && Metrics.line_count(without_last, Theme.text_font, size, weight, width) < lines
     readonly property string pushed_text: lone_last_word ? Words.pushed(text) : ""
-    // Without an answer from the logic the text shows as it is.
+    // Where the last words cannot move the text shows as it is.
     readonly property string shown_text: pushed_text !== "" ? pushed_text : text
-    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    readonly property real natural_width: Metrics.natural(Metrics.text_width(text, Theme.text_font, Math.round(size * Theme.scale), weight), Theme.scale)
 
     height: lines * line_box + (lines - 1) * spacing
     implicitHeight: height
@@ -40,43 +39,6 @@ Item {
     Layout.fillWidth: true
     Layout.minimumHeight: height
     Layout.maximumHeight: height
-
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: copy_a
-            visible: false
-            width: root.width
-            text: root.text
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            font.family: Theme.text_font
-            font.pixelSize: root.size
-            font.weight: root.weight
-        }
-        Text {
-            id: copy_b
-            visible: false
-            width: root.width
-            text: root.without_last
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            font.family: Theme.text_font
-            font.pixelSize: root.size
-            font.weight: root.weight
-        }
-        Text {
-            id: measure
-            visible: false
-            text: root.text
-            textFormat: Text.PlainText
-            font.family: Theme.text_font
-            font.pixelSize: Math.round(root.size * Theme.scale)
-            font.weight: root.weight
-        }
-    }
 
     Text {
         id: shown

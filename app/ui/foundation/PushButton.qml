@@ -31,7 +31,7 @@ Item {
         width: root.width + 1.5
         height: 22 + 1.5
         radius: 6.75
-        color: "#14000000"
+        color: Theme.button_shadow_outer
     }
     Rectangle {
         x: -0.25
@@ -39,7 +39,7 @@ Item {
         width: root.width + 0.5
         height: 22 + 0.5
         radius: 6.25
-        color: "#2c000000"
+        color: Theme.button_shadow_inner
     }
     Rectangle {
         id: box
@@ -48,15 +48,15 @@ Item {
         width: root.width
         height: 22
         radius: 6
-        color: area.pressed ? "#e5e5e5" : "#ffffff"
+        color: area.pressed ? Theme.button_pressed : Theme.control
         border.width: 0.5
-        border.color: "#1a000000"
+        border.color: Theme.button_border
     }
 
     SettingsText {
         id: label
         text: root.text
-        color: root.enabled ? Theme.label : "#40000000"
+        color: root.enabled ? Theme.label : Theme.label_tertiary
         width: text_width
         height: 15
         x: Metrics.snap((root.width - text_width) / 2, Theme.scale)

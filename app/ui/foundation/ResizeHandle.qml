@@ -1,15 +1,20 @@
 import QtQuick
 import Kavro.Foundation
-import Kavro.Window
 
-// The splitter between the note screen's two columns: a 1 px line with a
-// 9 px grip. Dragging proposes a new share through Note.split_dragged; a
-// double-click asks for the default share. It never moves itself. The line
-// eases to its hover look in 120 ms, at once while reduced motion is asked for.
+// The splitter between two columns: a 1 px line with a 9 px grip. Dragging
+// proposes a new share of the total width through `dragged`, from the share
+// it is given; a double-click asks for the default share through `reset`.
+// It never moves itself. The line eases to its hover look in 120 ms, at once
+// while reduced motion is asked for.
 Item {
     id: root
 
     property real total_width: 0
+    // The left column's share of the total width, as the screen has it now.
+    property real share: 0
+
+    signal dragged(real share)
+    signal reset()
 
     readonly property bool active: grip.containsMouse || grip.pressed
     property real press_x: 0
@@ -46,8 +51,8 @@ Item {
         onPressed: (mouse) => { root.press_x = mouse.x }
         onPositionChanged: (mouse) => {
             if (pressed && root.total_width > 0)
-                Note.split_dragged(Note.split + (mouse.x - root.press_x) / root.total_width)
+                root.dragged(root.share + (mouse.x - root.press_x) / root.total_width)
         }
-        onDoubleClicked: Note.split_reset()
+        onDoubleClicked: root.reset()
     }
 }

@@ -9,7 +9,7 @@ Item {
 
     property alias text: input.text
     property string placeholder: "Search"
-    property color placeholder_color: Qt.rgba(Theme.ink.r, Theme.ink.g, Theme.ink.b, 127 / 255)
+    property color placeholder_color: Theme.placeholder
     property color selection_color: Theme.faint
 
     signal edited(string text)

@@ -9,27 +9,12 @@ Item {
     property string text
 
     readonly property string shown_text: text.toUpperCase()
-    readonly property real natural_width: Metrics.natural(measure.implicitWidth, Theme.scale)
+    readonly property real natural_width: Metrics.natural(Metrics.text_width(shown_text, Theme.text_font, Math.round(11 * Theme.scale),
+                                                                             Theme.semibold, 0.7 * Theme.scale), Theme.scale)
 
     implicitWidth: natural_width
     implicitHeight: 14
     height: 14
-
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: measure
-            visible: false
-            text: root.shown_text
-            textFormat: Text.PlainText
-            font.family: Theme.text_font
-            font.pixelSize: Math.round(11 * Theme.scale)
-            font.weight: Theme.semibold
-            font.letterSpacing: 0.7 * Theme.scale
-        }
-    }
 
     Item {
         width: root.width

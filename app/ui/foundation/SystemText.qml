@@ -10,7 +10,7 @@ Item {
     id: root
 
     property string text
-    property color color: "#000000"
+    property color color: Theme.system_label
     property int weight: 460
     property real letter_spacing: 0.5
     property real line_height: 1.05

@@ -3,8 +3,8 @@
 // A program links kavro_ui_foundation and kavro_ui_foundationplugin, has
 // Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin) once, calls prepare() on each
 // engine, and installs the icon handlers with icons::install() (icons.h).
-// Files load as qrc:/Kavro/Foundation/<File>.qml; Paragraph, Hint and
-// ResizeHandle read the Words and Note globals of Kavro.Window.
+// Files load as qrc:/Kavro/Foundation/<File>.qml; no widget reads a
+// window's screen globals.
 #pragma once
 
 class QQmlEngine;

@@ -1,5 +1,11 @@
 #include "app/ui/foundation/metrics.h"
 
+#include <QFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 double Metrics::round(double v) { return std::round(v); }
@@ -31,4 +37,53 @@ double Metrics::baseline_shift(double baseline, double baseline_offset, double) 
 
 double Metrics::line_height(double size, double ascender, double descender) {
   return std::round(size * ascender) + std::round(size * descender);
+}
+
+namespace {
+
+QFont font_of(const QString& family, int pixel_size, int weight, double letter_spacing) {
+  QFont font;
+  font.setFamily(family);
+  font.setPixelSize(pixel_size);
+  font.setWeight(QFont::Weight(weight));
+  font.setLetterSpacing(QFont::AbsoluteSpacing, letter_spacing);
+  return font;
+}
+
+// Lays `text` out as a plain-text Text item does (line feeds break lines,
+// design metrics), each line `width` wide, and calls `on_line` for each line.
+template <class F>
+void lay_out(const QString& text, const QFont& font, QTextOption::WrapMode wrap, double width, F on_line) {
+  QString plain = text;
+  plain.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(plain, font);
+  QTextOption option;
+  option.setWrapMode(wrap);
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    on_line(line);
+  }
+  layout.endLayout();
+}
+
+}  // namespace
+
+double Metrics::text_width(const QString& text, const QString& family, int pixel_size, int weight,
+                           double letter_spacing) {
+  double widest = 0;
+  lay_out(text, font_of(family, pixel_size, weight, letter_spacing), QTextOption::NoWrap, FLT_MAX,
+          [&](const QTextLine& line) { widest = std::max(widest, double(line.naturalTextWidth())); });
+  return widest;
+}
+
+int Metrics::line_count(const QString& text, const QString& family, int pixel_size, int weight, double width) {
+  int lines = 0;
+  // A Text item of no width does not wrap.
+  bool wraps = width > 0;
+  lay_out(text, font_of(family, pixel_size, weight, 0), wraps ? QTextOption::WordWrap : QTextOption::NoWrap,
+          wraps ? width : FLT_MAX, [&](const QTextLine&) { ++lines; });
+  return std::max(lines, 1);
 }

@@ -1,8 +1,10 @@
 // Pixel arithmetic the widgets share: rounding, snapping to physical pixels,
-// natural widths measured at the physical resolution. Stateless.
+// natural widths measured at the physical resolution, and the widths and
+// line counts of texts laid out without an item. Stateless; main thread only.
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class Metrics : public QObject {
@@ -29,6 +31,15 @@ class Metrics : public QObject {
   // Offset that puts a text's first baseline `baseline_offset` below its top
   // on `baseline` logical pixels.
   Q_INVOKABLE static double baseline_shift(double baseline, double baseline_offset, double scale);
+  // Width of `text` on one line as a Text item in that font lays it out:
+  // family, pixel size, weight and letter spacing (in pixels) as the item's
+  // font has them. One layout, no item.
+  Q_INVOKABLE static double text_width(const QString& text, const QString& family, int pixel_size, int weight,
+                                       double letter_spacing = 0);
+  // Number of lines a word-wrapped Text item of `width` in that font makes of
+  // `text` (at least one); one of no width does not wrap.
+  Q_INVOKABLE static int line_count(const QString& text, const QString& family, int pixel_size, int weight,
+                                    double width);
   // Line height of a font size from ascender and descender fractions.
   Q_INVOKABLE static double line_height(double size, double ascender, double descender);
 };

@@ -1,10 +1,11 @@
 #include "app/ui/foundation/motion.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
 #include <optional>
+
+#include "core/paths.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ std::optional<bool> animations_in(const QString& path) {
 }  // namespace
 
 Motion::Motion(QObject* parent) : QObject(parent) {
-  QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (home.isEmpty() || !QDir::isAbsolutePath(home)) home = QDir::homePath() + QStringLiteral("/.config");
-  reduced = reduced_in(home);
+  if (auto config = paths::xdg_home(paths::Xdg::Config)) reduced = reduced_in(QString::fromStdString(config->string()));
 }
 
 bool Motion::reduced_in(const QString& config_home) {

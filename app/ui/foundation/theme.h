@@ -43,6 +43,43 @@ class Theme : public QObject {
   Q_PROPERTY(qreal titlebar_height MEMBER titlebar_height NOTIFY titlebar_height_changed)
   Q_PROPERTY(qreal text_ascender READ text_ascender CONSTANT)
   Q_PROPERTY(qreal text_descender READ text_descender CONSTANT)
+  // Beyond the palette: the platform's own look of the controls, menus and
+  // alerts the program draws itself, and the palette colours at other alphas.
+  Q_PROPERTY(QColor placeholder MEMBER placeholder CONSTANT)
+  Q_PROPERTY(QColor correction_fill MEMBER correction_fill CONSTANT)
+  Q_PROPERTY(QColor correction_placeholder MEMBER correction_placeholder CONSTANT)
+  Q_PROPERTY(QColor system_label MEMBER system_label CONSTANT)
+  Q_PROPERTY(QColor label_secondary MEMBER label_secondary CONSTANT)
+  Q_PROPERTY(QColor label_tertiary MEMBER label_tertiary CONSTANT)
+  Q_PROPERTY(QColor label_on_accent MEMBER label_on_accent CONSTANT)
+  Q_PROPERTY(QColor separator MEMBER separator CONSTANT)
+  Q_PROPERTY(QColor control MEMBER control CONSTANT)
+  Q_PROPERTY(QColor control_accent MEMBER control_accent CONSTANT)
+  Q_PROPERTY(QColor control_accent_disabled MEMBER control_accent_disabled CONSTANT)
+  Q_PROPERTY(QColor control_off MEMBER control_off CONSTANT)
+  Q_PROPERTY(QColor control_shadow MEMBER control_shadow CONSTANT)
+  Q_PROPERTY(QColor control_shadow_light MEMBER control_shadow_light CONSTANT)
+  Q_PROPERTY(QColor control_edge MEMBER control_edge CONSTANT)
+  Q_PROPERTY(QColor field_border MEMBER field_border CONSTANT)
+  Q_PROPERTY(QColor popup_edge MEMBER popup_edge CONSTANT)
+  Q_PROPERTY(QColor button_shadow_outer MEMBER button_shadow_outer CONSTANT)
+  Q_PROPERTY(QColor button_shadow_inner MEMBER button_shadow_inner CONSTANT)
+  Q_PROPERTY(QColor button_pressed MEMBER button_pressed CONSTANT)
+  Q_PROPERTY(QColor button_border MEMBER button_border CONSTANT)
+  Q_PROPERTY(QColor menu_shadow MEMBER menu_shadow CONSTANT)
+  Q_PROPERTY(QColor menu_fill MEMBER menu_fill CONSTANT)
+  Q_PROPERTY(QColor menu_border MEMBER menu_border CONSTANT)
+  Q_PROPERTY(QColor menu_separator MEMBER menu_separator CONSTANT)
+  Q_PROPERTY(QColor menu_selection MEMBER menu_selection CONSTANT)
+  Q_PROPERTY(QColor alert_dim MEMBER alert_dim CONSTANT)
+  Q_PROPERTY(QColor alert_shadow MEMBER alert_shadow CONSTANT)
+  Q_PROPERTY(QColor alert_fill MEMBER alert_fill CONSTANT)
+  Q_PROPERTY(QColor alert_button MEMBER alert_button CONSTANT)
+  Q_PROPERTY(QColor alert_button_pressed MEMBER alert_button_pressed CONSTANT)
+  Q_PROPERTY(QColor alert_destructive MEMBER alert_destructive CONSTANT)
+  Q_PROPERTY(QColor alert_destructive_pressed MEMBER alert_destructive_pressed CONSTANT)
+  Q_PROPERTY(QColor alert_destructive_label MEMBER alert_destructive_label CONSTANT)
+  Q_PROPERTY(QColor sheet_dim MEMBER sheet_dim CONSTANT)
 
  public:
   explicit Theme(QObject* parent = nullptr);
@@ -83,6 +120,66 @@ class Theme : public QObject {
   QColor card{0xfb, 0xf8, 0xf2};
   QString title_font = QStringLiteral("Familjen Grotesk");
   qreal titlebar_height = 0;    // written by the shell
+
+  // The platform's look and the palette at other alphas (constant).
+  // Search placeholder: the ink at half alpha.
+  QColor placeholder{0x1f, 0x1b, 0x16, 0x7f};
+  // The correction field: the tint at half alpha.
+  QColor correction_fill{0xe7, 0xdf, 0xd0, 0x7f};
+  // Its placeholder: the secondary colour at alpha 0x99.
+  QColor correction_placeholder{0x56, 0x4e, 0x42, 0x99};
+  // System-font text.
+  QColor system_label{0x00, 0x00, 0x00};
+  // Secondary label text of the form.
+  QColor label_secondary{0x00, 0x00, 0x00, 0x80};
+  // Disabled label text and placeholders of the form.
+  QColor label_tertiary{0x00, 0x00, 0x00, 0x40};
+  // Marks and texts on the control accent or the menu selection.
+  QColor label_on_accent{0xff, 0xff, 0xff};
+  // Separator lines of the form rows.
+  QColor separator{0x00, 0x00, 0x00, 0x0f};
+  // Face of switch knobs, radio circles, chosen segments, fields and push buttons.
+  QColor control{0xff, 0xff, 0xff};
+  // Switches that are on, chosen radio circles.
+  QColor control_accent{0x0a, 0x82, 0xff};
+  // A switch that is on and disabled.
+  QColor control_accent_disabled{0x0a, 0x82, 0xff, 0x66};
+  // The track of a switch that is off.
+  QColor control_off{0x00, 0x00, 0x00, 0x17};
+  // Shadows of switch knobs and chosen segments.
+  QColor control_shadow{0x00, 0x00, 0x00, 0x40};
+  // Shadow of a radio circle.
+  QColor control_shadow_light{0x00, 0x00, 0x00, 0x26};
+  // Edge of a radio circle.
+  QColor control_edge{0x00, 0x00, 0x00, 0x40};
+  // Edge of a settings field.
+  QColor field_border{0x00, 0x00, 0x00, 0x33};
+  // The frame behind a pop-up button.
+  QColor popup_edge{0x00, 0x00, 0x00, 0x30};
+  // Push button shadows, outer and inner.
+  QColor button_shadow_outer{0x00, 0x00, 0x00, 0x14};
+  QColor button_shadow_inner{0x00, 0x00, 0x00, 0x2c};
+  // Face of a pressed push button.
+  QColor button_pressed{0xe5, 0xe5, 0xe5};
+  // Edge of a push button.
+  QColor button_border{0x00, 0x00, 0x00, 0x1a};
+  // Menu panel: shadow, material, edge, separators, selection.
+  QColor menu_shadow{0x00, 0x00, 0x00, 0x38};
+  QColor menu_fill{0xf2, 0xf2, 0xf2, 0xf7};
+  QColor menu_border{0x00, 0x00, 0x00, 0x1f};
+  QColor menu_separator{0x00, 0x00, 0x00, 0x1a};
+  QColor menu_selection{0x2e, 0x7c, 0xf6};
+  // The confirmation alert: dimmed window, shadow, card and buttons.
+  QColor alert_dim{0xb4, 0xb4, 0xb4, 0x99};
+  QColor alert_shadow{0x00, 0x00, 0x00};
+  QColor alert_fill{0xfb, 0xfb, 0xfb};
+  QColor alert_button{0xea, 0xea, 0xea};
+  QColor alert_button_pressed{0xda, 0xda, 0xda};
+  QColor alert_destructive{0xff, 0xd1, 0xd0};
+  QColor alert_destructive_pressed{0xf7, 0xb7, 0xb6};
+  QColor alert_destructive_label{0xff, 0x38, 0x3c};
+  // The dimmed window behind a sheet.
+  QColor sheet_dim{0xb4, 0xb4, 0xb4, 0x66};
 
  signals:
   void highlight_changed();

@@ -14,7 +14,7 @@ Item {
         y: 0
         width: root.width
         height: root.height
-        color: "#99b4b4b4"
+        color: Theme.alert_dim
         MouseArea {
             anchors.fill: parent
             onClicked: AlertData.cancel()
@@ -59,7 +59,7 @@ Item {
                     width: card.width + index * 5
                     height: card.height + index * 5
                     radius: 23 + index * 2.5
-                    color: "#000000"
+                    color: Theme.alert_shadow
                     opacity: 0.31 / 8 * (1 - index / 8)
                 }
             }
@@ -69,7 +69,7 @@ Item {
                 width: card.width
                 height: card.height
                 radius: 23
-                color: "#fbfbfb"
+                color: Theme.alert_fill
             }
             Rectangle {
                 x: 0
@@ -77,7 +77,7 @@ Item {
                 width: card.width
                 height: card.height
                 radius: 23
-                color: "#fbfbfb"
+                color: Theme.alert_fill
                 border.width: 0.5
                 border.color: "transparent"
                 clip: true

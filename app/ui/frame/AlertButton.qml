@@ -17,8 +17,8 @@ Item {
         width: root.width
         height: 28
         radius: 14
-        color: root.destructive ? (area.pressed ? "#f7b7b6" : "#ffd1d0")
-                                : (area.pressed ? "#dadada" : "#eaeaea")
+        color: root.destructive ? (area.pressed ? Theme.alert_destructive_pressed : Theme.alert_destructive)
+                                : (area.pressed ? Theme.alert_button_pressed : Theme.alert_button)
     }
     SystemText {
         objectName: "label"
@@ -27,7 +27,7 @@ Item {
         height: 15
         x: Metrics.snap((root.width - natural_width) / 2, Theme.scale)
         y: Metrics.snap(6.5, Theme.scale)
-        color: root.destructive ? "#ff383c" : Theme.label
+        color: root.destructive ? Theme.alert_destructive_label : Theme.label
     }
     MouseArea {
         id: area

@@ -5,8 +5,9 @@ import Kavro.Window
 
 // The main window: the sidebar, the recording list column and the content
 // card with one screen, the window-wide drop of audio files, and the toast,
-// the sheets and the first-recording notice over everything. It decides
-// nothing: every screen follows the globals the logic writes.
+// the sheets and the first-recording notice over everything. It chooses its
+// columns and screen itself from the globals the logic writes, and decides
+// nothing else.
 ApplicationWindow {
     id: root
     objectName: "frame"
@@ -34,15 +35,15 @@ ApplicationWindow {
     property url reprocess_source: ""
     property url notice_source: ""
 
-    readonly property bool library_view: App.sidebar_key !== "actions" && App.sidebar_key !== "dictionary"
-    readonly property bool list_visible: library_view && AppMenu.list_shown
-    readonly property real card_x: list_visible ? App.note_left : App.sidebar_width
-    readonly property real card_y: Theme.titlebar_height + 10
-    readonly property real card_width: width - card_x - 10
-    readonly property real card_height: content.height - card_y - 10
-    // The content card's screen, first match wins.
-    readonly property string screen: App.sidebar_key === "actions" ? "actions"
-        : App.sidebar_key === "dictionary" ? "dictionary"
+    // The window's own choice of columns and screen, from the globals.
+    readonly property bool columns_shown: App.sidebar_key !== "actions" && App.sidebar_key !== "dictionary"
+    readonly property bool list_visible: columns_shown && AppMenu.list_shown
+    readonly property real note_x: list_visible ? App.note_left : App.sidebar_width
+    readonly property real note_y: Theme.titlebar_height + 10
+    readonly property real note_width: width - note_x - 10
+    readonly property real note_height: content.height - Theme.titlebar_height - 20
+    // The note column's screen, first match wins.
+    readonly property string screen: !columns_shown ? App.sidebar_key
         : App.folder_page_open ? "folder"
         : ModelsData.needed ? "models" : "note"
 
@@ -91,19 +92,19 @@ ApplicationWindow {
             objectName: "list_host"
             active: root.list_visible
             x: App.sidebar_width
-            y: root.card_y
+            y: root.note_y
             width: App.note_left - App.sidebar_width
-            height: root.card_height
+            height: root.note_height
             source: root.list_source
         }
 
         Item {
             id: card
             objectName: "card"
-            x: root.card_x
-            y: root.card_y
-            width: root.card_width
-            height: root.card_height
+            x: root.note_x
+            y: root.note_y
+            width: root.note_width
+            height: root.note_height
 
             Rectangle {
                 x: 0
@@ -141,8 +142,8 @@ ApplicationWindow {
                     property string screen: root.screen
                     x: -1
                     y: -1
-                    width: root.card_width
-                    height: root.card_height
+                    width: root.note_width
+                    height: root.note_height
                     source: screen === "actions" ? root.actions_source
                         : screen === "dictionary" ? root.dictionary_source
                         : screen === "folder" ? root.folder_source

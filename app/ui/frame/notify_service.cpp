@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -11,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "claude/process.h"
+#include "core/process.h"
 
 namespace notifications {
 
@@ -65,13 +64,8 @@ QString body_text(const QString& body, bool service_reads_markup) {
 
 bool notify_send(const std::string& title, const std::string& body, const std::string& program) {
   process::Command cmd(program, {"--app-name=kavro", "--", title, body});
-  cmd.in = process::Stdio::Null;
-  cmd.out = process::Stdio::Null;
-  cmd.err = process::Stdio::Null;
-  auto child = process::Child::spawn(cmd);
-  if (!child) return false;
-  std::thread([c = std::move(*child)]() mutable { c.wait(); }).detach();
-  return true;
+  cmd.detached = true;
+  return process::Child::spawn(cmd).has_value();
 }
 
 void post(Service* service, const std::string& title, const std::string& body, const Target& target) {

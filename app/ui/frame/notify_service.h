@@ -45,7 +45,7 @@ class Service : public QObject {
 QString body_text(const QString& body, bool service_reads_markup);
 
 // notify-send with the title and body as two arguments (never a script);
-// the child is reaped on a thread of its own. False when it cannot start.
+// started detached (nothing left to reap). False when it cannot start.
 bool notify_send(const std::string& title, const std::string& body,
                  const std::string& program = "/usr/bin/notify-send");
 

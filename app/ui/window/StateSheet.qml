@@ -13,7 +13,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#66b4b4b4"
+        color: Theme.sheet_dim
         MouseArea { anchors.fill: parent }
     }
 

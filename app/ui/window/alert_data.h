@@ -9,24 +9,15 @@ class AlertData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString confirm_label MEMBER confirm_label NOTIFY confirm_label_changed)
-  Q_PROPERTY(bool destructive MEMBER destructive NOTIFY destructive_changed)
-  Q_PROPERTY(QString message MEMBER message NOTIFY message_changed)
-  Q_PROPERTY(QString title MEMBER title NOTIFY title_changed)
+  GLOBAL_PROPERTY(QString, confirm_label, QStringLiteral("Move to Trash"))
+  GLOBAL_PROPERTY(bool, destructive, true)
+  GLOBAL_PROPERTY(QString, message)
+  GLOBAL_PROPERTY(QString, title)
 
  public:
   explicit AlertData(QObject* parent = nullptr) : QObject(parent) {}
 
-  QString confirm_label = QStringLiteral("Move to Trash");
-  bool destructive = true;
-  QString message;
-  QString title;
-
  signals:
-  void confirm_label_changed();
-  void destructive_changed();
-  void message_changed();
-  void title_changed();
   void cancel();
   void confirm();
 };

@@ -9,44 +9,22 @@ class Calls : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool active MEMBER active NOTIFY active_changed)
-  Q_PROPERTY(QString elapsed MEMBER elapsed NOTIFY elapsed_changed)
-  Q_PROPERTY(qreal mac_level MEMBER mac_level NOTIFY mac_level_changed)
-  Q_PROPERTY(qreal mic_level MEMBER mic_level NOTIFY mic_level_changed)
-  Q_PROPERTY(bool mic_menu_requested MEMBER mic_menu_requested NOTIFY mic_menu_requested_changed)
-  Q_PROPERTY(QString mic_name MEMBER mic_name NOTIFY mic_name_changed)
-  Q_PROPERTY(RowList* mics MEMBER mics CONSTANT)
-  Q_PROPERTY(bool notice_visible MEMBER notice_visible NOTIFY notice_visible_changed)
-  Q_PROPERTY(bool recording MEMBER recording NOTIFY recording_changed)
-  Q_PROPERTY(QString status MEMBER status NOTIFY status_changed)
-  Q_PROPERTY(QString warning MEMBER warning NOTIFY warning_changed)
+  GLOBAL_PROPERTY(bool, active, false)
+  GLOBAL_PROPERTY(QString, elapsed)
+  GLOBAL_PROPERTY(qreal, mac_level, 0)
+  GLOBAL_PROPERTY(qreal, mic_level, 0)
+  GLOBAL_WRITABLE(bool, mic_menu_requested, false)
+  GLOBAL_PROPERTY(QString, mic_name)
+  GLOBAL_ROWS(mics, MenuEntry)
+  GLOBAL_PROPERTY(bool, notice_visible, false)
+  GLOBAL_PROPERTY(bool, recording, false)
+  GLOBAL_PROPERTY(QString, status)
+  GLOBAL_PROPERTY(QString, warning)
 
  public:
   explicit Calls(QObject* parent = nullptr) : QObject(parent) {}
 
-  bool active = false;
-  QString elapsed;
-  qreal mac_level = 0;
-  qreal mic_level = 0;
-  bool mic_menu_requested = false;
-  QString mic_name;
-  RowList* mics = new RowList(&MenuEntry::staticMetaObject, this);
-  bool notice_visible = false;
-  bool recording = false;
-  QString status;
-  QString warning;
-
  signals:
-  void active_changed();
-  void elapsed_changed();
-  void mac_level_changed();
-  void mic_level_changed();
-  void mic_menu_requested_changed();
-  void mic_name_changed();
-  void notice_visible_changed();
-  void recording_changed();
-  void status_changed();
-  void warning_changed();
   void record();
   void stop();
   void list_mics();

@@ -9,12 +9,10 @@ class Drags : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString target MEMBER target NOTIFY target_changed)
+  GLOBAL_PROPERTY(QString, target)
 
  public:
   explicit Drags(QObject* parent = nullptr) : QObject(parent) {}
-
-  QString target;
 
   // Answered by the logic; QVariant() while no handler is bound.
   std::function<QVariant(QString)> on_payload;
@@ -29,7 +27,6 @@ class Drags : public QObject {
   Q_INVOKABLE bool has_audio(const QVariant& data) const { return on_has_audio ? on_has_audio(data) : bool(); }
 
  signals:
-  void target_changed();
   void filed(const QString& folder, const QVariant& data);
   void files_dropped(const QVariant& data);
 };

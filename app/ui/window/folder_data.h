@@ -9,50 +9,24 @@ class FolderData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString count_text MEMBER count_text NOTIFY count_text_changed)
-  Q_PROPERTY(QString draft MEMBER draft NOTIFY draft_changed)
-  Q_PROPERTY(RowList* field_menu MEMBER field_menu CONSTANT)
-  Q_PROPERTY(QString folder MEMBER folder NOTIFY folder_changed)
-  Q_PROPERTY(QVariantList groups MEMBER groups NOTIFY groups_changed)
-  Q_PROPERTY(QVariantList icons MEMBER icons NOTIFY icons_changed)
-  Q_PROPERTY(int mode MEMBER mode NOTIFY mode_changed)
-  Q_PROPERTY(QVariantList modes MEMBER modes NOTIFY modes_changed)
-  Q_PROPERTY(int past_count MEMBER past_count NOTIFY past_count_changed)
-  Q_PROPERTY(QString past_label MEMBER past_label NOTIFY past_label_changed)
-  Q_PROPERTY(QString problem MEMBER problem NOTIFY problem_changed)
-  Q_PROPERTY(QString prompt MEMBER prompt NOTIFY prompt_changed)
-  Q_PROPERTY(QString symbol MEMBER symbol NOTIFY symbol_changed)
+  GLOBAL_PROPERTY(QString, count_text)
+  GLOBAL_WRITABLE(QString, draft)
+  GLOBAL_ROWS(field_menu, MenuEntry)
+  GLOBAL_PROPERTY(QString, folder)
+  GLOBAL_PROPERTY(QVariantList, groups)
+  GLOBAL_PROPERTY(QVariantList, icons)
+  GLOBAL_PROPERTY(int, mode, 0)
+  GLOBAL_PROPERTY(QVariantList, modes)
+  GLOBAL_PROPERTY(int, past_count, 0)
+  GLOBAL_PROPERTY(QString, past_label)
+  GLOBAL_PROPERTY(QString, problem)
+  GLOBAL_WRITABLE(QString, prompt)
+  GLOBAL_PROPERTY(QString, symbol)
 
  public:
   explicit FolderData(QObject* parent = nullptr) : QObject(parent) {}
 
-  QString count_text;
-  QString draft;
-  RowList* field_menu = new RowList(&MenuEntry::staticMetaObject, this);
-  QString folder;
-  QVariantList groups;
-  QVariantList icons;
-  int mode = 0;
-  QVariantList modes;
-  int past_count = 0;
-  QString past_label;
-  QString problem;
-  QString prompt;
-  QString symbol;
-
  signals:
-  void count_text_changed();
-  void draft_changed();
-  void folder_changed();
-  void groups_changed();
-  void icons_changed();
-  void mode_changed();
-  void modes_changed();
-  void past_count_changed();
-  void past_label_changed();
-  void problem_changed();
-  void prompt_changed();
-  void symbol_changed();
   void draft_edited(const QString& text);
   void renamed();
   void icon_picked(const QString& symbol);

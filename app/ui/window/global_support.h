@@ -1,56 +1,19 @@
 // What every interface global shares: the list model that carries rows to
-// the screens, the row records themselves, and put(), which writes one member
-// and announces it only when the value changed.
+// the screens (RowList, in the foundation), the row records themselves, put(),
+// which writes one member and announces it only when the value changed, and
+// the macros that declare a global's properties.
 #pragma once
 
-#include <functional>
+#include <type_traits>
 #include <utility>
 
-#include <QAbstractListModel>
-#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "app/ui/foundation/row_list.h"
 #include "app/ui/window/rows.h"
-
-// A list of row records (gadgets of one type) as a model; the roles are the
-// record's property names. Replacing the whole list resets the model.
-class RowList : public QAbstractListModel {
-  Q_OBJECT
-  QML_ANONYMOUS
-  Q_PROPERTY(int count READ count NOTIFY count_changed)
-
- public:
-  RowList(const QMetaObject* row_type, QObject* parent = nullptr);
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  int count() const { return int(rows_.size()); }
-  // One row record, or an empty value past the end.
-  Q_INVOKABLE QVariant get(int index) const;
-
-  void set(QVariantList rows);
-  // A new list of `count` rows, each made by `make` when it is first read.
-  void set_made(int count, std::function<QVariant(int)> make);
-  void set_row(int index, QVariant row);
-  template <class Row>
-  Row row(int index) const {
-    return get(index).value<Row>();
-  }
-
- signals:
-  void count_changed();
-
- private:
-  const QMetaObject* type_;
-  mutable QVariantList rows_;  // an invalid value: not made yet
-  std::function<QVariant(int)> make_;
-};
 
 // Writes value into g->*member and emits the change signal, unless the member
 // already holds it.
@@ -63,3 +26,38 @@ void put(G* g, T G::*member, void (G::*changed)(), V&& value) {
 
 #define PUT(g, name, value) \
   put((g), &std::remove_pointer_t<decltype(g)>::name, &std::remove_pointer_t<decltype(g)>::name##_changed, (value))
+
+// One property of a global per line. Each declares the member the logic writes
+// (through PUT, which announces a change) and, but for a list, its change
+// signal; the optional last arguments initialise the member. moc expands these
+// macros, as it finds this header on the include path (were it not to, the
+// change signals would have no bodies and the link would fail).
+//
+// GLOBAL_PROPERTY: read-only to QML; a screen reports what the user did
+// through one of the global's signals instead.
+#define GLOBAL_PROPERTY(T, name, ...)                       \
+  Q_PROPERTY(T name READ read_##name NOTIFY name##_changed) \
+ public:                                                    \
+  T name{__VA_ARGS__};                                      \
+  const T& read_##name() const { return name; }             \
+  Q_SIGNAL void name##_changed();
+
+// GLOBAL_WRITABLE: also written by a screen, for the few properties it owns:
+// a two-way text field (DictionaryData name, full_name, notes and search;
+// FolderData draft and prompt), a request the screen resets once it has acted
+// on it (Calls.mic_menu_requested, Note header_note and open_menu), and the
+// View menu's list toggle (AppMenu.list_shown). tests/app/globals_test.cpp
+// holds the same list.
+#define GLOBAL_WRITABLE(T, name, ...)                     \
+  Q_PROPERTY(T name MEMBER name NOTIFY name##_changed)    \
+ public:                                                  \
+  T name{__VA_ARGS__};                                    \
+  Q_SIGNAL void name##_changed();
+
+// GLOBAL_ROWS: a list of Row records, fixed for the global's life; the logic
+// fills it through the RowList.
+#define GLOBAL_ROWS(name, Row)                                         \
+  Q_PROPERTY(RowList* name READ read_##name CONSTANT)                  \
+ public:                                                               \
+  RowList* const name = new RowList(&Row::staticMetaObject, this);     \
+  RowList* read_##name() const { return name; }

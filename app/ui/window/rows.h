@@ -1,10 +1,13 @@
-// The plain records that the logic puts into the screens' lists.
+// The plain records that the logic puts into the screens' lists; the ones
+// the controls show too are in the foundation's rows.h.
 #pragma once
 
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "app/ui/foundation/rows.h"
 
 // One folder entry of the sidebar.
 struct FolderItem {
@@ -73,23 +76,6 @@ struct ActionLine {
   bool operator==(const ActionLine&) const = default;
 };
 
-// One row of a menu; an empty key cannot be chosen.
-struct MenuEntry {
-  Q_GADGET
-  QML_VALUE_TYPE(menuEntry)
-  Q_PROPERTY(QString key MEMBER key)
-  Q_PROPERTY(QString icon MEMBER icon)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(bool separator MEMBER separator)
-
- public:
-  QString key;
-  QString icon;
-  QString title;
-  bool separator = false;
-  bool operator==(const MenuEntry&) const = default;
-};
-
 // One line of the speakers sheet.
 struct SpeakerRow {
   Q_GADGET
@@ -132,4 +118,37 @@ struct MemoRow {
   bool picked = false;
   bool available = true;
   bool operator==(const MemoRow&) const = default;
+};
+
+// One step of the processing pane. state: 0 pending, 1 done, 2 the current
+// step; icon empty for the running step; progress -1 without an estimate.
+struct RunStep {
+  Q_GADGET
+  QML_VALUE_TYPE(runStep)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(int state MEMBER state)
+  Q_PROPERTY(float progress MEMBER progress)
+
+ public:
+  QString title;
+  QString detail;
+  QString icon;
+  int state = 0;
+  float progress = -1;
+  bool operator==(const RunStep&) const = default;
+};
+
+// One button of the processing pane; its label is what the pane sends back.
+struct RunButton {
+  Q_GADGET
+  QML_VALUE_TYPE(runButton)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool primary MEMBER primary)
+
+ public:
+  QString label;
+  bool primary = false;
+  bool operator==(const RunButton&) const = default;
 };

@@ -9,13 +9,8 @@ class Sheets : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString current MEMBER current NOTIFY current_changed)
+  GLOBAL_PROPERTY(QString, current)
 
  public:
   explicit Sheets(QObject* parent = nullptr) : QObject(parent) {}
-
-  QString current;
-
- signals:
-  void current_changed();
 };

@@ -9,26 +9,16 @@ class SpeakersData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool busy MEMBER busy NOTIFY busy_changed)
-  Q_PROPERTY(bool has_people MEMBER has_people NOTIFY has_people_changed)
-  Q_PROPERTY(RowList* rows MEMBER rows CONSTANT)
-  Q_PROPERTY(bool saving MEMBER saving NOTIFY saving_changed)
-  Q_PROPERTY(QString title MEMBER title NOTIFY title_changed)
+  GLOBAL_PROPERTY(bool, busy, false)
+  GLOBAL_PROPERTY(bool, has_people, false)
+  GLOBAL_ROWS(rows, SpeakerRow)
+  GLOBAL_PROPERTY(bool, saving, false)
+  GLOBAL_PROPERTY(QString, title)
 
  public:
   explicit SpeakersData(QObject* parent = nullptr) : QObject(parent) {}
 
-  bool busy = false;
-  bool has_people = false;
-  RowList* rows = new RowList(&SpeakerRow::staticMetaObject, this);
-  bool saving = false;
-  QString title;
-
  signals:
-  void busy_changed();
-  void has_people_changed();
-  void saving_changed();
-  void title_changed();
   void cancel();
   void hear(const QString& label);
   void rename(const QString& label, const QString& name);

@@ -9,17 +9,12 @@ class Toast : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool good MEMBER good NOTIFY good_changed)
-  Q_PROPERTY(QString text MEMBER text NOTIFY text_changed)
+  GLOBAL_PROPERTY(bool, good, false)
+  GLOBAL_PROPERTY(QString, text)
 
  public:
   explicit Toast(QObject* parent = nullptr) : QObject(parent) {}
 
-  bool good = false;
-  QString text;
-
  signals:
-  void good_changed();
-  void text_changed();
   void dismissed();
 };

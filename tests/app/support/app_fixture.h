@@ -7,7 +7,13 @@
 #include <string>
 
 #include "app/controller.h"
-#include "tests/core/temp_dir.h"
+#include "app/presenters/my_actions.h"
+#include "app/presenters/list.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/note.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updater.h"
+#include "tests/support/temp_dir.h"
 
 // The QApplication of the test process, offscreen with the software renderer.
 void ensure_app();
@@ -22,6 +28,11 @@ class Shell {
   Controller& c() { return *controller_; }
   Globals& g() { return controller_->g(); }
   std::shared_ptr<Controller>& controller() { return controller_; }
+  ListPresenter& list() { return controller_->presenter<ListPresenter>(); }
+  NotePresenter& note() { return controller_->presenter<NotePresenter>(); }
+  SheetsPresenter& sheets() { return controller_->presenter<SheetsPresenter>(); }
+  MenuPresenter& menu() { return controller_->presenter<MenuPresenter>(); }
+  UpdaterPresenter& updater() { return controller_->presenter<UpdaterPresenter>(); }
 
   // Ids of the non-heading rows of App.rows, in order.
   std::vector<std::string> row_ids();

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "claude/process.h"
-#include "tests/core/temp_dir.h"
+#include "core/process.h"
+#include "tests/support/temp_dir.h"
 
 struct AppRun {
   int code;

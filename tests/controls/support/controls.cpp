@@ -9,7 +9,7 @@ Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
 
 namespace controls_test {
 
-QString doc(const QString& qml) { return "import Kavro.Controls\nimport Kavro.Window\n" + qml; }
+QString doc(const QString& qml) { return "import Kavro.Controls\n" + qml; }
 
 QQuickItem* load(ui_test::Scene& s, const QString& qml) { return s.load(doc(qml)); }
 

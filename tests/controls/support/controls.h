@@ -14,7 +14,7 @@
 
 namespace controls_test {
 
-// The document with the controls module and the window globals imported too.
+// The document with the controls module imported too.
 QString doc(const QString& qml);
 
 // Builds `qml` in the scene (imports added) and returns the root item.

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "app/ui/foundation/foundation.h"
-#include "tests/ui/support/window_globals.h"
 
 Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 
@@ -21,7 +20,6 @@ void ensure_app() {
   static char name[] = "ui_test";
   static char* argv[] = {name, nullptr};
   new QGuiApplication(argc, argv);
-  register_window_globals();
   foundation::load_fonts();
 }
 

@@ -1,0 +1,4 @@
+// The Claude set-up's state.
+#pragma once
+
+struct ClaudeSetup {};

@@ -1,1 +1,0 @@
-target_link_libraries(kavro_model PUBLIC kavro_platform)

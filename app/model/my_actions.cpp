@@ -1,0 +1,64 @@
+#include "app/model/my_actions.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/model/library_list.h"
+#include "app/model/note.h"
+#include "core/note.h"
+#include "core/unicode.h"
+
+namespace actions {
+
+std::string clock(double seconds) {
+  long s = (std::isnan(seconds) || seconds < 0) ? 0 : long(seconds);
+  if (s >= 3600) return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+  return fmt::format("{}:{:02}", s / 60, s % 60);
+}
+
+Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names) {
+  Line line;
+  bool mine = note::is_mine(r, action);
+  std::string owner = note::owner_name(action, names);
+  std::vector<std::string> meta;
+  bool owner_in_meta = !mine && unicode::length(owner) >= 13;
+  if (owner_in_meta) meta.push_back(owner);
+  if (action.due) meta.push_back("due " + note::fill(*action.due, names));
+  for (std::size_t i = 0; i < meta.size(); ++i) line.meta += (i ? " · " : "") + meta[i];
+  line.recording = r.meta.id;
+  line.key = action.id;
+  line.text = note::fill(action.text, names);
+  bool memo = r.note && r.note->kind && *r.note->kind == "memo";
+  if (!owner_in_meta && !memo) line.tag = mine ? "You" : owner;
+  line.done = r.state.actions_done.contains(action.id);
+  if (!action.at.empty()) {
+    line.time = clock(action.at.front());
+    line.at = action.at.front();
+  }
+  line.mine = mine;
+  return line;
+}
+
+std::vector<Line> lines(const std::vector<Recording>& recordings, bool show_done, const moment::Date& today) {
+  std::vector<Line> out;
+  for (const Recording& r : recordings) {
+    std::vector<const Action*> kept;
+    for (const Action* a : Recording::my_actions(r))
+      if (show_done || !r.state.actions_done.contains(a->id)) kept.push_back(a);
+    if (kept.empty()) continue;
+    Line head;
+    head.recording = r.meta.id;
+    head.text = Recording::title(r);
+    if (auto at = Recording::recorded_at(r))
+      head.meta = fmt::format("{} · {}", library::day(at->date, today), moment::hh_mm(*at));
+    head.head = true;
+    head.at = 0;
+    out.push_back(std::move(head));
+    auto names = note::names(r);
+    for (const Action* a : kept) out.push_back(action_line(r, *a, names));
+  }
+  return out;
+}
+
+}  // namespace actions

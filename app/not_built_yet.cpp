@@ -1,0 +1,33 @@
+// Stubs of the features that are not built yet. Those a refresh calls stay
+// silent; those a user's action reaches say so on the error stream.
+#include "app/not_built_yet.h"
+
+#include <cstdio>
+
+#include "app/controller.h"
+#include "app/presenters/dictionary.h"
+#include "app/presenters/menus.h"
+#include "app/presenters/models.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updater.h"
+
+void not_built_yet::say(const char* what) {
+  std::fprintf(stderr, "not built yet: %s\n", what);
+  std::fflush(stderr);
+}
+
+void DictionaryPresenter::show(const presenters::State&, Globals&) {}
+void ModelsPresenter::show(const presenters::State&, Globals&) {}
+void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
+void SheetsPresenter::show_add(const presenters::State&, Globals&) {}
+bool MenuPresenter::importers_available(const std::string&) const { return false; }
+bool MenuPresenter::pocket_key_stored() const { return false; }
+
+void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
+void SheetsPresenter::open_add() { not_built_yet::say("the add sheet"); }
+void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
+void Updater::check(bool) { not_built_yet::say("the update check"); }
+void MenuPresenter::menu_item_pending(const std::string& id) {
+  std::string what = "the menu item " + id;
+  not_built_yet::say(what.c_str());
+}

@@ -1,0 +1,272 @@
+#include "app/presenters/list.h"
+
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/model/processing.h"
+#include "platform/desktop_open.h"
+
+namespace {
+
+std::string folder_icon(const Prefs& prefs, const std::string& name) {
+  auto it = prefs.folder_icons.find(name);
+  return it != prefs.folder_icons.end() ? it->second : std::string("folder");
+}
+
+}  // namespace
+
+void ListPresenter::show(const presenters::State& s, Globals& g) {
+  show_sidebar(s, g);
+  show_rows(s, g);
+  show_header(s, g);
+}
+
+void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
+  const view::State& v = s.view;
+  const auto& recordings = v.recordings;
+  const Prefs& prefs = v.prefs;
+  const library::Sidebar& sidebar = v.sidebar;
+  const library::Counts& counts = s.counts();
+  App* app = g.app;
+  PUT(app, sidebar_key, q(sidebar.key()));
+  PUT(app, memo_count, int(counts.memos));
+  PUT(app, action_count, int(counts.open_actions));
+  PUT(app, review_count, int(counts.to_review));
+  PUT(app, queue_count, int(counts.in_line));
+
+  auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
+  std::unordered_map<std::string_view, int> filed;
+  for (const auto& r : recordings)
+    if (r.state.folder) ++filed[*r.state.folder];
+  QVariantList folders;
+  folders.reserve(qsizetype(names.size()));
+  for (const auto& name : names) {
+    auto n = filed.find(name);
+    FolderItem item{q(name), q(folder_icon(prefs, name)), n == filed.end() ? 0 : n->second};
+    folders.push_back(QVariant::fromValue(item));
+  }
+  app->folders->update(std::move(folders), "name");
+}
+
+void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
+  const view::State& v = s.view;
+  const auto& recordings = v.recordings;
+  const library::Sidebar& sidebar = v.sidebar;
+  const std::string& search = v.search;
+  App* app = g.app;
+  moment::Date today = moment::today();
+  auto listed = library::listed(recordings, sidebar, search);
+  std::unordered_map<std::string_view, std::size_t> waiting;
+  for (const Recording* r : library::queue(recordings))
+    if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
+  // Each row's texts are made when the list first reads it; the list holds
+  // the recordings' places, so a refresh costs nothing per row it never shows.
+  struct Entry {
+    std::string title;  // a heading's
+    std::size_t index = 0;
+    std::string id;  // empty for a heading
+    std::size_t position = 0;
+  };
+  auto sections = library::sections(listed, sidebar, today);
+  auto entries = std::make_shared<std::vector<Entry>>();
+  entries->reserve(sections.size() + listed.size());
+  const Recording* first = recordings.data();
+  for (auto& section : sections) {
+    entries->push_back(Entry{std::move(section.title), 0, {}, 0});
+    for (const Recording* r : section.recordings) {
+      auto at = waiting.find(r->meta.id);
+      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, at == waiting.end() ? 0 : at->second});
+    }
+  }
+  int count = int(entries->size());
+  app->rows->set_made(count, [entries, weak = c.me](int i) -> QVariant {
+    const Entry& e = (*entries)[std::size_t(i)];
+    ListRow row;
+    if (e.id.empty()) {
+      row.title = q(e.title);
+      row.heading = true;
+      return QVariant::fromValue(row);
+    }
+    auto c = weak.lock();
+    if (!c || c->view.being_changed()) return QVariant::fromValue(row);
+    auto v = c->view.read();
+    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == e.id
+                             ? &v->recordings[e.index]
+                             : v->find(e.id);
+    if (!r) return QVariant::fromValue(row);
+    auto status = library::status(*r, e.position);
+    row.details = q(library::details(*r));
+    row.id = q(r->meta.id);
+    row.status = q(status.text);
+    row.status_icon = q(status.icon);
+    row.title = q(Recording::title(*r));
+    row.tone = status.tone;
+    return QVariant::fromValue(row);
+  });
+
+  std::string empty_title, empty_body, empty_icon;
+  if (!search.empty()) {
+    empty_title = fmt::format("Nothing matches “{}”.", search);
+  } else {
+    switch (sidebar.kind) {
+      case library::Sidebar::Review:
+        empty_title = "Nothing to review.";
+        empty_body = "Every speaker is named or marked as reviewed, and no run failed.";
+        empty_icon = "checkmark";
+        break;
+      case library::Sidebar::Queue:
+        empty_title = "Nothing in line.";
+        empty_body = "Every recording added or imported has run. Each one is now in Conversations or Memos.";
+        empty_icon = "checkmark";
+        break;
+      case library::Sidebar::Memos:
+        empty_title = "No memos yet.";
+        empty_body =
+            "Press Record and think out loud. A recording where only you speak lands here, with its ideas and things "
+            "to do.";
+        break;
+      case library::Sidebar::Folder:
+        empty_title = fmt::format("No recording in {} yet.", sidebar.name);
+        empty_body = "Right-click a recording and choose Move to Folder, or drag it onto the folder.";
+        break;
+      default:
+        empty_title = "No recordings yet.";
+        empty_body =
+            "Press Record, or record in Voice Memos on your iPhone: new recordings show up here on their own. For "
+            "another file, use Add an audio file… or drop it on the window.";
+    }
+  }
+  PUT(app, empty_title, q(empty_title));
+  PUT(app, empty_body, q(empty_body));
+  PUT(app, empty_icon, q(empty_icon));
+}
+
+void ListPresenter::show_header(const presenters::State& s, Globals& g) {
+  const view::State& v = s.view;
+  const Prefs& prefs = v.prefs;
+  const library::Sidebar& sidebar = v.sidebar;
+  const library::Counts& counts = s.counts();
+  App* app = g.app;
+  std::string icon, title, subtitle;
+  switch (sidebar.kind) {
+    case library::Sidebar::Memos:
+      icon = "mic.fill", title = "Memos", subtitle = "you, yourself and you";
+      break;
+    case library::Sidebar::Review:
+      icon = "questionmark.circle.fill", title = "To review";
+      subtitle = counts.to_review ? fmt::format("{} to look at", counts.to_review) : "all clear";
+      break;
+    case library::Sidebar::Queue:
+      icon = "tray.and.arrow.down.fill", title = "Import queue";
+      subtitle = fmt::format("{} in line", counts.in_line);
+      break;
+    case library::Sidebar::Folder:
+      icon = folder_icon(prefs, sidebar.name) + ".fill", title = sidebar.name;
+      break;
+    default:
+      icon = "bubble.left.and.bubble.right.fill", title = "Conversations", subtitle = "you and the others";
+  }
+
+  PUT(app, list_is_folder, sidebar.kind == library::Sidebar::Folder);
+  bool on_queue = sidebar.kind == library::Sidebar::Queue;
+  std::string action;
+  if (on_queue && !v.running) action = prefs.queue_paused ? "Resume" : "Pause";
+  PUT(app, list_action, q(action));
+  PUT(app, list_action_icon, q(prefs.queue_paused ? "play.fill" : "pause.fill"));
+  if (on_queue) {
+    if (v.running)
+      subtitle = fmt::format("{} is processing · {} in line", *v.running, counts.in_line);
+    else if (prefs.queue_paused)
+      subtitle = fmt::format("paused · {} in line", counts.in_line);
+  }
+  PUT(app, list_icon, q(icon));
+  PUT(app, list_title, q(title));
+  PUT(app, list_subtitle, q(subtitle));
+
+  auto card = processing::card(v.recordings, prefs.queue_paused, moment::now());
+  PUT(app, processing_title, q(card ? card->title : std::string()));
+  PUT(app, processing_step, q(card ? card->step : std::string()));
+  PUT(app, processing_detail, q(card ? card->detail : std::string()));
+
+  PUT(app, selected_id, q(v.selected ? *v.selected : std::string()));
+  PUT(app, jump_time, qreal(float(v.jump)));
+
+  PUT(app, folder_page_open, v.screens.edited_folder && sidebar.kind == library::Sidebar::Folder &&
+                                 sidebar.name == *v.screens.edited_folder);
+}
+
+Result<> ListPresenter::connect(Globals& g) {
+  auto weak = self(this);
+  QObject::connect(g.app, &App::sidebar_picked, g.app, presenters::bind(weak, &ListPresenter::pick_sidebar));
+  QObject::connect(g.app, &App::recording_picked, g.app, presenters::bind(weak, &ListPresenter::select));
+  QObject::connect(g.app, &App::search_edited, g.app, presenters::bind(weak, &ListPresenter::search));
+  QObject::connect(g.processing, &ProcessingData::show_log, g.processing,
+                   presenters::bind(weak, &ListPresenter::show_log));
+  return {};
+}
+
+void ListPresenter::select(std::optional<std::string> id) {
+  {
+    auto v = c.view.write();
+    v->selected = std::move(id);
+    v->screens.edited_folder.reset();
+  }
+  c.show();
+}
+
+void ListPresenter::search(const std::string& text) {
+  c.view.write()->search = text;
+  PUT(c.g().app, search_text, q(text));
+  // The search changes the rows and the empty state only.
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
+}
+
+void ListPresenter::pick_sidebar(std::string_view key) {
+  {
+    auto v = c.view.write();
+    v->sidebar = library::Sidebar::from_key(key);
+    v->settle_selection();
+  }
+  c.show();
+}
+
+void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
+  {
+    auto v = c.view.write();
+    const Recording* r = v->find(id);
+    if (!r) return;
+    v->sidebar = r->is_memo() ? library::Sidebar(library::Sidebar::Memos) : library::Sidebar(library::Sidebar::All);
+    v->search.clear();
+    v->selected = id;
+    if (seconds) {
+      static const std::vector<library::Turn> none;
+      v->jump = note::turn_start(r->transcript ? r->transcript->turns : none, *seconds);
+    }
+  }
+  PUT(c.g().app, search_text, QString());
+  c.show();
+}
+
+void ListPresenter::open_folder_page(const std::string& name) {
+  {
+    auto v = c.view.write();
+    v->screens.edited_folder = name;
+    v->sidebar = library::Sidebar::folder(name);
+  }
+  c.show();
+}
+
+void ListPresenter::show_log() {
+  std::filesystem::path log;
+  {
+    auto v = c.view.read();
+    if (!v->selected) return;
+    const Recording* r = v->find(*v->selected);
+    if (!r) return;
+    log = r->folder / "run.log";
+  }
+  if (auto opened = platform::open(log.string()); !opened)
+    fmt::print(stderr, "Could not open {}: {}\n", log.string(), opened.error().full());
+}

@@ -1,0 +1,273 @@
+#include "app/presenters/menus.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/model/filing.h"
+#include "app/model/user_state.h"
+#include "app/presenters/note.h"
+#include "app/presenters/queue.h"
+#include "app/presenters/sheets.h"
+#include "app/presenters/updater.h"
+#include "platform/desktop_open.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rate as a plain decimal number without trailing zeros.
+std::string rate_text(float rate) {
+  std::string s = fmt::format("{:.3f}", rate);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void MenuPresenter::show(const presenters::State& s, Globals& g) {
+  CallsState::Phase phase = s.calls.phase;
+  PUT(g.menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
+  PUT(g.menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
+
+  const std::set<std::string>& running = s.importers.running;
+  PUT(g.menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
+  PUT(g.menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
+
+  const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
+  const Player& player = s.note.player;
+  bool play = selected && player.has_audio && player.id == selected->meta.id;
+  PUT(g.menu, play_enabled, play);
+  PUT(g.menu, playing, play && player.playing);
+  PUT(g.menu, speed_title, q("Speed " + rate_text(player.rate) + "×"));
+  bool memo = selected && selected->is_memo();
+  RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
+  PUT(g.menu, move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g.menu, move_enabled, selected && state == RunState::Done);
+  PUT(g.menu, speakers_enabled, selected && !memo && selected->transcript.has_value());
+  PUT(g.menu, finder_enabled, selected != nullptr);
+  PUT(g.menu, delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g.menu, delete_enabled, selected && state != RunState::Processing);
+  PUT(g.menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
+
+  if (!snapshot_variable_present())
+    QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
+}
+
+queue::Changed MenuPresenter::process_now(const std::string& id) { return c.presenter<QueuePresenter>().process_now(id); }
+
+void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {
+  fs::path folder;
+  {
+    auto v = c.view.read();
+    const Recording* r = v->find(id);
+    if (!r) return;
+    folder = r->folder;
+  }
+  bool snap = snapshot_variable_present();
+  if (key == "kind=memo" || key == "kind=conversation") {
+    c.view.write()->selected = id;
+    menu_picked("kind", key.substr(5));
+  } else if (key == "none") {
+    c.view.write()->selected = id;
+    menu_picked("folder", "none");
+  } else if (key.starts_with("folder=")) {
+    c.view.write()->selected = id;
+    menu_picked("folder", key);
+  } else if (key == "now") {
+    if (!snap) c.queue_changed(process_now(id));
+  } else if (key == "finder") {
+    if (!snap) (void)platform::reveal(folder.string());
+  } else if (key == "delete") {
+    c.presenter<SheetsPresenter>().ask_delete(id);
+  } else if (key == "speakers") {
+    c.presenter<SheetsPresenter>().open_speakers(id);
+  } else if (key == "reviewed" || key == "unreviewed") {
+    if (snap) return;
+    {
+      auto v = c.view.write();
+      Recording* r = v->find(id);
+      if (!r) return;
+      if (auto saved = state_file::set_reviewed(*r, key == "reviewed"); !saved)
+        fmt::print(stderr, "Could not save: {:#}\n", saved.error());
+    }
+    c.show();
+  }
+}
+
+void MenuPresenter::menu_item_picked(const std::string& id) {
+  std::optional<std::string> selected = c.view.read()->selected;
+  if (id == "quit") {
+    QCoreApplication::quit();
+  } else if (id == "delete") {
+    if (selected) c.presenter<SheetsPresenter>().ask_delete(*selected);
+  } else if (id == "speakers") {
+    if (selected) c.presenter<SheetsPresenter>().open_speakers(*selected);
+  } else if (id == "move") {
+    if (!selected) return;
+    bool memo = false;
+    {
+      auto v = c.view.read();
+      const Recording* r = v->find(*selected);
+      memo = r && r->is_memo();
+    }
+    row_menu_picked(*selected, memo ? "kind=conversation" : "kind=memo");
+  } else if (id == "finder") {
+    if (selected) row_menu_picked(*selected, "finder");
+  } else if (id == "play") {
+    c.presenter<NotePresenter>().toggle_play();
+  } else if (id == "add") {
+    c.presenter<SheetsPresenter>().open_add();
+  } else if (id == "speed") {
+    {
+      auto n = c.note.write();
+      float r = n->player.rate;
+      n->player.rate = r < 1 ? 1 : r < 1.25f ? 1.25f : r < 1.5f ? 1.5f : r < 2 ? 2 : 0.75f;
+    }
+    c.show_only<MenuPresenter>();
+  } else if (id == "updates") {
+    c.presenter<UpdaterPresenter>().check_for_updates();
+  } else if (id == "acknowledgements") {
+    if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
+  } else {
+    menu_item_pending(id);
+  }
+}
+
+void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
+  std::optional<std::string> id = c.view.read()->selected;
+  if (!id) return;
+  if (menu == "kind" && (value == "memo" || value == "conversation")) {
+    bool to_memo = value == "memo";
+    std::optional<std::string> next = c.view.read()->neighbour(*id);
+    {
+      auto v = c.view.write();
+      Recording* r = v->find(*id);
+      if (!r || !filing::can_move(*r, to_memo)) return;
+      if (c.snapshot) {
+        r->meta.kind = value;
+      } else if (auto moved = filing::move_kind(*r, to_memo); !moved) {
+        fmt::print(stderr, "Could not move {}: {:#}\n", *id, moved.error());
+      }
+    }
+    if (!c.snapshot) c.reload(*id);
+    c.queue_changed(queue::Changed{{*id}, false});
+    {
+      auto v = c.view.write();
+      bool listed = false;
+      for (const Recording* r : library::listed(v->recordings, v->sidebar, v->search))
+        if (r->meta.id == *id) listed = true;
+      if (!listed) {
+        v->selected = next;
+        v->settle_selection();
+      }
+    }
+  } else if (menu == "folder") {
+    auto v = c.view.write();
+    Recording* r = v->find(*id);
+    if (!r) return;
+    std::optional<std::string> folder;
+    if (value.starts_with("folder=")) folder = value.substr(7);
+    if (auto filed = filing::set_folder(*r, folder); !filed)
+      fmt::print(stderr, "Could not file {}: {:#}\n", *id, filed.error());
+  }
+  c.show();
+}
+
+namespace app_menu {
+
+std::optional<fs::path> acknowledgements() {
+  auto prefix = platform::installed_prefix();
+  if (!prefix) return std::nullopt;
+  std::error_code ec;
+  fs::path file = *prefix / "share" / "kavro" / "acknowledgements.txt";
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+}  // namespace app_menu
+
+namespace row_menu {
+
+MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{key, QString(), title, false}; }
+
+QVariantList entries(const Recording& r) {
+  QVariantList out;
+  bool memo = r.is_memo();
+  RunState state = Recording::run_state(r);
+  if (!memo && r.transcript) out.push_back(QVariant::fromValue(entry("speakers", "Confirm Speakers…")));
+  if (!memo) {
+    bool unsure = Recording::unsure_speakers(r) > 0;
+    bool reviewed = r.state.reviewed.has_value();
+    if (state == RunState::Done && unsure && !reviewed)
+      out.push_back(QVariant::fromValue(entry("reviewed", "Mark as Reviewed")));
+    else if (reviewed && unsure)
+      out.push_back(QVariant::fromValue(entry("unreviewed", "Back to Review")));
+  }
+  out.push_back(QVariant::fromValue(entry("finder", "Show in Finder")));
+  if (state == RunState::Waiting) out.push_back(QVariant::fromValue(entry("now", "Process Now")));
+  return out;
+}
+
+QVariantList folders(const Recording& r, const view::State& state) {
+  QVariantList out;
+  for (const auto& name : library::folders(state.recordings, state.prefs.folders, state.prefs.folder_order)) {
+    bool here = r.state.folder && *r.state.folder == name;
+    out.push_back(QVariant::fromValue(entry(q("folder=" + name), q((here ? "✓ " : "") + name))));
+  }
+  if (r.state.folder) out.push_back(QVariant::fromValue(entry("none", "No Folder")));
+  return out;
+}
+
+MenuEntry kind(const Recording& r) {
+  bool done = Recording::run_state(r) == RunState::Done;
+  if (r.is_memo()) return entry(done ? "kind=conversation" : "", "Move to Conversations");
+  return entry(done ? "kind=memo" : "", "Move to Memos");
+}
+
+MenuEntry delete_entry(const Recording& r) {
+  bool processing = Recording::run_state(r) == RunState::Processing;
+  return entry(processing ? "" : "delete", r.is_memo() ? "Delete Memo…" : "Delete Conversation…");
+}
+
+}  // namespace row_menu
+
+Result<> MenuPresenter::connect(Globals& g) {
+  auto weak = self(this);
+  AppMenu* a = g.menu;
+  QObject::connect(a, &AppMenu::picked, a, presenters::bind(weak, &MenuPresenter::picked));
+
+  // The row menu asks for one recording's entries while it opens.
+  RowMenu* m = g.row_menu;
+  auto with = [weak](auto answer, auto none) {
+    return [weak, answer, none](const QString& id) {
+      auto p = weak.lock();
+      if (!p) return none();
+      auto v = p->c.view.read();
+      const Recording* r = v->find(id.toStdString());
+      return r ? answer(*r, *v) : none();
+    };
+  };
+  m->on_kind = with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::kind(r)); },
+                    [] { return QVariant::fromValue(row_menu::entry("", "Move to Memos")); });
+  m->on_folders = with([](const Recording& r, const view::State& v) { return row_menu::folders(r, v); },
+                       [] { return QVariantList(); });
+  m->on_entries = with([](const Recording& r, const view::State&) { return row_menu::entries(r); },
+                       [] { return QVariantList(); });
+  m->on_delete_entry =
+      with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
+           [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
+  QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
+  return {};
+}
+
+void MenuPresenter::picked(const std::string& id) {
+  QTimer::singleShot(0, [call = presenters::bind(self(this), &MenuPresenter::menu_item_picked), id = q(id)] {
+    call(id);
+  });
+}

@@ -1,0 +1,55 @@
+// The menu bar's states and choices, and the row menu's entries and what
+// each choice does.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/presenters/presenter.h"
+#include "app/queue.h"
+#include "app/view.h"
+
+struct MenuEntry;
+
+class MenuPresenter : public presenters::Presenter {
+ public:
+  using Presenter::Presenter;
+
+  void show(const presenters::State& s, Globals& g) override;
+  Result<> connect(Globals& g) override;
+
+  // A menu-bar choice, carried out on the next turn of the event loop after
+  // the menu's own handling has returned.
+  void picked(const std::string& id);
+  void menu_item_picked(const std::string& id);
+  void row_menu_picked(const std::string& id, const std::string& key);
+  // A choice with a value: "kind" (memo, conversation) or "folder"
+  // (folder=<name>, none) for the selected recording.
+  void menu_picked(const std::string& menu, const std::string& value);
+
+ private:
+  bool importers_available(const std::string& source) const;
+  bool pocket_key_stored() const;
+  queue::Changed process_now(const std::string& id);
+  void menu_item_pending(const std::string& id);
+};
+
+namespace app_menu {
+
+// The acknowledgements file of an installed tree; none when run from a build.
+std::optional<std::filesystem::path> acknowledgements();
+
+}  // namespace app_menu
+
+namespace row_menu {
+
+MenuEntry entry(const QString& key, const QString& title);
+
+// The row menu's answers for one recording.
+QVariantList entries(const Recording& r);
+QVariantList folders(const Recording& r, const view::State& state);
+MenuEntry kind(const Recording& r);
+MenuEntry delete_entry(const Recording& r);
+
+}  // namespace row_menu

@@ -1,0 +1,49 @@
+// The sheets over the main window: which one is open, the confirmation
+// alert (deleting a recording or a folder), the speakers sheet, the redo and
+// add sheets, and the scripted sheet steps.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/presenters/presenter.h"
+#include "app/speakers.h"
+
+struct SpeakerRow;
+
+class SheetsPresenter : public presenters::Presenter {
+ public:
+  using Presenter::Presenter;
+
+  // Sets Sheets.current and SpeakersData.has_people, and the open sheet's own
+  // globals.
+  void show(const presenters::State& s, Globals& g) override;
+  Result<> connect(Globals& g) override;
+
+  void ask_delete(const std::string& id);
+  // Carries out the alert's action; the alert closes first.
+  void confirm();
+  void close_sheet();
+  void open_speakers(const std::string& id);
+  void save_speakers();
+  void rename_speaker(const QString& label, const QString& name);
+  void toggle_confirmed(const QString& label);
+  void open_reprocess(const std::string& id);
+  void open_add();
+
+ private:
+  // The redo and add sheets' own globals.
+  void show_reprocess(const presenters::State& s, Globals& g);
+  void show_add(const presenters::State& s, Globals& g);
+};
+
+namespace sheets {
+
+// One scripted step; true when the word belongs to the sheets.
+bool step(Controller& c, std::string_view word, std::string_view argument);
+
+// The speakers sheet's line for one speaker.
+SpeakerRow speaker_row(const speakers::Row& row);
+
+}  // namespace sheets

@@ -1,0 +1,38 @@
+// The menu-bar icon beside the main window: made from the TrayData global,
+// answering its menu through the Controller.
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+
+#include "app/model/tray.h"
+
+class Controller;
+class TrayIcon;
+struct Globals;
+class TrayData;
+
+// The menu-bar icon; made only outside snapshot mode.
+struct Tray {
+  std::shared_ptr<TrayIcon> icon;
+};
+
+namespace tray {
+
+// The tray's state as the global holds it.
+State state_of(const TrayData& d);
+
+// The picture as an image at 2 pixels per point.
+QImage image(bool recording, double level, double seconds);
+
+// Answers TrayData's callbacks: open brings the window forward, the
+// microphone choice goes on as the live panel's, quit ends the event loop.
+void connect(Globals& g, std::weak_ptr<Controller> weak);
+
+// The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
+// following TrayData and reporting through it; none otherwise (closing the
+// window then quits).
+std::unique_ptr<TrayIcon> make(Globals& g);
+
+}  // namespace tray

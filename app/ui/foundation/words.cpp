@@ -1,0 +1,43 @@
+#include "app/ui/foundation/words.h"
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim_end(std::string_view s) {
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool is_blank(std::string_view s) {
+  for (char c : s)
+    if (!blank(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace words {
+
+std::string but_last(std::string_view text) {
+  std::string_view t = trim_end(text);
+  auto space = t.rfind(' ');
+  if (space == std::string_view::npos || is_blank(t.substr(0, space))) return {};
+  return std::string(trim_end(t.substr(0, space)));
+}
+
+std::string pushed(std::string_view text) {
+  std::string head = but_last(text);
+  std::string_view h = trim_end(head);
+  auto space = h.rfind(' ');
+  if (space == std::string_view::npos || is_blank(h.substr(0, space))) return std::string(text);
+  return std::string(trim_end(h.substr(0, space))) + "\n" + std::string(text.substr(space + 1));
+}
+
+}  // namespace words
+
+QString Words::but_last(const QString& text) {
+  return QString::fromStdString(words::but_last(text.toStdString()));
+}
+
+QString Words::pushed(const QString& text) { return QString::fromStdString(words::pushed(text.toStdString())); }

@@ -1,0 +1,62 @@
+#include "app/ui/frame/tray.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+TrayIcon::TrayIcon(bool show_icon, QObject* parent) : QObject(parent), menu_(std::make_unique<QMenu>()) {
+  if (show_icon) {
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setContextMenu(menu_.get());
+    icon_->setToolTip(QStringLiteral("kavro"));
+    icon_->show();
+  }
+  update({}, QImage());
+}
+
+TrayIcon::~TrayIcon() {
+  if (icon_) icon_->setContextMenu(nullptr);
+}
+
+void TrayIcon::update(const tray::State& state, const QImage& picture) {
+  tooltip_ = QString::fromStdString(tray::tooltip(state));
+  if (icon_) {
+    icon_->setToolTip(tooltip_);
+    icon_->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+  }
+  auto rows = tray::rows(state);
+  auto mics = tray::mic_rows(state);
+  if (rows == shown_rows_ && mics == shown_mics_ && !menu_->actions().isEmpty()) return;
+  shown_rows_ = rows;
+  shown_mics_ = mics;
+
+  menu_->clear();
+  mics_ = nullptr;
+  for (const tray::Row& row : rows) {
+    if (row.separator) {
+      menu_->addSeparator();
+      continue;
+    }
+    QString title = QString::fromStdString(row.title);
+    if (row.action == tray::Action::Microphones) {
+      mics_ = menu_->addMenu(title);
+      for (const tray::MicRow& m : mics) {
+        QAction* a = mics_->addAction(QString::fromStdString(m.title));
+        a->setEnabled(m.enabled);
+        a->setCheckable(m.enabled);
+        a->setChecked(m.enabled && m.checked);
+        QString key = QString::fromStdString(m.key);
+        connect(a, &QAction::triggered, this, [this, key] { emit mic_picked(key); });
+      }
+      continue;
+    }
+    QAction* a = menu_->addAction(title);
+    a->setEnabled(row.enabled);
+    switch (row.action) {
+      case tray::Action::Stop: connect(a, &QAction::triggered, this, &TrayIcon::stop); break;
+      case tray::Action::Record: connect(a, &QAction::triggered, this, &TrayIcon::record); break;
+      case tray::Action::Open: connect(a, &QAction::triggered, this, &TrayIcon::open); break;
+      case tray::Action::Quit: connect(a, &QAction::triggered, this, &TrayIcon::quit); break;
+      default: break;
+    }
+  }
+}

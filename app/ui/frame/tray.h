@@ -1,0 +1,44 @@
+// The tray icon and its menu, drawn from the tray's state: a
+// QSystemTrayIcon when the desktop has a tray, else no icon at all (and
+// then closing the main window quits).
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include "app/model/tray.h"
+
+class TrayIcon : public QObject {
+  Q_OBJECT
+ public:
+  // show_icon false keeps the menu without a tray icon (for tests and
+  // desktops without a tray).
+  explicit TrayIcon(bool show_icon = QSystemTrayIcon::isSystemTrayAvailable(), QObject* parent = nullptr);
+  ~TrayIcon() override;
+
+  // Rebuilds the menu and the icon's picture and hover text.
+  void update(const tray::State& state, const QImage& picture);
+
+  bool has_icon() const { return icon_ != nullptr; }
+  QMenu* menu() const { return menu_.get(); }
+  QString tooltip() const { return tooltip_; }
+
+ signals:
+  void record();
+  void stop();
+  void open();
+  void quit();
+  void mic_picked(const QString& key);
+
+ private:
+  std::unique_ptr<QMenu> menu_;
+  QMenu* mics_ = nullptr;
+  QSystemTrayIcon* icon_ = nullptr;
+  QString tooltip_;
+  std::vector<tray::Row> shown_rows_;
+  std::vector<tray::MicRow> shown_mics_;
+};

@@ -1,0 +1,99 @@
+// Start-up of kavro-app against a bare Qt Quick window of the same size:
+// the time from spawning each program to its first drawn frame, as the
+// scene graph's own render-loop log stamps it (on the monotonic clock the
+// spawn is timed on). kavro-app runs in snapshot mode without steps, on an
+// empty library and on a generated one.
+//
+//   bench_startup [count] [--keep folder]   (count: recordings, default 10000)
+//
+// KAVRO_BENCH_APP names another kavro-app to time (another build's).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "bench/library_gen.h"
+#include "core/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double now_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Seconds from spawn to the first frame, or none when the program drew none.
+std::optional<double> first_frame(const std::string& program, std::vector<std::string> args, const fs::path& root) {
+  process::Command cmd(program, std::move(args));
+  cmd.unset = {"KAVRO_LIBRARY", "QT_SCALE_FACTOR"};
+  cmd.set = {{"QT_QPA_PLATFORM", "offscreen"},
+             {"QT_SCALE_FACTOR", "2"},
+             {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true"},
+             {"QT_MESSAGE_PATTERN", "%{time boot} %{category} %{message}"},
+             {"KAVRO_PREFS", (root / "settings.json").string()},
+             {"KAVRO_HOME", (root / "home").string()},
+             {"XDG_DATA_HOME", (root / "xdg").string()},
+             {"KAVRO_SNAPSHOT", (root / "shot").string()},
+             {"KAVRO_STEPS", ""}};
+  cmd.in = process::Stdio::Null;
+  cmd.out = process::Stdio::Null;
+  cmd.err = process::Stdio::Pipe;
+  double start = now_seconds();
+  auto out = process::run(cmd, {}, std::chrono::seconds(120));
+  if (!out) {
+    fmt::print(stderr, "{}: {}\n", program, out.error().full());
+    return std::nullopt;
+  }
+  std::istringstream lines(out->err);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("qt.scenegraph.time.renderloop Frame rendered") == std::string::npos) continue;
+    double stamp = std::stod(line);
+    return stamp - start;
+  }
+  fmt::print(stderr, "{}: no frame drawn\n", program);
+  return std::nullopt;
+}
+
+// The median of kRuns runs, in milliseconds.
+double median_ms(const std::string& program, const std::vector<std::string>& args, const fs::path& root) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i)
+    if (auto t = first_frame(program, args, root)) times.push_back(*t * 1000);
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::LibraryArgs args = bench::library_args(argc, argv, "bench_startup");
+  fs::path empty = args.root / "empty";
+  fs::path full = args.root / "data";
+  fs::create_directories(empty);
+  auto stats = bench::make_or_reuse(full, args.count);
+  fmt::print("library: {} recordings, {} files, {:.0f} MB\n", stats.recordings, stats.files, stats.bytes / 1e6);
+
+  const char* other = std::getenv("KAVRO_BENCH_APP");
+  const std::string app = other && *other ? other : KAVRO_BINARY_DIR "/bin/kavro-app";
+  const std::string bare = KAVRO_BINARY_DIR "/bench/bench_bare_window";
+  double window = median_ms(bare, {}, args.root);
+  double none = median_ms(app, {"--library", empty.string()}, args.root);
+  double many = median_ms(app, {"--library", full.string()}, args.root);
+  fmt::print("bare Qt Quick window 1440x900: {:.0f} ms to its first frame (median of {})\n", window, kRuns);
+  fmt::print("kavro-app, empty library: {:.0f} ms, {:.2f}x the bare window; goal within 1.5x\n", none, none / window);
+  fmt::print("kavro-app, {} recordings: {:.0f} ms, {:.2f}x the bare window; goal within 3x\n", stats.recordings, many,
+             many / window);
+  if (!args.kept) fs::remove_all(args.root);
+  return 0;
+}

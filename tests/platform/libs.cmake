@@ -1,1 +1,0 @@
-set(TEST_LIBS kavro_platform kavro_claude)
