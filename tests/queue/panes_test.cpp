@@ -212,3 +212,38 @@ TEST(Announcement, TheBodyOfAFinishedRunsNotification) {
     EXPECT_EQ(queue_heartbeat::announcement(r), c.want);
   }
 }
+
+// The picture library holds one recording in each run state the pane shows.
+TEST(Pane, ThePictureLibraryHasOneRecordingInEachPendingRunState) {
+  struct Case {
+    const char* id;
+    RunState state;
+    std::string facts;
+  };
+  const Case cases[] = {
+      {"20261231-070000", RunState::Waiting, "waiting · after 1 other"},
+      {"20261231-073000", RunState::Processing, ""},
+      {"20261231-080000", RunState::Stopped, "stopped at finding who speaks"},
+      {"20261231-083000", RunState::Failed, "failed at naming speakers"},
+      {"20261231-090000", RunState::Silent, "no speech"},
+      {"20261231-093000", RunState::NeedsClaude, "waiting for Claude"},
+  };
+  std::filesystem::path library = std::filesystem::path(KAVRO_SOURCE_DIR) / "tests/queue/fixtures/library";
+  std::vector<Recording> all;
+  for (const auto& c : cases) {
+    auto r = Recording::load(library / c.id);
+    ASSERT_TRUE(r) << c.id;
+    all.push_back(std::move(*r));
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Recording::run_state(all[i]), c.state);
+    processing::Pane p = processing::pane(all[i], all, now());
+    if (c.state == RunState::Processing)
+      EXPECT_TRUE(p.facts.ends_with(" min left")) << p.facts;
+    else
+      EXPECT_EQ(p.facts, c.facts);
+    EXPECT_EQ(p.has_log, c.state == RunState::Failed);
+  }
+}
