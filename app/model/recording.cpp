@@ -25,14 +25,7 @@ bool present(const fs::path& p) { return files::has_metadata(p); }
 // Reads an optional record file; any failure counts as absent.
 template <class T>
 std::optional<T> read_record(const fs::path& p) {
-  if (!present(p)) return std::nullopt;
-  Result<T> r = files::read<T>(p);
-  if (!r) return std::nullopt;
-  return std::move(*r);
-}
-
-std::optional<Json> read_value(const fs::path& p) {
-  Result<std::optional<Json>> r = files::read_optional<Json>(p);
+  Result<std::optional<T>> r = files::read_optional<T>(p);
   if (!r) return std::nullopt;
   return std::move(*r);
 }
@@ -83,9 +76,7 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
 }  // namespace
 
 std::optional<Recording> Recording::load(const fs::path& folder) {
-  fs::path meta_path = folder / "meta.json";
-  if (!present(meta_path)) return std::nullopt;
-  Result<Meta> meta = files::read<Meta>(meta_path);
+  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json");
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
@@ -97,7 +88,7 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
     r.parsed_at = moment::parse(*r.meta.recorded_at);
   }
 
-  std::optional<Json> corrections = read_value(folder / "corrections.json");
+  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
   if (fs::path note = folder / "note.json"; present(note))
     if (Result<library::Note> n = note::read(note, corrections)) r.note = std::move(*n);
