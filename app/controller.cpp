@@ -8,6 +8,7 @@
 #include "app/model/user_state.h"
 #include "app/presenters/all.h"
 #include "app/presenters/note.h"
+#include "app/presenters/queue.h"
 
 Controller::Controller(Parts parts)
     : app(std::move(parts.app)),
@@ -95,7 +96,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
   } else {
     for (const auto& id : changed.ids) reload(id);
   }
-  show();
+  presenter<QueuePresenter>().launch(changed);
 }
 
 void Controller::follow_scale() {

@@ -31,7 +31,3 @@ void MenuPresenter::menu_item_pending(const std::string& id) {
   std::string what = "the menu item " + id;
   not_built_yet::say(what.c_str());
 }
-queue::Changed MenuPresenter::process_now(const std::string&) {
-  not_built_yet::say("Process Now");
-  return {};
-}

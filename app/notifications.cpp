@@ -5,7 +5,7 @@
 
 #include "app/presenters/list.h"
 #include "app/presenters/updater.h"
-#include "app/ui/frame/notify_service.h"
+#include "app/ui/frame/notifications.h"
 
 namespace notifications {
 

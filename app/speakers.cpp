@@ -6,9 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "core/process.h"
+#include "app/model/redo.h"
+#include "app/queue.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/process.h"
+#include "core/unicode.h"
 #include "core/state_file.h"
 
 namespace fs = std::filesystem;
@@ -34,23 +37,18 @@ std::vector<Row> rows(const std::vector<Speaker>& speakers, const std::vector<li
     row.detail = fmt::format("{} min talking · {} turn{}", minutes, count, count == 1 ? "" : "s");
     if (longest) row.longest = std::pair(longest->start, longest->end);
     bool named = s.name && !s.name->empty();
-    bool sure_flag = s.sure ? *s.sure : (s.confirmed || (s.confidence && *s.confidence == "high"));
     if (s.is_owner) {
       row.status = s.source && *s.source == "voice" ? "you, by voice" : "you";
-      row.tone = 0;
-    } else if (!named) {
-      if (s.confirmed)
-        row.status = "confirmed", row.tone = 1;
-      else if (s.sure && *s.sure)
-        row.status = "sure", row.tone = 1;
-      else
-        row.status = "unknown", row.tone = 2;
-    } else if (sure_flag) {
-      row.status = s.confirmed ? "confirmed" : "sure", row.tone = 1;
+      row.group = 0;
+    } else if (reprocess::settled(s)) {
+      row.status = s.confirmed ? "confirmed" : "sure";
+      row.group = 1;
     } else {
-      row.status = "unsure", row.tone = 2;
+      row.status = named ? "unsure" : "unknown";
+      row.group = 2;
     }
-    row.sure = s.sure ? *s.sure : (named && (s.confirmed || (s.confidence && *s.confidence == "high")));
+    row.certain = s.sure ? *s.sure
+                         : (s.confirmed || (s.source && *s.source == "voice") || (s.confidence && *s.confidence == "high"));
     row.label = s.label;
     row.name = s.name ? *s.name : std::string();
     row.evidence = s.evidence ? *s.evidence : std::string();
@@ -95,7 +93,13 @@ Result<> render(const fs::path& library, const std::vector<std::string>& ids) {
   if (ids.empty()) return {};
   auto self = paths::self_executable();
   if (!self) return Error("cannot read /proc/self/exe").context("finding the app's own folder");
-  fs::path program = self->parent_path() / "kavro";
+  return render(library, ids, *self);
+}
+
+Result<> render(const fs::path& library, const std::vector<std::string>& ids, const fs::path& exe,
+                std::chrono::milliseconds limit) {
+  if (ids.empty()) return {};
+  fs::path program = exe.parent_path() / "kavro";
   fs::path home = library.has_parent_path() ? library.parent_path() : library;
   process::Command cmd(program.string(), {"--render", "--id"});
   for (const auto& id : ids) cmd.args.push_back(id);
@@ -104,14 +108,13 @@ Result<> render(const fs::path& library, const std::vector<std::string>& ids) {
   cmd.in = process::Stdio::Null;
   cmd.out = process::Stdio::Pipe;
   cmd.err = process::Stdio::Pipe;
-  auto out = process::run(cmd);
+  cmd.own_group = true;
+  auto out = process::run(cmd, {}, limit);
   if (!out) return std::move(out.error()).context("running {}", program.string());
+  if (out->timed_out) return Error("Rendering failed.");
   if (!out->status.success()) {
-    std::string err = out->err;
-    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-    auto nl = err.rfind('\n');
-    std::string last = nl == std::string::npos ? err : err.substr(nl + 1);
-    return Error(last.empty() ? std::string("Rendering failed.") : last);
+    auto last = queue::last_line(unicode::to_valid_utf8(out->err));
+    return Error(last ? *last : std::string("Rendering failed."));
   }
   return {};
 }

@@ -2,6 +2,7 @@
 // the names the user gave.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +20,9 @@ struct Row {
   std::string detail;
   std::string evidence;
   std::string name;
-  std::string status;
-  bool sure = false;
-  int tone = 0;
+  std::string status;  // "you", "you, by voice", "confirmed", "sure", "unsure", "unknown"
+  bool certain = false;
+  int group = 0;  // 0 the user, 1 settled, 2 still to check
 };
 
 // One row per speaker, in the speakers' order.
@@ -35,5 +36,8 @@ Result<> save(const std::filesystem::path& folder, const std::vector<Change>& ch
 
 // Has the pipeline command beside this program render the recordings again.
 Result<> render(const std::filesystem::path& library, const std::vector<std::string>& ids);
+// The same with the pipeline command beside `exe`, killed after `limit`.
+Result<> render(const std::filesystem::path& library, const std::vector<std::string>& ids,
+                const std::filesystem::path& exe, std::chrono::milliseconds limit = std::chrono::seconds(120));
 
 }  // namespace speakers

@@ -19,6 +19,7 @@
 #include "app/drags.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/queue.h"
 #include "app/snapshot.h"
 #include "app/tray.h"
 #include "app/ui/frame/frame.h"
@@ -225,6 +226,7 @@ int main(int argc, char** argv) {
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
 
   if (snapshot) snapshot::run(snapshot_value, c);
+  else c->presenter<QueuePresenter>().start();
 
   // After the event loop: the queue's lock, then the Controller.
   int status = qt.exec();

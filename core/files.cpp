@@ -78,9 +78,15 @@ bool files::has_metadata(const fs::path& path) {
 }
 
 std::size_t files::size_cap(const fs::path& path) {
-  const std::string name = path.filename().string();
-  const std::string ext = path.extension().string();
-  if (ext == ".md" || ext == ".txt" || path.stem() == "transcript") return 512 * kMiB;
+  // The file name, its extension and stem as std::filesystem tells them,
+  // without making paths.
+  std::string_view whole = path.native();
+  std::string_view name = whole.substr(whole.rfind('/') + 1);
+  std::size_t dot = name == "." || name == ".." ? std::string_view::npos : name.rfind('.');
+  if (dot == 0) dot = std::string_view::npos;
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  std::string_view stem = name.substr(0, name.size() - ext.size());
+  if (ext == ".md" || ext == ".txt" || stem == "transcript") return 512 * kMiB;
   if (name == "note.json") return 256 * kMiB;
   return 64 * kMiB;
 }

@@ -1,6 +1,9 @@
 #include "core/library_index.h"
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,13 +54,17 @@ Json minutes(const Json& meta) {
 
 std::vector<std::string> entry_names(const fs::path& data) {
   std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(data, ec), end;
-  if (ec) return {};
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    names.push_back(it->path().filename().string());
+  DIR* dir = ::opendir(data.c_str());
+  if (dir == nullptr) return names;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) break;  // the end, or an error: the names so far
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
   }
+  ::closedir(dir);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
   return names;
 }

@@ -1,7 +1,10 @@
 #include "core/library_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <limits>
+#include <mutex>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -132,15 +135,51 @@ bool better(std::int64_t score, const std::string& id, std::size_t index, const 
 }
 bool operator<(const Hit& a, const Hit& b) { return better(a.score, a.id, a.index, b); }
 
+// The first limit hits' places among all workers' hits so far, shared: a
+// hit that would not be among them is never among the first limit at the
+// end. Its score is read without the lock; only a tie takes it.
+class Floor {
+ public:
+  explicit Floor(std::uint64_t limit) : limit_(limit) {}
+
+  // Whether a hit so placed would be among the first limit so far.
+  bool admits(std::int64_t score, const std::string& id, std::size_t index) {
+    std::int64_t worst = worst_.load(std::memory_order_relaxed);
+    if (score != worst) return score > worst;
+    std::lock_guard<std::mutex> guard(lock_);
+    return places_.size() < limit_ || better(score, id, index, places_.front());
+  }
+  void add(const Hit& hit) {
+    std::lock_guard<std::mutex> guard(lock_);
+    places_.push_back(Hit{{}, hit.score, hit.id, hit.index});
+    std::push_heap(places_.begin(), places_.end());
+    if (places_.size() > limit_) {
+      std::pop_heap(places_.begin(), places_.end());
+      places_.pop_back();
+    }
+    if (places_.size() == limit_) worst_.store(places_.front().score, std::memory_order_relaxed);
+  }
+
+ private:
+  std::uint64_t limit_;
+  // The worst score among the first limit once there are that many.
+  std::atomic<std::int64_t> worst_{std::numeric_limits<std::int64_t>::min()};
+  std::mutex lock_;
+  std::vector<Hit> places_;  // a heap of values without cards, the worst on top
+};
+
 // The best hits one worker has seen, at most limit of them, the worst on top.
 struct Best {
   std::uint64_t limit;
+  Floor* floor;
   std::vector<Hit> hits;  // a heap
   // Whether a hit so scored would be kept.
   bool wants(std::int64_t score, const std::string& id, std::size_t index) const {
+    if (!floor->admits(score, id, index)) return false;
     return hits.size() < limit || better(score, id, index, hits.front());
   }
   void add(Hit hit) {
+    floor->add(hit);
     hits.push_back(std::move(hit));
     std::push_heap(hits.begin(), hits.end());
     if (hits.size() > limit) {
@@ -188,17 +227,25 @@ void add_text(Scratch& s, std::string_view text, Keep&& keep) {
 }
 
 // The most a recording's head can add to its score: each term matched
-// (1000), whole in the head (100) and in the head (200).
+// (1000), whole in the head (100) and in the head (200); and its body: one
+// point a match, at most kBodyMost.
 constexpr std::int64_t kHeadMost = 1000 + 100 + 200;
+constexpr std::size_t kBodyMost = 50;
 
 // Scores one recording and keeps it among best when it is a hit good
 // enough to be kept; excerpts are made only then. Without date bounds the
 // body is scored first: a recording whose body points with every head point
-// added still could not be kept is left before its records are read.
+// added still could not be kept is left before its records are read, and
+// one that could not be kept with the most points is left unread.
 void score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
            const std::optional<std::string>& after, const std::optional<std::string>& before, Scratch& s,
            Best& best) {
   const std::string name = folder.filename().string();
+  // The id is the card's: the folder's name as valid UTF-8.
+  std::string id = unicode::to_valid_utf8(name);
+  const std::size_t n = terms.size();
+  if (!best.wants((kHeadMost + static_cast<std::int64_t>(kBodyMost)) * static_cast<std::int64_t>(n), id, index))
+    return;
   Json c;
   // The card; false when the folder is no recording or is out of bounds.
   auto read_card = [&] {
@@ -226,7 +273,6 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
   add_text(s, s.summary, [](std::string_view) { return true; });
   add_text(s, s.transcript, timed);
 
-  const std::size_t n = terms.size();
   s.positions.resize(n);
   std::int64_t body_points = 0;
   for (std::size_t t = 0; t < n; ++t) {
@@ -238,10 +284,8 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
       while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
       if (s.searched[line]) pos.push_back(line);
     }
-    body_points += static_cast<std::int64_t>(std::min<std::size_t>(pos.size(), 50));
+    body_points += static_cast<std::int64_t>(std::min(pos.size(), kBodyMost));
   }
-  // The id is the card's: the folder's name as valid UTF-8.
-  std::string id = unicode::to_valid_utf8(name);
   if (!best.wants(kHeadMost * static_cast<std::int64_t>(n) + body_points, id, index)) return;
   if (!bounded && !read_card()) return;
 
@@ -342,12 +386,18 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
 
   std::vector<fs::path> folders;
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
-  // Workers take folders in turn; each keeps its own best hits, so that
-  // excerpts are cut only for hits that can still be among the first limit.
+  // Workers take folders in turn; each keeps its own best hits, and all
+  // share the floor, so that excerpts are cut only for hits that can still
+  // be among the first limit. They go from the last folder to the first (the
+  // oldest first): of hits with the same score the smaller id comes first,
+  // so later folders lose ties to those already kept.
   const std::size_t threads = parallel::workers_for(folders.size(), 16);
-  std::vector<Best> best(threads, Best{limit, {}});
+  Floor floor(limit);
+  std::vector<Best> best(threads, Best{limit, &floor, {}});
   std::vector<Scratch> scratch(threads);
-  parallel::for_each(folders.size(), threads, [&](std::size_t k, std::size_t i) {
+  const std::size_t count = folders.size();
+  parallel::for_each(count, threads, [&](std::size_t k, std::size_t j) {
+    const std::size_t i = count - 1 - j;
     score(folders[i], i, query_terms, from, to, scratch[k], best[k]);
   });
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "core/fd.h"
 #include "core/files.h"
 #include "core/json.h"
 #include "core/library_index.h"
@@ -288,8 +289,7 @@ int main(int in_fd, int out_fd) {
     std::size_t nl = buffer.find('\n', scanned);
     if (nl == std::string::npos && !eof) {
       scanned = buffer.size();
-      ssize_t n = ::read(in_fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
+      ssize_t n = files::retry_eintr([&] { return ::read(in_fd, chunk, sizeof chunk); });
       if (n < 0) return 0;
       if (n == 0)
         eof = true;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "core/fd.h"
+
 extern char** environ;
 
 namespace process {
@@ -43,8 +45,7 @@ ssize_t write_quiet(int fd, const char* data, size_t size) {
     // already pending before we blocked.
     if (!sigismember(&old, SIGPIPE)) {
       timespec zero{0, 0};
-      while (sigtimedwait(&pipe_set, nullptr, &zero) < 0 && errno == EINTR) {
-      }
+      files::retry_eintr([&] { return sigtimedwait(&pipe_set, nullptr, &zero); });
     }
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -97,8 +98,7 @@ struct Message {
 
 void send(int fd, Report report, int value) {
   Message m{report, value};
-  while (::write(fd, &m, sizeof m) < 0 && errno == EINTR) {
-  }
+  files::retry_eintr([&] { return ::write(fd, &m, sizeof m); });
 }
 
 // Only async-signal-safe calls from here on: the grandchild of a
@@ -172,8 +172,7 @@ Result<Child> Child::spawn_detached(const Command& command) {
   }
   ::close(fds[1]);
   int st = 0;
-  while (::waitpid(middle, &st, 0) < 0 && errno == EINTR) {
-  }
+  files::retry_eintr([&] { return ::waitpid(middle, &st, 0); });
   // The pipe ends once the grandchild has exec'd (close-on-exec) or died.
   pid_t pid = -1;
   int failure = 0;
@@ -443,10 +442,7 @@ bool Child::read_all(std::string& out, std::string& err, std::optional<Clock::ti
 std::optional<ExitStatus> Child::reap(int options) {
   if (status_ || pid_ <= 0) return status_;
   int st = 0;
-  pid_t r;
-  do {
-    r = ::waitpid(pid_, &st, options);
-  } while (r < 0 && errno == EINTR);
+  pid_t r = files::retry_eintr([&] { return ::waitpid(pid_, &st, options); });
   if (r == pid_) {
     status_ = from_wait_status(st);
   } else if (r < 0) {

@@ -1,5 +1,7 @@
 #include "app/model/recording.h"
 
+#include <fstream>
+
 #include <signal.h>
 #include <string.h>
 
@@ -23,19 +25,11 @@ bool present(const fs::path& p) { return files::has_metadata(p); }
 // Reads an optional record file; any failure counts as absent.
 template <class T>
 std::optional<T> read_record(const fs::path& p) {
-  if (!present(p)) return std::nullopt;
-  Result<T> r = files::read<T>(p);
+  Result<std::optional<T>> r = files::read_optional<T>(p);
   if (!r) return std::nullopt;
   return std::move(*r);
 }
 
-std::optional<Json> read_value(const fs::path& p) {
-  Result<std::optional<Json>> r = files::read_optional<Json>(p);
-  if (!r) return std::nullopt;
-  return std::move(*r);
-}
-
-bool process_alive(int pid) { return ::kill(pid, 0) == 0; }
 
 // The linked event's title, if the recording takes it.
 const std::string* linked_event_title(const Recording& r, bool allow_empty) {
@@ -82,9 +76,7 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
 }  // namespace
 
 std::optional<Recording> Recording::load(const fs::path& folder) {
-  fs::path meta_path = folder / "meta.json";
-  if (!present(meta_path)) return std::nullopt;
-  Result<Meta> meta = files::read<Meta>(meta_path);
+  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json");
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
@@ -96,7 +88,7 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
     r.parsed_at = moment::parse(*r.meta.recorded_at);
   }
 
-  std::optional<Json> corrections = read_value(folder / "corrections.json");
+  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
   if (fs::path note = folder / "note.json"; present(note))
     if (Result<library::Note> n = note::read(note, corrections)) r.note = std::move(*n);
@@ -136,7 +128,7 @@ RunState Recording::run_state(const Recording& r) {
     if (s == "processing") {
       if (!r.meta.pid) return RunState::Processing;
       if (*r.meta.pid <= 0) return RunState::Stopped;
-      return process_alive(*r.meta.pid) ? RunState::Processing : RunState::Stopped;
+      return ::kill(*r.meta.pid, 0) == 0 ? RunState::Processing : RunState::Stopped;
     }
   }
   return r.note ? RunState::Done : RunState::Stopped;
@@ -253,6 +245,42 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
   // Speakers' display names, then the turns (marking memo owners changes nothing here).
   const std::string& hay = r.folded_transcript;
   return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+}
+
+}  // namespace recording
+
+namespace recording {
+
+std::optional<std::vector<std::string>> command_line(std::int32_t pid) {
+  if (pid <= 0) return std::nullopt;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> out;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t nul = std::min(text.find('\0', start), text.size());
+    out.push_back(text.substr(start, nul - start));
+    start = nul + 1;
+  }
+  return out;
+}
+
+bool shows_pipeline(const std::vector<std::string>& line, std::string_view id) {
+  if (line.empty()) return false;
+  std::string_view program = line.front();
+  if (auto slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  if (program != "kavro") return false;
+  for (std::size_t i = 1; i + 1 < line.size(); ++i)
+    if (line[i] == "--id")
+      for (std::size_t j = i + 1; j < line.size() && line[j].rfind("--", 0) != 0; ++j)
+        if (line[j] == id) return true;
+  return false;
+}
+
+bool run_alive(std::int32_t pid, std::string_view id) {
+  if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+  auto line = command_line(pid);
+  return !line || shows_pipeline(*line, id);
 }
 
 }  // namespace recording

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ struct Recording {
 };
 
 namespace recording {
+
+// The process's command line, none when it cannot be read.
+std::optional<std::vector<std::string>> command_line(std::int32_t pid);
+// Whether a command line runs the pipeline command for this id.
+bool shows_pipeline(const std::vector<std::string>& line, std::string_view id);
+// The pid of a recording's run is alive: a signal-0 probe finds it, and its
+// command line, when readable, shows the pipeline command for that id (a
+// pid reused by another program is no run).
+bool run_alive(std::int32_t pid, std::string_view id);
 
 // The search text as matches() compares it: trimmed, folded, lower-cased.
 std::string search_key(std::string_view search);

@@ -6,6 +6,7 @@
 #include "app/presenters/menus.h"
 #include "app/presenters/models.h"
 #include "app/presenters/note.h"
+#include "app/presenters/queue.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<Presenter>> all(Controller& c) {
   p.push_back(std::make_unique<UpdaterPresenter>(c));
   p.push_back(std::make_unique<NotePresenter>(c));
   p.push_back(std::make_unique<ModelsPresenter>(c));
+  p.push_back(std::make_unique<QueuePresenter>(c));
   // The menus last: they read what the others settled.
   p.push_back(std::make_unique<MenuPresenter>(c));
   return p;

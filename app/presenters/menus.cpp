@@ -11,6 +11,7 @@
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
 #include "app/presenters/note.h"
+#include "app/presenters/queue.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 #include "platform/desktop_open.h"
@@ -57,6 +58,8 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   if (!snapshot_variable_present())
     QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
 }
+
+queue::Changed MenuPresenter::process_now(const std::string& id) { return c.presenter<QueuePresenter>().process_now(id); }
 
 void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {
   fs::path folder;

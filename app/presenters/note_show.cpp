@@ -10,6 +10,7 @@
 #include "app/model/word_fixes.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/note.h"
+#include "app/presenters/processing.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, is_memo, r->note && r->note->kind == "memo");
 
   if (n.state == 2) {
-    // The processing pane of a recording not processed yet.
+    processing_pane::show(s, g);
   } else {
     // The column.
     QVariantList tabs;
@@ -238,7 +239,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
   // The player.
   const note_view::PlayerModel& p = n.shown_player;
-  PUT(note, can_play, n.state == 2 ? Recording::audio_ready(*r) : p.can_play);
+  if (n.state == 1) PUT(note, can_play, p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
   show_clock(note, p.clock);

@@ -27,9 +27,9 @@ SpeakerRow speaker_row(const speakers::Row& row) {
   r.name = q(row.name);
   r.detail = q(row.detail);
   r.status = q(row.status);
-  r.tone = row.tone;
+  r.tone = row.group;
   r.can_hear = row.longest.has_value();
-  r.confirmed = row.sure;
+  r.confirmed = row.certain;
   return r;
 }
 

@@ -90,7 +90,7 @@ TEST(Startup, AWindowSystemThatDoesNotStartIsReportedNotAborted) {
 
 TEST(Startup, QuitGivesUpOnlyTheLockThisProcessTook) {
   TempDir dir;
-  std::string mine = std::to_string(getpid()) + "\n";
+  std::string mine = "{\"pid\":" + std::to_string(getpid()) + ",\"app\":\"kavro-app\"}\n";
   struct Case {
     bool locked;
     std::string content;
@@ -101,12 +101,13 @@ TEST(Startup, QuitGivesUpOnlyTheLockThisProcessTook) {
       {true, "1\n", false},                    // another process took it since
       {false, mine, false},                    // this process never took it
       {true, std::to_string(getpid()) + "0", false},
+      {true, std::to_string(getpid()) + "\n", false},  // not the lock's form
   };
   for (const auto& c : cases) {
     auto lock = dir.write("data/.queue.lock", c.content);
     {
       Queue q(dir / "data", 0);
-      q.locked = c.locked;
+      if (c.locked) q.lock = queue::LockState::ours();
       q.quit();
       EXPECT_EQ(!std::filesystem::exists(lock), c.removed) << c.content;
       q.quit();  // twice is harmless
@@ -119,7 +120,7 @@ TEST(Startup, QuitGivesUpOnlyTheLockThisProcessTook) {
   auto lock = dir.write("data/.queue.lock", mine);
   {
     Queue q(dir / "data", 0);
-    q.locked = true;
+    q.lock = queue::LockState::ours();
   }
   EXPECT_FALSE(std::filesystem::exists(lock));
 }

@@ -52,7 +52,6 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
       {[&] { emit s.g().app->add_recording(); }, "not built yet: the add sheet\n"},
       {[&] { emit s.g().note->reprocess(); }, "not built yet: the redo sheet\n"},
       {[&] { emit s.g().app->update_clicked(); }, "not built yet: the update sheet\n"},
-      {[&] { s.menu().row_menu_picked(kWaiting, "now"); }, "not built yet: Process Now\n"},
       {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
   };
   for (const auto& c : cases) {

@@ -318,6 +318,20 @@ TEST(Read, OnlyRegularFilesLinksFollowed) {
   }
 }
 
+TEST(Read, CapOfAKindGoesByTheNameAsPathsTellIt) {
+  // The name, extension and stem as std::filesystem splits them.
+  auto expected = [](const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    if (ext == ".md" || ext == ".txt" || p.stem() == "transcript") return 512 * files::kMiB;
+    if (p.filename() == "note.json") return 256 * files::kMiB;
+    return 64 * files::kMiB;
+  };
+  const char* paths[] = {"transcript.md", "/a/b/transcript", "transcript.tar.gz", "a/transcript.", "x/.md", ".txt",
+                         "..md", "a/..", "a/.", "a.md/", "a/note.json", "a/note.json/", "note.json.md", "/",
+                         "", "a/b.txt", "a.b/c", "transcript/", "a/notes.json", "x.MD", ".transcript"};
+  for (const char* p : paths) EXPECT_EQ(files::size_cap(p), expected(p)) << p;
+}
+
 TEST(Read, StopsAtTheCapOfItsKind) {
   struct Case {
     const char* name;

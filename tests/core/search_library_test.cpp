@@ -228,6 +228,39 @@ TEST_F(Search, HeadPointsCountForRecordingsWithWeakBodies) {
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(four[k], all[k]);
 }
 
+TEST_F(Search, TiesAtTheMostPointsGoToTheSmallerIds) {
+  // Some recordings reach the most points a one-word query gives (in the
+  // title, whole, and fifty times in the body), others fall just short:
+  // every limit gives the head of the same order, whichever worker keeps
+  // which and whichever recordings are left unread.
+  auto kiwis = [](int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += "kiwi\n";
+    return s;
+  };
+  for (int i = 0; i < 240; ++i) {
+    char id[32];
+    std::snprintf(id, sizeof id, "2026%04d-000000", i);
+    if (i % 7 == 3)
+      recording(id, R"({"title":"Kiwi"})", kiwis(60));
+    else if (i % 7 == 5)
+      recording(id, R"({"title":"Kiwi"})", kiwis(49));
+    else
+      recording(id, "{}", kiwis(i % 4));
+  }
+  auto all = find("kiwi", 1000);
+  ASSERT_EQ(all.size(), 197u);
+  EXPECT_EQ(all[0]["id"], "20260003-000000");
+  EXPECT_EQ(all[1]["id"], "20260010-000000");
+  EXPECT_EQ(all[33]["id"], "20260234-000000");
+  EXPECT_EQ(all[34]["id"], "20260005-000000");
+  for (std::uint64_t limit : {1, 2, 5, 20, 34, 35, 40, 100}) {
+    auto head = find("kiwi", limit);
+    ASSERT_EQ(head.size(), limit);
+    for (std::size_t k = 0; k < limit; ++k) EXPECT_EQ(head[k], all[k]) << limit << " " << k;
+  }
+}
+
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
 TEST(Excerpt, WindowAndMarks) {

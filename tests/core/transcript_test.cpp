@@ -1,5 +1,8 @@
 #include "core/transcript.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/files.h"
@@ -69,4 +72,73 @@ TEST(TranscriptRecord, NanStartStaysUnreadable) {
   ASSERT_FALSE(t);
   EXPECT_EQ(t.error().message(), "parsing " + p.string());
   EXPECT_NE(t.error().cause().find("line 1 column 22"), std::string::npos) << t.error().full();
+}
+
+// parse reads the common shape on a faster path and falls back on the pull
+// reader for the rest: both give the same transcript, or both fail.
+TEST(TranscriptRecord, FastPathAgreesWithReader) {
+  std::string many = R"({"speakers": [{"label": "S1", "display": "Zoé"}], "turns": [)";
+  for (int i = 0; i < 200; ++i)
+    many += fmt::format(R"({}{{"i": {}, "speaker": "S{}", "start": {}.25, "end": {}.5, "text": "naïve \"café\" {}"}})",
+                        i ? ",\n " : "", i, i % 3, i, i + 1, i);
+  many += "]}";
+  const std::string cases[] = {
+      many,
+      "{}",
+      R"({"speakers": [], "turns": []})",
+      R"({"speakers": [{"label": "S1", "name": null, "display": "S1", "confidence": null, "confirmed": false,
+                        "source": null, "is_owner": false, "sure": null, "evidence": null}]})",
+      R"({"speakers": [{"label": "S1", "name": "Lena", "display": "Lena", "confidence": "high", "confirmed": true,
+                        "source": "voice", "is_owner": true, "sure": true, "evidence": "said so"}]})",
+      R"({"speakers": [{"label": "S1", "samples": [1, {"a": [null]}]}], "language": "en", "extra": {"x": 1}})",
+      R"({"turns": [{"i": 0, "start": 0, "end": -0}]})",
+      R"({"turns": [{"start": -0.0, "end": 0.0}]})",
+      R"({"turns": [{"start": 1e-400, "end": -1e-400}]})",
+      R"({"turns": [{"start": 4.9e-324, "end": 2.2250738585072011e-308}]})",
+      R"({"turns": [{"start": 9223372036854775807, "end": 18446744073709551615}]})",
+      R"({"turns": [{"start": 123456789012345678901234567890}]})",
+      R"({"turns": [{"start": 1e400}]})",
+      R"({"turns": [{"i": 9223372036854775808}]})",
+      R"({"turns": [{"i": -9223372036854775808}]})",
+      R"({"turns": [{"i": 1.0}]})",
+      R"({"turns": [{"i": -0}]})",
+      R"({"turns": [{"text": "a\u00e9\ud83d\ude00\n\t\"\\\/"}]})",
+      R"({"turns": [{"text": "\ud800"}]})",
+      R"({"turns": [{"text": "\udc00"}]})",
+      "{\"turns\": [{\"text\": \"a\x01\"}]}",
+      "{\"turns\": [{\"text\": \"a\nb\"}]}",
+      "{\"turns\": [{\"text\": \"\xff\"}]}",
+      "{\"turns\": [{\"text\": \"\xc3\xa9\"}]}",
+      "\xef\xbb\xbf{}",
+      R"({"turns": [{"text": "a", "text": "b"}]})",
+      R"({"turns": [], "turns": []})",
+      R"({"x": 1, "x": 2})",
+      R"({"turns": [[3, "S2", 1.5]]})",
+      R"({"turns": [{"speaker": null}]})",
+      R"({"speakers": null})",
+      R"({"speakers": [{"sure": 1}]})",
+      R"([[], []])",
+      "{} x",
+      "{}  \n",
+      "",
+      R"({"turns": [{"start": NaN}]})",
+      R"({"turns": [{"start": 1,}]})",
+      R"({"u": )" + std::string(40, '[') + std::string(40, ']') + "}",
+      R"({"u": )" + std::string(200, '[') + std::string(200, ']') + "}",
+  };
+  for (const std::string& text : cases) {
+    auto fast = Transcript::parse(text);
+    auto plain = Transcript::parse_by_reader(text);
+    ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
+    if (!plain) {
+      EXPECT_EQ(fast.error().full(), plain.error().full()) << text;
+      continue;
+    }
+    EXPECT_EQ(*fast, *plain) << text;
+    ASSERT_EQ(fast->turns.size(), plain->turns.size());
+    for (std::size_t i = 0; i < plain->turns.size(); ++i) {
+      EXPECT_EQ(std::signbit(fast->turns[i].start), std::signbit(plain->turns[i].start)) << text;
+      EXPECT_EQ(std::signbit(fast->turns[i].end), std::signbit(plain->turns[i].end)) << text;
+    }
+  }
 }

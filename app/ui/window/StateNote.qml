@@ -2,7 +2,7 @@ import QtQuick
 import Kavro.Window
 
 // The note side until its real screen arrives: the selection, the player's
-// jump and the open note menu, and My actions.
+// jump and the open note menu, the processing pane's content, and My actions.
 Item {
     width: 400
     height: 400
@@ -17,6 +17,18 @@ Item {
                                         : ModelsData.needed ? "models" : App.sidebar_key === "actions" ? "actions" : "note"); font.bold: true }
         StateLine { text: "selected: " + (App.selected_id === "" ? "none" : App.selected_id); font.bold: true }
         StateLine { text: "jump " + App.jump_time.toFixed(1) + " s · note menu " + Note.open_menu }
+        StateLine { visible: Note.state === 2; text: "Processing · " + ProcessingData.facts; font.bold: true }
+        StateLine { visible: Note.state === 2 && ProcessingData.error !== ""; text: "error: " + ProcessingData.error }
+        Repeater {
+            model: Note.state === 2 ? ProcessingData.steps : null
+            StateLine { text: (model.state === 1 ? "  ✓ " : model.state === 2 ? "  ▶ " : "  · ") + model.title + (model.detail !== "" ? " — " + model.detail : "") + (model.icon !== "" ? " [" + model.icon + "]" : "") + (model.progress >= 0 ? " · progress " + model.progress.toFixed(2) : "") }
+        }
+        StateLine { visible: Note.state === 2 && ProcessingData.message !== ""; text: ProcessingData.message }
+        Repeater {
+            model: Note.state === 2 ? ProcessingData.buttons : null
+            StateLine { text: "  [" + model.label + "]" + (model.primary ? " (primary)" : "") }
+        }
+        StateLine { visible: Note.state === 2; text: "log " + (ProcessingData.has_log ? "yes" : "no") + " · needs Claude " + (ProcessingData.needs_claude ? "yes" : "no") + " · can play " + (Note.can_play ? "yes" : "no") }
         StateLine { visible: MyActions.lines.count > 0; text: "My actions (" + MyActions.open_count + " open)"; font.bold: true }
         Repeater {
             model: MyActions.lines

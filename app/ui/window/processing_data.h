@@ -9,13 +9,13 @@ class ProcessingData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  GLOBAL_PROPERTY(QVariantList, buttons)
+  GLOBAL_ROWS(buttons, RunButton)
   GLOBAL_PROPERTY(QString, error)
-  GLOBAL_PROPERTY(QVariantList, facts)
+  GLOBAL_PROPERTY(QString, facts)
   GLOBAL_PROPERTY(bool, has_log, false)
   GLOBAL_PROPERTY(QString, message)
   GLOBAL_PROPERTY(bool, needs_claude, false)
-  GLOBAL_PROPERTY(QVariantList, steps)
+  GLOBAL_ROWS(steps, RunStep)
 
  public:
   explicit ProcessingData(QObject* parent = nullptr) : QObject(parent) {}

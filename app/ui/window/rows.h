@@ -370,3 +370,36 @@ struct LaneBar {
   float y = 0;
   bool operator==(const LaneBar&) const = default;
 };
+
+// One step of the processing pane. state: 0 pending, 1 done, 2 the current
+// step; icon empty for the running step; progress -1 without an estimate.
+struct RunStep {
+  Q_GADGET
+  QML_VALUE_TYPE(runStep)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(int state MEMBER state)
+  Q_PROPERTY(float progress MEMBER progress)
+
+ public:
+  QString title;
+  QString detail;
+  QString icon;
+  int state = 0;
+  float progress = -1;
+  bool operator==(const RunStep&) const = default;
+};
+
+// One button of the processing pane; its label is what the pane sends back.
+struct RunButton {
+  Q_GADGET
+  QML_VALUE_TYPE(runButton)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool primary MEMBER primary)
+
+ public:
+  QString label;
+  bool primary = false;
+  bool operator==(const RunButton&) const = default;
+};

@@ -1,4 +1,4 @@
-#include "app/ui/frame/notify_service.h"
+#include "app/ui/frame/notifications.h"
 
 #include <cstdio>
 #include <cstdlib>

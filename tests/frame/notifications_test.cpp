@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/frame/notify_service.h"
+#include "app/ui/frame/notifications.h"
 #include "core/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -233,4 +233,4 @@ TEST(NotifyClick, OnlyLoadedRecordingsOpen) {
                                            "forward"}));
 }
 
-#include "notify_test.moc"
+#include "notifications_test.moc"

@@ -1,0 +1,161 @@
+#include "app/presenters/queue.h"
+
+#include <set>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/model/folder_rules.h"
+#include "app/model/library_list.h"
+#include "app/notifications.h"
+#include "app/presenters/sheets.h"
+#include "app/queue_heartbeat.h"
+
+Result<> QueuePresenter::connect(Globals& g) {
+  auto* processing = TRY(presenters::global<ProcessingData>(g));
+  auto* app = TRY(presenters::global<App>(g));
+  QObject::connect(processing, &ProcessingData::button, processing,
+                   presenters::bind(self(this), &QueuePresenter::pane_button));
+  QObject::connect(app, &App::list_action_clicked, app, presenters::bind(self(this), &QueuePresenter::pause_link));
+  return {};
+}
+
+void QueuePresenter::start() {
+  queue::Changed first;
+  {
+    auto v = c.view.read();
+    first = c.queue.write()->start(v->recordings);
+  }
+  follow_runner();
+  c.queue_changed(first);
+  c.start_queue.setInterval(1000);
+  QObject::connect(&c.start_queue, &QTimer::timeout, presenters::bind(self(this), &QueuePresenter::tick));
+  c.start_queue.start();
+}
+
+void QueuePresenter::tick() {
+  // The tick's earlier steps (the Claude set-up watch, calls recovered after
+  // a crash, the tray, imports, menus and updates) join here, in that order,
+  // as their features land; until then they have nothing to do.
+  queue::Changed changed;
+  {
+    auto v = c.view.read();
+    auto q = c.queue.write();
+    changed = queue_heartbeat::queue_steps(*q, v->recordings);
+  }
+  bool runner = follow_runner();
+  c.queue_changed(changed);
+  if (runner) c.show();
+}
+
+bool QueuePresenter::follow_runner() {
+  auto q = c.queue.read();
+  auto v = c.view.write();
+  return queue_heartbeat::follow_runner(*q, v->running);
+}
+
+// Announces the finished runs and files those that are done, in list order.
+void QueuePresenter::settle_finished() {
+  std::set<std::string> finished;
+  {
+    auto q = c.queue.write();
+    finished.insert(q->finished.begin(), q->finished.end());
+    q->finished.clear();
+  }
+  if (finished.empty()) return;
+  auto v = c.view.write();
+  if (v->prefs.notify && !c.snapshot)
+    for (const Recording& r : v->recordings)
+      if (finished.contains(r.meta.id))
+        if (auto body = queue_heartbeat::announcement(r))
+          notifications::post(Recording::title(r), *body, {notifications::Kind::Open, r.meta.id});
+  auto names = library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order);
+  // Only the finished ones are filed: they are moved out and back.
+  std::vector<Recording> done;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < v->recordings.size(); ++i)
+    if (finished.contains(v->recordings[i].meta.id)) {
+      done.push_back(std::move(v->recordings[i]));
+      at.push_back(i);
+    }
+  if (auto filed = folder_rules::file_finished(c.library, done, names); !filed)
+    fmt::print(stderr, "Could not file the finished recordings: {:#}\n", filed.error());
+  for (std::size_t k = 0; k < at.size(); ++k) v->recordings[at[k]] = std::move(done[k]);
+}
+
+void QueuePresenter::launch(const queue::Changed& came_in) {
+  settle_finished();
+  queue::Changed launched;
+  {
+    auto v = c.view.read();
+    auto q = c.queue.write();
+    // The model store answers "ready" while it knows no other state.
+    launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, !c.models.read()->downloading);
+  }
+  for (const auto& id : launched.ids) c.reload(id);
+  if (!came_in.empty() || !launched.empty()) c.show();
+}
+
+std::optional<queue::Changed> QueuePresenter::with_queue(const std::string& id, const Operation& op) {
+  auto v = c.view.write();
+  const Recording* r = v->find(id);
+  if (!r) return std::nullopt;
+  Recording chosen = Recording::clone(*r);
+  auto q = c.queue.write();
+  return op(*q, chosen, *v);
+}
+
+void QueuePresenter::pane_button(const std::string& label) {
+  std::optional<std::string> id = c.view.read()->selected;
+  if (!id || snapshot_variable_present()) return;
+  std::optional<queue::Changed> changed;
+  if (label == "Process Now") {
+    changed = with_queue(*id, [](Queue& q, const Recording& r, view::State& v) { return q.process_now(r, v.recordings); });
+  } else if (label == "Stop") {
+    changed = with_queue(*id, [](Queue& q, const Recording& r, view::State&) { return q.stop(r); });
+  } else if (label == "Don't Process") {
+    changed = with_queue(*id, [](Queue& q, const Recording& r, view::State& v) { return q.skip(r, v.prefs); });
+  } else if (label == "Resume" || label == "Try Again") {
+    std::optional<std::filesystem::path> folder;
+    {
+      auto v = c.view.read();
+      if (const Recording* r = v->find(*id)) folder = r->folder;
+    }
+    if (!folder) return;
+    queue::set_status(*folder, "waiting", {{"queued_at", queue::iso(moment::now())}, {"error", nullptr}});
+    changed = queue::Changed{{*id}, false};
+  } else if (label == "Delete\u2026") {
+    return c.presenter<SheetsPresenter>().ask_delete(*id);
+  } else {
+    fmt::print(stderr, "{}: not in this app yet.\n", label);
+    return;
+  }
+  if (changed) c.queue_changed(*changed);
+}
+
+void QueuePresenter::pause_link() {
+  if (snapshot_variable_present()) return;
+  queue::Changed changed;
+  {
+    auto v = c.view.write();
+    auto q = c.queue.write();
+    if (q->ours()) {
+      bool paused = v->prefs.queue_paused;
+      v->prefs.set("queuePaused", !paused);
+      v->prefs.save();
+      if (paused)
+        changed = q->requeue_paused(v->recordings);
+      else
+        q->interrupt_runs(v->recordings);
+    }
+  }
+  c.queue_changed(changed);
+  c.show();
+}
+
+queue::Changed QueuePresenter::process_now(const std::string& id) {
+  if (c.snapshot) return {};
+  auto changed = with_queue(id, [](Queue& q, const Recording& r, view::State& v) { return q.process_now(r, v.recordings); });
+  return changed.value_or(queue::Changed{});
+}

@@ -1,0 +1,72 @@
+#include "app/queue_heartbeat.h"
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "app/model/library_list.h"
+#include "app/model/prefs.h"
+#include "app/model/processing.h"
+#include "core/strings.h"
+#include "app/model/recording.h"
+
+namespace queue_heartbeat {
+
+queue::Changed queue_steps(Queue& q, std::span<const Recording> recordings,
+                           const std::function<queue::Changed()>& memos) {
+  queue::Changed out;
+  if (q.lock.kind == queue::LockState::HeldBy) {
+    q.lock = queue::take_lock(q.library(), ::getpid());
+    if (q.ours()) out.merge(q.start(recordings));
+  }
+  out.merge(q.reap(recordings));
+  out.merge(q.kill_late(recordings));
+  out.merge(q.requeue_paused(recordings));
+  if (q.folders_changed()) out.all = true;
+  out.merge(q.watch(recordings));
+  if (q.ours() && memos) out.merge(memos());
+  return out;
+}
+
+bool follow_runner(const Queue& q, std::optional<std::string>& running) {
+  std::optional<std::string> now;
+  if (q.lock.kind == queue::LockState::HeldBy) now = q.lock.holder;
+  bool changed = now != running;
+  running = std::move(now);
+  return changed;
+}
+
+queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready) {
+  if (!models_ready || !q.ours() || q.current || q.run) return {};
+  for (const Recording& r : recordings)
+    if (Recording::run_state(r) == RunState::Processing) return {};
+  std::optional<std::string> marked = std::move(q.process_next);
+  q.process_next.reset();
+  auto candidates = queue::waiting(recordings);
+  const Recording* chosen = nullptr;
+  if (marked)
+    for (const Recording* r : candidates)
+      if (r->meta.id == *marked) chosen = r;
+  if (!chosen && !prefs.queue_paused && !candidates.empty()) chosen = candidates.front();
+  if (!chosen) return {};
+  return q.launch(*chosen, prefs);
+}
+
+std::optional<std::string> announcement(const Recording& r) {
+  RunState state = Recording::run_state(r);
+  if (state == RunState::Failed)
+    return fmt::format("Processing failed at {}.", strings::ascii_lower(processing::step_title(r)));
+  if (state != RunState::Done) return std::nullopt;
+  std::string body = "Ready";
+  if (r.note && r.note->kind && *r.note->kind == "memo") {
+    body += " · " + library::counted(r.note->ideas ? r.note->ideas->size() : 0, "idea");
+    if (!r.note->actions.empty()) body += fmt::format(" · {} to do", r.note->actions.size());
+  } else if (auto mine = Recording::my_actions(r).size()) {
+    body += fmt::format(" · {} for you", library::counted(mine, "action"));
+  }
+  if (auto unsure = Recording::unsure_speakers(r))
+    body += fmt::format(" · {} to confirm", library::counted(unsure, "speaker"));
+  return body;
+}
+
+}  // namespace queue_heartbeat

@@ -1,0 +1,34 @@
+// The built kavro-app starts the queue and runs a waiting recording through
+// the pipeline command it finds in a checkout's build, then gives the lock up.
+#include <gtest/gtest.h>
+
+#include "tests/app/support/run_app.h"
+#include "tests/queue/fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(AppRun, AWaitingRecordingIsProcessedAndTheLockGivenBackAtQuit) {
+  TempDir dir;
+  fs::path home = dir / "home", data = home / "data";
+  dir.write("home/Cargo.toml", "");
+  fs::create_directories(home / "target/release");
+  fs::copy_file(kStandIn, home / "target/release/kavro");
+  fs::path source = dir.write("a.m4a", "audio");
+  dir.write("home/data/r1/meta.json", waiting_json("r1", source));
+  auto child = process::Child::spawn(app_command(dir, {"--library", data.string()}));
+  ASSERT_TRUE(child) << child.error().full();
+  auto status = [&] {
+    auto m = files::read<Json>(data / "r1/meta.json");
+    return m && m->contains("status") ? (*m)["status"].get<std::string>() : std::string();
+  };
+  EXPECT_TRUE(eventually([&] { return status() == "done"; }, std::chrono::seconds(30))) << status();
+  EXPECT_TRUE(fs::exists(data / ".queue.lock"));
+  child->kill(SIGTERM);
+  auto ended = child->wait_until(process::Clock::now() + std::chrono::seconds(30));
+  ASSERT_TRUE(ended);
+  std::string out, err;
+  child->read_all(out, err);
+  EXPECT_EQ(ended->code, 0) << err;
+  EXPECT_FALSE(fs::exists(data / ".queue.lock"));
+  EXPECT_NE(files::read_text(data / "r1/run.log").value_or("").find(" \u00b7 kavro "), std::string::npos);
+}

@@ -1,0 +1,158 @@
+// The heartbeat's queue steps driven by the test, as the Controller drives
+// them once a second: runs follow one another, meta.json rewrites are
+// reported, folders added elsewhere lead to a full read, the lock is retried.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/model/prefs.h"
+#include "app/queue_heartbeat.h"
+#include "tests/queue/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One tick and the change handling's launch, over freshly loaded recordings.
+queue::Changed beat(Queue& q, const Home& h, const Prefs& prefs = {}) {
+  auto recs = h.load();
+  auto changed = queue_heartbeat::queue_steps(q, recs);
+  recs = h.load();
+  changed.merge(queue_heartbeat::launch_next(q, recs, prefs, true));
+  return changed;
+}
+
+std::vector<std::string> ids(const std::vector<const Recording*>& list) {
+  std::vector<std::string> out;
+  for (const Recording* r : list) out.push_back(r->meta.id);
+  return out;
+}
+
+}  // namespace
+
+TEST(WaitingOrder, ByQueuedAtTextThenId) {
+  Home h;
+  h.meta("c", R"({"id":"c","status":"waiting","queued_at":"2026-12-31T10:00:00+01:00"})");
+  h.meta("b", R"({"id":"b","status":"waiting","queued_at":"0000"})");
+  h.meta("a", R"({"id":"a","status":"waiting","queued_at":"0000"})");
+  h.meta("d", R"({"id":"d","status":"waiting"})");
+  h.meta("e", R"({"id":"e","status":"waiting","queued_at":"2026-12-31T09:00:00+01:00"})");
+  h.meta("f", R"({"id":"f","status":"done"})");
+  auto recs = h.load();
+  EXPECT_EQ(ids(queue::waiting(recs)), (std::vector<std::string>{"d", "a", "b", "e", "c"}));
+}
+
+TEST(Intake, AddWritesTheEntryKeysInOrder) {
+  Home h;
+  fs::path file = h.file("20261231-101500 call.m4a");
+  auto q = h.queue();
+  auto changed = q->add({{file, 12.25}}, {});
+  EXPECT_TRUE(changed.all);
+  auto recs = h.load();
+  ASSERT_EQ(recs.size(), 1u);
+  Json meta = h.read_meta(recs[0].meta.id);
+  std::vector<std::string> keys;
+  for (auto it = meta.begin(); it != meta.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "source", "source_path", "status", "queued_at", "error",
+                                            "recorded_at", "duration"}));
+  EXPECT_EQ(meta["source"], "file");
+  EXPECT_EQ(meta["status"], "waiting");
+  EXPECT_EQ(meta["recorded_at"], "2026-12-31T10:15:00+01:00");
+  EXPECT_EQ(meta["duration"], 12.3);
+  std::string queued = meta["queued_at"];
+  EXPECT_EQ(queued.size(), 25u);
+  EXPECT_EQ(queued.substr(19), "+01:00");
+
+  // The same file again changes nothing while it waits, yet asks for a read.
+  std::string before = h.text(recs[0].meta.id, "meta.json");
+  EXPECT_TRUE(q->add({{file, 3.0}}, recs).all);
+  EXPECT_EQ(h.text(recs[0].meta.id, "meta.json"), before);
+}
+
+TEST(Heartbeat, RunsTheLineOneAfterTheOtherAndReportsEachRewrite) {
+  Home h;
+  h.meta("a", waiting_json("a", h.file("a.m4a"), "2026-12-31T09:00:00+01:00"));
+  h.meta("b", waiting_json("b", h.file("b.m4a"), "2026-12-31T10:00:00+01:00"));
+  ::setenv("KAVRO_STAND_IN_STEP_MS", "30", 1);
+  auto q = h.queue();
+  std::vector<std::string> order;
+  std::set<std::string> reported;
+  for (int i = 0; i < 400 && order.size() < 3; ++i) {
+    auto changed = beat(*q, h);
+    reported.insert(changed.ids.begin(), changed.ids.end());
+    if (q->current && (order.empty() || order.back() != *q->current)) order.push_back(*q->current);
+    if (!q->current && h.status("a") == "done" && h.status("b") == "done") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::unsetenv("KAVRO_STAND_IN_STEP_MS");
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(h.status("a"), "done");
+  EXPECT_EQ(h.status("b"), "done");
+  EXPECT_EQ(reported, (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(q->finished, (std::vector<std::string>{"a", "b"}));
+  // Once both have settled, a quiet tick reports nothing and watches nothing.
+  beat(*q, h);
+  EXPECT_TRUE(beat(*q, h).empty());
+  EXPECT_TRUE(q->seen.empty());
+}
+
+TEST(Heartbeat, NothingStartsWithoutTheLockOrWhilePausedOrWhileSomethingProcesses) {
+  struct Case {
+    const char* name;
+    bool lock;
+    bool paused;
+    bool models_ready;
+    bool other_running;
+  };
+  std::vector<Case> cases = {
+      {"no lock", false, false, true, false},
+      {"paused", true, true, true, false},
+      {"models not ready", true, false, false, false},
+      {"another run processing", true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Home h;
+    h.meta("a", waiting_json("a", h.file("a.m4a")));
+    if (c.other_running) h.meta("z", fmt::format(R"({{"id":"z","status":"processing"}})"));
+    auto q = h.queue(c.lock);
+    Prefs prefs;
+    prefs.set("queuePaused", c.paused);
+    EXPECT_TRUE(queue_heartbeat::launch_next(*q, h.load(), prefs, c.models_ready).empty());
+    EXPECT_FALSE(q->current);
+    EXPECT_EQ(h.status("a"), "waiting");
+  }
+}
+
+TEST(Heartbeat, FoldersAddedByAnotherProgramAskForAFullRead) {
+  Home h;
+  h.meta("a", R"({"id":"a","status":"done"})");
+  auto q = h.queue();
+  EXPECT_FALSE(beat(*q, h).all);
+  h.meta("b", R"({"id":"b","status":"done"})");
+  EXPECT_TRUE(beat(*q, h).all);
+  EXPECT_FALSE(beat(*q, h).all);
+  fs::remove_all(h.folder("a"));
+  EXPECT_TRUE(beat(*q, h).all);
+}
+
+TEST(Heartbeat, ALockFreedByItsHolderBecomesOursOnTheNextTick) {
+  Home h;
+  process::Command cmd("/bin/sleep", {"30"});
+  cmd.in = cmd.out = cmd.err = process::Stdio::Null;
+  auto other = process::Child::spawn(cmd).value();
+  h.put("", ".queue.lock", fmt::format(R"({{"pid":{},"app":"Other"}})", other.pid()));
+  h.meta("dead", R"({"id":"dead","status":"processing","pid":0})");
+  auto q = h.queue(false);
+  q->start(h.load());
+  std::optional<std::string> running;
+  EXPECT_TRUE(queue_heartbeat::follow_runner(*q, running));
+  EXPECT_EQ(running, "Other");
+  EXPECT_TRUE(queue_heartbeat::queue_steps(*q, h.load()).ids.empty());
+  EXPECT_FALSE(queue_heartbeat::follow_runner(*q, running));
+  other.kill_and_wait();
+  auto changed = queue_heartbeat::queue_steps(*q, h.load());
+  EXPECT_TRUE(q->ours());
+  EXPECT_EQ(changed.ids, std::set<std::string>{"dead"});
+  EXPECT_TRUE(queue_heartbeat::follow_runner(*q, running));
+  EXPECT_EQ(running, std::nullopt);
+}

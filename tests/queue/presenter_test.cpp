@@ -1,0 +1,136 @@
+// The processing pane's buttons and the Pause/Resume link on a Controller
+// made as start-up makes one.
+#include <gtest/gtest.h>
+
+#include "app/presenters/queue.h"
+#include "core/files.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace {
+
+Json meta_of(Shell& s, const char* id) { return files::read<Json>(s.library() / id / "meta.json").value_or(Json()); }
+
+void select(Shell& s, const char* id) { s.c().view.write()->selected = std::string(id); }
+
+}  // namespace
+
+TEST(PaneButtons, ResumeWritesWaitingWithANewQueuedAtEvenWithoutTheLock) {
+  Shell s;
+  ASSERT_FALSE(s.c().queue.read()->ours());
+  select(s, kRunning);
+  s.c().presenter<QueuePresenter>().pane_button("Try Again");
+  Json meta = meta_of(s, kRunning);
+  EXPECT_EQ(meta["status"], "waiting");
+  EXPECT_TRUE(meta["error"].is_null());
+  EXPECT_EQ(meta["queued_at"].get<std::string>().size(), 25u);
+  EXPECT_EQ(s.c().view.read()->find(kRunning)->meta.status, "waiting");  // read again
+}
+
+TEST(PaneButtons, AnUnknownLabelOrSnapshotModeChangesNothing) {
+  struct Case {
+    const char* label;
+    bool snapshot_var;
+    std::string said;
+  };
+  std::vector<Case> cases = {{"stop", false, "stop: not in this app yet.\n"}, {"Try Again", true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Shell s;
+    select(s, kRunning);
+    std::string before = files::read_text(s.library() / kRunning / "meta.json").value();
+    if (c.snapshot_var) ::setenv("KAVRO_SNAPSHOT", "", 1);
+    testing::internal::CaptureStderr();
+    s.c().presenter<QueuePresenter>().pane_button(c.label);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    ::unsetenv("KAVRO_SNAPSHOT");
+    EXPECT_EQ(files::read_text(s.library() / kRunning / "meta.json").value(), before);
+  }
+}
+
+TEST(PauseLink, TogglesOnlyWhileTheLockIsOurs) {
+  Shell s;
+  s.c().presenter<QueuePresenter>().pause_link();
+  EXPECT_FALSE(s.c().view.read()->prefs.queue_paused);  // not even the setting
+  s.c().queue.write()->lock = queue::LockState::ours();
+  s.c().presenter<QueuePresenter>().pause_link();
+  EXPECT_TRUE(s.c().view.read()->prefs.queue_paused);
+  s.c().presenter<QueuePresenter>().pause_link();
+  EXPECT_FALSE(s.c().view.read()->prefs.queue_paused);
+}
+
+TEST(FinishedRuns, AreFiledOnceAndOnlyThoseThatFinished) {
+  Shell s(false, R"({"notify": false})");
+  s.c().queue.write()->finished = {kMemo};
+  s.c().queue_changed({});
+  EXPECT_TRUE(s.c().queue.read()->finished.empty());
+  Json state = files::read<Json>(s.library() / kMemo / "state.json").value_or(Json());
+  EXPECT_EQ(state["filed_by"], "none");
+  EXPECT_EQ(s.c().view.read()->find(kMemo)->state.filed_by, "none");
+  EXPECT_TRUE(s.c().view.read()->find(kMeeting));  // the list is whole again
+  EXPECT_EQ(s.c().view.read()->recordings.size(), 4u);
+}
+
+TEST(NoteState, APendingRecordingGetsTheProcessingPaneAndANoteOrNothingDoesNot) {
+  struct Case {
+    const char* id;
+    int state;
+    std::vector<std::string> buttons;
+  };
+  std::vector<Case> cases = {
+      {kWaiting, 2, {"Process Now", "Don't Process"}},
+      {kRunning, 2, {"Stop"}},
+      {kMeeting, 1, {}},
+      {nullptr, 0, {}},
+  };
+  Shell s;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.id ? k.id : "none");
+    {
+      auto v = s.c().view.write();
+      v->selected = k.id ? std::optional<std::string>(k.id) : std::nullopt;
+    }
+    s.c().show();
+    EXPECT_EQ(s.g().note->state, k.state);
+    if (k.state != 2) continue;
+    ProcessingData* d = s.g().processing;
+    ASSERT_EQ(d->steps->count(), 6);
+    EXPECT_EQ(d->steps->row<RunStep>(0).title, "Converting audio");
+    std::vector<std::string> labels;
+    for (int i = 0; i < d->buttons->count(); ++i) labels.push_back(d->buttons->row<RunButton>(i).label.toStdString());
+    EXPECT_EQ(labels, k.buttons);
+    EXPECT_EQ(d->buttons->row<RunButton>(0).primary, k.state == 2 && k.buttons.front() == "Process Now");
+    EXPECT_FALSE(d->facts.isEmpty());
+  }
+}
+
+TEST(NoteState, TheRunningStepCarriesItsProgressAndNoIcon) {
+  Shell s;
+  s.c().view.write()->selected = std::string(kRunning);
+  s.c().show();
+  ProcessingData* d = s.g().processing;
+  ASSERT_EQ(d->steps->count(), 6);
+  RunStep third = d->steps->row<RunStep>(2);
+  EXPECT_EQ(third.state, 2);
+  EXPECT_TRUE(third.icon.isEmpty());
+  EXPECT_EQ(d->steps->row<RunStep>(0).state, 1);
+  EXPECT_EQ(d->steps->row<RunStep>(5).state, 0);
+  EXPECT_FALSE(s.g().note->can_play);  // no audio.wav
+}
+
+TEST(RowMenu, ProcessNowPutsTheRecordingAtTheHeadOfTheLineAndWithTheLockMarksIt) {
+  for (bool ours : {false, true}) {
+    SCOPED_TRACE(ours);
+    Shell s;
+    if (ours) s.c().queue.write()->lock = queue::LockState::ours();
+    testing::internal::CaptureStderr();
+    s.menu().row_menu_picked(kWaiting, "now");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(meta_of(s, kWaiting)["queued_at"], "0000");
+    EXPECT_EQ(s.c().view.read()->find(kWaiting)->meta.queued_at, "0000");  // read again
+    // With the lock, the run under way is interrupted and the mark waits
+    // until that run has ended (nothing launches while one runs).
+    auto q = s.c().queue.read();
+    EXPECT_EQ(q->process_next, ours ? std::optional<std::string>(kWaiting) : std::nullopt);
+    EXPECT_EQ(q->paused.contains(kRunning), ours);
+  }
+}

@@ -1,0 +1,208 @@
+// A stand-in for the pipeline command, for the queue's tests. It takes the
+// command line the queue passes (a file, --id, --model, --note-language,
+// --redo, --connectors) or the render mode (--render --id ids...), checks
+// its working folder and environment, and keeps the recording's meta.json
+// as the real command does: read whole, change, write whole.
+//
+// KAVRO_STAND_IN_MODE (or a file "stand_in_mode" in the recording folder)
+// picks how the run ends: done, failed, silent, needs_claude, no_status,
+// no_status_quiet, signal, slow, ignore_term, done_exit1.
+// KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
+// fail_line, fail_blank_end, slow.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/files.h"
+#include "core/json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> term{false};
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+[[noreturn]] void fail_check(const std::string& why) {
+  std::fprintf(stderr, "stand-in: %s\n", why.c_str());
+  std::exit(3);
+}
+
+std::string now_text() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[40];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &tm);
+  std::string s = buf;
+  s.insert(s.size() - 2, ":");
+  return s;
+}
+
+Json read_meta(const fs::path& folder) {
+  auto j = files::read<Json>(folder / "meta.json");
+  if (!j || !j->is_object()) fail_check("meta.json does not read");
+  return *j;
+}
+
+void write_meta(const fs::path& folder, const Json& meta) {
+  if (!files::write(folder / "meta.json", meta)) fail_check("meta.json cannot be written");
+}
+
+// Re-reads meta.json, sets the keys, writes it whole.
+void set(const fs::path& folder, const Json& changes) {
+  Json meta = read_meta(folder);
+  for (auto it = changes.begin(); it != changes.end(); ++it) meta[it.key()] = it.value();
+  write_meta(folder, meta);
+}
+
+void sleep_ms(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+const char* kSteps[] = {"audio", "diarize", "transcribe", "turns", "analyse", "synthese"};
+
+void write_results(const fs::path& folder) {
+  std::ofstream(folder / "audio.wav") << "RIFF";
+  std::ofstream(folder / "transcript.json")
+      << R"({"speakers":[{"label":"S1","display":"S1"}],"turns":[{"i":0,"start":0,"end":5,"text":"Hello.","speaker":"S1"}]})";
+  std::ofstream(folder / "note.json") << R"({"title":"Stand-in note","summary":[],"decisions":[],"open_questions":[],"doubts":[],"actions":[]})";
+}
+
+int render(const std::vector<std::string>& ids, const fs::path& data) {
+  std::string mode = env("KAVRO_STAND_IN_RENDER");
+  if (mode == "fail_empty") return 1;
+  if (mode == "fail_line") {
+    std::fprintf(stderr, "warming up\nthe names file is broken\n");
+    return 1;
+  }
+  if (mode == "fail_blank_end") {
+    std::fprintf(stderr, "warming up\nthe render went wrong\n\n  \n");
+    return 1;
+  }
+  if (mode == "slow") {
+    sleep_ms(300000);
+    return 0;
+  }
+  for (const auto& id : ids) {
+    if (!fs::is_directory(data / id)) fail_check("no folder for " + id);
+    std::ofstream(data / id / "rendered.txt", std::ios::app) << "rendered\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string home = env("KAVRO_HOME");
+  if (home.empty()) fail_check("KAVRO_HOME is not set");
+  std::error_code ec;
+  if (fs::current_path(ec) != fs::path(home)) fail_check("the working folder is not KAVRO_HOME");
+  fs::path data = fs::path(home) / "data";
+
+  if (!args.empty() && args[0] == "--render") {
+    if (args.size() < 3 || args[1] != "--id") fail_check("usage: --render --id ids...");
+    return render({args.begin() + 2, args.end()}, data);
+  }
+
+  std::string file, id, model, language, redo;
+  bool connectors = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size()) fail_check(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--id") id = value();
+    else if (a == "--model") model = value();
+    else if (a == "--note-language") language = value();
+    else if (a == "--redo") redo = value();
+    else if (a == "--connectors") connectors = true;
+    else if (i == 0 && a.rfind("--", 0) != 0) file = a;
+    else fail_check("unknown argument " + a);
+  }
+  if (id.empty() || model.empty() || language.empty()) fail_check("--id, --model and --note-language are needed");
+  if (env("PWD") != home) fail_check("PWD is not the working folder");
+  if (env("KAVRO_MODELS").empty()) fail_check("KAVRO_MODELS is not set");
+  std::string claude = env("KAVRO_CLAUDE");
+  if (claude != "api" && claude != "code") fail_check("KAVRO_CLAUDE is neither api nor code");
+  if (claude == "api" && env("ANTHROPIC_API_KEY").empty()) fail_check("api without a key");
+  if (!file.empty() && !fs::exists(file)) fail_check("no such file " + file);
+  fs::path folder = data / id;
+  if (!fs::is_directory(folder)) fail_check("no folder for " + id);
+
+  // What the run saw, for the tests.
+  Json seen = Json::object();
+  seen["args"] = args;
+  seen["cwd"] = fs::current_path().string();
+  for (const char* name : {"PATH", "PWD", "KAVRO_HOME", "KAVRO_MODELS", "KAVRO_CLAUDE", "ANTHROPIC_API_KEY"})
+    seen[name] = std::getenv(name) ? Json(env(name)) : Json(nullptr);
+  seen["connectors"] = connectors;
+  if (!files::write(folder / "seen.json", seen)) fail_check("seen.json cannot be written");
+
+  std::string mode = env("KAVRO_STAND_IN_MODE");
+  {
+    std::ifstream in(folder / "stand_in_mode");
+    std::string m;
+    if (in >> m) mode = m;
+  }
+  if (mode.empty()) mode = "done";
+  long step_ms = std::atol(env("KAVRO_STAND_IN_STEP_MS").c_str());
+
+  if (mode == "ignore_term") signal(SIGTERM, SIG_IGN);
+  if (mode == "slow") signal(SIGTERM, [](int) { term = true; });
+
+  std::string started = now_text();
+  set(folder, {{"status", "processing"}, {"pid", getpid()}, {"step", 1}, {"started_at", started},
+               {"step_started_at", started}, {"progress", 0.0}});
+
+  if (mode == "no_status") {
+    std::printf("converting\nthe last words of the stand-in\n\n");
+    return 2;
+  }
+  if (mode == "no_status_quiet") {
+    std::printf("\n  \n");
+    return 2;
+  }
+  if (mode == "signal") {
+    std::fflush(stdout);
+    raise(SIGKILL);
+  }
+  if (mode == "slow" || mode == "ignore_term") {
+    for (int i = 0; i < 3000; ++i) {
+      if (term) {
+        set(folder, {{"status", "stopped"}, {"pid", nullptr}});
+        return 0;
+      }
+      sleep_ms(10);
+    }
+  }
+
+  Json seconds = Json::object();
+  for (int step = 1; step <= 6; ++step) {
+    set(folder, {{"step", step}, {"step_started_at", now_text()}, {"progress", 0.5}, {"step_seconds", seconds}});
+    if (step_ms > 0) sleep_ms(step_ms);
+    seconds[kSteps[step - 1]] = double(step_ms) / 1000;
+  }
+  write_results(folder);
+  if (mode == "failed") {
+    set(folder, {{"status", "failed"}, {"error", "the stand-in failed on purpose"}, {"pid", nullptr}});
+    return 1;
+  }
+  std::string final_status = mode == "silent" ? "silent" : mode == "needs_claude" ? "needs_claude" : "done";
+  set(folder, {{"status", final_status}, {"pid", nullptr}, {"step_seconds", seconds}, {"progress", nullptr}});
+  return mode == "done_exit1" ? 1 : 0;
+}
