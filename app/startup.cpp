@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include <QApplication>
 #include <QEvent>
@@ -134,7 +135,8 @@ void quit_on_sigterm() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot) {
+Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot,
+                                                    std::future<std::vector<Recording>> reading) {
   // The main window is made before anything starts or writes.
   frame::link();
   auto made = MainWindow::create(frame::kRoot);
@@ -150,7 +152,7 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   PUT(window->g.theme, scrollbar_width, scrollbar_width);
 
   view::State state;
-  state.recordings = view::load(library, snapshot);
+  state.recordings = reading.valid() ? view::load(reading.get(), snapshot) : view::load(library, snapshot);
   state.prefs = std::move(prefs);
   state.screens = Screens::make(library);
   state.settle_selection();
@@ -196,6 +198,11 @@ int main(int argc, char** argv) {
   bool tray_wanted = snapshot_value == nullptr;
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
+  // Reading the library only reads: it goes on while the window system
+  // starts and the main window is made.
+  std::future<std::vector<Recording>> reading =
+      std::async(std::launch::async, [library] { return library::load(library); });
+
   previous_handler = qInstallMessageHandler(on_message);
   starting_window_system = true;
   int qt_argc = 1;
@@ -207,7 +214,7 @@ int main(int argc, char** argv) {
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-  auto made = make_controller(library, std::move(prefs), snapshot);
+  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading));
   if (!made) return fatal(made.error());
   std::shared_ptr<Controller> c = std::move(*made);
   WeakController weak = c;

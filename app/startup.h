@@ -3,12 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/model/prefs.h"
+#include "app/model/recording.h"
 #include "core/error.h"
 
 class Controller;
@@ -30,8 +32,11 @@ bool snapshot_mode(const char* value);
 // Builds the main window, loads the library, makes the Controller and binds
 // every callback (start-up's steps from the main window to the menus). Fails
 // when the window cannot be made; nothing has started or written then.
+// reading, when valid, gives the library's recordings as library::load
+// reads them (started earlier, while the window system starts).
 Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path& library, Prefs prefs,
-                                                    bool snapshot);
+                                                    bool snapshot,
+                                                    std::future<std::vector<Recording>> reading = {});
 
 // From now on SIGTERM quits the event loop as the Quit command does (once
 // per process; needs the application object).

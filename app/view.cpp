@@ -7,7 +7,10 @@
 namespace view {
 
 std::vector<Recording> load(const std::filesystem::path& library, bool snapshot) {
-  std::vector<Recording> recordings = library::load(library);
+  return load(library::load(library), snapshot);
+}
+
+std::vector<Recording> load(std::vector<Recording> recordings, bool snapshot) {
   if (!snapshot)
     for (auto& r : recordings)
       if (auto settled = state_file::settle_ticks(r); !settled)

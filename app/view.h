@@ -37,5 +37,7 @@ struct State {
 // The library's recordings, each with the ticks carried over from redone
 // runs put back (left as they are in snapshot mode); a failure is printed.
 std::vector<Recording> load(const std::filesystem::path& library, bool snapshot);
+// The same for recordings library::load has read.
+std::vector<Recording> load(std::vector<Recording> recordings, bool snapshot);
 
 }  // namespace view

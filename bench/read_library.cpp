@@ -101,10 +101,11 @@ void read_folder(const fs::path& folder, Counts& c) {
 
     std::optional<Json> corrections;
     if (auto raw = files::read_optional<Json>(folder / "corrections.json"); raw && *raw) corrections = **raw;
-    if (files::has_metadata(folder / "note.json")) {
-      auto n = note::read(folder / "note.json", corrections);
-      n ? ++c.notes : ++c.failures;
-    }
+    // As loading does: a note.json is looked up only when reading it fails.
+    if (note::read(folder / "note.json", corrections))
+      ++c.notes;
+    else if (files::has_metadata(folder / "note.json"))
+      ++c.failures;
     auto t = files::read_optional<library::Transcript>(folder / "transcript.json");
     if (t && *t) {
       ++c.transcripts;

@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool present(const fs::path& p) { return files::has_metadata(p); }
-
 // Reads an optional record file; any failure counts as absent.
 template <class T>
 std::optional<T> read_record(const fs::path& p) {
@@ -90,8 +88,8 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
 
   std::optional<Json> corrections = read_record<Json>(folder / "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
-  if (fs::path note = folder / "note.json"; present(note))
-    if (Result<library::Note> n = note::read(note, corrections)) r.note = std::move(*n);
+  // A missing note.json fails the read as any other problem does.
+  if (Result<library::Note> n = note::read(folder / "note.json", corrections)) r.note = std::move(*n);
 
   if (auto analysis = read_record<library::Analysis>(folder / "analysis.json")) {
     if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
