@@ -1,21 +1,9 @@
 #include "app/ui/foundation/words.h"
 
-namespace {
+#include "core/strings.h"
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim_end(std::string_view s) {
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-bool is_blank(std::string_view s) {
-  for (char c : s)
-    if (!blank(c)) return false;
-  return true;
-}
-
-}  // namespace
+using strings::is_blank;
+using strings::trim_end;
 
 namespace words {
 
