@@ -98,14 +98,12 @@ void fill_hosts(QQuickWindow* window) {
 
 namespace startup {
 
-std::string quoted(std::string_view text) { return strings::quoted(text); }
-
 Result<fs::path> library_folder(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
   std::optional<fs::path> chosen;
   if (env_library && *env_library) chosen = env_library;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (args[i] != "--library")
-      return Error(fmt::format("Unknown argument {}. Usage: kavro-app [--library <dir>]", startup::quoted(args[i])));
+      return Error(fmt::format("Unknown argument {}. Usage: kavro-app [--library <dir>]", strings::quoted(args[i])));
     if (i + 1 >= args.size()) return Error("--library takes the library's folder");
     chosen = args[i + 1];
   }

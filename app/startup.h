@@ -23,9 +23,6 @@ namespace startup {
 Result<std::filesystem::path> library_folder(const std::vector<std::string>& args, const char* env_library,
                                              const Prefs& prefs);
 
-// A text as a quoted, escaped literal: "a\"b\n".
-std::string quoted(std::string_view text);
-
 // Snapshot mode: KAVRO_SNAPSHOT set, valid UTF-8 and not empty.
 bool snapshot_mode(const char* value);
 

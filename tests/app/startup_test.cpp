@@ -13,6 +13,7 @@
 
 #include "app/queue.h"
 #include "app/startup.h"
+#include "core/strings.h"
 #include "tests/app/support/run_app.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST(Startup, LibraryFolderFromArgumentsEnvironmentAndPreferences) {
 }
 
 TEST(Startup, QuotedAndSnapshotMode) {
-  EXPECT_EQ(startup::quoted("a\"b\\c\n\t"), R"("a\"b\\c\n\t")");
-  EXPECT_EQ(startup::quoted("é\x01"), "\"é\\u{1}\"");
+  EXPECT_EQ(strings::quoted("a\"b\\c\n\t"), R"("a\"b\\c\n\t")");
+  EXPECT_EQ(strings::quoted("é\x01"), "\"é\\u{1}\"");
   EXPECT_TRUE(startup::snapshot_mode("/tmp/x"));
   EXPECT_FALSE(startup::snapshot_mode(""));
   EXPECT_FALSE(startup::snapshot_mode(nullptr));
