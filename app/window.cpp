@@ -8,6 +8,9 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
 
 namespace {
 

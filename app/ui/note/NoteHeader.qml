@@ -1,0 +1,7 @@
+import QtQuick
+
+// The note's header: title, date line, chips.
+Item {
+  property var correction_popover: null
+  property var calendar_popover: null
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The note pane: what the selected recording shows.
+Item {
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The transcript column.
+Item {
+}

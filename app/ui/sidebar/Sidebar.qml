@@ -1,0 +1,5 @@
+import QtQuick
+
+// The window's left column.
+Item {
+}
