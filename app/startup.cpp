@@ -85,13 +85,14 @@ class ScaleHook : public QObject {
 // The frame's hosts show the plain state views until the real screens exist.
 void fill_hosts(QQuickWindow* window) {
   const char* views[][2] = {
-      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},       {"note_source", "StateNote"},
+      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},
       {"actions_source", "StateNote"},    {"folder_source", "StateNote"},     {"models_source", "StateNote"},
       {"dictionary_source", "StateNote"}, {"speakers_source", "StateSheet"},  {"update_source", "StateSheet"},
       {"add_source", "StateSheet"},       {"reprocess_source", "StateSheet"},
   };
   for (auto& [property, view] : views)
     window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+  window->setProperty("note_source", QUrl("qrc:/Kavro/Note/NotePane.qml"));
 }
 
 }  // namespace

@@ -32,12 +32,14 @@ Item {
         Repeater {
             model: root.tabs
             TabItem {
-                required property var modelData
+                required property var model
                 required property int index
+                // A list of rows gives modelData, a row model its roles.
+                readonly property var row: model.modelData !== undefined ? model.modelData : model
                 objectName: "tab" + index
-                tab: modelData
+                tab: row
                 size: root.tab_size
-                onClicked: root.clicked(modelData.key)
+                onClicked: root.clicked(row.key)
             }
         }
     }

@@ -1,5 +1,228 @@
 import QtQuick
+import QtQuick.Layouts
+import Kavro.Foundation
+import Kavro.Controls
+import Kavro.Window
 
-// The note pane: what the selected recording shows.
+// The note screen: header, body (note column beside the transcript, or the
+// column alone for a memo), player bar; the empty state while nothing is
+// selected and the processing pane while the recording is in the pipeline.
+// Everything shown comes from Note; every action ends in a Note callback.
 Item {
+    id: root
+
+    // Hosted screens that other parts of the window provide; empty shows nothing.
+    property url processing_source: ""
+    property url column_source: ""
+    property url claude_card_source: ""
+
+    readonly property real header_height: header.height
+    readonly property real bar_height: player.bar_height
+    readonly property real body_height: height - (header_height + 1) - (Note.can_play ? bar_height + 1 : 0)
+    readonly property real column_width: Note.is_memo ? width
+        : Math.floor(width * Note.split * Theme.scale + 0.5) / Theme.scale
+    readonly property real tab_height: Note.show_tabs ? 36 : 35
+    readonly property real scrollbar_room: Note.column_height > body_height - tab_height - 1 ? Theme.scrollbar_width : 0
+    readonly property real transcript_width: width - (column_width + 1)
+    readonly property real column_row_width: (Note.is_memo ? Math.min(column_width - scrollbar_room, 780)
+        : column_width - scrollbar_room) - 30
+    readonly property real transcript_row_width: transcript_width - 30
+        - (Note.transcript_height > body_height - 44 ? Theme.scrollbar_width : 0)
+    readonly property bool showing: Note.state !== 0
+    readonly property bool note_shown: Note.state === 1
+    readonly property bool two_columns: note_shown && !Note.is_memo
+
+    property bool started: false
+    function report() { Note.laid_out(width, height) }
+    Component.onCompleted: { started = true; report() }
+    onWidthChanged: if (started) report()
+    onHeightChanged: if (started) report()
+
+    Loader {
+        objectName: "empty_state"
+        active: Note.state === 0
+        x: 0
+        y: 0
+        width: root.width
+        height: root.height
+        sourceComponent: Item {
+            id: empty
+            readonly property bool with_card: ClaudeData.needs_setup && root.claude_card_source != ""
+            readonly property real card_width: Math.min(width - 56, 480)
+            readonly property real card_min: card.item ? Math.max(card.item.Layout.minimumHeight || 0, 0) : 0
+            readonly property real card_pref: card.item ? Math.max(card.item.implicitHeight, card_min) : 0
+            readonly property real block: title.height + 8 + text.height + (with_card ? 8 + card_pref + 22 : 0)
+            readonly property real block_top: height > block ? (height - block) / 2 : 0
+            // Only the card's row gives way when the block does not fit, never below its minimum.
+            readonly property real card_row: height > block ? card_pref + 22
+                : Math.max(height - (title.height + 8 + text.height + 8), card_min + 22)
+
+            Title {
+                id: title
+                objectName: "empty_title"
+                text: Note.empty_title
+                size: 18
+                width: natural_width
+                x: Math.max(empty.width - width, 0) / 2
+                y: empty.block_top
+            }
+            Body {
+                id: text
+                objectName: "empty_text"
+                text: Note.empty_text
+                color: Theme.secondary
+                width: natural_width
+                x: Math.max(empty.width - width, 0) / 2
+                y: title.y + title.height + 8
+            }
+            Loader {
+                id: card
+                objectName: "claude_card"
+                active: empty.with_card
+                source: root.claude_card_source
+                width: empty.card_width
+                height: empty.card_row - 22
+                x: Math.max(empty.width - width, 0) / 2
+                y: text.y + text.height + 8 + 22
+            }
+        }
+    }
+
+    Item {
+        objectName: "header_group"
+        visible: root.showing
+        x: 0
+        y: 0
+        width: root.width
+        height: header.height
+        NoteHeader {
+            id: header
+            objectName: "header"
+            x: 0
+            y: 0
+            width: root.width
+            correction_popover: correction_popover
+            calendar_popover: calendar_popover
+        }
+    }
+
+    Rectangle {
+        objectName: "header_rule"
+        visible: root.showing
+        x: 0
+        y: root.header_height
+        width: root.width
+        height: 1
+        color: Theme.line
+    }
+
+    Item {
+        objectName: "left_column"
+        visible: root.note_shown
+        x: 0
+        y: root.header_height + 1
+        width: root.column_width
+        height: root.body_height
+        Item {
+            objectName: "column_clip"
+            width: root.column_width
+            height: root.body_height
+            clip: true
+            SectionBar {
+                objectName: "section_bar"
+                visible: Note.tabs.count > 0
+                x: 0
+                y: 0
+                width: root.column_width
+                tabs: Note.tabs
+                show_tabs: Note.show_tabs
+                onClicked: (key) => Note.tab_picked(key)
+            }
+            Rectangle {
+                objectName: "section_rule"
+                visible: Note.tabs.count > 0
+                x: 0
+                y: root.tab_height
+                width: root.column_width
+                height: 1
+                color: Theme.line
+            }
+            Loader {
+                objectName: "note_column"
+                source: root.column_source
+                x: 0
+                y: root.tab_height + 1
+                width: root.column_width
+                height: root.body_height - (root.tab_height + 1)
+            }
+        }
+    }
+
+    Loader {
+        objectName: "split_host"
+        active: root.two_columns
+        x: root.column_width
+        y: root.header_height + 1
+        width: 1
+        height: root.body_height
+        sourceComponent: ResizeHandle {
+            objectName: "split"
+            total_width: root.width
+            share: Note.split
+            onDragged: (share) => Note.split_dragged(share)
+            onReset: Note.split_reset()
+        }
+    }
+
+    Loader {
+        objectName: "transcript_host"
+        active: root.two_columns
+        x: root.column_width + 1
+        y: root.header_height + 1
+        width: root.transcript_width
+        height: root.body_height
+        sourceComponent: Item {
+            objectName: "transcript_clip"
+            clip: true
+            Transcript {
+                objectName: "transcript"
+                x: 0
+                y: 0
+                width: root.transcript_width
+                height: root.body_height
+            }
+        }
+    }
+
+    Loader {
+        objectName: "processing_host"
+        active: Note.state === 2
+        source: root.processing_source
+        x: 0
+        y: root.header_height + 1
+        width: root.width
+        height: root.body_height
+    }
+
+    Rectangle {
+        objectName: "player_rule"
+        visible: root.showing && Note.can_play
+        x: 0
+        y: root.height - root.bar_height - 1
+        width: root.width
+        height: 1
+        color: Theme.line
+    }
+
+    PlayerBar {
+        id: player
+        objectName: "player"
+        visible: root.showing && Note.can_play
+        x: 0
+        y: root.height - root.bar_height
+        width: root.width
+    }
+
+    CorrectionPopover { id: correction_popover; objectName: "correction_popover" }
+    CalendarPopover { id: calendar_popover; objectName: "calendar_popover" }
 }
