@@ -162,18 +162,29 @@ TEST(PaneFrame, ReportsItsSizeAtCreationAndOnEveryChange) {
   QSignalSpy laid(&n, &Note::laid_out);
   auto* root = pane(s, 900, 600);
   ASSERT_TRUE(root);
+  EXPECT_EQ(laid.count(), 0) << "reported after the step that made it";
+  QCoreApplication::processEvents();
   ASSERT_EQ(laid.count(), 1);
   EXPECT_EQ(laid[0][0].toDouble(), 900);
   EXPECT_EQ(laid[0][1].toDouble(), 600);
   root->setHeight(650);
+  QCoreApplication::processEvents();
   ASSERT_EQ(laid.count(), 2);
   EXPECT_EQ(laid[1][0].toDouble(), 900);
   EXPECT_EQ(laid[1][1].toDouble(), 650);
   root->setWidth(950);
+  QCoreApplication::processEvents();
   ASSERT_EQ(laid.count(), 3);
   EXPECT_EQ(laid[2][0].toDouble(), 950);
   root->setHeight(650);
+  QCoreApplication::processEvents();
   EXPECT_EQ(laid.count(), 3);
+  // Both at once: one report with both values.
+  root->setSize(QSizeF(800, 500));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(laid.count(), 4);
+  EXPECT_EQ(laid[3][0].toDouble(), 800);
+  EXPECT_EQ(laid[3][1].toDouble(), 500);
 }
 
 TEST(PaneFrame, SplitHandleForwardsDragsAndDoubleClicks) {

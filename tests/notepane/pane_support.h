@@ -23,6 +23,8 @@ QQuickItem* load(ui_test::Scene& s, const QString& qml);
 Note& note(ui_test::Scene& s);
 
 using controls_test::at;
+using controls_test::centre;
+using controls_test::on_grid;
 using controls_test::find;
 using controls_test::find_in;
 using controls_test::pos_in;

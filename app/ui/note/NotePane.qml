@@ -32,11 +32,13 @@ Item {
     readonly property bool note_shown: Note.state === 1
     readonly property bool two_columns: note_shown && !Note.is_memo
 
+    // Reported after the current step (the pane can be made or sized while
+    // the logic writes the globals); one report for a change of both.
     property bool started: false
     function report() { Note.laid_out(width, height) }
-    Component.onCompleted: { started = true; report() }
-    onWidthChanged: if (started) report()
-    onHeightChanged: if (started) report()
+    Component.onCompleted: { started = true; Qt.callLater(report) }
+    onWidthChanged: if (started) Qt.callLater(report)
+    onHeightChanged: if (started) Qt.callLater(report)
 
     Loader {
         objectName: "empty_state"

@@ -24,8 +24,12 @@ Item {
         return Math.max(Math.min(f, 1), 0)
     }
 
-    Component.onCompleted: Note.strip_laid_out(track_width)
-    onTrack_widthChanged: Note.strip_laid_out(track_width)
+    // Reported after the current step: the width moves while the logic is
+    // writing the global, and its handler must not run inside that write.
+    property bool started: false
+    function report() { Note.strip_laid_out(track_width) }
+    Component.onCompleted: { started = true; Qt.callLater(report) }
+    onTrack_widthChanged: if (started) Qt.callLater(report)
 
     Repeater {
         model: Note.lanes
