@@ -66,9 +66,12 @@ TEST(LineStack, EachLineAtItsOwnY) {
   EXPECT_EQ(s.find("stack")->childItems().size(), 1);  // the repeater alone
   QVariantMap a{{"runs", QVariantList{run("First", 0, 30)}}, {"size", 14.0}, {"y", 0.0}};
   QVariantMap b{{"runs", QVariantList{run("second", 0, 30, 12)}}, {"size", 12.0}, {"y", 21.0}};
-  s.root()->setProperty("lines", QVariantList{a, b});
+  // The note's measured lines carry their place as "top".
+  QVariantMap c{{"runs", QVariantList{run("third", 0, 30, 12)}}, {"size", 12.0}, {"top", 40.0}};
+  s.root()->setProperty("lines", QVariantList{a, b, c});
   auto rows = s.find("stack")->childItems();
-  ASSERT_EQ(rows.size(), 3);
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[2]->y(), 40);
   EXPECT_EQ(rows[0]->y(), 0);
   EXPECT_EQ(rows[0]->height(), 17);
   EXPECT_EQ(rows[1]->y(), 21);
