@@ -82,16 +82,17 @@ class ScaleHook : public QObject {
   double kept_ = 0.0;
 };
 
-// The frame's hosts show the plain state views until the real screens exist.
+// The frame's hosts show the real screens, and the plain state views where none exists yet.
 void fill_hosts(QQuickWindow* window) {
   const char* views[][2] = {
-      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},       {"note_source", "StateNote"},
+      {"list_source", "StateList"},       {"note_source", "StateNote"},
       {"actions_source", "StateNote"},    {"folder_source", "StateNote"},     {"models_source", "StateNote"},
       {"dictionary_source", "StateNote"}, {"speakers_source", "StateSheet"},  {"update_source", "StateSheet"},
       {"add_source", "StateSheet"},       {"reprocess_source", "StateSheet"},
   };
   for (auto& [property, view] : views)
     window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+  window->setProperty("sidebar_source", QUrl("qrc:/Kavro/Sidebar/Sidebar.qml"));
 }
 
 }  // namespace
