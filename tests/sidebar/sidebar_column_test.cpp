@@ -523,3 +523,41 @@ TEST_F(Column, Marks) {
     EXPECT_TRUE(find_in(levels, "first_stroke") && find_in(levels, "second_stroke"));
   }
 }
+
+// The pointer over an entry, the processing card, the update box or the
+// Folders plus button tints exactly that one; leaving clears it.
+TEST_F(Column, HoverTints) {
+  PUT(app, processing_title, QString("Call with the bank"));
+  PUT(app, update_version, QString("0.9.3"));
+  settle();
+  auto tint = [&](const char* under, const char* name) -> QQuickItem* {
+    QQuickItem* at = item(under);
+    QQuickItem* t = find_in(at, name);
+    // A HoverFill draws its one rectangle inside.
+    if (t && t->objectName() != "hover_tint" && !t->childItems().isEmpty()) t = t->childItems().value(0);
+    return t;
+  };
+  struct Case {
+    const char* under;  // what the pointer is over
+    const char* tint;   // the tint in it
+  } cases[] = {{"entry_memos", "hover_tint"},
+               {"entry_dictionary", "hover_tint"},
+               {"processing_box", "processing_hover"},
+               {"update_box", "update_hover"},
+               {"add_folder_button", ""}};
+  const QColor hover = s.theme().hover;
+  for (const Case& c : cases) {
+    QQuickItem* over = item(c.under);
+    QTest::mouseMove(win.get(), controls_test::at(over, over->width() / 2, over->height() - 4));
+    settle();
+    for (const Case& other : cases) {
+      QQuickItem* t = *other.tint ? tint(other.under, other.tint) : item(other.under)->childItems().value(0);
+      ASSERT_TRUE(t) << other.under;
+      bool on = other.under == c.under;
+      EXPECT_EQ(controls_test::color_of(t), on ? hover : QColor(Qt::transparent)) << c.under << " " << other.under;
+    }
+  }
+  QTest::mouseMove(win.get(), QPoint(int(kWidth) - 2, int(kTitlebar) + 40));
+  settle();
+  EXPECT_EQ(controls_test::color_of(item("entry_memos")->findChild<QQuickItem*>("hover_tint")), QColor(Qt::transparent));
+}
