@@ -1,5 +1,7 @@
 #include "app/drags.h"
 
+#include <algorithm>
+
 #include <QUrl>
 #include <QVariantMap>
 
@@ -7,6 +9,7 @@
 
 #include "app/model/drags.h"
 #include "app/model/filing.h"
+#include "app/model/library_list.h"
 
 namespace drags {
 
@@ -34,7 +37,9 @@ void file(Controller& c, const QString& folder, const QVariant& data) {
     std::optional<std::string> failure;
     {
       auto view = c.view.write();
-      if (Recording* r = drags::loaded(view->recordings, text)) {
+      auto listed = library::folders(view->recordings, view->prefs.folders, view->prefs.folder_order);
+      bool known = std::find(listed.begin(), listed.end(), folder.toStdString()) != listed.end();
+      if (Recording* r = known ? drags::loaded(view->recordings, text) : nullptr) {
         auto done = filing::set_folder(*r, folder.toStdString());
         if (!done) failure = fmt::format("Could not file the recording: {:#}", done.error());
       }

@@ -26,7 +26,8 @@ using PutInLine = std::function<void(const std::vector<std::pair<std::string, st
 // Binds the five callbacks of the window's Drags global.
 void connect(MainWindow& window, WeakController weak, PutInLine put_in_line);
 
-// Files the dragged recording into the folder (a loaded recording only).
+// Files the dragged recording into the folder: a loaded recording, and only
+// into a folder the library lists.
 void file(Controller& c, const QString& folder, const QVariant& data);
 
 }  // namespace drags

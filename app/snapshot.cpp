@@ -166,7 +166,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "editfolder") {
     c.presenter<ListPresenter>().open_folder_page(a);
   } else if (word == "droptarget") {
-    PUT(c.g().drags, target, q(a));
+    // The step names a sidebar key; a folder entry's drop key is its bare name.
+    PUT(c.g().drags, target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callnotice") {

@@ -82,17 +82,23 @@ class ScaleHook : public QObject {
   double kept_ = 0.0;
 };
 
-// The frame's hosts show the plain state views until the real screens exist.
+// The frame's hosts show the real screens, and the plain state views where none exists yet.
 void fill_hosts(QQuickWindow* window) {
   const char* views[][2] = {
-      {"sidebar_source", "StateSidebar"}, {"list_source", "StateList"},
-      {"actions_source", "StateNote"},    {"folder_source", "StateNote"},     {"models_source", "StateNote"},
-      {"dictionary_source", "StateNote"}, {"speakers_source", "StateSheet"},  {"update_source", "StateSheet"},
-      {"add_source", "StateSheet"},       {"reprocess_source", "StateSheet"},
+      {"sidebar_source", "Sidebar/Sidebar"},
+      {"list_source", "Window/StateList"},
+      {"note_source", "Note/NotePane"},
+      {"actions_source", "Window/StateNote"},
+      {"folder_source", "Window/StateNote"},
+      {"models_source", "Window/StateNote"},
+      {"dictionary_source", "Window/StateNote"},
+      {"speakers_source", "Window/StateSheet"},
+      {"update_source", "Window/StateSheet"},
+      {"add_source", "Window/StateSheet"},
+      {"reprocess_source", "Window/StateSheet"},
   };
   for (auto& [property, view] : views)
-    window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
-  window->setProperty("note_source", QUrl("qrc:/Kavro/Note/NotePane.qml"));
+    window->setProperty(property, QUrl(QString("qrc:/Kavro/%1.qml").arg(view)));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class Drop : public ::testing::Test {
     setenv("KAVRO_PREFS", (home / "settings.json").c_str(), 1);
     setenv("KAVRO_HOME", home.path().c_str(), 1);
     home.write("library/20261230-093000/meta.json", R"({"id": "20261230-093000", "title": "Weekly sync"})");
+    home.write("settings.json", R"({"folders": ["Work", "a = b  c"]})");
     auto made = startup::make_controller(home / "library", Prefs::load(), false);
     ASSERT_TRUE(made) << made.error().full();
     c = *made;
@@ -75,6 +76,19 @@ TEST_F(Drop, FilingTakesOnlyLoadedRecordings) {
   emit d->filed("Work", data("kavro-recording:20261230-093000"));
   EXPECT_NE(state().find("\"Work\""), std::string::npos) << state();
   EXPECT_EQ(c->g().toast->text, "");
+}
+
+// Only a folder the library lists takes a recording: the name is matched
+// exactly, never read as a key or a path.
+TEST_F(Drop, FilingRefusesFoldersTheLibraryDoesNotList) {
+  Drags* d = c->g().drags;
+  for (const char* folder : {"Elsewhere", "work", "Work ", "folder=Work", "../Work", "", "a = b c"}) {
+    emit d->filed(folder, data("kavro-recording:20261230-093000"));
+    EXPECT_EQ(state(), "") << folder;
+  }
+  EXPECT_EQ(c->g().toast->text, "");
+  emit d->filed("a = b  c", data("kavro-recording:20261230-093000"));
+  EXPECT_NE(state().find("\"a = b  c\""), std::string::npos) << state();
 }
 
 TEST_F(Drop, FilingFailureIsShown) {

@@ -1,0 +1,37 @@
+import QtQuick
+import Kavro.Window
+
+// The bottom place of the sidebar that holds the Record button while no
+// call is recorded and the live panel while one is; both are 34 px
+// placeholders for now.
+Item {
+    id: root
+
+    // The sidebar's width.
+    property real sidebar_width: 0
+
+    height: 12 + (Calls.active ? live_panel.height : record_button.height)
+
+    Loader {
+        id: record_button
+        objectName: "record_button"
+        active: !Calls.active
+        visible: active
+        x: 4
+        y: 12
+        width: root.sidebar_width - 28
+        height: active ? 34 : 0
+        sourceComponent: Item {}
+    }
+    Loader {
+        id: live_panel
+        objectName: "live_panel"
+        active: Calls.active
+        visible: active
+        x: 4
+        y: 12
+        width: root.sidebar_width - 28
+        height: active ? 34 : 0
+        sourceComponent: Item {}
+    }
+}
