@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/calls.h"
 #include "app/model/user_state.h"
 #include "app/presenters/all.h"
 #include "app/presenters/note.h"
@@ -15,7 +16,7 @@ Controller::Controller(Parts parts)
       view("view", std::move(parts.view)),
       note("note", std::move(parts.note)),
       updater("updater", Updater::make(parts.snapshot)),
-      calls("calls", CallsState(calls::folder())),
+      calls("calls", calls::folder()),
       queue("queue", parts.library, queue::folder_count(parts.library)),
       models("models", ModelStore{queue::models_folder(), false}),
       library(std::move(parts.library)),
@@ -142,16 +143,19 @@ void Controller::say_good(const std::string& text) {
 }
 
 void Controller::before_quit() {
-  std::shared_ptr<quit_guard::Recorder> recorder;
+  std::shared_ptr<quit_guard::Recorder> stand_in;
   quit_guard::PutInLine put_in_line;
   {
     auto k = calls.read();
-    recorder = k->recorder;
+    stand_in = k->quit_recorder;
     put_in_line = k->put_in_line;
   }
-  quit_guard::before_quit(recorder.get(), put_in_line);
+  calls::QuitRecorder recorder(*this);
+  if (!put_in_line)
+    put_in_line = [this, &recorder](const std::filesystem::path& saved) { return enqueue({{saved, recorder.duration}}); };
+  quit_guard::before_quit(stand_in ? stand_in.get() : &recorder, put_in_line);
 }
 
 bool Controller::idle() const {
-  return !queue.read()->current && !calls.read()->recording && !models.read()->downloading;
+  return !queue.read()->current && calls.read()->recorder->state() == record::RecorderState::Idle && !models.read()->downloading;
 }

@@ -424,7 +424,7 @@ std::optional<std::time_t> stamp(std::string_view name) {
 }  // namespace
 
 Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>& files,
-                   std::span<const Recording> recordings) {
+                   std::span<const Recording> recordings, std::vector<std::string>* errors) {
   Changed out;
   out.all = true;
   for (const auto& [path, duration] : files) {
@@ -439,6 +439,7 @@ Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>
     fs::create_directories(folder, ec);
     if (ec) {
       fmt::print(stderr, "Could not add {}: {}\n", path.string(), ec.message());
+      if (errors) errors->push_back(fmt::format("Could not add {}: {}", path.string(), ec.message()));
       continue;
     }
     std::string source = "file";
@@ -465,8 +466,10 @@ Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>
       double d = std::round(*duration * 10) / 10;
       changes["duration"] = std::isfinite(d) ? Json(d) : Json(nullptr);
     }
-    if (auto written = queue::update_meta(folder, changes); !written)
+    if (auto written = queue::update_meta(folder, changes); !written) {
       fmt::print(stderr, "Could not add {}: {:#}\n", path.string(), written.error());
+      if (errors) errors->push_back(fmt::format("Could not add {}: {:#}", path.string(), written.error()));
+    }
   }
   return out;
 }

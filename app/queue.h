@@ -170,7 +170,7 @@ class Queue {
 
   // Entries and status changes.
   queue::Changed add(const std::vector<std::pair<std::filesystem::path, std::optional<double>>>& files,
-                     std::span<const Recording> recordings);
+                     std::span<const Recording> recordings, std::vector<std::string>* errors = nullptr);
   queue::Changed stop(const Recording& r);
   queue::Changed process_now(const Recording& r, std::span<const Recording> recordings);
   void interrupt_runs(std::span<const Recording> recordings);

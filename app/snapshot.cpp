@@ -13,6 +13,7 @@
 
 #include "app/controller.h"
 #include "app/model/user_state.h"
+#include "app/presenters/calls.h"
 #include "app/presenters/list.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/note.h"
@@ -27,6 +28,15 @@
 namespace {
 
 using strings::trim;
+
+// The made-up call's warning of a step, or none for another word.
+std::optional<std::uint8_t> demo_warning(std::string_view word) {
+  if (word == "calllive") return CallsState::kDemoNoWarning;
+  if (word == "callmiclost") return std::uint8_t(record::RecorderWarning::MicNotRecorded);
+  if (word == "callmicsilent") return std::uint8_t(record::RecorderWarning::MicSilent);
+  if (word == "callsilent") return std::uint8_t(record::RecorderWarning::NoMacSound);
+  return std::nullopt;
+}
 
 // The whole text as a number, or none.
 template <class T>
@@ -170,10 +180,20 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     PUT(c.g().drags, target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
+  } else if (word == "callstart") {
+    c.start_call();
+  } else if (word == "callstop") {
+    c.presenter<CallsPresenter>().stop();
+  } else if (auto demo = demo_warning(word)) {
+    c.calls.write()->demo = *demo;
+    c.show_call();
   } else if (word == "callnotice") {
     PUT(c.g().calls, notice_visible, true);
+    c.show_call();
   } else if (word == "micmenu") {
+    c.list_mics();
     PUT(c.g().calls, mic_menu_requested, true);
+    c.show_call();
   } else if (word == "say") {
     // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.
     if (auto said = platform::start_detached("/usr/bin/espeak-ng", {"--", a}); !said)

@@ -178,8 +178,12 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   };
   c->show();
 
-  // Dropped files wait for the recorder's queueing; until then drops are refused.
-  drags::connect(*c->app, weak, {});
+  drags::connect(*c->app, weak, [weak](const std::vector<std::pair<std::string, std::optional<double>>>& line) {
+    auto c = weak.lock();
+    if (!c) return;
+    Controller::Files files(line.begin(), line.end());
+    if (auto queued = c->put_files_in_line(files); !queued) c->say(fmt::format("{:#}", queued.error()));
+  });
   tray::connect(c->g(), weak);
 
   // Every way out of the event loop (Quit in the menus, the last window
@@ -238,7 +242,10 @@ int main(int argc, char** argv) {
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
 
   if (snapshot) snapshot::run(snapshot_value, c);
-  else c->presenter<QueuePresenter>().start();
+  else {
+    c->presenter<QueuePresenter>().start();
+    c->recover_calls();
+  }
 
   // After the event loop: the queue's lock, then the Controller.
   int status = qt.exec();

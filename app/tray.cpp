@@ -6,6 +6,7 @@
 
 #include "app/controller.h"
 #include "app/model/tray_picture.h"
+#include "app/presenters/calls.h"
 #include "app/ui/frame/tray.h"
 
 namespace tray {
@@ -38,6 +39,15 @@ void connect(Globals& g, WeakController weak) {
   QObject::connect(d, &TrayData::open, d, presenters::bind(weak, &Controller::bring_forward));
   QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
   QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
+  QObject::connect(d, &TrayData::record, d, [weak] {
+    if (auto c = weak.lock()) {
+      c->bring_forward();
+      c->record();
+    }
+  });
+  QObject::connect(d, &TrayData::stop, d, [weak] {
+    if (auto c = weak.lock()) c->presenter<CallsPresenter>().stop();
+  });
 }
 
 std::unique_ptr<TrayIcon> make(Globals& g) {

@@ -26,8 +26,9 @@ State state_of(const TrayData& d);
 // The picture as an image at 2 pixels per point.
 QImage image(bool recording, double level, double seconds);
 
-// Answers TrayData's callbacks: open brings the window forward, the
-// microphone choice goes on as the live panel's, quit ends the event loop.
+// Answers TrayData's callbacks: open brings the window forward, record
+// brings it forward and records, stop stops the call, the microphone choice
+// goes on as the live panel's, quit ends the event loop.
 void connect(Globals& g, std::weak_ptr<Controller> weak);
 
 // The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu

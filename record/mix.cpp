@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/files.h"
+#include "core/meta.h"
 #include "core/process.h"
 #include "record/side.h"
 
@@ -138,7 +139,19 @@ std::optional<std::string> missing(double mic_missing, double mac_missing, doubl
   return fmt::format("This recording is missing {}.", fmt::join(parts, " and "));
 }
 
-Recovered recover(const std::filesystem::path& folder, const std::string& encoder) {
+namespace {
+
+// The longer side's length in seconds, or none when neither reads.
+std::optional<double> side_length(const std::filesystem::path& base) {
+  std::optional<uint64_t> n;
+  for (const char* ext : {"mic.wav", "mac.wav"})
+    if (auto r = side::Reader::open(with(base, ext))) n = std::max(n.value_or(0), r->samples());
+  if (!n) return std::nullopt;
+  return static_cast<double>(*n) / 48000.0;
+}
+
+Recovered recover_in(const std::filesystem::path& folder, const std::set<std::string>* queued,
+                     const std::string& encoder) {
   Recovered result;
   std::set<std::filesystem::path> bases;
   std::error_code ec;
@@ -150,7 +163,12 @@ Recovered recover(const std::filesystem::path& folder, const std::string& encode
   }
   for (const auto& base : bases) {
     std::error_code e;
-    if (std::filesystem::exists(with(base, "m4a"), e)) continue;
+    auto out = with(base, "m4a");
+    if (std::filesystem::exists(out, e)) {
+      if (!queued || queued->contains(meta::resolved(out))) continue;
+      if (auto length = side_length(base)) result.done.emplace_back(out, *length);
+      continue;
+    }
     auto warn = [&](std::string text) {
       fmt::print(stderr, "{}\n", text);
       result.warnings.push_back(std::move(text));
@@ -168,6 +186,17 @@ Recovered recover(const std::filesystem::path& folder, const std::string& encode
     }
   }
   return result;
+}
+
+}  // namespace
+
+Recovered recover(const std::filesystem::path& folder, const std::string& encoder) {
+  return recover_in(folder, nullptr, encoder);
+}
+
+Recovered recover(const std::filesystem::path& folder, const std::set<std::string>& queued,
+                  const std::string& encoder) {
+  return recover_in(folder, &queued, encoder);
 }
 
 }  // namespace mix

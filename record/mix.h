@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,5 +49,11 @@ struct Recovered {
 
 // Finishes every recording in the calls folder with a side file but no .m4a.
 Recovered recover(const std::filesystem::path& folder, const std::string& encoder = kEncoder);
+// The same, and also takes each finished .m4a beside side files whose path
+// (as meta::resolved gives it) is not among `queued`, the source paths of the
+// library's recordings: a call whose queueing failed goes in line again, and
+// one already queued never does.
+Recovered recover(const std::filesystem::path& folder, const std::set<std::string>& queued,
+                  const std::string& encoder = kEncoder);
 
 }  // namespace mix

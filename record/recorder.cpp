@@ -1,5 +1,7 @@
 #include "record/recorder.h"
 
+#include <limits>
+
 #include <sys/stat.h>
 
 #include <ctime>
@@ -138,6 +140,12 @@ void Session::check(double now) {
   }
   bool mac_needs = mac_writer_->gap(now) >= kReopenAfter || !system_ || output_moved;
   if (mac_needs && now - last_system_reopen_ >= kReopenEvery) reopen(Side::Mac, now);
+}
+
+void Session::choose_mic(std::optional<std::string> choice, double now) {
+  choice_ = std::move(choice);
+  last_mic_reopen_ = std::numeric_limits<double>::lowest();
+  reopen(Side::Mic, now);
 }
 
 Session::Watch Session::watch(double now) {

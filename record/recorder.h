@@ -91,6 +91,13 @@ class Session {
   std::optional<std::string> output() const;
   SideWriter& side(Side s) { return *(s == Side::Mic ? mic_writer_ : mac_writer_); }
   bool reopening() const { return reopening_.has_value(); }
+  // The microphone asked for (none: the default input) and when the call
+  // started on the recording clock.
+  const std::optional<std::string>& choice() const { return choice_; }
+  double start() const { return start_; }
+  // Moves the call to another microphone at once, unless a reopen is
+  // pending (the once-a-second check then notices the difference).
+  void choose_mic(std::optional<std::string> choice, double now);
   // Waits for a pending reopen; the next tick collects it.
   void wait_for_reopen() const;
 
@@ -142,6 +149,7 @@ class Recorder {
   double mac_level() const { return mac_level_; }
   // The call being recorded, or null.
   Session* session() { return session_.get(); }
+  const Session* session() const { return session_.get(); }
 
  private:
   std::filesystem::path folder_;

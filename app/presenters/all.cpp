@@ -1,5 +1,6 @@
 #include "app/presenters/all.h"
 
+#include "app/presenters/calls.h"
 #include "app/presenters/my_actions.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/list.h"
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<Presenter>> all(Controller& c) {
   p.push_back(std::make_unique<NotePresenter>(c));
   p.push_back(std::make_unique<ModelsPresenter>(c));
   p.push_back(std::make_unique<QueuePresenter>(c));
+  p.push_back(std::make_unique<CallsPresenter>(c));
   // The menus last: they read what the others settled.
   p.push_back(std::make_unique<MenuPresenter>(c));
   return p;

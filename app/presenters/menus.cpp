@@ -10,6 +10,7 @@
 #include "app/controller.h"
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
+#include "app/presenters/calls.h"
 #include "app/presenters/note.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/sheets.h"
@@ -31,9 +32,9 @@ std::string rate_text(float rate) {
 }  // namespace
 
 void MenuPresenter::show(const presenters::State& s, Globals& g) {
-  CallsState::Phase phase = s.calls.phase;
-  PUT(g.menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
-  PUT(g.menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
+  record::RecorderState phase = s.calls.recorder->state();
+  PUT(g.menu, record_title, QString(phase == record::RecorderState::Recording ? "Stop and Process" : "Record"));
+  PUT(g.menu, record_enabled, phase == record::RecorderState::Idle || phase == record::RecorderState::Recording);
 
   const std::set<std::string>& running = s.importers.running;
   PUT(g.menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
@@ -132,6 +133,11 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
     c.presenter<UpdaterPresenter>().check_for_updates();
   } else if (id == "acknowledgements") {
     if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
+  } else if (id == "record") {
+    if (c.calls.read()->recorder->state() == record::RecorderState::Recording)
+      c.presenter<CallsPresenter>().stop();
+    else
+      c.record();
   } else {
     menu_item_pending(id);
   }

@@ -9,6 +9,7 @@
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/calls.h"
 #include "app/presenters/sheets.h"
 #include "app/queue_heartbeat.h"
 
@@ -35,9 +36,10 @@ void QueuePresenter::start() {
 }
 
 void QueuePresenter::tick() {
-  // The tick's earlier steps (the Claude set-up watch, calls recovered after
-  // a crash, the tray, imports, menus and updates) join here, in that order,
-  // as their features land; until then they have nothing to do.
+  // The tick's earlier steps (the Claude set-up watch, then the calls
+  // recovered after a crash and the tray's microphones, then imports, menus
+  // and updates) join here, in that order, as their features land.
+  c.presenter<CallsPresenter>().heartbeat();
   queue::Changed changed;
   {
     auto v = c.view.read();

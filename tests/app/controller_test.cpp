@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/my_actions.h"
+#include "platform/audio/fake.h"
 #include "tests/app/support/app_fixture.h"
 
 using ::testing::ElementsAre;
@@ -208,9 +209,17 @@ TEST(ViewState, IdleTest) {
   s.c().queue.write()->current = kRunning;
   EXPECT_FALSE(s.c().idle());
   s.c().queue.write()->current.reset();
-  s.c().calls.write()->recording = true;
+  // A call starting on a stand-in audio system.
+  audio::use(std::make_shared<audio::Fake>());
+  s.c().calls.write()->recorder->start(std::nullopt);
   EXPECT_FALSE(s.c().idle());
-  s.c().calls.write()->recording = false;
+  while (s.c().calls.read()->recorder->state() == record::RecorderState::Starting) {
+    s.c().calls.write()->recorder->tick();
+    QTest::qWait(5);
+  }
+  s.c().calls.write()->recorder = std::make_unique<record::Recorder>(s.dir().path() / "calls");
+  audio::use(nullptr);
+  EXPECT_TRUE(s.c().idle());
   s.c().models.write()->downloading = true;
   EXPECT_FALSE(s.c().idle());
 }

@@ -39,7 +39,7 @@ Outcome quit_while_recording(Shell& s, const std::function<void()>& quit) {
   auto queued = std::make_shared<std::vector<fs::path>>();
   {
     auto calls = s.c().calls.write();
-    calls->recorder = recorder;
+    calls->quit_recorder = recorder;
     calls->put_in_line = [queued](const fs::path& p) -> Result<> {
       queued->push_back(p);
       return {};
@@ -95,7 +95,7 @@ TEST(Quit, NothingRecordingIsLeftAlone) {
   bool queued = false;
   {
     auto calls = s.c().calls.write();
-    calls->recorder = recorder;
+    calls->quit_recorder = recorder;
     calls->put_in_line = [&](const fs::path&) -> Result<> {
       queued = true;
       return {};

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "core/meta.h"
 #include "record/side.h"
 #include "tests/record/support.h"
 
@@ -203,4 +204,24 @@ TEST(Recover, OneBadCallNeitherStopsTheOthersNorGoesUnsaid) {
   EXPECT_NE(r.warnings[1].find(mix::with(half, "mac.wav").string()), std::string::npos);
   EXPECT_NE(err.find(r.warnings[0]), std::string::npos);
   EXPECT_TRUE(mix::recover(t.path() / "none").done.empty());
+}
+
+TEST(Recover, TakesASavedCallNoRecordingNamesAndNeverOneAlreadyQueued) {
+  TempDir t;
+  auto queued = t.path() / "20250314 093005 call";
+  side_file(mix::with(queued, "mic.wav"), 4800, 0.1f);
+  spit(mix::with(queued, "m4a"), "in line");
+  auto lost = t.path() / "20250315 101500 call";
+  side_file(mix::with(lost, "mic.wav"), 48000, 0.1f);
+  side_file(mix::with(lost, "mac.wav"), 96000, 0.1f);
+  spit(mix::with(lost, "m4a"), "queueing failed");
+  std::set<std::string> names{meta::resolved(mix::with(queued, "m4a"))};
+  auto r = mix::recover(t.path(), names);
+  ASSERT_EQ(r.done.size(), 1u);
+  EXPECT_EQ(r.done[0].first, mix::with(lost, "m4a"));
+  EXPECT_DOUBLE_EQ(r.done[0].second, 2.0);
+  EXPECT_EQ(slurp(mix::with(lost, "m4a")), "queueing failed");
+  // Once it is in line, the next start leaves it alone.
+  names.insert(meta::resolved(mix::with(lost, "m4a")));
+  EXPECT_TRUE(mix::recover(t.path(), names).done.empty());
 }

@@ -1,0 +1,158 @@
+#include "app/presenters/calls.h"
+
+#include <fmt/format.h>
+
+#include "app/calls.h"
+#include "app/controller.h"
+#include "app/tray.h"
+#include "record/side.h"
+
+using record::RecorderState;
+
+namespace {
+
+QVariantList menu_rows(const std::vector<tray::MicChoice>& choices) {
+  QVariantList rows;
+  for (const auto& m : choices) rows.push_back(QVariant::fromValue(MenuEntry{q(m.key), q(m.icon), q(m.title), false}));
+  return rows;
+}
+
+bool same_rows(RowList* a, RowList* b) {
+  if (a->count() != b->count()) return false;
+  for (int i = 0; i < a->count(); ++i)
+    if (!(a->row<MenuEntry>(i) == b->row<MenuEntry>(i))) return false;
+  return true;
+}
+
+}  // namespace
+
+Result<> CallsPresenter::connect(Globals& g) {
+  auto* calls = TRY(presenters::global<Calls>(g));
+  auto weak = c.me;
+  QObject::connect(calls, &Calls::record, calls, presenters::bind(weak, &Controller::record));
+  QObject::connect(calls, &Calls::list_mics, calls, presenters::bind(self(this), &CallsPresenter::list_mics));
+  QObject::connect(calls, &Calls::stop, calls, presenters::bind(self(this), &CallsPresenter::stop));
+  QObject::connect(calls, &Calls::mic_picked, calls, presenters::bind(self(this), &CallsPresenter::mic_picked));
+  QObject::connect(calls, &Calls::notice_answered, calls,
+                   presenters::bind(self(this), &CallsPresenter::notice_answered));
+  QObject::connect(&c.keep_up_with_call, &QTimer::timeout, presenters::bind(weak, &Controller::tick_call));
+  return {};
+}
+
+void CallsPresenter::show(const presenters::State& s, Globals& g) {
+  Calls* calls = g.calls;
+  if (s.calls.demo != CallsState::kNoDemo) {
+    std::optional<record::RecorderWarning> kind;
+    if (s.calls.demo <= 3) kind = static_cast<record::RecorderWarning>(s.calls.demo);
+    PUT(calls, active, true);
+    PUT(calls, status, QString("Recording"));
+    PUT(calls, elapsed, QString("12:34"));
+    PUT(calls, mic_level, qreal(0.55f));
+    PUT(calls, mac_level, qreal(s.calls.demo == CallsState::kDemoNoWarning ? 0.8f : 0.0f));
+    PUT(calls, warning, q(calls::warning_texts(kind).panel));
+    PUT(calls, recording, true);
+    PUT(calls, mic_name, QString("MacBook Pro Microphone"));
+    return;
+  }
+  const record::Recorder& r = *s.calls.recorder;
+  RecorderState state = r.state();
+  auto texts = calls::warning_texts(r.warning());
+  const record::Session* session = r.session();
+  double seconds = session ? side::now() - session->start() : 0;
+  bool recording = state == RecorderState::Recording && session;
+  std::string elapsed = recording ? calls::elapsed(seconds) : std::string();
+
+  if (c.tray.read()->has_value()) {
+    TrayData* tray = g.tray;
+    if (!same_rows(tray->mics, calls->mics)) {
+      QVariantList rows;
+      for (int i = 0; i < calls->mics->count(); ++i) rows.push_back(QVariant::fromValue(calls->mics->row<MenuEntry>(i)));
+      tray->mics->set(rows);
+    }
+    bool was = tray->recording;
+    PUT(tray, recording, recording);
+    PUT(tray, can_record, state == RecorderState::Idle);
+    PUT(tray, status, q(calls::tray_status(state)));
+    PUT(tray, warning, q(texts.tray));
+    if (q(elapsed) != tray->elapsed || was != recording || !drawn_recording_) {
+      drawn_recording_ = recording;
+      PUT(tray, elapsed, q(elapsed));
+      tray->icon = tray::image(recording, std::max(r.mic_level(), r.mac_level()), recording ? seconds : 0);
+      emit tray->icon_changed();
+    }
+  }
+
+  PUT(calls, active, state != RecorderState::Idle);
+  PUT(calls, status, q(calls::status(state)));
+  PUT(calls, elapsed, session ? q(calls::elapsed(seconds)) : QString());
+  PUT(calls, mic_level, qreal(static_cast<float>(r.mic_level())));
+  PUT(calls, mac_level, qreal(static_cast<float>(r.mac_level())));
+  PUT(calls, warning, q(texts.panel));
+  PUT(calls, recording, state == RecorderState::Recording);
+  if (state == RecorderState::Idle) {
+    PUT(calls, mic_name, QString());
+  } else if (calls->mic_name.isEmpty()) {
+    auto inputs = c.snapshot ? calls::sample_inputs() : mic::inputs();
+    PUT(calls, mic_name, q(calls::mic_name(inputs, calls::chosen(s.view.prefs.values, inputs))));
+  }
+}
+
+void CallsPresenter::list_mics() {
+  auto inputs = c.snapshot ? calls::sample_inputs() : mic::inputs();
+  std::optional<std::string> chosen = calls::chosen(c.view.read()->prefs.values, inputs);
+  c.g().calls->mics->set(menu_rows(calls::mic_menu(inputs, chosen)));
+}
+
+void CallsPresenter::stop() {
+  c.calls.write()->recorder->stop();
+  c.show_call();
+}
+
+void CallsPresenter::mic_picked(const std::string& key) {
+  {
+    auto v = c.view.write();
+    if (key.starts_with("mic="))
+      v->prefs.set("inputDevice", key.substr(4));
+    else if (v->prefs.values.contains("inputDevice"))
+      v->prefs = Prefs::from_values(calls::without(v->prefs.values, "inputDevice"));
+    v->prefs.save();
+  }
+  PUT(c.g().calls, mic_name, QString());
+  auto choice = c.picked_mic();
+  {
+    auto k = c.calls.write();
+    if (auto* s = k->recorder->session(); s && s->choice() != choice) s->choose_mic(choice, side::now());
+  }
+  c.show_call();
+}
+
+void CallsPresenter::notice_answered(bool yes) {
+  PUT(c.g().calls, notice_visible, false);
+  if (!yes) return;
+  {
+    auto v = c.view.write();
+    v->prefs.set("callNoticeSeen", true);
+    v->prefs.save();
+  }
+  c.record();
+}
+
+void CallsPresenter::heartbeat() {
+  std::optional<Result<mix::Recovered>> recovered;
+  {
+    auto k = c.calls.write();
+    if (k->recovery && k->recovery->finished()) {
+      recovered = k->recovery->take();
+      k->recovery.reset();
+    }
+  }
+  if (recovered && *recovered && !(*recovered)->done.empty()) {
+    Controller::Files files;
+    for (const auto& [path, duration] : (*recovered)->done) files.emplace_back(path, duration);
+    if (auto queued = c.enqueue(files); !queued) c.say(fmt::format("{:#}", queued.error()));
+  }
+  if (c.calls.read()->recorder->state() == RecorderState::Idle && c.tray.read()->has_value()) {
+    list_mics();
+    c.show_call();
+  }
+}
