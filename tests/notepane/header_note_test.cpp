@@ -188,6 +188,7 @@ TEST(NoteHeader, TitleLimitAndPill) {
   EXPECT_EQ(pos_in(title, p.header), QPointF(28, 22));
   EXPECT_EQ(title->height(), 37);
   EXPECT_EQ(title->width(), 700 - 56 - (pill_width + 16));
+  EXPECT_TRUE(title->property("wave_shown").toBool());
 
   // In the pipeline the pill goes and the title may use the whole width.
   PUT(p.note, state, 2);
@@ -197,9 +198,12 @@ TEST(NoteHeader, TitleLimitAndPill) {
   // The menu area is as wide as the title drawn: its width, else the limit.
   auto* area = p.find("title_area");
   EXPECT_EQ(area->width(), 100);
+  // Too wide: the line elides and loses its wave, until the limit is 1 short.
   PUT(p.note, title_width, 900.0);
   EXPECT_EQ(area->width(), 700 - 56);
   EXPECT_FALSE(title->property("wave_shown").toBool());
+  PUT(p.note, title_width, 700.0 - 56 - 40 + 1);
+  EXPECT_TRUE(title->property("wave_shown").toBool());
 }
 
 TEST(NoteHeader, PillReprocessesOnlyWhileNotPending) {
