@@ -10,8 +10,8 @@ import Kavro.Foundation
 T.Popup {
     id: root
 
-    // The panel; it fills the pop-over and its implicitHeight is its
-    // preferred height.
+    // The panel: it fills the slot (anchors.fill: parent), and its
+    // implicitHeight is its preferred height.
     default property alias panel: slot.data
 
     // The item that had the focus when the pop-over opened.
