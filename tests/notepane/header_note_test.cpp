@@ -434,6 +434,13 @@ TEST(FactItem, ClicksOpenMenusAndReportPicks) {
   EXPECT_EQ(picked.count(), 0);
   EXPECT_TRUE(menu->property("opened").toBool());
 
+  // A chip that can no longer act closes its menu (a run started meanwhile).
+  p.click(kind);
+  ASSERT_TRUE(Pane::shown_menu(kind));
+  p.facts(conversation_facts(false));
+  EXPECT_FALSE(Pane::shown_menu(kind));
+  p.facts(conversation_facts(true));
+
   // The calendar chip tells the logic first, then opens the pop-over centred
   // under it.
   auto* cal = p.find("fact3");

@@ -73,6 +73,11 @@ Item {
         target: Note
         function onOpen_menu_changed() { root.take_request() }
     }
+    // A fact that can no longer be acted on keeps no menu open.
+    onActsChanged: {
+        if (!acts)
+            close_menu()
+    }
     Component.onCompleted: take_request()
 
     Loader {
