@@ -1,7 +1,7 @@
 import QtQuick
 
-// A pop-over of the note pane; one per window.
-Item {
-  function open_at(x, y) {}
-  function close() {}
+// The window's one word-correction pop-over, 400 wide; the correction panel
+// goes in its slot and closes it through close().
+Popover {
+    width: 400
 }
