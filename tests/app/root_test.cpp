@@ -103,7 +103,11 @@ TEST(Root, MarkupInATitleIsDrawnAsItsLiteralText) {
   for (QQuickItem* t : shown) {
     EXPECT_EQ(t->property("textFormat").toInt(), 0) << "not Text.PlainText";  // Text.PlainText
     QFontMetricsF metrics(t->property("font").value<QFont>());
-    EXPECT_NEAR(t->property("contentWidth").toDouble(), metrics.horizontalAdvance(markup), 2.0);
+    // An elided title (the note header's, at this window size) is as wide as its box allows.
+    if (t->property("truncated").toBool())
+      EXPECT_LE(t->property("contentWidth").toDouble(), t->width() + 0.5);
+    else
+      EXPECT_NEAR(t->property("contentWidth").toDouble(), metrics.horizontalAdvance(markup), 2.0);
     EXPECT_GT(t->property("contentWidth").toDouble(), 3 * metrics.horizontalAdvance("x & y"));
   }
 }
