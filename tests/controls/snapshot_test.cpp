@@ -112,6 +112,26 @@ const Page pages[] = {
                   { key: "title", icon: "checkmark", title: "Title", separator: false },
                   { key: "people", icon: "", title: "People", separator: false }] }
     })qml"},
+    {"levels", 420, 120, R"qml(Rectangle { color: Theme.card
+      LevelBars { x: 12; y: 12 }
+      LevelBars { x: 50; y: 12; level: 0 }
+      LevelBars { x: 90; y: 8; size: 22; color: Theme.ink }
+      LevelBars { x: 150; y: 10; size: 18; color: Theme.border }
+      LevelBars { x: 200; y: 10; size: 18 }
+      Rectangle { x: 0; y: 44; width: 420; height: 76; color: Theme.ink
+        LevelBars { x: 12; y: 10; color: Theme.card; level: 0.7 }
+        LevelMeter { x: 12; y: 32; width: 196; label: "You"; level: 0.2 }
+        LevelMeter { x: 12; y: 54; width: 196; label: "Mac"; level: 0.7 }
+        LevelMeter { x: 220; y: 32; width: 188; label: "You"; level: -1 }
+        LevelMeter { x: 220; y: 54; width: 188; label: "Mac"; level: 2 }
+      }
+    })qml"},
+    {"pills", 420, 56, R"qml(Rectangle { color: Theme.card
+      PillButton { x: 12; y: 12; label: "Cancel" }
+      PillButton { x: 100; y: 12; label: "Understood · Record"; primary: true }
+      PillButton { x: 270; y: 12; label: "Try Again"; primary: true }
+      PillButton { x: 370; y: 12 }
+    })qml"},
     {"tabs", 560, 44, R"qml(Rectangle { color: Theme.card
       SectionBar { y: 4; width: 560; show_tabs: true
         tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
