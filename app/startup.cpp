@@ -92,6 +92,7 @@ void fill_hosts(QQuickWindow* window) {
   };
   for (auto& [property, view] : views)
     window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+  window->setProperty("notice_source", QUrl("qrc:/Kavro/Calls/CallNotice.qml"));
 }
 
 }  // namespace

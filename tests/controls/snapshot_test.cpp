@@ -19,12 +19,6 @@ const bool scaled = [] {
   return true;
 }();
 
-std::vector<QString> warnings;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type != QtDebugMsg && type != QtInfoMsg) warnings.push_back(msg);
-}
-
 struct Page {
   const char* family;
   int width;
@@ -168,33 +162,20 @@ const Page pages[] = {
 TEST(Snapshot, EachFamilyDrawsAtScaleTwo) {
   (void)scaled;
   ui_test::ensure_app();
-  QDir().mkpath(QStringLiteral(KAVRO_BINARY_DIR "/snapshots"));
   for (const auto& page : pages) {
-    warnings.clear();
-    auto previous = qInstallMessageHandler(collect);
     ui_test::Scene s;
     s.install_icons();
     QQuickItem* root = controls_test::load(s, QString::fromUtf8(page.qml));
     ASSERT_TRUE(root) << page.family;
-    root->setWidth(page.width);
-    root->setHeight(page.height);
-    QQuickWindow win;
-    win.setColor(Qt::white);
-    win.resize(page.width, page.height);
-    root->setParentItem(win.contentItem());
-    win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    if (auto* pop = controls_test::find(s, "pop")) {
-      QTest::mouseClick(&win, Qt::LeftButton, {}, controls_test::centre(pop));
-      QTest::mouseMove(&win, controls_test::at(pop, 30, 26 + 5 + 24 + 12));
-    }
-    QTest::qWait(200);
-    QImage image = win.grabWindow();
-    qInstallMessageHandler(previous);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), 2 * page.width) << page.family;
-    QString out = QStringLiteral(KAVRO_BINARY_DIR "/snapshots/controls-%1.png").arg(page.family);
-    EXPECT_TRUE(image.save(out)) << out.toStdString();
-    for (const auto& w : warnings) ADD_FAILURE() << page.family << ": " << w.toStdString();
+    auto shot = controls_test::snapshot(root, page.width, page.height, QString("controls-%1").arg(page.family), [&] {
+      if (auto* pop = controls_test::find(s, "pop")) {
+        auto* win = pop->window();
+        QTest::mouseClick(win, Qt::LeftButton, {}, controls_test::centre(pop));
+        QTest::mouseMove(win, controls_test::at(pop, 30, 26 + 5 + 24 + 12));
+      }
+    });
+    ASSERT_FALSE(shot.image.isNull()) << page.family;
+    EXPECT_EQ(shot.image.width(), 2 * page.width) << page.family;
+    for (const auto& w : shot.warnings) ADD_FAILURE() << page.family << ": " << w.toStdString();
   }
 }
