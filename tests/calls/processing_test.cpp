@@ -115,12 +115,10 @@ TEST(ProcessingPane, SectionsComeAndGoWithTheirConditions) {
   EXPECT_FALSE(p.at("error"));
   EXPECT_DOUBLE_EQ(p.content_height(), empty);
 
-  // The Claude card's slot takes its cell only while needed.
+  // Without a card to show the Claude slot takes no place.
   PUT(p.g, needs_claude, true);
-  EXPECT_TRUE(p.at("claude")->property("active").toBool());
-  PUT(p.g, needs_claude, false);
-  EXPECT_FALSE(p.at("claude")->property("active").toBool());
   EXPECT_DOUBLE_EQ(p.content_height(), empty);
+  PUT(p.g, needs_claude, false);
 
   // The link alone: the first cell, 6 from the row's left edge, the row as high as the link.
   PUT(p.g, has_log, true);
@@ -130,6 +128,31 @@ TEST(ProcessingPane, SectionsComeAndGoWithTheirConditions) {
   EXPECT_DOUBLE_EQ(p.content_height(), empty + link->height());
   PUT(p.g, has_log, false);
   EXPECT_FALSE(p.at("show_log"));
+}
+
+TEST(ProcessingPane, TheClaudeCardSitsAfterTheMessageWhileNeeded) {
+  calls_test::Shown p(R"qml(Item { width: 800; height: 600
+    ProcessingPane { objectName: "pane"; width: 800; height: 600
+      claude_card: Component { Rectangle { objectName: "card"; implicitHeight: 120; color: Theme.tint } } } })qml",
+                      "pane", 800, 600);
+  ASSERT_TRUE(p.item);
+  (void)p.win->grabWindow();
+  auto* column = p.at("column");
+  double empty = column->property("preferred_height").toDouble();
+  PUT(p.processing, message, QString("Naming the speakers and writing the note need Claude."));
+  PUT(p.processing, needs_claude, true);
+  (void)p.win->grabWindow();
+  auto* card = p.at("card");
+  ASSERT_TRUE(card);
+  auto* message = p.at("message");
+  EXPECT_EQ(card->width(), 640);
+  EXPECT_EQ(card->height(), 120);
+  EXPECT_DOUBLE_EQ(pos_in(card, column).y(), pos_in(message, column).y() + message->height() + 18);
+  EXPECT_DOUBLE_EQ(pos_in(p.at("buttons"), column).y(), pos_in(card, column).y() + 120 + 18);
+  EXPECT_DOUBLE_EQ(column->property("preferred_height").toDouble(), empty + message->height() + 18 + 120 + 18);
+  // The flag alone removes it.
+  PUT(p.processing, needs_claude, false);
+  EXPECT_FALSE(p.at("card"));
 }
 
 TEST(ProcessingPane, ClicksReportTheLabelUnchanged) {

@@ -12,15 +12,16 @@ Item {
 
     // The sections' width.
     property real section_width: 640
-    // Where the Claude card comes from; the slot stays empty without one.
-    property url claude_source: ""
+    // The Claude set-up card, made while the run waits for Claude; without
+    // one the slot takes no place.
+    property Component claude_card: null
 
     readonly property real gap: 18
     readonly property real error_y: 26 + heading.height + gap
     readonly property real steps_y: error_y + (banner.item ? banner.item.height + gap : 0)
     readonly property real message_y: steps_y + steps.height + gap
     readonly property real claude_y: message_y + (message.item ? message.item.height + gap : 0)
-    readonly property real buttons_y: claude_y + (claude.active ? claude.height + gap : 0)
+    readonly property real buttons_y: claude_y + (claude.item ? claude.height + gap : 0)
     readonly property real preferred_height: buttons_y + row_height + 26
 
     // The button row: buttons are 32 high; the link alone is as high as itself.
@@ -114,7 +115,7 @@ Item {
         y: root.claude_y
         width: root.section_width
         height: item ? item.implicitHeight : 0
-        source: root.claude_source
+        sourceComponent: root.claude_card
     }
 
     Row {

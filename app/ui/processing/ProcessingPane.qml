@@ -7,8 +7,8 @@ import Kavro.Foundation
 Item {
     id: root
 
-    // Where the Claude card comes from; its slot stays empty without one.
-    property url claude_source: ""
+    // The Claude set-up card, shown while the run waits for Claude.
+    property Component claude_card: null
 
     readonly property real section_width: Math.max(Math.min(width - 56, 640), 0)
 
@@ -32,7 +32,7 @@ Item {
             x: 0
             y: 0
             section_width: root.section_width
-            claude_source: root.claude_source
+            claude_card: root.claude_card
         }
     }
 }
