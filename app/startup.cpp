@@ -96,6 +96,7 @@ void fill_hosts(QQuickWindow* window) {
       {"update_source", "Window/StateSheet"},
       {"add_source", "Window/StateSheet"},
       {"reprocess_source", "Window/StateSheet"},
+      {"notice_source", "Calls/CallNotice"},
   };
   for (auto& [property, view] : views)
     window->setProperty(property, QUrl(QString("qrc:/Kavro/%1.qml").arg(view)));

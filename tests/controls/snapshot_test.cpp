@@ -19,12 +19,6 @@ const bool scaled = [] {
   return true;
 }();
 
-std::vector<QString> warnings;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-  if (type != QtDebugMsg && type != QtInfoMsg) warnings.push_back(msg);
-}
-
 struct Page {
   const char* family;
   int width;
@@ -112,6 +106,26 @@ const Page pages[] = {
                   { key: "title", icon: "checkmark", title: "Title", separator: false },
                   { key: "people", icon: "", title: "People", separator: false }] }
     })qml"},
+    {"levels", 420, 120, R"qml(Rectangle { color: Theme.card
+      LevelBars { x: 12; y: 12 }
+      LevelBars { x: 50; y: 12; level: 0 }
+      LevelBars { x: 90; y: 8; size: 22; color: Theme.ink }
+      LevelBars { x: 150; y: 10; size: 18; color: Theme.border }
+      LevelBars { x: 200; y: 10; size: 18 }
+      Rectangle { x: 0; y: 44; width: 420; height: 76; color: Theme.ink
+        LevelBars { x: 12; y: 10; color: Theme.card; level: 0.7 }
+        LevelMeter { x: 12; y: 32; width: 196; label: "You"; level: 0.2 }
+        LevelMeter { x: 12; y: 54; width: 196; label: "Mac"; level: 0.7 }
+        LevelMeter { x: 220; y: 32; width: 188; label: "You"; level: -1 }
+        LevelMeter { x: 220; y: 54; width: 188; label: "Mac"; level: 2 }
+      }
+    })qml"},
+    {"pills", 420, 56, R"qml(Rectangle { color: Theme.card
+      PillButton { x: 12; y: 12; label: "Cancel" }
+      PillButton { x: 100; y: 12; label: "Understood · Record"; primary: true }
+      PillButton { x: 270; y: 12; label: "Try Again"; primary: true }
+      PillButton { x: 370; y: 12 }
+    })qml"},
     {"tabs", 560, 44, R"qml(Rectangle { color: Theme.card
       SectionBar { y: 4; width: 560; show_tabs: true
         tabs: [{ key: "summary", label: "Summary", count_runs: [], width: 0, selected: true, flagged: false },
@@ -148,33 +162,20 @@ const Page pages[] = {
 TEST(Snapshot, EachFamilyDrawsAtScaleTwo) {
   (void)scaled;
   ui_test::ensure_app();
-  QDir().mkpath(QStringLiteral(KAVRO_BINARY_DIR "/snapshots"));
   for (const auto& page : pages) {
-    warnings.clear();
-    auto previous = qInstallMessageHandler(collect);
     ui_test::Scene s;
     s.install_icons();
     QQuickItem* root = controls_test::load(s, QString::fromUtf8(page.qml));
     ASSERT_TRUE(root) << page.family;
-    root->setWidth(page.width);
-    root->setHeight(page.height);
-    QQuickWindow win;
-    win.setColor(Qt::white);
-    win.resize(page.width, page.height);
-    root->setParentItem(win.contentItem());
-    win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    if (auto* pop = controls_test::find(s, "pop")) {
-      QTest::mouseClick(&win, Qt::LeftButton, {}, controls_test::centre(pop));
-      QTest::mouseMove(&win, controls_test::at(pop, 30, 26 + 5 + 24 + 12));
-    }
-    QTest::qWait(200);
-    QImage image = win.grabWindow();
-    qInstallMessageHandler(previous);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.width(), 2 * page.width) << page.family;
-    QString out = QStringLiteral(KAVRO_BINARY_DIR "/snapshots/controls-%1.png").arg(page.family);
-    EXPECT_TRUE(image.save(out)) << out.toStdString();
-    for (const auto& w : warnings) ADD_FAILURE() << page.family << ": " << w.toStdString();
+    auto shot = controls_test::snapshot(root, page.width, page.height, QString("controls-%1").arg(page.family), [&] {
+      if (auto* pop = controls_test::find(s, "pop")) {
+        auto* win = pop->window();
+        QTest::mouseClick(win, Qt::LeftButton, {}, controls_test::centre(pop));
+        QTest::mouseMove(win, controls_test::at(pop, 30, 26 + 5 + 24 + 12));
+      }
+    });
+    ASSERT_FALSE(shot.image.isNull()) << page.family;
+    EXPECT_EQ(shot.image.width(), 2 * page.width) << page.family;
+    for (const auto& w : shot.warnings) ADD_FAILURE() << page.family << ": " << w.toStdString();
   }
 }

@@ -1,5 +1,6 @@
 #include "tests/controls/support/controls.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <cmath>
@@ -43,6 +44,41 @@ QQuickItem* find(ui_test::Scene& s, const QString& name) { return find_in(s.root
 QPointF pos_in(QQuickItem* item, QQuickItem* ancestor) { return item->mapToItem(ancestor, QPointF(0, 0)); }
 
 QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }
+
+namespace {
+
+std::vector<QString>* collected = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (collected && type != QtDebugMsg && type != QtInfoMsg) collected->push_back(msg);
+}
+
+}  // namespace
+
+Snapshot snapshot(QQuickItem* root, int width, int height, const QString& name, const std::function<void()>& ready) {
+  Snapshot shot;
+  collected = &shot.warnings;
+  auto previous = qInstallMessageHandler(collect);
+  root->setWidth(width);
+  root->setHeight(height);
+  QQuickWindow win;
+  win.setColor(Qt::white);
+  win.resize(width, height);
+  root->setParentItem(win.contentItem());
+  win.show();
+  if (QTest::qWaitForWindowExposed(&win)) {
+    if (ready) ready();
+    QTest::qWait(250);
+    shot.image = win.grabWindow();
+  }
+  root->setParentItem(nullptr);
+  qInstallMessageHandler(previous);
+  collected = nullptr;
+  QDir().mkpath(QStringLiteral(KAVRO_BINARY_DIR "/snapshots"));
+  if (!shot.image.isNull() && !shot.image.save(QStringLiteral(KAVRO_BINARY_DIR "/snapshots/%1.png").arg(name)))
+    shot.warnings.push_back("could not save " + name);
+  return shot;
+}
 
 bool on_grid(double v, double scale) { return std::fabs(v * scale - std::round(v * scale)) < 1e-9; }
 

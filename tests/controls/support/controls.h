@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "tests/ui/support/scene.h"
 
@@ -38,6 +41,17 @@ QPointF pos_in(QQuickItem* item, QQuickItem* ancestor);
 
 // The item's `color` property.
 QColor color_of(QQuickItem* item);
+
+// Shows `root` alone in a white window of its size, runs `ready` once the
+// window is exposed, lets the frames settle and saves the window's picture as
+// <build>/snapshots/<name>.png. Returns the picture (null when the window
+// never showed) and every warning printed meanwhile.
+struct Snapshot {
+  QImage image;
+  std::vector<QString> warnings;
+};
+Snapshot snapshot(QQuickItem* root, int width, int height, const QString& name,
+                  const std::function<void()>& ready = {});
 
 // Whether a logical position lies on a whole physical pixel at `scale`.
 bool on_grid(double v, double scale);
