@@ -19,6 +19,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
 
 using controls_test::at;
 using controls_test::centre;

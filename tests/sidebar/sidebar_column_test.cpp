@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CallsPlugin)
 
 using controls_test::find;
 using controls_test::find_in;
@@ -247,8 +248,11 @@ TEST_F(Column, BottomGroupAndRecordSlot) {
     EXPECT_EQ(shown->x(), 4);
     EXPECT_EQ(shown->y(), 12);
     EXPECT_EQ(shown->width(), kWidth - 28);
-    EXPECT_EQ(shown->height(), 34);
-    EXPECT_EQ(slot->height(), 46);
+    // The Record button is 34 high; the live panel as high as it asks.
+    const double want = active ? shown->property("item").value<QQuickItem*>()->implicitHeight() : 34;
+    EXPECT_GT(want, 0);
+    EXPECT_EQ(shown->height(), want);
+    EXPECT_EQ(slot->height(), 12 + want);
   }
 
   s.root()->setHeight(80);

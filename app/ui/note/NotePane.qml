@@ -12,7 +12,7 @@ Item {
     id: root
 
     // Hosted screens that other parts of the window provide; empty shows nothing.
-    property url processing_source: ""
+    property url processing_source: "qrc:/Kavro/Processing/ProcessingPane.qml"
     property url column_source: ""
     property url claude_card_source: ""
 

@@ -1,9 +1,9 @@
 import QtQuick
 import Kavro.Window
+import Kavro.Calls
 
 // The bottom place of the sidebar that holds the Record button while no
-// call is recorded and the live panel while one is; both are 34 px
-// placeholders for now.
+// call is recorded and the live panel while one is.
 Item {
     id: root
 
@@ -20,8 +20,7 @@ Item {
         x: 4
         y: 12
         width: root.sidebar_width - 28
-        height: active ? 34 : 0
-        sourceComponent: Item {}
+        sourceComponent: RecordButton {}
     }
     Loader {
         id: live_panel
@@ -31,7 +30,6 @@ Item {
         x: 4
         y: 12
         width: root.sidebar_width - 28
-        height: active ? 34 : 0
-        sourceComponent: Item {}
+        sourceComponent: LivePanel {}
     }
 }
