@@ -1,13 +1,22 @@
-// What the note benchmarks share: French-like words for generated turns, a
-// still audio source, and this thread's processor time.
+// What the note benchmarks share: French-like words for generated turns, the
+// two-hour conversation's meta.json and transcript, a still audio source, and
+// this thread's processor time.
 #pragma once
 
 #include <time.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "core/files.h"
+#include "core/json.h"
+#include "core/state_file.h"
 #include "record/player.h"
 
 namespace note_bench {
@@ -21,6 +30,44 @@ inline std::string sentence(std::mt19937& rng, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(kWords[rng() % std::size(kWords)]);
   return s;
+}
+
+inline void write(const std::filesystem::path& p, const Json& j) {
+  if (auto w = state_file::replace(p, files::render(j)); !w) {
+    fmt::print(stderr, "{:#}\n", w.error());
+    std::exit(1);
+  }
+}
+
+// The two-hour conversation 20990101-100000 as the pipeline leaves it: its
+// meta.json and 1,500 turns of four speakers, the words drawn from rng.
+inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng) {
+  std::filesystem::create_directories(folder);
+  write(folder / "meta.json", Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
+    "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})"));
+  Json t = Json::object();
+  t["speakers"] = Json::array();
+  for (int i = 1; i <= 4; ++i)
+    t["speakers"].push_back(Json::object({{"label", "S" + std::to_string(i)},
+                                          {"name", i == 1 ? "Moi" : "Personne " + std::to_string(i)},
+                                          {"confidence", i < 3 ? "high" : "low"},
+                                          {"is_owner", i == 1}}));
+  t["turns"] = Json::array();
+  for (int i = 0; i < 1500; ++i)
+    t["turns"].push_back(Json::object({{"i", i},
+                                       {"speaker", "S" + std::to_string(1 + i % 4)},
+                                       {"start", i * 4.8},
+                                       {"end", i * 4.8 + 4.5},
+                                       {"text", sentence(rng, 4 + int(rng() % 33))}}));
+  write(folder / "transcript.json", t);
+}
+
+// Preferences, home and data folders under root; offscreen unless told.
+inline void keep_to(const std::filesystem::path& root) {
+  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
+  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 // Audio that plays without moving.

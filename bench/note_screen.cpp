@@ -32,6 +32,7 @@ namespace {
 using note_bench::cpu_ms;
 using note_bench::sentence;
 using note_bench::Still;
+using note_bench::write;
 
 Json point(std::string text, std::vector<double> at) {
   Json p = Json::object();
@@ -41,34 +42,10 @@ Json point(std::string text, std::vector<double> at) {
   return p;
 }
 
-void write(const fs::path& p, const Json& j) {
-  if (auto w = state_file::replace(p, files::render(j)); !w) {
-    fmt::print(stderr, "{:#}\n", w.error());
-    std::exit(1);
-  }
-}
-
 // The two-hour conversation's folder, as the pipeline leaves one.
 void two_hours(const fs::path& folder) {
   std::mt19937 rng(7);
-  fs::create_directories(folder);
-  write(folder / "meta.json", Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
-    "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})"));
-  Json t = Json::object();
-  t["speakers"] = Json::array();
-  for (int i = 1; i <= 4; ++i)
-    t["speakers"].push_back(Json::object({{"label", "S" + std::to_string(i)},
-                                          {"name", i == 1 ? "Moi" : "Personne " + std::to_string(i)},
-                                          {"confidence", i < 3 ? "high" : "low"},
-                                          {"is_owner", i == 1}}));
-  t["turns"] = Json::array();
-  for (int i = 0; i < 1500; ++i)
-    t["turns"].push_back(Json::object({{"i", i},
-                                       {"speaker", "S" + std::to_string(1 + i % 4)},
-                                       {"start", i * 4.8},
-                                       {"end", i * 4.8 + 4.5},
-                                       {"text", sentence(rng, 4 + int(rng() % 33))}}));
-  write(folder / "transcript.json", t);
+  note_bench::two_hours(folder, rng);
   Json n = Json::object();
   n["title"] = "Revue du projet avec le client";
   for (const char* k : {"summary", "decisions", "open_questions", "doubts", "actions"}) n[k] = Json::array();
@@ -118,10 +95,7 @@ int main(int argc, char** argv) {
   fs::path library = root / "data";
   bench::LibraryGen(1).make(library, count);
   two_hours(library / "20990101-100000");
-  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
-  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto made = startup::make_controller(library, Prefs::load(), false);

@@ -188,14 +188,10 @@ void NotePresenter::follow() {
   c.show_only<NotePresenter>();
 }
 
+// Every scroll redraws: the turns handed over follow the new position.
 void NotePresenter::right_scrolled(double y) {
-  bool was_away;
-  {
-    auto n = c.note.write();
-    was_away = n->following.away;
-    note_view::scrolled(n->following, float(y));
-  }
-  if (!was_away) c.show_only<NotePresenter>();
+  note_view::scrolled(c.note.write()->following, float(y));
+  c.show_only<NotePresenter>();
 }
 
 void NotePresenter::start_clock() {

@@ -66,12 +66,9 @@ TEST(LineStack, EachLineAtItsOwnY) {
   EXPECT_EQ(s.find("stack")->childItems().size(), 1);  // the repeater alone
   QVariantMap a{{"runs", QVariantList{run("First", 0, 30)}}, {"size", 14.0}, {"y", 0.0}};
   QVariantMap b{{"runs", QVariantList{run("second", 0, 30, 12)}}, {"size", 12.0}, {"y", 21.0}};
-  // The note's measured lines carry their place as "top".
-  QVariantMap c{{"runs", QVariantList{run("third", 0, 30, 12)}}, {"size", 12.0}, {"top", 40.0}};
-  s.root()->setProperty("lines", QVariantList{a, b, c});
+  s.root()->setProperty("lines", QVariantList{a, b});
   auto rows = s.find("stack")->childItems();
-  ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[2]->y(), 40);
+  ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows[0]->y(), 0);
   EXPECT_EQ(rows[0]->height(), 17);
   EXPECT_EQ(rows[1]->y(), 21);

@@ -2,7 +2,7 @@ import QtQuick
 import Kavro.Foundation
 
 // Lines that the note view has already broken and styled, one RunLine each at
-// the line's own top (a measured TextLine) or y; not clipped to the stack's box.
+// the line's own y; not clipped to the stack's box.
 Item {
     id: root
 
@@ -16,7 +16,7 @@ Item {
             runs: line.runs
             size: line.size
             x: 0
-            y: line.top !== undefined ? line.top : line.y
+            y: line.y
             width: root.width
             color: "transparent"
             use_color: false

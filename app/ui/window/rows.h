@@ -180,12 +180,12 @@ struct TextLine {
   QML_VALUE_TYPE(textLine)
   Q_PROPERTY(QVariantList runs MEMBER runs)
   Q_PROPERTY(float size MEMBER size)
-  Q_PROPERTY(float top MEMBER top)
+  Q_PROPERTY(float y MEMBER y)
 
  public:
   QVariantList runs;
   float size = 0;
-  float top = 0;
+  float y = 0;
   bool operator==(const TextLine&) const = default;
 };
 
@@ -314,28 +314,29 @@ struct Person {
   bool operator==(const Person&) const = default;
 };
 
-// One turn of the transcript beside the note; lines hold TextLine, time_text Run.
+// One turn of the transcript beside the note; lines hold TextLine, time_runs
+// Run. mark: 1 the play head's turn while paused, 2 while playing.
 struct TurnRow {
   Q_GADGET
   QML_VALUE_TYPE(turnRow)
   Q_PROPERTY(QString speaker MEMBER speaker)
   Q_PROPERTY(QVariantList lines MEMBER lines)
-  Q_PROPERTY(QVariantList time_text MEMBER time_text)
-  Q_PROPERTY(int playing MEMBER playing)
+  Q_PROPERTY(QVariantList time_runs MEMBER time_runs)
+  Q_PROPERTY(int mark MEMBER mark)
   Q_PROPERTY(float height MEMBER height)
   Q_PROPERTY(float start MEMBER start)
   Q_PROPERTY(float y MEMBER y)
-  Q_PROPERTY(bool mine MEMBER mine)
+  Q_PROPERTY(bool is_me MEMBER is_me)
 
  public:
   QString speaker;
   QVariantList lines;
-  QVariantList time_text;
-  int playing = 0;
+  QVariantList time_runs;
+  int mark = 0;
   float height = 0;
   float start = 0;
   float y = 0;
-  bool mine = false;
+  bool is_me = false;
   bool operator==(const TurnRow&) const = default;
 };
 
