@@ -455,6 +455,11 @@ TEST(FactItem, ClicksOpenMenusAndReportPicks) {
   EXPECT_EQ(pop->property("y").toDouble(), chip_at.y() + 18);
   EXPECT_EQ(pop->property("width").toDouble(), 360);
   EXPECT_EQ(pop->property("height").toDouble(), 209);
+
+  // The folder menu of a library with no folder has no entries: nothing opens.
+  p.facts(memo_facts());
+  p.click(p.find("fact2"));
+  EXPECT_FALSE(Pane::shown_menu(p.find("fact2")));
 }
 
 TEST(FactItem, OpenMenuRequests) {

@@ -46,6 +46,9 @@ Item {
             return
         }
         close_menu()
+        // A menu with no entries (the folder menu of a library with no folder) opens nothing.
+        if (!fact.menu || fact.menu.length === 0)
+            return
         var m = menu.createObject(root)
         menu_shown = m
         if (header)
