@@ -52,3 +52,17 @@ TEST(PageTitle, MeasuresBothPartsAndAlwaysWaves) {
   EXPECT_EQ(bare->x(), -1.25);
   EXPECT_NEAR(bare->y() + 1.25 + 6, 27.97, 1e-9);
 }
+
+// At scale 2 the measure at the physical size can come out narrower than the
+// text lays itself out: a title with room to spare is never elided.
+TEST(WavyTitle, ATitleWithRoomIsNeverElided) {
+  Scene s;
+  s.theme().scale = 2;
+  ASSERT_TRUE(s.load(R"(Item {
+    WavyTitle { objectName: "t"; width: 700; lead: "Planning the spring"; accent: "release"; wave_width: 100 }
+  })"));
+  auto* title = s.find("t")->findChild<QQuickItem*>("title");
+  ASSERT_TRUE(title);
+  EXPECT_FALSE(title->property("truncated").toBool());
+  EXPECT_LE(title->width(), 700);
+}

@@ -27,6 +27,9 @@ Item {
     readonly property real line_box: Metrics.line_height(size, ascender, descender)
     readonly property real natural_width: Metrics.natural(Metrics.text_width(text, family, Math.round(size * Theme.scale), weight,
                                                                              letter_spacing * Theme.scale), Theme.scale)
+    // The width the shown text lays itself out at (it can differ from the
+    // measure by the rounding of glyph advances at the drawn size).
+    readonly property real drawn_width: shown.implicitWidth
     readonly property real text_height: Metrics.ceil_px(shown.y + shown.implicitHeight, Theme.scale)
     readonly property int line_count: shown.lineCount
     readonly property bool truncated: shown.truncated

@@ -25,7 +25,8 @@ Item {
         size: 28
         letter_spacing: -0.56
         overflow: Text.ElideRight
-        width: Math.min(root.width, natural_width)
+        // Elided only when it does not fit, however the two measures round.
+        width: Math.min(root.width, Math.max(natural_width, drawn_width))
         text: root.title_text
     }
 
