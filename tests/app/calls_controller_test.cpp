@@ -10,6 +10,7 @@
 #include "platform/audio/fake.h"
 #include "record/side.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/record/support.h"
 
 namespace fs = std::filesystem;
 using record::RecorderState;
@@ -17,25 +18,10 @@ using record::RecorderWarning;
 
 namespace {
 
-std::atomic<double> g_now{100.0};
-double test_clock() { return g_now.load(); }
+using support::g_now;
 
 class CallsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_now = 100.0;
-    side::set_clock(&test_clock);
-    fake = std::make_shared<audio::Fake>();
-    fake->input_list = {{{"builtin", "Built-in Microphone"}, {audio::Format::F32, 1, 48000}},
-                        {{"usb", "USB Headset"}, {audio::Format::F32, 1, 48000}}};
-    fake->default_in = "builtin";
-    audio::use(fake);
-  }
-  void TearDown() override {
-    shell.reset();
-    audio::use(nullptr);
-    side::set_clock(nullptr);
-  }
 
   Shell& make(const std::string& settings = R"({"callNoticeSeen": true})", const std::string& encoder = mix::kEncoder) {
     shell = std::make_unique<Shell>(false, settings);
@@ -78,7 +64,8 @@ class CallsTest : public ::testing::Test {
     return rows;
   }
 
-  std::shared_ptr<audio::Fake> fake;
+  support::FakeAudio audio;
+  std::shared_ptr<audio::Fake> fake = audio.fake;
   std::unique_ptr<Shell> shell;
 };
 
