@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/calls.h"
+#include "app/notifications.h"
 #include "app/presenters/calls.h"
 #include "core/json_reader.h"
 #include "platform/audio/fake.h"
 #include "record/side.h"
 #include "tests/app/support/app_fixture.h"
 #include "tests/record/support.h"
+#include "tests/support/notification_bus.h"
 
 namespace fs = std::filesystem;
 using record::RecorderState;
@@ -207,6 +209,35 @@ TEST_F(CallsTest, AWarningReachesThePanelAndTheTray) {
   EXPECT_EQ(calls()->warning, "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.");
   run(1, 0.3f, 0.2f);
   EXPECT_EQ(calls()->warning, "");
+}
+
+// One notification per new warning, on the process's session bus; a warning
+// that clears posts nothing.
+TEST_F(CallsTest, AWarningPostsOneNotification) {
+  testing_bus::Bus bus;
+  testing_bus::Server server(bus.address(), {});
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8().constData(), 1);
+  unsetenv("KAVRO_SNAPSHOT");
+  make();
+  notifications::connect(shell->controller());
+  c().record();
+  tick_until(RecorderState::Recording);
+  const QString silent = "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.";
+  run(record::kWarnAfter + 2, 0.0f, 0.2f);
+  ASSERT_EQ(calls()->warning, silent);
+  run(3, 0.0f, 0.2f);  // still silent: the same warning
+  auto shown = server.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].summary, "Your microphone sends no sound");
+  EXPECT_EQ(shown[0].body, silent);
+  run(1, 0.3f, 0.2f);
+  EXPECT_EQ(calls()->warning, "");
+  EXPECT_EQ(server.shown().size(), 1u);
+  run(record::kWarnAfter + 2, 0.0f, 0.2f);  // silent again: a new warning
+  EXPECT_EQ(server.shown().size(), 2u);
+  emit calls()->stop();
+  tick_until(RecorderState::Idle);
+  EXPECT_EQ(server.shown().size(), 2u);
 }
 
 TEST_F(CallsTest, TheMicrophoneMenuFollowsTheSavedChoiceAndTheDevices) {
