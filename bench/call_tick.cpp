@@ -3,13 +3,11 @@
 // main-thread time of each recording tick (Controller::tick_call, which ends
 // in show_call), and the whole process's CPU share while the call runs.
 // Usage: bench_call_tick [seconds]  (default 60)
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,6 +18,8 @@
 
 #include "app/controller.h"
 #include "app/startup.h"
+#include "bench/call_audio.h"
+#include "bench/cpu_time.h"
 #include "platform/audio/audio.h"
 #include "record/recorder.h"
 #include "tests/platform/audio_daemon.h"
@@ -28,18 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double process_cpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
-
-double thread_cpu() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 double at(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -63,11 +51,7 @@ bool spin(F done, std::chrono::milliseconds limit) {
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   testing_audio::Daemon daemon;
-  if (!daemon.error.empty()) {
-    std::fprintf(stderr, "%s\n", daemon.error.c_str());
-    return 1;
-  }
-  audio::use(audio::pulse(daemon.server));
+  if (!bench::use_daemon(daemon)) return 1;
   fs::path root = daemon.dir / "bench";
   fs::create_directories(root / "data");
   std::FILE* prefs = std::fopen((root / "settings.json").c_str(), "w");
@@ -92,11 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto tone = daemon.dir / "tone.wav";
-  daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "2", tone.string(), "synth",
-              std::to_string(seconds + 10), "sine", "440", "vol", "0.3"});
-  auto a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
-  auto b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
+  std::optional<bench::Tones> tones;
+  tones.emplace(daemon, seconds + 10);
 
   // The Controller's own 66 ms timer, its body timed.
   c->record();
@@ -108,10 +89,10 @@ int main(int argc, char** argv) {
   bool timing = false;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     QElapsedTimer t;
-    double cpu0 = thread_cpu();
+    double cpu0 = bench::thread_cpu();
     t.start();
     c->tick_call();
-    double w = t.nsecsElapsed() / 1e6, u = (thread_cpu() - cpu0) * 1000;
+    double w = t.nsecsElapsed() / 1e6, u = (bench::thread_cpu() - cpu0) * 1000;
     if (timing) {
       wall_ms.push_back(w);
       cpu_ms.push_back(u);
@@ -130,21 +111,18 @@ int main(int argc, char** argv) {
   spin([] { return false; }, std::chrono::seconds(1));  // the panel drawn once
 
   timing = true;
-  double cpu0 = process_cpu();
+  double cpu0 = bench::process_cpu();
   auto t0 = Clock::now();
   spin([] { return false; }, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
   double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  double cpu = process_cpu() - cpu0;
+  double cpu = bench::process_cpu() - cpu0;
   timing = false;
   std::string elapsed = c->g().calls->elapsed.toStdString();
 
   emit c->g().calls->stop();
   spin([&] { return recorder() == record::RecorderState::Idle; }, std::chrono::seconds(60));
   timer.stop();
-  a.kill(SIGTERM);
-  b.kill(SIGTERM);
-  testing_audio::Daemon::wait(a);
-  testing_audio::Daemon::wait(b);
+  tones.reset();
 
   double sum = 0;
   for (double v : cpu_ms) sum += v;
