@@ -22,6 +22,7 @@
 #include "app/model/recording.h"
 #include "app/queue.h"
 #include "app/queue_heartbeat.h"
+#include "bench/cpu_time.h"
 #include "bench/library_gen.h"
 #include "core/meta.h"
 
@@ -30,11 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double thread_cpu() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+using bench::thread_cpu;
 
 // One tick as the Controller runs it: the queue steps, then the launch
 // step's checks (paused, so nothing starts), then reading again what changed.

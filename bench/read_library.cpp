@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/cpu_time.h"
 #include "bench/library_gen.h"
 #include "core/process.h"
 #include "core/files.h"
@@ -30,16 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::thread_cpu;
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// CPU time of this thread (user and system), which a busy machine disturbs
-// less than the wall clock.
-double thread_cpu() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 // CPU time of the waited-for children.

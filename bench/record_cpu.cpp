@@ -1,35 +1,22 @@
 // CPU time of the recorder while it records two streams (a microphone and the
 // computer's own sound) from a private PulseAudio daemon with null outputs.
 // Usage: bench_record_cpu [seconds]  (default 60)
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
+#include "bench/call_audio.h"
+#include "bench/cpu_time.h"
 #include "platform/audio/audio.h"
 #include "record/recorder.h"
 #include "tests/platform/audio_daemon.h"
 
-namespace {
-
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   testing_audio::Daemon daemon;
-  if (!daemon.error.empty()) {
-    std::fprintf(stderr, "%s\n", daemon.error.c_str());
-    return 1;
-  }
-  audio::use(audio::pulse(daemon.server));
+  if (!bench::use_daemon(daemon)) return 1;
   auto dir = daemon.dir / "calls";
   record::Recorder r(dir);
   r.start(std::nullopt);
@@ -43,12 +30,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Sound on both sides for the whole run.
-  auto tone = daemon.dir / "tone.wav";
-  daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "2", tone.string(), "synth",
-              std::to_string(seconds + 5), "sine", "440", "vol", "0.3"});
-  auto a = daemon.spawn({"/usr/bin/paplay", "-d", "micsink", tone.string()});
-  auto b = daemon.spawn({"/usr/bin/paplay", "-d", "speakers", tone.string()});
-  double cpu0 = cpu_seconds();
+  std::optional<bench::Tones> tones;
+  tones.emplace(daemon, seconds + 5);
+  double cpu0 = bench::process_cpu();
   auto t0 = std::chrono::steady_clock::now();
   auto next = t0;
   size_t warnings = 0;
@@ -59,13 +43,10 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_until(next);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  double cpu = cpu_seconds() - cpu0;
+  double cpu = bench::process_cpu() - cpu0;
   auto base = r.session()->base();
   double mic = r.session()->side(record::Side::Mic).written() / 48000.0, mac = r.session()->side(record::Side::Mac).written() / 48000.0;
-  a.kill(SIGTERM);
-  b.kill(SIGTERM);
-  testing_audio::Daemon::wait(a);
-  testing_audio::Daemon::wait(b);
+  tones.reset();
   std::printf("recorded %.1f s (microphone side %.1f s, computer side %.1f s), %zu warnings\n", wall, mic, mac,
               warnings);
   std::printf("recorder CPU: %.3f s in %.1f s = %.2f %% of one core (goal <= 2 %%)\n", cpu, wall, 100 * cpu / wall);

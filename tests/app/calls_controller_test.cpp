@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/calls.h"
+#include "app/notifications.h"
 #include "app/presenters/calls.h"
 #include "core/json_reader.h"
 #include "platform/audio/fake.h"
 #include "record/side.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/record/support.h"
+#include "tests/support/notification_bus.h"
 
 namespace fs = std::filesystem;
 using record::RecorderState;
@@ -17,25 +20,10 @@ using record::RecorderWarning;
 
 namespace {
 
-std::atomic<double> g_now{100.0};
-double test_clock() { return g_now.load(); }
+using support::g_now;
 
 class CallsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_now = 100.0;
-    side::set_clock(&test_clock);
-    fake = std::make_shared<audio::Fake>();
-    fake->input_list = {{{"builtin", "Built-in Microphone"}, {audio::Format::F32, 1, 48000}},
-                        {{"usb", "USB Headset"}, {audio::Format::F32, 1, 48000}}};
-    fake->default_in = "builtin";
-    audio::use(fake);
-  }
-  void TearDown() override {
-    shell.reset();
-    audio::use(nullptr);
-    side::set_clock(nullptr);
-  }
 
   Shell& make(const std::string& settings = R"({"callNoticeSeen": true})", const std::string& encoder = mix::kEncoder) {
     shell = std::make_unique<Shell>(false, settings);
@@ -78,7 +66,8 @@ class CallsTest : public ::testing::Test {
     return rows;
   }
 
-  std::shared_ptr<audio::Fake> fake;
+  support::FakeAudio audio;
+  std::shared_ptr<audio::Fake> fake = audio.fake;
   std::unique_ptr<Shell> shell;
 };
 
@@ -220,6 +209,35 @@ TEST_F(CallsTest, AWarningReachesThePanelAndTheTray) {
   EXPECT_EQ(calls()->warning, "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.");
   run(1, 0.3f, 0.2f);
   EXPECT_EQ(calls()->warning, "");
+}
+
+// One notification per new warning, on the process's session bus; a warning
+// that clears posts nothing.
+TEST_F(CallsTest, AWarningPostsOneNotification) {
+  testing_bus::Bus bus;
+  testing_bus::Server server(bus.address(), {});
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8().constData(), 1);
+  unsetenv("KAVRO_SNAPSHOT");
+  make();
+  notifications::connect(shell->controller());
+  c().record();
+  tick_until(RecorderState::Recording);
+  const QString silent = "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.";
+  run(record::kWarnAfter + 2, 0.0f, 0.2f);
+  ASSERT_EQ(calls()->warning, silent);
+  run(3, 0.0f, 0.2f);  // still silent: the same warning
+  auto shown = server.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].summary, "Your microphone sends no sound");
+  EXPECT_EQ(shown[0].body, silent);
+  run(1, 0.3f, 0.2f);
+  EXPECT_EQ(calls()->warning, "");
+  EXPECT_EQ(server.shown().size(), 1u);
+  run(record::kWarnAfter + 2, 0.0f, 0.2f);  // silent again: a new warning
+  EXPECT_EQ(server.shown().size(), 2u);
+  emit calls()->stop();
+  tick_until(RecorderState::Idle);
+  EXPECT_EQ(server.shown().size(), 2u);
 }
 
 TEST_F(CallsTest, TheMicrophoneMenuFollowsTheSavedChoiceAndTheDevices) {

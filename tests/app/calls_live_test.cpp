@@ -2,13 +2,12 @@
 // into the microphone and into the speakers, recorded by the snapshot steps.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "core/meta.h"
 #include "record/mix.h"
 #include "record/side.h"
 #include "tests/app/support/run_app.h"
 #include "tests/platform/audio_daemon.h"
+#include "tests/record/support.h"
 
 namespace fs = std::filesystem;
 
@@ -16,18 +15,8 @@ namespace {
 
 // The loudest root mean square over windows of 0.25 s of a side file.
 double loudest(const fs::path& side_file) {
-  auto r = side::Reader::open(side_file);
-  if (!r) return -1;
-  std::vector<float> s(r->samples());
-  s.resize(r->read(s.data(), s.size()));
-  double best = 0;
-  const size_t w = 12000;
-  for (size_t at = 0; at + w <= s.size(); at += w / 2) {
-    double sum = 0;
-    for (size_t i = at; i < at + w; ++i) sum += double(s[i]) * s[i];
-    best = std::max(best, std::sqrt(sum / w));
-  }
-  return best;
+  auto samples = side::read(side_file);
+  return samples ? support::loudest(*samples) : -1;
 }
 
 TEST(CallLive, SnapshotStepsRecordAboutThreeSecondsWithTheToneOnBothSides) {

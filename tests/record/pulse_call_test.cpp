@@ -20,17 +20,7 @@ using testing_audio::Daemon;
 
 namespace {
 
-// The loudest rms over windows of 0.25 s.
-double loudest(const std::vector<float>& s) {
-  double best = 0;
-  const size_t w = 12000;
-  for (size_t at = 0; at + w <= s.size(); at += w / 2) {
-    double sum = 0;
-    for (size_t i = at; i < at + w; ++i) sum += double(s[i]) * s[i];
-    best = std::max(best, std::sqrt(sum / w));
-  }
-  return best;
-}
+using support::loudest;
 
 class CallTest : public ::testing::Test {
  protected:

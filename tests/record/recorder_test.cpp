@@ -34,24 +34,11 @@ using record::RecorderState;
 using record::RecorderWarning;
 using Warnings = std::vector<RecorderWarning>;
 
-std::atomic<double> g_now{100.0};
-double test_clock() { return g_now.load(); }
+using support::g_now;
 
 class RecorderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_now = 100.0;
-    side::set_clock(&test_clock);
-    fake = std::make_shared<audio::Fake>();
-    fake->input_list = {{{"builtin", "Built-in Microphone"}, {audio::Format::F32, 1, 48000}},
-                        {{"usb", "USB Headset"}, {audio::Format::I16, 2, 44100}}};
-    fake->default_in = "builtin";
-    audio::use(fake);
-  }
-  void TearDown() override {
-    audio::use(nullptr);
-    side::set_clock(nullptr);
-  }
+  void SetUp() override { fake = audio.reset(); }
 
   // Ticks (with a little real time for the threads) until `done` holds.
   template <class F>
@@ -130,6 +117,7 @@ class RecorderTest : public ::testing::Test {
     return out;
   }
 
+  support::FakeAudio audio{{audio::Format::I16, 2, 44100}};
   std::shared_ptr<audio::Fake> fake;
   TempDir dir;
 };
