@@ -11,6 +11,8 @@ Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_SpeakersPlugin)
 
 namespace {
 
