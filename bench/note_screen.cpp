@@ -9,6 +9,8 @@
 #include "bench/library_gen.h"
 #include "bench/note_bench.h"
 
+#include "bench/app_bench.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using app_bench::write;
+
 using note_bench::cpu_ms;
 using note_bench::sentence;
 using note_bench::Still;
@@ -41,19 +45,10 @@ Json point(std::string text, std::vector<double> at) {
   return p;
 }
 
-void write(const fs::path& p, const Json& j) {
-  if (auto w = state_file::replace(p, files::render(j)); !w) {
-    fmt::print(stderr, "{:#}\n", w.error());
-    std::exit(1);
-  }
-}
-
 // The two-hour conversation's folder, as the pipeline leaves one.
 void two_hours(const fs::path& folder) {
   std::mt19937 rng(7);
-  fs::create_directories(folder);
-  write(folder / "meta.json", Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
-    "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})"));
+  app_bench::two_hour_meta(folder);
   Json t = Json::object();
   t["speakers"] = Json::array();
   for (int i = 1; i <= 4; ++i)
@@ -110,26 +105,16 @@ std::pair<double, double> timed(int n, F fn) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t count = 10000;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--recordings") count = std::strtoul(argv[i + 1], nullptr, 10);
+  std::size_t count = app_bench::recordings(argc, argv);
 
   fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-note-{}", getpid());
   fs::path library = root / "data";
   bench::LibraryGen(1).make(library, count);
   two_hours(library / "20990101-100000");
-  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
-  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  app_bench::environment(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
-  auto made = startup::make_controller(library, Prefs::load(), false);
-  if (!made) {
-    fmt::print(stderr, "{:#}\n", made.error());
-    return 1;
-  }
-  auto c = *made;
+  auto c = app_bench::controller(library);
   emit c->g().note->laid_out(1100, 800);
 
   auto [first, first_cpu] = timed(1, [&](int) { c->presenter<ListPresenter>().select("20990101-100000"); });
