@@ -92,7 +92,7 @@ void fill_hosts(QQuickWindow* window) {
       {"folder_source", "Window/StateNote"},
       {"models_source", "Window/StateNote"},
       {"dictionary_source", "Window/StateNote"},
-      {"speakers_source", "Window/StateSheet"},
+      {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Window/StateSheet"},
       {"add_source", "Window/StateSheet"},
       {"reprocess_source", "Window/StateSheet"},

@@ -13,6 +13,8 @@ Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_SpeakersPlugin)
 
 namespace {
 

@@ -39,12 +39,17 @@ inline void write(const std::filesystem::path& p, const Json& j) {
   }
 }
 
-// The two-hour conversation 20990101-100000 as the pipeline leaves it: its
-// meta.json and 1,500 turns of four speakers, the words drawn from rng.
-inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng) {
+// The two-hour conversation 20990101-100000's meta.json.
+inline void two_hour_meta(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   write(folder / "meta.json", Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
     "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})"));
+}
+
+// The two-hour conversation as the pipeline leaves it: its meta.json and
+// 1,500 turns of four speakers, the words drawn from rng.
+inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng) {
+  two_hour_meta(folder);
   Json t = Json::object();
   t["speakers"] = Json::array();
   for (int i = 1; i <= 4; ++i)

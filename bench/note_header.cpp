@@ -29,6 +29,7 @@ Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
 
 namespace {
 

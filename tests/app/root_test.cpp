@@ -56,11 +56,11 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   ASSERT_EQ(s.g().sheets->current, "speakers");
   QObject* sheet = loaded(w, "speakers_host");
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(sheet->objectName(), "state_sheet");
-  // Its backdrop covers the content; Close reaches the sheet's own cancel.
+  EXPECT_EQ(sheet->objectName(), "speakers_sheet");
+  // Its backdrop covers the content; Cancel reaches the sheet's own cancel.
   auto* item = qobject_cast<QQuickItem*>(sheet);
   EXPECT_EQ(item->width(), w->findChild<QQuickItem*>("content")->width());
-  auto* close = w->findChild<QQuickItem*>("state_sheet_close");
+  auto* close = item->findChild<QQuickItem*>("cancel");
   ASSERT_NE(close, nullptr);
   QMetaObject::invokeMethod(close, "clicked");
   EXPECT_EQ(s.g().sheets->current, "");

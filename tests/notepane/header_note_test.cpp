@@ -19,6 +19,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
 
 using controls_test::at;
@@ -31,7 +32,8 @@ using ui_test::Scene;
 namespace {
 
 // The header in a pane-sized root at x 300 of a window, with the window's two
-// pop-overs (each holding a stand-in panel) beside it, as the pane has them.
+// pop-overs beside it, as the pane has them (the calendar one holding a
+// stand-in panel; the correction one holds its real panel).
 const char* kPane = R"qml(
 import Kavro.Controls
 import Kavro.Window
@@ -39,8 +41,7 @@ import Kavro.Note
 Item {
   x: 300; width: 700; height: 500
   TextInput { objectName: "field"; x: 0; y: 480; width: 100; height: 20; text: "typed" }
-  CorrectionPopover { id: correction; objectName: "correction"
-    Item { objectName: "correction_panel"; width: 400; implicitHeight: 140; height: 149 } }
+  CorrectionPopover { id: correction; objectName: "correction" }
   CalendarPopover { id: calendar; objectName: "calendar"
     Item { objectName: "calendar_panel"; width: 360; implicitHeight: 200; height: 209 } }
   NoteHeader { objectName: "header"; x: 0; y: 0; width: parent.width
@@ -515,9 +516,11 @@ TEST(NoteHeader, CorrectionPopoverFromMenuAndRequest) {
   EXPECT_EQ(pop->property("x").toDouble(), -122);
   EXPECT_EQ(pop->property("y").toDouble(), 22 + 37 + 2);
   EXPECT_EQ(pop->property("width").toDouble(), 400);
-  EXPECT_EQ(pop->property("height").toDouble(), 149);
   auto* panel = p.root->findChild<QQuickItem*>("correction_panel");
   ASSERT_TRUE(panel);
+  EXPECT_GT(panel->implicitHeight(), 0);
+  EXPECT_EQ(pop->property("height").toDouble(), panel->implicitHeight() + 9);
+  EXPECT_EQ(panel->height(), panel->implicitHeight() + 9);
   EXPECT_EQ(panel->mapToScene({0, 0}), p.root->mapToScene({-122, 61}));
   p.object("correction")->setProperty("visible", false);
   PUT(p.note, header_note, QStringLiteral("other"));

@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
 
 namespace pane_test {

@@ -11,6 +11,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
 
 using controls_test::find;
 using controls_test::find_in;

@@ -14,6 +14,8 @@ Item {
 
     signal edited(string text)
 
+    readonly property alias input: input
+
     height: 31
     implicitHeight: 31
 

@@ -80,6 +80,13 @@ class Theme : public QObject {
   Q_PROPERTY(QColor alert_destructive_pressed MEMBER alert_destructive_pressed CONSTANT)
   Q_PROPERTY(QColor alert_destructive_label MEMBER alert_destructive_label CONSTANT)
   Q_PROPERTY(QColor sheet_dim MEMBER sheet_dim CONSTANT)
+  Q_PROPERTY(QColor speakers_dim MEMBER speakers_dim CONSTANT)
+  Q_PROPERTY(QColor speakers_shadow MEMBER speakers_shadow CONSTANT)
+  Q_PROPERTY(QColor speakers_edge MEMBER speakers_edge CONSTANT)
+  Q_PROPERTY(QColor suggest_fill MEMBER suggest_fill CONSTANT)
+  Q_PROPERTY(QColor suggest_pressed MEMBER suggest_pressed CONSTANT)
+  Q_PROPERTY(QColor chooser_fill MEMBER chooser_fill CONSTANT)
+  Q_PROPERTY(QColor label_on_accent_dim MEMBER label_on_accent_dim CONSTANT)
 
  public:
   explicit Theme(QObject* parent = nullptr);
@@ -180,6 +187,17 @@ class Theme : public QObject {
   QColor alert_destructive_label{0xff, 0x38, 0x3c};
   // The dimmed window behind a sheet.
   QColor sheet_dim{0xb4, 0xb4, 0xb4, 0x66};
+  // The speakers sheet: dimmed window, card shadow and edge, the
+  // Suggestions button at rest and pressed.
+  QColor speakers_dim{0xb4, 0xb4, 0xb4, 0x99};
+  QColor speakers_shadow{0x00, 0x00, 0x00, 0x50};
+  QColor speakers_edge{0x00, 0x00, 0x00, 0x30};
+  QColor suggest_fill{0x00, 0x00, 0x00, 0x2a};
+  QColor suggest_pressed{0x00, 0x00, 0x00, 0x40};
+  // The correction panel's kind chooser.
+  QColor chooser_fill{0x00, 0x00, 0x00, 0x1a};
+  // A label on a dimmed accent button.
+  QColor label_on_accent_dim{0xff, 0xff, 0xff, 0x75};
 
  signals:
   void highlight_changed();

@@ -1,7 +1,14 @@
 import QtQuick
+import Kavro.Correction
 
-// The window's one word-correction pop-over, 400 wide; the correction panel
-// goes in its slot and closes it through close().
+// The window's one word-correction pop-over, 400 wide, holding the correction
+// panel; the panel's close closes it.
 Popover {
+    id: root
     width: 400
+
+    CorrectionPanel {
+        anchors.fill: parent
+        onClose: root.close()
+    }
 }

@@ -1,0 +1,34 @@
+// What the benchmarks of the windowed program share: the --recordings
+// option and a Controller over a library (files and environment: note_bench.h).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/startup.h"
+
+namespace app_bench {
+
+// The number after --recordings, else `fallback`.
+inline std::size_t recordings(int argc, char** argv, std::size_t fallback = 10000) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--recordings") return std::strtoul(argv[i + 1], nullptr, 10);
+  return fallback;
+}
+
+// The Controller over `library`; exits when it cannot be made.
+inline std::shared_ptr<Controller> controller(const std::filesystem::path& library) {
+  auto made = startup::make_controller(library, Prefs::load(), false);
+  if (!made) {
+    fmt::print(stderr, "{:#}\n", made.error());
+    std::exit(1);
+  }
+  return *made;
+}
+
+}  // namespace app_bench
