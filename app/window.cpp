@@ -11,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_ActionsPlugin)
 
 namespace {
 
