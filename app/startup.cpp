@@ -88,7 +88,7 @@ void fill_hosts(QQuickWindow* window) {
       {"sidebar_source", "Sidebar/Sidebar"},
       {"list_source", "Window/StateList"},
       {"note_source", "Note/NotePane"},
-      {"actions_source", "Window/StateNote"},
+      {"actions_source", "Actions/MyActionsPane"},
       {"folder_source", "Window/StateNote"},
       {"models_source", "Window/StateNote"},
       {"dictionary_source", "Window/StateNote"},

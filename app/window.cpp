@@ -15,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Kavro_CallsPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_SpeakersPlugin)
+Q_IMPORT_QML_PLUGIN(Kavro_ActionsPlugin)
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "app/controller.h"
 #include "app/model/user_state.h"
 #include "app/presenters/list.h"
@@ -58,12 +60,19 @@ void MyActionsPresenter::toggle_show_done() {
   c.show();
 }
 
+// The loaded state changes only once state.json is written; a failure shows a
+// toast that stays and leaves the line as it was.
 void MyActionsPresenter::tick(const std::string& recording, const std::string& key, bool done) {
+  std::optional<std::string> failed;
   {
     auto v = c.view.write();
     if (Recording* r = v->find(recording))
       if (auto saved = state_file::set_done(*r, key, done); !saved)
-        fmt::print(stderr, "Could not save: {:#}\n", saved.error());
+        failed = fmt::format("Could not save: {:#}", saved.error());
+  }
+  if (failed) {
+    fmt::print(stderr, "{}\n", *failed);
+    c.say(*failed);
   }
   c.show();
 }

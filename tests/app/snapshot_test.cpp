@@ -57,13 +57,14 @@ int dark_pixels(const QImage& image, QRect box) {
 }
 
 // What a picture of the window at scale 2 shows: the sidebar's tint on the
-// left, the note column's card on the right, and the list header's text.
-void expect_window_drawn(const QImage& image, const char* name) {
+// left, the note column's card on the right, and the screen's heading text
+// (the list header's, or My actions' page title lower down).
+void expect_window_drawn(const QImage& image, const char* name, QRect heading = QRect(420, 90, 640, 60)) {
   Theme theme;
   ASSERT_FALSE(image.isNull()) << name;
   EXPECT_EQ(QColor(image.pixel(100, 1000)), theme.tint) << name;
   EXPECT_EQ(QColor(image.pixel(2000, 1000)), theme.card) << name;
-  EXPECT_GT(dark_pixels(image, QRect(420, 90, 640, 60)), 500) << name;
+  EXPECT_GT(dark_pixels(image, heading), 500) << name;
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ TEST(Snapshot, StepsDriveTheWindowAndTakePictures) {
   // The pictures hold the window's drawing, and the alert dims what is under it.
   QImage home = picture(dir / "app-home-0.png");
   expect_window_drawn(home, "app-home-0.png");
-  expect_window_drawn(picture(dir / "app-actions-0.png"), "app-actions-0.png");
+  expect_window_drawn(picture(dir / "app-actions-0.png"), "app-actions-0.png", QRect(420, 140, 640, 60));
   QImage alert = picture(dir / "app-alert-0.png");
   EXPECT_LT(qGray(alert.pixel(100, 1000)), qGray(home.pixel(100, 1000)));
   EXPECT_EQ(dark_pixels(alert, QRect(420, 90, 640, 60)), 0);

@@ -13,7 +13,7 @@ Item {
 
     // Hosted screens that other parts of the window provide; empty shows nothing.
     property url processing_source: "qrc:/Kavro/Processing/ProcessingPane.qml"
-    property url column_source: ""
+    property url column_source: "qrc:/Kavro/Note/NoteColumn.qml"
     property url claude_card_source: ""
 
     readonly property real header_height: header.height
@@ -150,6 +150,7 @@ Item {
                 color: Theme.line
             }
             Loader {
+                id: column_host
                 objectName: "note_column"
                 source: root.column_source
                 x: 0
@@ -157,6 +158,8 @@ Item {
                 width: root.column_width
                 height: root.body_height - (root.tab_height + 1)
             }
+            Binding { target: column_host.item; property: "row_width"; value: root.column_row_width; when: !!column_host.item }
+            Binding { target: column_host.item; property: "correction_popover"; value: correction_popover; when: !!column_host.item }
         }
     }
 
