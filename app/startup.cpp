@@ -92,6 +92,7 @@ void fill_hosts(QQuickWindow* window) {
   };
   for (auto& [property, view] : views)
     window->setProperty(property, QUrl(QString("qrc:/Kavro/Window/%1.qml").arg(view)));
+  window->setProperty("list_source", QUrl("qrc:/Kavro/Sidebar/RecordingList.qml"));
 }
 
 }  // namespace

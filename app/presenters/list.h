@@ -3,6 +3,7 @@
 // page's flag; picking in the sidebar, selecting, searching, opening.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,17 @@ class ListPresenter : public presenters::Presenter {
   // Opens the selected recording's run.log.
   void show_log();
 
+  // A row's height: a heading's, and a recording's by its title's lines and
+  // its status tone (1 and 2 a text line, 3 a chip, any other none).
+  static constexpr double kHeadingHeight = 26;
+  static double row_height(bool two_line_title, int tone);
+  // The title's width in a row of a list that wide.
+  static double title_width(double list_width);
+  // Whether a row's title takes two lines at that width.
+  bool two_lines(const std::string& title, double width) const;
+
+  struct Titles;
+
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);
@@ -34,4 +46,6 @@ class ListPresenter : public presenters::Presenter {
   // The list's header and action, the processing box, the selection and the
   // folder page's flag.
   void show_header(const presenters::State& s, Globals& g);
+
+  std::shared_ptr<Titles> titles_;  // shared with the rows' maker
 };
