@@ -73,7 +73,7 @@ bool ListPresenter::two_lines(const std::string& title, double width) const {
 
 void ListPresenter::show(const presenters::State& s, Globals& g) {
   show_sidebar(s, g);
-  show_rows(s, g);
+  show_rows(s, g, false);
   show_header(s, g);
 }
 
@@ -104,7 +104,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   app->folders->update(std::move(folders), "name");
 }
 
-void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
+void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const library::Sidebar& sidebar = v.sidebar;
@@ -131,6 +131,14 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
   keys.reserve(sections.size() + listed.size());
   double height = 0;
   const Recording* first = recordings.data();
+  // Each recording's key and height, kept from the last refresh while only
+  // the search changes.
+  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
+  if (!reuse) {
+    known_.assign(recordings.size(), Known{});
+    known_first_ = first;
+    known_width_ = width;
+  }
   for (auto& section : sections) {
     keys.push_back("h:" + q(section.title));
     height += kHeadingHeight;
@@ -138,8 +146,14 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
     for (const Recording* r : section.recordings) {
       auto at = waiting.find(r->meta.id);
       std::size_t position = at == waiting.end() ? 0 : at->second;
-      keys.push_back(q(r->meta.id));
-      height += row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
+      Known& k = known_[std::size_t(r - first)];
+      if (k.key.isNull() || k.position != position) {
+        k.key = q(r->meta.id);
+        k.position = position;
+        k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
+      }
+      keys.push_back(k.key);
+      height += k.height;
       entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, position});
     }
   }
@@ -286,7 +300,7 @@ void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
   PUT(c.g().app, search_text, q(text));
   // The search changes the rows and the empty state only.
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), true); });
 }
 
 void ListPresenter::pick_sidebar(std::string_view key) {

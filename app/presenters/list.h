@@ -7,8 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <QString>
 
 #include "app/presenters/presenter.h"
+
+struct Recording;
 
 class ListPresenter : public presenters::Presenter {
  public:
@@ -41,11 +46,21 @@ class ListPresenter : public presenters::Presenter {
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);
-  // The rows and the empty state: all that the search changes.
-  void show_rows(const presenters::State& s, Globals& g);
+  // The rows and the empty state: all that the search changes. With
+  // same_recordings, no recording changed since the last call.
+  void show_rows(const presenters::State& s, Globals& g, bool same_recordings);
   // The list's header and action, the processing box, the selection and the
   // folder page's flag.
   void show_header(const presenters::State& s, Globals& g);
 
   std::shared_ptr<Titles> titles_;  // shared with the rows' maker
+  // By recording index, as the last refresh found them.
+  struct Known {
+    QString key;  // null: not found yet
+    std::size_t position = 0;
+    double height = 0;
+  };
+  std::vector<Known> known_;
+  const Recording* known_first_ = nullptr;
+  double known_width_ = -1;
 };
