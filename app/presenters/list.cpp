@@ -104,15 +104,13 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   app->folders->update(std::move(folders), "name");
 }
 
-void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
+ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, bool same_recordings) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const library::Sidebar& sidebar = v.sidebar;
-  const std::string& search = v.search;
-  App* app = g.app;
   if (!titles_) titles_ = std::make_shared<Titles>();
-  const double width = title_width(app->note_left - app->sidebar_width);
-  auto listed = library::listed(recordings, sidebar, search);
+  const double width = title_width(list_width);
+  auto listed = library::listed(recordings, sidebar, v.search);
   std::unordered_map<std::string_view, std::size_t> waiting;
   for (const Recording* r : library::queue(recordings))
     if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
@@ -127,9 +125,8 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_
   auto sections = library::sections(listed, sidebar, moment::today());
   auto entries = std::make_shared<std::vector<Entry>>();
   entries->reserve(sections.size() + listed.size());
-  std::vector<QString> keys;
-  keys.reserve(sections.size() + listed.size());
-  double height = 0;
+  Planned plan;
+  plan.keys.reserve(sections.size() + listed.size());
   const Recording* first = recordings.data();
   // Each recording's key and height, kept from the last refresh while only
   // the search changes.
@@ -140,8 +137,8 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_
     known_width_ = width;
   }
   for (auto& section : sections) {
-    keys.push_back("h:" + q(section.title));
-    height += kHeadingHeight;
+    plan.keys.push_back("h:" + q(section.title));
+    plan.height += kHeadingHeight;
     entries->push_back(Entry{std::move(section.title), 0, {}, 0});
     for (const Recording* r : section.recordings) {
       auto at = waiting.find(r->meta.id);
@@ -152,12 +149,12 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_
         k.position = position;
         k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
       }
-      keys.push_back(k.key);
-      height += k.height;
+      plan.keys.push_back(k.key);
+      plan.height += k.height;
       entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, position});
     }
   }
-  app->rows->update_made(std::move(keys), [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
+  plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
     ListRow row;
     if (e.id.empty()) {
@@ -183,8 +180,18 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_
     row.tone = status.tone;
     row.height = row_height(titles->two_lines(title, width), status.tone);
     return QVariant::fromValue(row);
-  });
-  PUT(app, rows_height, height);
+  };
+  return plan;
+}
+
+void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
+  const view::State& v = s.view;
+  const library::Sidebar& sidebar = v.sidebar;
+  const std::string& search = v.search;
+  App* app = g.app;
+  Planned plan = plan_rows(s, app->note_left - app->sidebar_width, same_recordings);
+  app->rows->update_made(std::move(plan.keys), std::move(plan.make));
+  PUT(app, rows_height, plan.height);
 
   std::string empty_title, empty_body, empty_icon;
   if (!search.empty()) {
@@ -282,6 +289,9 @@ Result<> ListPresenter::connect(Globals& g) {
   QObject::connect(g.app, &App::sidebar_picked, g.app, presenters::bind(weak, &ListPresenter::pick_sidebar));
   QObject::connect(g.app, &App::recording_picked, g.app, presenters::bind(weak, &ListPresenter::select));
   QObject::connect(g.app, &App::search_edited, g.app, presenters::bind(weak, &ListPresenter::search));
+  // The rows' heights follow the list's width, once after both edges move.
+  for (auto changed : {&App::sidebar_width_changed, &App::note_left_changed})
+    QObject::connect(g.app, changed, g.app, presenters::bind(weak, &ListPresenter::follow_width), Qt::QueuedConnection);
   QObject::connect(g.processing, &ProcessingData::show_log, g.processing,
                    presenters::bind(weak, &ListPresenter::show_log));
   return {};
@@ -294,6 +304,12 @@ void ListPresenter::select(std::optional<std::string> id) {
     v->screens.edited_folder.reset();
   }
   c.show();
+}
+
+void ListPresenter::follow_width() {
+  App* app = c.g().app;
+  if (title_width(app->note_left - app->sidebar_width) == known_width_) return;
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), false); });
 }
 
 void ListPresenter::search(const std::string& text) {

@@ -3,6 +3,7 @@
 // page's flag; picking in the sidebar, selecting, searching, opening.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <QString>
+#include <QVariant>
 
 #include "app/presenters/presenter.h"
 
@@ -24,6 +26,8 @@ class ListPresenter : public presenters::Presenter {
 
   void select(std::optional<std::string> id);
   void search(const std::string& text);
+  // Measures the rows again when the list's width changed.
+  void follow_width();
   void pick_sidebar(std::string_view key);
   // Shows the recording in its sidebar group without a search, jumping to
   // the start of the turn at the time when one is given.
@@ -42,6 +46,16 @@ class ListPresenter : public presenters::Presenter {
   bool two_lines(const std::string& title, double width) const;
 
   struct Titles;
+
+  // The rows of the current list at a list width: their keys (a heading's
+  // "h:" and its title, a recording's id), the maker of each row and the
+  // sum of their heights.
+  struct Planned {
+    std::vector<QString> keys;
+    std::function<QVariant(int)> make;
+    double height = 0;
+  };
+  Planned plan_rows(const presenters::State& s, double list_width, bool same_recordings);
 
  private:
   // The sidebar's counts and folders.
