@@ -12,19 +12,22 @@ Item {
     property string body
 
     readonly property real line_width: Math.max(0, width - 44)
-    readonly property real content_height: lines.height + 10
+    readonly property real title_height: root.icon !== "" ? icon_title.height : title_line.height
+    readonly property real content_height: 10 + title_height + (body_line.active ? 8 + body_line.height : 0)
 
     implicitHeight: content_height
 
-    Column {
-        id: lines
+    // The lines packed from the top, 8 apart.
+    Item {
         x: 22
         y: 10
         width: root.line_width
-        spacing: 8
+        height: root.content_height - 10
 
         Loader {
+            id: icon_title
             objectName: "icon_title_line"
+            y: 0
             active: root.icon !== ""
             visible: active
             sourceComponent: IconLabel {
@@ -34,7 +37,9 @@ Item {
             }
         }
         Loader {
+            id: title_line
             objectName: "title_line"
+            y: 0
             active: root.icon === ""
             visible: active
             sourceComponent: Body {
@@ -45,7 +50,9 @@ Item {
             }
         }
         Loader {
+            id: body_line
             objectName: "body_line"
+            y: root.title_height + 8
             active: root.body !== ""
             visible: active
             sourceComponent: Body {
