@@ -25,7 +25,8 @@ Item {
     readonly property real status_text_height: Metrics.line_height(12, Theme.text_ascender, Theme.text_descender)
     readonly property real one_line_height: 9 + 17 + 2 + details_text.height + (has_status ? 2 + status_height : 0) + 9
     readonly property bool two_lines: (row.height || 0) > 0 ? row.height >= one_line_height + 17
-                                                            : title_text.text_height > 20
+                                                            : Metrics.line_count(row.title || "", Theme.text_font, 14, 600,
+                                                                                 Math.max(0, width - 20)) > 1
     // Kept while a refresh would drop it.
     readonly property bool busy: press_area.pressed || press_area.drag.active || menu.opened
     property string payload: ""
