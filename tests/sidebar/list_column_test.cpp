@@ -6,26 +6,18 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
-#include "app/ui/window/app_global.h"
-#include "tests/controls/support/controls.h"
-
-Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
+#include "tests/sidebar/support/sidebar.h"
 
 using controls_test::find;
 using ui_test::Scene;
 
 namespace {
 
-QQuickItem* load(Scene& s, const QString& qml) {
-  return controls_test::load(s, "import Kavro.Window\nimport Kavro.Sidebar\n" + qml);
-}
+using sidebar_test::load;
 
-App& app_of(Scene& s) { return *s.engine().singletonInstance<App*>(qmlTypeId("Kavro.Window", 1, 0, "App")); }
+App& app_of(Scene& s) { return *sidebar_test::app_of(s); }
 
 void set_scale(Scene& s, double scale) {
   s.theme().scale = scale;

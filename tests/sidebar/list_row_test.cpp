@@ -3,16 +3,11 @@
 // RowMenu filled from C++.
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include "app/ui/foundation/rows.h"
 #include "app/ui/window/row_menu.h"
-#include "tests/controls/support/controls.h"
-
-Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
+#include "tests/sidebar/support/sidebar.h"
 
 using controls_test::find;
 using controls_test::find_in;
@@ -21,7 +16,7 @@ using ui_test::Scene;
 namespace {
 
 QQuickItem* load_row(Scene& s, const QString& row) {
-  return controls_test::load(s, "import Kavro.Window\nimport Kavro.Sidebar\nItem { width: 400; height: 200\n"
+  return sidebar_test::load(s, "Item { width: 400; height: 200\n"
                                 "RecordingRow { objectName: \"row\"; x: 20; y: 20; width: 340; height: implicitHeight; "
                                 "row: " + row + " } }");
 }

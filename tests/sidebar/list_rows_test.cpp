@@ -5,15 +5,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
-#include "app/ui/window/app_global.h"
-#include "tests/controls/support/controls.h"
-
-Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
+#include "tests/sidebar/support/sidebar.h"
 
 using controls_test::find;
 using ui_test::Scene;
@@ -55,9 +49,8 @@ class Rows : public ::testing::Test {
  protected:
   void SetUp() override {
     s.install_icons();
-    ASSERT_TRUE(controls_test::load(s, R"qml(import Kavro.Sidebar
-      Item { width: 340; height: 600; RecordingList { objectName: "list"; width: 340; height: 600 } })qml"));
-    app = s.engine().singletonInstance<App*>(qmlTypeId("Kavro.Window", 1, 0, "App"));
+    ASSERT_TRUE(sidebar_test::load(s, R"qml(Item { width: 340; height: 600; RecordingList { objectName: "list"; width: 340; height: 600 } })qml"));
+    app = sidebar_test::app_of(s);
     ASSERT_TRUE(app);
     show_rows(*app, "#Today a b c");
     win = controls_test::show(s, 340, 600);
