@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "app/ui/foundation/metrics.h"
 #include "tests/app/support/app_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -172,4 +173,26 @@ TEST(ListRows, HeightsByTitleLinesAndTone) {
       EXPECT_EQ(r.height, ListPresenter::row_height(s.list().two_lines(r.title.toStdString(), width), r.tone))
           << r.id.toStdString();
   }
+}
+
+// The presenter's count of title lines is the one the row's title text
+// lays out, across titles and widths, near the edge too.
+TEST(ListRows, TitleLinesAgreeWithTheDrawnText) {
+  Shell s;
+  const char* titles[] = {"Weekly sync", "Planning the spring release", "Call with the bank about the mortgage",
+                          "Ideas for the garden, the shed and the fence", "Zoé’s onboarding — week two",
+                          "Budget for the next quarter 2027", "WWWWWWWWWWWWWWWWWWWWWWWW", "a"};
+  int disagree = 0, two = 0;
+  for (const char* title : titles)
+    for (double width = 80; width <= 400; width += 3.5) {
+      int lines = Metrics::line_count(title, "Inter", 14, 600, width);
+      bool ours = s.list().two_lines(title, width);
+      two += ours;
+      if (ours != (lines > 1)) {
+        ++disagree;
+        ADD_FAILURE() << "\"" << title << "\" at " << width << ": " << lines << " lines drawn";
+      }
+    }
+  EXPECT_EQ(disagree, 0);
+  EXPECT_GT(two, 0);
 }
