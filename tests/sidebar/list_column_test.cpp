@@ -126,9 +126,9 @@ TEST(RecordingList, EmptyStateOrRows) {
   };
   Scene s;
   s.install_icons();
-  App& app = app_of(s);
   ASSERT_TRUE(load(s, R"qml(Item { width: 340; height: 700
     RecordingList { objectName: "list"; width: 340; height: 700 } })qml"));
+  App& app = app_of(s);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.headings << " headings, " << c.recordings << " rows, icon '" << c.icon
                                     << "', body '" << c.body << "'");
@@ -156,9 +156,9 @@ TEST(RecordingList, EmptyStateOrRows) {
 TEST(RecordingList, SearchFieldIsOneValueWithTheApp) {
   Scene s;
   s.install_icons();
-  App& app = app_of(s);
   ASSERT_TRUE(load(s, R"qml(Item { width: 340; height: 500
     RecordingList { objectName: "list"; width: 340; height: 500 } })qml"));
+  App& app = app_of(s);
   auto win = controls_test::show(s, 340, 500);
   auto* input = find(s, "input");
   PUT(&app, search_text, QString("budget"));
@@ -183,11 +183,11 @@ TEST(RecordingList, SearchFieldIsOneValueWithTheApp) {
 TEST(RecordingList, OverflowHysteresis) {
   Scene s;
   s.install_icons();
-  App& app = app_of(s);
   s.theme().scrollbar_width = 15;
   emit s.theme().scrollbar_width_changed();
   ASSERT_TRUE(load(s, R"qml(Item { width: 340; height: 600
     RecordingList { objectName: "list"; width: 340; height: 600 } })qml"));
+  App& app = app_of(s);
   app.rows->set(rows(1, 0));  // content: rows_height + 14
   auto* list = find(s, "list");
   auto* view = find(s, "rows_view");
