@@ -181,8 +181,12 @@ int main(int argc, char** argv) {
     for (const char* text : {"r", "re", "rel", "rele", "relea", "releas", "release", "releas", "rel", ""}) {
       auto t = Clock::now();
       list.search(text);
+      auto t_shown = Clock::now();
       next_frame(window);
       framed.push_back(ms(Clock::now() - t));
+      if (getenv("KAVRO_BENCH_PARTS") && round == 0)
+        fmt::print("  \"{}\": show {:.1f} ms, then the frame {:.1f} ms, {} rows\n", text, ms(t_shown - t),
+                   ms(Clock::now() - t_shown), c->g().app->rows->count());
     }
   fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
 

@@ -2,10 +2,12 @@
 // the two buttons, the 8 px drag threshold, and its menu against a stub
 // RowMenu filled from C++.
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/ui/foundation/rows.h"
+#include "app/ui/window/drags.h"
 #include "app/ui/window/row_menu.h"
 #include "tests/sidebar/support/sidebar.h"
 
@@ -143,4 +145,31 @@ TEST(RecordingRow, PressesMenuAndDragThreshold) {
   ASSERT_EQ(picked.count(), 1);
   EXPECT_EQ(picked.at(0).at(0).toString(), "r1");
   EXPECT_EQ(picked.at(0).at(1).toString(), "folder=<b>Home</b>");
+}
+
+// Past 8 px a press becomes a drag of the row's payload; an empty payload
+// starts none. The press clicked first either way.
+TEST(RecordingRow, DragStartsPastTheThresholdWithAPayload) {
+  for (const char* payload : {"kavro-recording:r1", ""}) {
+    SCOPED_TRACE(testing::Message() << "payload '" << payload << "'");
+    Scene s;
+    s.install_icons();
+    ASSERT_TRUE(load_row(s, "({ id: \"r1\", title: \"Weekly sync\", details: \"08:00\", tone: 0 })"));
+    auto* drags = s.engine().singletonInstance<Drags*>(qmlTypeId("Kavro.Window", 1, 0, "Drags"));
+    drags->on_payload = [payload](const QString&) { return QVariant(QString(payload)); };
+    auto win = controls_test::show(s, 400, 200);
+    auto* row = find(s, "row");
+    auto* drag = find(s, "row_press_area")->property("drag").value<QObject*>();
+    QSignalSpy clicked(row, SIGNAL(clicked()));
+    QPoint p = controls_test::centre(row);
+    QTest::mousePress(win.get(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(row->property("payload").toString(), payload);
+    for (int d = 2; d <= 20; d += 2) QTest::mouseMove(win.get(), p + QPoint(d, d));
+    EXPECT_EQ(drag->property("active").toBool(), *payload != 0);
+    // A drag keeps the row through a refresh.
+    EXPECT_TRUE(row->property("busy").toBool());
+    QTest::mouseRelease(win.get(), Qt::LeftButton, {}, p + QPoint(20, 20));
+    EXPECT_EQ(clicked.count(), 1);
+  }
 }

@@ -133,3 +133,18 @@ TEST_F(Rows, HeadingsOnly) {
   EXPECT_EQ(slot->height(), 26);
   EXPECT_EQ(slot->x(), 10);
 }
+
+TEST_F(Rows, ARowWithItsMenuOpenStaysWhileARefreshDropsIt) {
+  QQuickItem* b = made()["b"];
+  QPoint p = controls_test::centre(b);
+  QTest::mousePress(win.get(), Qt::RightButton, {}, p);
+  QTest::mouseRelease(win.get(), Qt::RightButton, {}, p);
+  auto* menu = controls_test::find_in(b, "row_menu");
+  ASSERT_TRUE(menu->property("opened").toBool());
+  show_rows(*app, "#Today a c");
+  QTest::qWait(20);
+  EXPECT_TRUE(made().contains("b"));
+  QMetaObject::invokeMethod(menu->property("current").value<QObject*>(), "close");
+  QTest::qWait(20);
+  EXPECT_FALSE(made().contains("b"));
+}

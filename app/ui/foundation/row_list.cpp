@@ -86,6 +86,34 @@ std::vector<Identity> identities(const std::vector<QString>& keys) {
   return out;
 }
 
+std::vector<int> places(const std::vector<QString>& old_keys, const std::vector<QString>& new_keys) {
+  std::vector<int> goes(old_keys.size(), -1);
+  // Keys seen once each, the usual case: one table, each new place taken once.
+  QHash<QString, int> new_at;
+  new_at.reserve(qsizetype(new_keys.size()));
+  bool unique = true;
+  for (std::size_t j = 0; j < new_keys.size() && unique; ++j) {
+    auto at = new_at.find(new_keys[j]);
+    if (at != new_at.end()) unique = false;
+    else new_at.insert(new_keys[j], int(j));
+  }
+  if (unique) {
+    std::vector<bool> taken(new_keys.size(), false);
+    for (std::size_t i = 0; i < old_keys.size(); ++i) {
+      int j = new_at.value(old_keys[i], -1);
+      if (j >= 0 && !taken[std::size_t(j)]) goes[i] = j, taken[std::size_t(j)] = true;
+    }
+    return goes;
+  }
+  auto new_ids = identities(new_keys);
+  QHash<Identity, int> id_at;
+  id_at.reserve(qsizetype(new_ids.size()));
+  for (std::size_t j = 0; j < new_ids.size(); ++j) id_at.insert(new_ids[j], int(j));
+  auto old_ids = identities(old_keys);
+  for (std::size_t i = 0; i < old_ids.size(); ++i) goes[i] = id_at.value(old_ids[i], -1);
+  return goes;
+}
+
 // Which of `at` (distinct numbers) form a longest increasing run, in order.
 std::vector<bool> longest_increasing(const std::vector<int>& at) {
   std::vector<int> tails, before(at.size(), -1);  // tails: the last index of each run length
@@ -174,22 +202,18 @@ std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
   // The same keys in the same order: nothing moves.
   if (keys_ == new_keys) return std::vector<bool>(std::size_t(new_count), true);
 
-  // Where each old row goes in the new list, or -1.
-  auto new_ids = identities(new_keys);
-  QHash<Identity, int> new_at;
-  new_at.reserve(qsizetype(new_ids.size()));
-  for (std::size_t j = 0; j < new_ids.size(); ++j) new_at.insert(new_ids[j], int(j));
-  auto old_ids = identities(keys_);
-  std::vector<int> goes(old_ids.size());
+  // Where each old row goes in the new list, or -1: the n-th old row with
+  // a key to the n-th new one with that key.
+  auto goes = places(keys_, new_keys);
   std::vector<int> found;  // the new places of the old rows that stay, in old order
   std::vector<std::size_t> found_old;
-  for (std::size_t i = 0; i < old_ids.size(); ++i) {
-    goes[i] = new_at.value(old_ids[i], -1);
+  found.reserve(goes.size());
+  found_old.reserve(goes.size());
+  for (std::size_t i = 0; i < goes.size(); ++i)
     if (goes[i] >= 0) found.push_back(goes[i]), found_old.push_back(i);
-  }
   // Rows that moved against the others leave and come back in their place.
   auto in_order = longest_increasing(found);
-  std::vector<bool> keep(old_ids.size(), false);
+  std::vector<bool> keep(goes.size(), false);
   for (std::size_t k = 0; k < found.size(); ++k) keep[found_old[k]] = in_order[k];
 
   // Removals, then insertions, each first run first: the rows before a run
