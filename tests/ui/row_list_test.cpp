@@ -112,8 +112,8 @@ TEST_P(RowListUpdate, AnnouncesOnlyWhatDiffers) {
   EXPECT_EQ(kept, c.kept);
 }
 
-// The keyed lazy update: the same announcements for rows a view has read,
-// nothing for a changed row nobody read, and no row made for the update.
+// The keyed lazy update: the same announcements for rows a view has read;
+// rows nobody read are announced in whole runs, and none is made for it.
 TEST_P(RowListUpdate, MadeWhenReadAnnouncesTheSame) {
   const Case& c = GetParam();
   auto keys_of = [](const QVariantList& rows) {
@@ -139,9 +139,16 @@ TEST_P(RowListUpdate, MadeWhenReadAnnouncesTheSame) {
     // The tester reads rows itself; only a read before the update makes one in it.
     if (!read) EXPECT_EQ(made - made_before, 0);
     EXPECT_EQ(reset.count(), 0);
-    EXPECT_EQ(rows_in(removed), c.removed);
-    EXPECT_EQ(rows_in(inserted), c.inserted);
-    if (read) EXPECT_EQ(changed_rows(changed), c.changed);
+    if (read) {
+      EXPECT_EQ(rows_in(removed), c.removed);
+      EXPECT_EQ(rows_in(inserted), c.inserted);
+      EXPECT_EQ(changed_rows(changed), c.changed);
+    } else {
+      // Rows no view showed go and come back in one run each.
+      EXPECT_LE(removed.count(), 1);
+      EXPECT_LE(inserted.count(), 1);
+      EXPECT_EQ(changed.count(), 0);
+    }
     EXPECT_EQ(text_of(list), c.after);
   }
 }

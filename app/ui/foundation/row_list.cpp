@@ -152,7 +152,7 @@ void RowList::update(QVariantList rows, const std::function<QString(const QVaria
     keys_.clear();
     for (const Slot& s : rows_) keys_.push_back(key(s.row));
   }
-  auto kept = splice(keys, [&](qsizetype j) { return Slot{rows.at(j)}; });
+  auto kept = splice(keys, [&](qsizetype j) { return Slot{rows.at(j)}; }, false);
   std::vector<bool> changed(kept.size(), false);
   for (std::size_t j = 0; j < kept.size(); ++j) {
     if (!kept[j] || rows_[j].row == rows.at(qsizetype(j))) continue;
@@ -175,7 +175,7 @@ void RowList::update_made(std::vector<QString> keys, std::function<QVariant(int)
   old_make_ = std::move(make_);
   for (Slot& s : rows_) s.old = true;
   make_ = std::move(make);
-  auto kept = splice(keys, [](qsizetype j) { return Slot{{}, int(j)}; });
+  auto kept = splice(keys, [](qsizetype j) { return Slot{{}, int(j)}; }, true);
   std::vector<bool> changed(kept.size(), false);
   for (std::size_t j = 0; j < kept.size(); ++j) {
     Slot& s = rows_[j];
@@ -196,7 +196,7 @@ void RowList::update_made(std::vector<QString> keys, std::function<QVariant(int)
 }
 
 std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
-                                  const std::function<Slot(qsizetype)>& inserted) {
+                                  const std::function<Slot(qsizetype)>& inserted, bool made_only) {
   const qsizetype old_count = qsizetype(rows_.size());
   const qsizetype new_count = qsizetype(new_keys.size());
   // The same keys in the same order: nothing moves.
@@ -205,6 +205,9 @@ std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
   // Where each old row goes in the new list, or -1: the n-th old row with
   // a key to the n-th new one with that key.
   auto goes = places(keys_, new_keys);
+  if (made_only)
+    for (std::size_t i = 0; i < goes.size(); ++i)
+      if (!rows_[i].row.isValid()) goes[i] = -1;
   std::vector<int> found;  // the new places of the old rows that stay, in old order
   std::vector<std::size_t> found_old;
   found.reserve(goes.size());

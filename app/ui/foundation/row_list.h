@@ -45,7 +45,8 @@ class RowList : public QAbstractListModel {
   // Replaces the list row by row with `keys.size()` rows, row j made by
   // `make(j)` when first read: matched by key as update does, a kept row is
   // remade and compared now only if it was already read (a row nobody read
-  // has nothing to announce), so a refresh costs one key per row.
+  // has nothing to announce), so a refresh costs one key per row. A row not
+  // read may go and come back rather than stay.
   void update_made(std::vector<QString> keys, std::function<QVariant(int)> make);
   template <class Row>
   Row row(int index) const {
@@ -64,9 +65,12 @@ class RowList : public QAbstractListModel {
   };
   Slot& slot(int index) const;
   // Moves the rows to the new keys, announcing the removed and the inserted
-  // runs (each row moved once); inserted rows come from `inserted`. Returns,
-  // per new row, whether it was kept.
-  std::vector<bool> splice(const std::vector<QString>& new_keys, const std::function<Slot(qsizetype)>& inserted);
+  // runs (each row moved once); inserted rows come from `inserted`. With
+  // made_only, a row not made yet is never kept (no view has shown it), so
+  // scattered changes make few long runs. Returns, per new row, whether it
+  // was kept.
+  std::vector<bool> splice(const std::vector<QString>& new_keys, const std::function<Slot(qsizetype)>& inserted,
+                           bool made_only);
   // Announces the runs of rows at `changed`.
   void announce(const std::vector<bool>& changed);
 
