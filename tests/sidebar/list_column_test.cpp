@@ -72,7 +72,9 @@ TEST(ListHeader, HeightAndPlacesAtBothScales) {
       EXPECT_EQ(edit->isVisible(), folder);
       double icon_w = s.num("i", "box_width");
       EXPECT_DOUBLE_EQ(title->x(), icon_w + 30);
-      if (!folder) EXPECT_EQ(title->y(), 18);
+      if (!folder) {
+        EXPECT_EQ(title->y(), 18);
+      }
       // Only the Edit folder link shortens the title.
       double room = 360 - (icon_w + 30) - 22 - (folder ? edit->width() + 8 : 0);
       EXPECT_DOUBLE_EQ(title->width(), std::min(room, title->property("natural_width").toDouble()));
@@ -148,8 +150,9 @@ TEST(RecordingList, EmptyStateOrRows) {
     EXPECT_EQ(active("body_line"), c.body_line);
     QQuickItem* first = find(s, c.icon_line ? "icon_title_line" : "title_line");
     EXPECT_EQ(controls_test::pos_in(first, empty).y(), 10);
-    if (c.body_line)
+    if (c.body_line) {
       EXPECT_DOUBLE_EQ(controls_test::pos_in(find(s, "body_line"), empty).y(), 10 + first->height() + 8);
+    }
   }
 }
 

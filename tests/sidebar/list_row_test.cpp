@@ -67,8 +67,9 @@ TEST(RecordingRow, HeightAndStatusLineByTone) {
     EXPECT_EQ(s.num("title_text", "height"), c.height == 70 || c.height == 90 || c.height == 94 ? 34 : 17);
     for (const char* variant : {"status_text", "status_label", "status_chip"})
       EXPECT_EQ(find(s, variant) != nullptr, QString(variant) == c.shown) << variant;
-    if (QString(c.shown) == "status_label")
+    if (QString(c.shown) == "status_label") {
       EXPECT_EQ(s.num("status_label", "weight"), c.tone == 2 ? 600 : 400);
+    }
   }
   // A height given with the row decides the title's lines.
   Scene s;

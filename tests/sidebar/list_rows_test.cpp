@@ -85,7 +85,9 @@ TEST_F(Rows, RefreshesKeepTheDelegatesOfRowsThatStay) {
     auto now = made();
     for (const QString& id : QString(step.kept).split(' '))
       EXPECT_EQ(now[id], before[id]) << step.rows << ": " << id.toStdString();
-    if (QString(step.rows).contains("b:Renamed")) EXPECT_EQ(now["b"]->property("row").toMap()["title"].toString(), "Renamed");
+    if (QString(step.rows).contains("b:Renamed")) {
+      EXPECT_EQ(now["b"]->property("row").toMap()["title"].toString(), "Renamed");
+    }
   }
 }
 

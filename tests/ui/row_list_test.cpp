@@ -137,7 +137,9 @@ TEST_P(RowListUpdate, MadeWhenReadAnnouncesTheSame) {
     int made_before = made;
     list.update_made(keys_of(after), [&](int i) { return ++made, after.at(i); });
     // The tester reads rows itself; only a read before the update makes one in it.
-    if (!read) EXPECT_EQ(made - made_before, 0);
+    if (!read) {
+      EXPECT_EQ(made - made_before, 0);
+    }
     EXPECT_EQ(reset.count(), 0);
     if (read) {
       EXPECT_EQ(rows_in(removed), c.removed);
