@@ -86,7 +86,7 @@ class ScaleHook : public QObject {
 void fill_hosts(QQuickWindow* window) {
   const char* views[][2] = {
       {"sidebar_source", "Sidebar/Sidebar"},
-      {"list_source", "Window/StateList"},
+      {"list_source", "Sidebar/RecordingList"},
       {"note_source", "Note/NotePane"},
       {"actions_source", "Actions/MyActionsPane"},
       {"folder_source", "Window/StateNote"},

@@ -1,7 +1,9 @@
 // Times the windowed program over a generated library of 10,000 recordings:
 // start-up to the main window's first frame (in this process, and as the
 // real program in snapshot mode without steps, less its fixed 1 s script
-// timers), and one Controller::show after each search keystroke.
+// timers), one Controller::show after each search keystroke and the same to
+// the next drawn frame, the first show of the list column, and how many row
+// delegates a refresh that changes no row creates.
 //
 //   bench_app_shell [--recordings N] [--keep DIR]
 #include <algorithm>
@@ -11,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <fmt/format.h>
@@ -72,6 +76,31 @@ void generate(const fs::path& library, int n) {
  {"i": 1, "speaker": "S2", "start": 40, "end": 90, "text": "Yes, the release is nearly ready."}]})");
     if (i % 7 == 0) write_file(f / "state.json", R"({"actions_done": {}, "folder": "Work", "filed_by": "hand"})");
   }
+}
+
+// Waits for the window's next drawn frame.
+void next_frame(QQuickWindow* window) {
+  QEventLoop frame;
+  QObject::connect(window, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
+  QTimer::singleShot(5000, &frame, &QEventLoop::quit);
+  window->update();
+  frame.exec();
+}
+
+void rows_under(QQuickItem* item, std::set<QQuickItem*>& out) {
+  if (item->objectName() == "recording_row") out.insert(item);
+  for (QQuickItem* child : item->childItems()) rows_under(child, out);
+}
+
+std::set<QQuickItem*> rows_made(QQuickWindow* window) {
+  std::set<QQuickItem*> out;
+  rows_under(window->contentItem(), out);
+  return out;
+}
+
+std::string median_worst(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return fmt::format("median {:.2f} ms, worst {:.2f} ms over {}", times[times.size() / 2], times.back(), times.size());
 }
 
 }  // namespace
@@ -132,21 +161,63 @@ int main(int argc, char** argv) {
   fmt::print("start-up to first frame ({} recordings): {:.0f} ms (Controller ready after {:.0f} ms); goal < 1000 ms\n",
              loaded, ms(t_frame - t0), ms(t_built - t0));
 
-  // One Controller::show per search keystroke.
-  std::vector<double> times;
+  QQuickWindow* window = c->app->window();
+  auto& list = c->presenter<ListPresenter>();
+  // One Controller::show per search keystroke, then the same to the frame.
+  std::vector<double> times, framed;
   std::string typed;
   for (int round = 0; round < 3; ++round)
     for (char ch : std::string("release")) {
       typed += ch;
       auto t = Clock::now();
-      c->presenter<ListPresenter>().search(typed);
+      list.search(typed);
       times.push_back(ms(Clock::now() - t));
       qt.processEvents();
       if (typed.size() == 7) typed.clear();
     }
-  std::sort(times.begin(), times.end());
-  fmt::print("Controller::show after a search keystroke: median {:.2f} ms, worst {:.2f} ms over {} keystrokes; goal < 16 ms\n",
-             times[times.size() / 2], times.back(), times.size());
+  fmt::print("Controller::show after a search keystroke: {}; goal < 16 ms\n", median_worst(times));
+  int typing = getenv("KAVRO_BENCH_TYPING") ? std::atoi(getenv("KAVRO_BENCH_TYPING")) : 3;
+  for (int round = 0; round < typing; ++round)
+    for (const char* text : {"r", "re", "rel", "rele", "relea", "releas", "release", "releas", "rel", ""}) {
+      auto t = Clock::now();
+      list.search(text);
+      auto t_shown = Clock::now();
+      next_frame(window);
+      framed.push_back(ms(Clock::now() - t));
+      if (getenv("KAVRO_BENCH_PARTS") && round == 0)
+        fmt::print("  \"{}\": show {:.1f} ms, then the frame {:.1f} ms, {} rows\n", text, ms(t_shown - t),
+                   ms(Clock::now() - t_shown), c->g().app->rows->count());
+    }
+  fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
+
+  // A refresh that changes no row keeps every delegate.
+  {
+    list.search("");
+    next_frame(window);
+    auto before = rows_made(window);
+    c->show();
+    next_frame(window);
+    auto after = rows_made(window);
+    std::size_t made = 0;
+    for (QQuickItem* item : after) made += !before.contains(item);
+    fmt::print("a refresh that changes no row: {} of {} row delegates made anew; goal 0\n", made, after.size());
+  }
+
+  // The list column built again (the View menu's toggle), to its first frame.
+  {
+    std::vector<double> shown;
+    int rounds = getenv("KAVRO_BENCH_ROUNDS") ? std::atoi(getenv("KAVRO_BENCH_ROUNDS")) : 5;
+    AppMenu* menu = c->g().menu;
+    for (int round = 0; round < rounds; ++round) {
+      PUT(menu, list_shown, false);
+      next_frame(window);
+      auto t = Clock::now();
+      PUT(menu, list_shown, true);
+      next_frame(window);
+      shown.push_back(ms(Clock::now() - t));
+    }
+    fmt::print("first show of the list ({} rows): {}; goal < 300 ms\n", c->g().app->rows->count(), median_worst(shown));
+  }
   if (getenv("KAVRO_BENCH_PARTS")) {
     auto v = c->view.read();
     auto time = [](const char* what, auto&& f) {

@@ -1,11 +1,14 @@
 #include "app/presenters/list.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/controller.h"
 #include "app/model/processing.h"
+#include "app/text/text.h"
 #include "platform/desktop_open.h"
 
 namespace {
@@ -17,9 +20,60 @@ std::string folder_icon(const Prefs& prefs, const std::string& name) {
 
 }  // namespace
 
+// Titles' natural widths, measured once each: a title wraps where its
+// width is more than the row's.
+struct ListPresenter::Titles {
+  struct Measured {
+    float natural = 0;
+    double wrapped_at = -1;  // the width two_lines was last found at
+    bool two_lines = false;
+  };
+  std::unordered_map<std::string, Measured> known;
+
+  bool two_lines(const std::string& title, double width) {
+    if (known.size() > 100000) known.clear();
+    auto [at, fresh] = known.try_emplace(title);
+    Measured& m = at->second;
+    if (fresh) {
+      auto advances = text::advances(14, 0, 600, 0, false, title);
+      for (const auto& [offset, advance] : *advances) m.natural += advance;
+    }
+    if (m.natural <= width) return false;
+    if (m.wrapped_at != width) {
+      text::Span span;
+      span.text = title;
+      span.size = 14;
+      span.weight = 600;
+      m.two_lines = text::wrap({span}, float(width)).size() > 1;
+      m.wrapped_at = width;
+    }
+    return m.two_lines;
+  }
+};
+
+double ListPresenter::row_height(bool two_line_title, int tone) {
+  // Padding 9 above and below and 2 between the cells: the title, the
+  // details and the status line, which is 3 below the details; the chip's
+  // cell counts as 22.
+  double height = 9 + (two_line_title ? 34 : 17) + 2 + text::line_height(13) + 9;
+  if (tone == 1 || tone == 2) height += 2 + 3 + text::line_height(12);
+  if (tone == 3) height += 2 + 22;
+  return height;
+}
+
+double ListPresenter::title_width(double list_width) {
+  // The row's slot is inset 10 on each side, its title 10 more.
+  return std::max(0.0, list_width - 40);
+}
+
+bool ListPresenter::two_lines(const std::string& title, double width) const {
+  if (!titles_) return false;
+  return titles_->two_lines(title, width);
+}
+
 void ListPresenter::show(const presenters::State& s, Globals& g) {
   show_sidebar(s, g);
-  show_rows(s, g);
+  show_rows(s, g, false);
   show_header(s, g);
 }
 
@@ -50,43 +104,63 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   app->folders->update(std::move(folders), "name");
 }
 
-void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
+ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, bool same_recordings) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const library::Sidebar& sidebar = v.sidebar;
-  const std::string& search = v.search;
-  App* app = g.app;
-  moment::Date today = moment::today();
-  auto listed = library::listed(recordings, sidebar, search);
+  if (!titles_) titles_ = std::make_shared<Titles>();
+  const double width = title_width(list_width);
+  auto listed = library::listed(recordings, sidebar, v.search);
   std::unordered_map<std::string_view, std::size_t> waiting;
   for (const Recording* r : library::queue(recordings))
     if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
-  // Each row's texts are made when the list first reads it; the list holds
-  // the recordings' places, so a refresh costs nothing per row it never shows.
+  // Only the keys and the heights are made here; each row's texts are made
+  // when the list first reads it, from the recording's place.
   struct Entry {
     std::string title;  // a heading's
     std::size_t index = 0;
     std::string id;  // empty for a heading
     std::size_t position = 0;
   };
-  auto sections = library::sections(listed, sidebar, today);
+  auto sections = library::sections(listed, sidebar, moment::today());
   auto entries = std::make_shared<std::vector<Entry>>();
   entries->reserve(sections.size() + listed.size());
+  Planned plan;
+  plan.keys.reserve(sections.size() + listed.size());
   const Recording* first = recordings.data();
+  // Each recording's key and height, kept from the last refresh while only
+  // the search changes.
+  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
+  if (!reuse) {
+    known_.assign(recordings.size(), Known{});
+    known_first_ = first;
+    known_width_ = width;
+  }
   for (auto& section : sections) {
+    plan.keys.push_back("h:" + q(section.title));
+    plan.height += kHeadingHeight;
     entries->push_back(Entry{std::move(section.title), 0, {}, 0});
     for (const Recording* r : section.recordings) {
       auto at = waiting.find(r->meta.id);
-      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, at == waiting.end() ? 0 : at->second});
+      std::size_t position = at == waiting.end() ? 0 : at->second;
+      Known& k = known_[std::size_t(r - first)];
+      if (k.key.isNull() || k.position != position) {
+        k.key = q(r->meta.id);
+        k.position = position;
+        k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
+      }
+      plan.keys.push_back(k.key);
+      plan.height += k.height;
+      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, position});
     }
   }
-  int count = int(entries->size());
-  app->rows->set_made(count, [entries, weak = c.me](int i) -> QVariant {
+  plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
     ListRow row;
     if (e.id.empty()) {
       row.title = q(e.title);
       row.heading = true;
+      row.height = kHeadingHeight;
       return QVariant::fromValue(row);
     }
     auto c = weak.lock();
@@ -97,14 +171,27 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
                              : v->find(e.id);
     if (!r) return QVariant::fromValue(row);
     auto status = library::status(*r, e.position);
+    std::string title = Recording::title(*r);
     row.details = q(library::details(*r));
     row.id = q(r->meta.id);
     row.status = q(status.text);
     row.status_icon = q(status.icon);
-    row.title = q(Recording::title(*r));
+    row.title = q(title);
     row.tone = status.tone;
+    row.height = row_height(titles->two_lines(title, width), status.tone);
     return QVariant::fromValue(row);
-  });
+  };
+  return plan;
+}
+
+void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
+  const view::State& v = s.view;
+  const library::Sidebar& sidebar = v.sidebar;
+  const std::string& search = v.search;
+  App* app = g.app;
+  Planned plan = plan_rows(s, app->note_left - app->sidebar_width, same_recordings);
+  app->rows->update_made(std::move(plan.keys), std::move(plan.make));
+  PUT(app, rows_height, plan.height);
 
   std::string empty_title, empty_body, empty_icon;
   if (!search.empty()) {
@@ -202,6 +289,9 @@ Result<> ListPresenter::connect(Globals& g) {
   QObject::connect(g.app, &App::sidebar_picked, g.app, presenters::bind(weak, &ListPresenter::pick_sidebar));
   QObject::connect(g.app, &App::recording_picked, g.app, presenters::bind(weak, &ListPresenter::select));
   QObject::connect(g.app, &App::search_edited, g.app, presenters::bind(weak, &ListPresenter::search));
+  // The rows' heights follow the list's width, once after both edges move.
+  for (auto changed : {&App::sidebar_width_changed, &App::note_left_changed})
+    QObject::connect(g.app, changed, g.app, presenters::bind(weak, &ListPresenter::follow_width), Qt::QueuedConnection);
   QObject::connect(g.processing, &ProcessingData::show_log, g.processing,
                    presenters::bind(weak, &ListPresenter::show_log));
   return {};
@@ -216,11 +306,17 @@ void ListPresenter::select(std::optional<std::string> id) {
   c.show();
 }
 
+void ListPresenter::follow_width() {
+  App* app = c.g().app;
+  if (title_width(app->note_left - app->sidebar_width) == known_width_) return;
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), false); });
+}
+
 void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
   PUT(c.g().app, search_text, q(text));
   // The search changes the rows and the empty state only.
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), true); });
 }
 
 void ListPresenter::pick_sidebar(std::string_view key) {

@@ -3,11 +3,19 @@
 // page's flag; picking in the sidebar, selecting, searching, opening.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <QString>
+#include <QVariant>
 
 #include "app/presenters/presenter.h"
+
+struct Recording;
 
 class ListPresenter : public presenters::Presenter {
  public:
@@ -18,6 +26,8 @@ class ListPresenter : public presenters::Presenter {
 
   void select(std::optional<std::string> id);
   void search(const std::string& text);
+  // Measures the rows again when the list's width changed.
+  void follow_width();
   void pick_sidebar(std::string_view key);
   // Shows the recording in its sidebar group without a search, jumping to
   // the start of the turn at the time when one is given.
@@ -26,12 +36,45 @@ class ListPresenter : public presenters::Presenter {
   // Opens the selected recording's run.log.
   void show_log();
 
+  // A row's height: a heading's, and a recording's by its title's lines and
+  // its status tone (1 and 2 a text line, 3 a chip, any other none).
+  static constexpr double kHeadingHeight = 26;
+  static double row_height(bool two_line_title, int tone);
+  // The title's width in a row of a list that wide.
+  static double title_width(double list_width);
+  // Whether a row's title takes two lines at that width.
+  bool two_lines(const std::string& title, double width) const;
+
+  struct Titles;
+
+  // The rows of the current list at a list width: their keys (a heading's
+  // "h:" and its title, a recording's id), the maker of each row and the
+  // sum of their heights.
+  struct Planned {
+    std::vector<QString> keys;
+    std::function<QVariant(int)> make;
+    double height = 0;
+  };
+  Planned plan_rows(const presenters::State& s, double list_width, bool same_recordings);
+
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);
-  // The rows and the empty state: all that the search changes.
-  void show_rows(const presenters::State& s, Globals& g);
+  // The rows and the empty state: all that the search changes. With
+  // same_recordings, no recording changed since the last call.
+  void show_rows(const presenters::State& s, Globals& g, bool same_recordings);
   // The list's header and action, the processing box, the selection and the
   // folder page's flag.
   void show_header(const presenters::State& s, Globals& g);
+
+  std::shared_ptr<Titles> titles_;  // shared with the rows' maker
+  // By recording index, as the last refresh found them.
+  struct Known {
+    QString key;  // null: not found yet
+    std::size_t position = 0;
+    double height = 0;
+  };
+  std::vector<Known> known_;
+  const Recording* known_first_ = nullptr;
+  double known_width_ = -1;
 };

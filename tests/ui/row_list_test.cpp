@@ -112,6 +112,49 @@ TEST_P(RowListUpdate, AnnouncesOnlyWhatDiffers) {
   EXPECT_EQ(kept, c.kept);
 }
 
+// The keyed lazy update: the same announcements for rows a view has read;
+// rows nobody read are announced in whole runs, and none is made for it.
+TEST_P(RowListUpdate, MadeWhenReadAnnouncesTheSame) {
+  const Case& c = GetParam();
+  auto keys_of = [](const QVariantList& rows) {
+    std::vector<QString> keys;
+    for (const QVariant& row : rows) keys.push_back(row.value<MenuEntry>().key);
+    return keys;
+  };
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read ? "every row read" : "no row read");
+    RowList list(&MenuEntry::staticMetaObject);
+    QVariantList before = rows_of(c.before), after = rows_of(c.after);
+    int made = 0;
+    list.update_made(keys_of(before), [&](int i) { return ++made, before.at(i); });
+    if (read)
+      for (int i = 0; i < list.count(); ++i) (void)list.get(i);
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    int made_before = made;
+    list.update_made(keys_of(after), [&](int i) { return ++made, after.at(i); });
+    // The tester reads rows itself; only a read before the update makes one in it.
+    if (!read) {
+      EXPECT_EQ(made - made_before, 0);
+    }
+    EXPECT_EQ(reset.count(), 0);
+    if (read) {
+      EXPECT_EQ(rows_in(removed), c.removed);
+      EXPECT_EQ(rows_in(inserted), c.inserted);
+      EXPECT_EQ(changed_rows(changed), c.changed);
+    } else {
+      // Rows no view showed go and come back in one run each.
+      EXPECT_LE(removed.count(), 1);
+      EXPECT_LE(inserted.count(), 1);
+      EXPECT_EQ(changed.count(), 0);
+    }
+    EXPECT_EQ(text_of(list), c.after);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RowListUpdate, testing::ValuesIn(cases), [](const auto& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) name += std::isalnum((unsigned char)*p) ? *p : '_';

@@ -10,10 +10,13 @@
 
 RowList::RowList(const QMetaObject* row_type, QObject* parent) : QAbstractListModel(parent), type_(row_type) {}
 
-int RowList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int RowList::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return int(rows_.size() + (back_ ? qsizetype(back_->size()) - back_from_ : 0));
+}
 
 QVariant RowList::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_.size()) return {};
+  if (!index.isValid() || index.row() >= rowCount()) return {};
   int prop = role - Qt::UserRole;
   if (prop < 0 || prop >= type_->propertyCount()) return {};
   QVariant row = get(index.row());
@@ -26,33 +29,47 @@ QHash<int, QByteArray> RowList::roleNames() const {
   return names;
 }
 
+RowList::Slot& RowList::slot(int index) const {
+  if (std::size_t(index) < rows_.size()) return rows_[std::size_t(index)];
+  return (*back_)[std::size_t(back_from_ + index - qsizetype(rows_.size()))];
+}
+
 QVariant RowList::get(int index) const {
-  if (index < 0 || index >= rows_.size()) return {};
-  if (!rows_.at(index).isValid() && make_) rows_[index] = make_(index);
-  return rows_.at(index);
+  if (index < 0 || index >= rowCount()) return {};
+  Slot& s = slot(index);
+  if (!s.row.isValid() && s.from >= 0) {
+    const auto& make = s.old ? old_make_ : make_;
+    if (make) s.row = make(s.from);
+  }
+  return s.row;
 }
 
 void RowList::set(QVariantList rows) {
-  bool count_changes = rows.size() != rows_.size();
+  bool count_changes = rows.size() != count();
   beginResetModel();
-  rows_ = std::move(rows);
+  rows_.clear();
+  rows_.reserve(std::size_t(rows.size()));
+  for (QVariant& row : rows) rows_.push_back(Slot{std::move(row)});
+  keys_.clear();
   make_ = nullptr;
   endResetModel();
   if (count_changes) emit count_changed();
 }
 
 void RowList::set_made(int count, std::function<QVariant(int)> make) {
-  bool count_changes = count != rows_.size();
+  bool count_changes = count != this->count();
   beginResetModel();
-  rows_ = QVariantList(count);
+  rows_.assign(std::size_t(count), Slot{});
+  for (int i = 0; i < count; ++i) rows_[std::size_t(i)].from = i;
+  keys_.clear();
   make_ = std::move(make);
   endResetModel();
   if (count_changes) emit count_changed();
 }
 
 void RowList::set_row(int index, QVariant row) {
-  if (index < 0 || index >= rows_.size()) return;
-  rows_[index] = std::move(row);
+  if (index < 0 || index >= count()) return;
+  slot(index).row = std::move(row);
   emit dataChanged(this->index(index), this->index(index));
 }
 
@@ -60,15 +77,41 @@ namespace {
 
 using Identity = QPair<QString, int>;  // a key and how many earlier rows share it
 
-std::vector<Identity> identities(const QVariantList& rows, const std::function<QString(const QVariant&)>& key) {
+std::vector<Identity> identities(const std::vector<QString>& keys) {
   std::vector<Identity> out;
-  out.reserve(std::size_t(rows.size()));
+  out.reserve(keys.size());
   QHash<QString, int> seen;
-  for (const QVariant& row : rows) {
-    QString k = key(row);
-    out.emplace_back(k, seen[k]++);
-  }
+  seen.reserve(qsizetype(keys.size()));
+  for (const QString& k : keys) out.emplace_back(k, seen[k]++);
   return out;
+}
+
+std::vector<int> places(const std::vector<QString>& old_keys, const std::vector<QString>& new_keys) {
+  std::vector<int> goes(old_keys.size(), -1);
+  // Keys seen once each, the usual case: one table, each new place taken once.
+  QHash<QString, int> new_at;
+  new_at.reserve(qsizetype(new_keys.size()));
+  bool unique = true;
+  for (std::size_t j = 0; j < new_keys.size() && unique; ++j) {
+    auto at = new_at.find(new_keys[j]);
+    if (at != new_at.end()) unique = false;
+    else new_at.insert(new_keys[j], int(j));
+  }
+  if (unique) {
+    std::vector<bool> taken(new_keys.size(), false);
+    for (std::size_t i = 0; i < old_keys.size(); ++i) {
+      int j = new_at.value(old_keys[i], -1);
+      if (j >= 0 && !taken[std::size_t(j)]) goes[i] = j, taken[std::size_t(j)] = true;
+    }
+    return goes;
+  }
+  auto new_ids = identities(new_keys);
+  QHash<Identity, int> id_at;
+  id_at.reserve(qsizetype(new_ids.size()));
+  for (std::size_t j = 0; j < new_ids.size(); ++j) id_at.insert(new_ids[j], int(j));
+  auto old_ids = identities(old_keys);
+  for (std::size_t i = 0; i < old_ids.size(); ++i) goes[i] = id_at.value(old_ids[i], -1);
+  return goes;
 }
 
 // Which of `at` (distinct numbers) form a longest increasing run, in order.
@@ -99,70 +142,140 @@ void RowList::update(QVariantList rows, const char* key) {
 }
 
 void RowList::update(QVariantList rows, const std::function<QString(const QVariant&)>& key) {
-  for (int i = 0; i < rows_.size(); ++i) get(i);
+  std::vector<QString> keys;
+  keys.reserve(std::size_t(rows.size()));
+  for (const QVariant& row : rows) keys.push_back(key(row));
+  // Rows made lazily before are made now, to compare.
+  for (int i = 0; i < count(); ++i) get(i);
   make_ = nullptr;
-  const qsizetype old_count = rows_.size();
-
-  // Where each old row goes in the new list, or -1.
-  auto new_ids = identities(rows, key);
-  QHash<Identity, int> new_at;
-  for (std::size_t j = 0; j < new_ids.size(); ++j) new_at.insert(new_ids[j], int(j));
-  auto old_ids = identities(rows_, key);
-  std::vector<int> goes(old_ids.size());
-  std::vector<int> found;  // the new places of the old rows that stay, in old order
-  std::vector<std::size_t> found_old;
-  for (std::size_t i = 0; i < old_ids.size(); ++i) {
-    goes[i] = new_at.value(old_ids[i], -1);
-    if (goes[i] >= 0) found.push_back(goes[i]), found_old.push_back(i);
+  if (keys_.size() != rows_.size()) {
+    keys_.clear();
+    for (const Slot& s : rows_) keys_.push_back(key(s.row));
   }
-  // Rows that moved against the others leave and come back in their place.
-  auto in_order = longest_increasing(found);
-  std::vector<bool> keep(old_ids.size(), false);
-  for (std::size_t k = 0; k < found.size(); ++k) keep[found_old[k]] = in_order[k];
+  auto kept = splice(keys, [&](qsizetype j) { return Slot{rows.at(j)}; }, false);
+  std::vector<bool> changed(kept.size(), false);
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    if (!kept[j] || rows_[j].row == rows.at(qsizetype(j))) continue;
+    rows_[j].row = rows.at(qsizetype(j));
+    changed[j] = true;
+  }
+  keys_ = std::move(keys);
+  announce(changed);
+}
 
-  // Removals, last run first, so earlier indexes stay valid.
-  for (qsizetype last = old_count - 1; last >= 0;) {
-    if (keep[std::size_t(last)]) {
-      --last;
+void RowList::update_made(std::vector<QString> keys, std::function<QVariant(int)> make) {
+  if (keys_.size() != rows_.size() && !rows_.empty()) {
+    // Rows set without keys all go.
+    beginRemoveRows({}, 0, count() - 1);
+    rows_.clear();
+    endRemoveRows();
+    emit count_changed();
+  }
+  if (rows_.empty()) keys_.clear();
+  old_make_ = std::move(make_);
+  for (Slot& s : rows_) s.old = true;
+  make_ = std::move(make);
+  auto kept = splice(keys, [](qsizetype j) { return Slot{{}, int(j)}; }, true);
+  std::vector<bool> changed(kept.size(), false);
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    Slot& s = rows_[j];
+    if (!kept[j]) continue;
+    s.old = false;
+    if (!s.row.isValid()) {
+      s.from = int(j);
       continue;
     }
-    qsizetype first = last;
-    while (first > 0 && !keep[std::size_t(first - 1)]) --first;
-    beginRemoveRows({}, int(first), int(last));
-    rows_.remove(first, last - first + 1);
-    endRemoveRows();
-    last = first - 1;
+    QVariant fresh = make_(int(j));
+    if (fresh == s.row) continue;
+    s.row = std::move(fresh);
+    changed[j] = true;
   }
-  // Insertions, first run first: the rows before j already match the new list.
-  std::vector<bool> kept_new(std::size_t(rows.size()), false);
+  old_make_ = nullptr;
+  keys_ = std::move(keys);
+  announce(changed);
+}
+
+std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
+                                  const std::function<Slot(qsizetype)>& inserted, bool made_only) {
+  const qsizetype old_count = qsizetype(rows_.size());
+  const qsizetype new_count = qsizetype(new_keys.size());
+  // The same keys in the same order: nothing moves.
+  if (keys_ == new_keys) return std::vector<bool>(std::size_t(new_count), true);
+
+  // Where each old row goes in the new list, or -1: the n-th old row with
+  // a key to the n-th new one with that key.
+  auto goes = places(keys_, new_keys);
+  if (made_only)
+    for (std::size_t i = 0; i < goes.size(); ++i)
+      if (!rows_[i].row.isValid()) goes[i] = -1;
+  std::vector<int> found;  // the new places of the old rows that stay, in old order
+  std::vector<std::size_t> found_old;
+  found.reserve(goes.size());
+  found_old.reserve(goes.size());
+  for (std::size_t i = 0; i < goes.size(); ++i)
+    if (goes[i] >= 0) found.push_back(goes[i]), found_old.push_back(i);
+  // Rows that moved against the others leave and come back in their place.
+  auto in_order = longest_increasing(found);
+  std::vector<bool> keep(goes.size(), false);
+  for (std::size_t k = 0; k < found.size(); ++k) keep[found_old[k]] = in_order[k];
+
+  // Removals, then insertions, each first run first: the rows before a run
+  // are in their final place in rows_, those after it wait in back_.
+  std::vector<Slot> old = std::move(rows_);
+  rows_ = {};
+  rows_.reserve(std::size_t(old_count));
+  back_ = &old;
+  back_from_ = 0;
+  for (qsizetype i = 0; i < old_count;) {
+    if (keep[std::size_t(i)]) {
+      rows_.push_back(std::move(old[std::size_t(i)]));
+      back_from_ = ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < old_count && !keep[std::size_t(end)]) ++end;
+    int at = int(rows_.size());
+    beginRemoveRows({}, at, at + int(end - i) - 1);
+    back_from_ = end;
+    endRemoveRows();
+    i = end;
+  }
+  std::vector<bool> kept_new(std::size_t(new_count), false);
   for (std::size_t i = 0; i < keep.size(); ++i)
     if (keep[i]) kept_new[std::size_t(goes[i])] = true;
-  for (qsizetype j = 0; j < rows.size();) {
+  std::vector<Slot> staying = std::move(rows_);
+  rows_ = {};
+  rows_.reserve(std::size_t(new_count));
+  back_ = &staying;
+  back_from_ = 0;
+  for (qsizetype j = 0; j < new_count;) {
     if (kept_new[std::size_t(j)]) {
+      rows_.push_back(std::move(staying[std::size_t(back_from_)]));
+      ++back_from_;
       ++j;
       continue;
     }
     qsizetype end = j;
-    while (end < rows.size() && !kept_new[std::size_t(end)]) ++end;
+    while (end < new_count && !kept_new[std::size_t(end)]) ++end;
     beginInsertRows({}, int(j), int(end - 1));
-    rows_.insert(j, end - j, QVariant());
-    std::copy(rows.begin() + j, rows.begin() + end, rows_.begin() + j);
+    for (qsizetype k = j; k < end; ++k) rows_.push_back(inserted(k));
     endInsertRows();
     j = end;
   }
-  // Matched rows whose record changed.
-  for (qsizetype j = 0; j < rows.size();) {
-    if (!kept_new[std::size_t(j)] || rows_.at(j) == rows.at(j)) {
+  back_ = nullptr;
+  if (new_count != old_count) emit count_changed();
+  return kept_new;
+}
+
+void RowList::announce(const std::vector<bool>& changed) {
+  for (std::size_t j = 0; j < changed.size();) {
+    if (!changed[j]) {
       ++j;
       continue;
     }
-    qsizetype end = j;
-    while (end < rows.size() && kept_new[std::size_t(end)] && rows_.at(end) != rows.at(end)) {
-      rows_[end] = rows.at(end);
-      ++end;
-    }
+    std::size_t end = j;
+    while (end < changed.size() && changed[end]) ++end;
     emit dataChanged(index(int(j)), index(int(end - 1)));
     j = end;
   }
-  if (rows_.size() != old_count) emit count_changed();
 }

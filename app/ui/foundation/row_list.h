@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -25,7 +26,7 @@ class RowList : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  int count() const { return int(rows_.size()); }
+  int count() const { return rowCount(); }
   // One row record, or an empty value past the end.
   Q_INVOKABLE QVariant get(int index) const;
 
@@ -41,6 +42,12 @@ class RowList : public QAbstractListModel {
   void update(QVariantList rows, const char* key);
   // The same with each row's key made by `key`, for a key of several fields.
   void update(QVariantList rows, const std::function<QString(const QVariant&)>& key);
+  // Replaces the list row by row with `keys.size()` rows, row j made by
+  // `make(j)` when first read: matched by key as update does, a kept row is
+  // remade and compared now only if it was already read (a row nobody read
+  // has nothing to announce), so a refresh costs one key per row. A row not
+  // read may go and come back rather than stay.
+  void update_made(std::vector<QString> keys, std::function<QVariant(int)> make);
   template <class Row>
   Row row(int index) const {
     return get(index).value<Row>();
@@ -50,7 +57,28 @@ class RowList : public QAbstractListModel {
   void count_changed();
 
  private:
+  // A row, or while it is not made yet, where its maker finds it.
+  struct Slot {
+    QVariant row;
+    int from = -1;     // the maker's index for an unmade row
+    bool old = false;  // made by the maker being replaced
+  };
+  Slot& slot(int index) const;
+  // Moves the rows to the new keys, announcing the removed and the inserted
+  // runs (each row moved once); inserted rows come from `inserted`. With
+  // made_only, a row not made yet is never kept (no view has shown it), so
+  // scattered changes make few long runs. Returns, per new row, whether it
+  // was kept.
+  std::vector<bool> splice(const std::vector<QString>& new_keys, const std::function<Slot(qsizetype)>& inserted,
+                           bool made_only);
+  // Announces the runs of rows at `changed`.
+  void announce(const std::vector<bool>& changed);
+
   const QMetaObject* type_;
-  mutable QVariantList rows_;  // an invalid value: not made yet
-  std::function<QVariant(int)> make_;
+  mutable std::vector<Slot> rows_;
+  std::vector<QString> keys_;  // the rows' keys after an update, else empty
+  // While splicing, the list is rows_ followed by back_ from back_from_.
+  std::vector<Slot>* back_ = nullptr;
+  qsizetype back_from_ = 0;
+  std::function<QVariant(int)> make_, old_make_;
 };

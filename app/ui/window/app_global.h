@@ -19,6 +19,7 @@ class App : public QObject {
   GLOBAL_PROPERTY(QString, list_title)
   GLOBAL_PROPERTY(QString, list_subtitle)
   GLOBAL_ROWS(rows, ListRow)
+  GLOBAL_PROPERTY(qreal, rows_height, 0)  // the sum of the rows' heights
   GLOBAL_PROPERTY(QString, empty_title)
   GLOBAL_PROPERTY(QString, empty_body)
   GLOBAL_PROPERTY(QString, empty_icon)

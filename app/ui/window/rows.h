@@ -36,6 +36,7 @@ struct ListRow {
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(int tone MEMBER tone)
   Q_PROPERTY(bool heading MEMBER heading)
+  Q_PROPERTY(qreal height MEMBER height)
 
  public:
   QString details;
@@ -45,6 +46,7 @@ struct ListRow {
   QString title;
   int tone = 0;
   bool heading = false;
+  qreal height = 0;  // at the list's width
   bool operator==(const ListRow&) const = default;
 };
 

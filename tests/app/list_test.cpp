@@ -1,0 +1,198 @@
+// The recording list's rows as the list presenter fills App.rows: keyed
+// updates that always equal a list built afresh, heights by title and tone.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAbstractItemModelTester>
+#include <fmt/format.h>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "app/ui/foundation/metrics.h"
+#include "tests/app/support/app_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<ListRow> rows_of(RowList* list) {
+  std::vector<ListRow> out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->row<ListRow>(i));
+  return out;
+}
+
+double list_width(Shell& s) { return s.g().app->note_left - s.g().app->sidebar_width; }
+
+// The rows and their height that a presenter with nothing kept builds now.
+std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
+  std::vector<ListRow> out;
+  double height = 0;
+  ListPresenter fresh(s.c());
+  s.c().show_with([&](const presenters::State& st) {
+    auto plan = fresh.plan_rows(st, list_width(s), false);
+    height = plan.height;
+    for (int i = 0; i < int(plan.keys.size()); ++i) out.push_back(plan.make(i).value<ListRow>());
+  });
+  return {out, height};
+}
+
+// Counts every change the rows model announces.
+struct Announced {
+  explicit Announced(RowList* list)
+      : changed(list, &RowList::dataChanged),
+        inserted(list, &RowList::rowsInserted),
+        removed(list, &RowList::rowsRemoved),
+        moved(list, &RowList::rowsMoved),
+        reset(list, &RowList::modelReset) {}
+  int count() const {
+    return int(changed.count() + inserted.count() + removed.count() + moved.count() + reset.count());
+  }
+  QSignalSpy changed, inserted, removed, moved, reset;
+};
+
+// The waiting recording changes on disk: a new title, or it fails.
+void change_waiting(Shell& s, const char* title, const char* status) {
+  spit(s.library() / kWaiting / "meta.json",
+       fmt::format(R"({{"id": "{}", "title": "{}", "recorded_at": "2026-12-31T08:00:00+01:00",
+           "duration": 900, "source": "file", "status": "{}", "queued_at": "2026-12-31T08:20:00+01:00"}})",
+                   kWaiting, title, status));
+  s.c().reload(kWaiting);
+  s.c().show();
+}
+
+}  // namespace
+
+TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
+  Shell s;
+  RowList* rows = s.g().app->rows;
+  QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Announced none(rows);
+  auto same = [&](const std::string& after) {
+    auto [built, height] = built_afresh(s);
+    EXPECT_EQ(rows_of(rows), built) << "after " << after;
+    double sum = 0;
+    for (const ListRow& r : rows_of(rows)) sum += r.height;
+    EXPECT_EQ(s.g().app->rows_height, height) << "after " << after;
+    EXPECT_EQ(sum, height) << "after " << after;
+  };
+  same("start-up");
+  // Some rows read by a view, some not: both must end up right.
+  (void)rows->get(1);
+  for (const char* typed : {"w", "we", "weekly", "weeklyx", "week", "", "ban", "", "zzz", ""}) {
+    s.list().search(typed);
+    same(std::string("typing \"") + typed + "\"");
+  }
+  s.list().select(kWaiting);
+  same("a selection");
+  change_waiting(s, "Weekly sync", "failed");
+  same("a status change");
+  s.list().search("weekly");
+  same("a search after the status change");
+  s.list().search("");
+  for (const char* key : {"folder=Work", "queue", "memos", "review", "actions", "all"}) {
+    s.list().pick_sidebar(key);
+    same(std::string("the sidebar's ") + key);
+  }
+  // A narrower list: the long title takes two lines.
+  PUT(s.g().app, sidebar_width, qreal(300));
+  s.list().follow_width();
+  same("a narrower list");
+  EXPECT_EQ(none.reset.count(), 0);
+}
+
+TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
+  Shell s;
+  RowList* rows = s.g().app->rows;
+  s.list().pick_sidebar("queue");
+  auto ids = s.row_ids();
+  ASSERT_EQ(ids, (std::vector<std::string>{kRunning, kWaiting}));
+  for (int i = 0; i < rows->count(); ++i) (void)rows->get(i);
+  {
+    Announced spy(rows);
+    s.c().show();
+    s.list().search("");
+    s.list().select(kRunning);
+    s.list().select(kRunning);
+    EXPECT_EQ(spy.count(), 0);
+  }
+  // The waiting recording is renamed: its one row changes, in place.
+  Announced spy(rows);
+  change_waiting(s, "Weekly sync, moved to Friday", "waiting");
+  EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.reset.count(), 0);
+  ASSERT_EQ(spy.changed.count(), 1);
+  int changed = spy.changed.at(0).at(0).value<QModelIndex>().row();
+  EXPECT_EQ(rows->row<ListRow>(changed).id.toStdString(), kWaiting);
+  EXPECT_EQ(rows->row<ListRow>(changed).title, "Weekly sync, moved to Friday");
+}
+
+TEST(ListRows, ARowNeverReadIsMadeFreshWithoutAnnouncing) {
+  Shell s;
+  RowList* rows = s.g().app->rows;
+  s.list().pick_sidebar("queue");
+  Announced spy(rows);
+  change_waiting(s, "Weekly sync, moved to Friday", "waiting");
+  // Nothing had read the row: nothing to announce, and it reads as it is now.
+  EXPECT_EQ(spy.count(), 0);
+  bool found = false;
+  for (const ListRow& r : rows_of(rows))
+    if (r.id.toStdString() == kWaiting) {
+      found = true;
+      EXPECT_EQ(r.title, "Weekly sync, moved to Friday");
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(ListRows, HeightsByTitleLinesAndTone) {
+  struct Case {
+    bool two_lines;
+    int tone;
+    double height;
+  };
+  const Case cases[] = {
+      {false, 0, 53}, {false, 1, 73}, {false, 2, 73}, {false, 3, 77}, {false, 4, 53}, {false, -1, 53},
+      {true, 0, 70},  {true, 1, 90},  {true, 2, 90},  {true, 3, 94},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(ListPresenter::row_height(k.two_lines, k.tone), k.height) << k.two_lines << " tone " << k.tone;
+  EXPECT_EQ(ListPresenter::title_width(340), 300);
+  EXPECT_EQ(ListPresenter::title_width(20), 0);
+
+  Shell s;
+  const std::string one = "Weekly sync";
+  const std::string two = "Planning the spring release with the whole team and everyone who asked to join in";
+  EXPECT_FALSE(s.list().two_lines(one, 300));
+  EXPECT_TRUE(s.list().two_lines(two, 300));
+  EXPECT_FALSE(s.list().two_lines(two, 2000));
+  EXPECT_TRUE(s.list().two_lines(two, 300));
+  // Every row of the list carries its height at the list's width.
+  double width = ListPresenter::title_width(list_width(s));
+  for (const ListRow& r : rows_of(s.g().app->rows)) {
+    if (r.heading)
+      EXPECT_EQ(r.height, ListPresenter::kHeadingHeight) << r.title.toStdString();
+    else
+      EXPECT_EQ(r.height, ListPresenter::row_height(s.list().two_lines(r.title.toStdString(), width), r.tone))
+          << r.id.toStdString();
+  }
+}
+
+// The presenter's count of title lines is the one the row's title text
+// lays out, across titles and widths, near the edge too.
+TEST(ListRows, TitleLinesAgreeWithTheDrawnText) {
+  Shell s;
+  const char* titles[] = {"Weekly sync", "Planning the spring release", "Call with the bank about the mortgage",
+                          "Ideas for the garden, the shed and the fence", "Zoé’s onboarding — week two",
+                          "Budget for the next quarter 2027", "WWWWWWWWWWWWWWWWWWWWWWWW", "a"};
+  int disagree = 0, two = 0;
+  for (const char* title : titles)
+    for (double width = 80; width <= 400; width += 3.5) {
+      int lines = Metrics::line_count(title, "Inter", 14, 600, width);
+      bool ours = s.list().two_lines(title, width);
+      two += ours;
+      if (ours != (lines > 1)) {
+        ++disagree;
+        ADD_FAILURE() << "\"" << title << "\" at " << width << ": " << lines << " lines drawn";
+      }
+    }
+  EXPECT_EQ(disagree, 0);
+  EXPECT_GT(two, 0);
+}
