@@ -94,7 +94,8 @@ int button(std::string_view text) {
 bool perform(Controller& c, const std::string& prefix, std::string_view word, std::string_view arg) {
   std::string a(arg);
   if (word == "select") {
-    c.presenter<ListPresenter>().select(a);
+    // An empty id selects nothing.
+    c.presenter<ListPresenter>().select(a.empty() ? std::nullopt : std::optional(a));
   } else if (word == "search") {
     c.presenter<ListPresenter>().search(a);
   } else if (word == "sidebar") {

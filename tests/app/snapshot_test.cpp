@@ -5,6 +5,7 @@
 #include "app/snapshot.h"
 #include "app/ui/foundation/theme.h"
 #include "core/json.h"
+#include "tests/app/support/pictures.h"
 #include "tests/app/support/run_app.h"
 
 namespace fs = std::filesystem;
@@ -46,15 +47,6 @@ QSize picture_size(const fs::path& file) {
 }
 
 QImage picture(const fs::path& file) { return QImage(QString::fromStdString(file.string())); }
-
-// Pixels darker than the ink's mid-tone inside a box: drawn text.
-int dark_pixels(const QImage& image, QRect box) {
-  int n = 0;
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    for (int x = box.left(); x <= box.right(); ++x)
-      if (qGray(image.pixel(x, y)) < 80) ++n;
-  return n;
-}
 
 // What a picture of the window at scale 2 shows: the sidebar's tint on the
 // left, the note column's card on the right, and the screen's heading text

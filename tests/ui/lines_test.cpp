@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include <QColor>
+#include <QFont>
 #include <QVariantMap>
 
 #include "tests/ui/support/scene.h"
@@ -74,4 +78,57 @@ TEST(LineStack, EachLineAtItsOwnY) {
   EXPECT_EQ(rows[1]->y(), 21);
   EXPECT_EQ(rows[1]->height(), 15);
   EXPECT_EQ(rows[1]->width(), 300);
+}
+
+// Per line size: the line's height, its baseline, and where a run of each
+// size draws its own baseline and its strike line (scale 2).
+TEST(RunLine, HeightsBaselinesAndStrikeLinesPerSize) {
+  struct Case {
+    double size;
+    double height;
+    double baseline;
+  };
+  const Case cases[] = {{11, 14, 11}, {12, 15, 12}, {13, 16, 13}, {14, 17, 14}, {15, 19, 15}, {16, 20, 16}};
+  Scene s;
+  ASSERT_TRUE(s.load(R"(Item {
+    property var runs: []
+    property real size: 14
+    RunLine { objectName: "line"; runs: parent.runs; size: parent.size }
+  })"));
+  s.theme().scale = 2;
+  for (const Case& line : cases) {
+    for (auto [run_size, tabular] : {std::pair{11.0, false}, {13.0, true}, {16.0, false}, {18.0, true}}) {
+      SCOPED_TRACE(testing::Message() << "line " << line.size << ", run " << run_size << (tabular ? " tabular" : ""));
+      QVariantMap marked = run(tabular ? "0:42 / 1:05" : "Strike", 0, 60, run_size);
+      marked["marked"] = true;
+      marked["tabular"] = tabular;
+      s.root()->setProperty("size", line.size);
+      s.root()->setProperty("runs", QVariantList{marked});
+      EXPECT_EQ(s.num("line", "height"), line.height);
+      EXPECT_EQ(s.num("line", "baseline_y"), line.baseline);
+
+      QQuickItem* box = s.find("line")->childItems().value(0);
+      ASSERT_TRUE(box);
+      QQuickItem* text = box->childItems()[0]->childItems().value(0);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(text->y(), line.baseline - run_size * 0.96875);
+      // Where the font puts its baseline in the text element, not only its top.
+      EXPECT_NEAR(text->y() + text->property("baselineOffset").toDouble(), line.baseline, 0.02);
+      QFont font = text->property("font").value<QFont>();
+      EXPECT_EQ(font.pixelSize(), int(run_size));
+      EXPECT_EQ(font.family(), tabular ? "Inter Tabular" : "Inter");
+
+      QQuickItem* strike = box->childItems()[2]->childItems().value(0);
+      ASSERT_TRUE(strike);
+      EXPECT_EQ(strike->y(), std::floor((line.baseline - 0.29 * run_size) * 2 + 0.5) / 2);
+      EXPECT_EQ(strike->height(), 1);
+      EXPECT_EQ(strike->width(), 60);
+    }
+  }
+  // Clearing the mark removes the strike line.
+  QVariantMap plain = run("Strike", 0, 60);
+  s.root()->setProperty("runs", QVariantList{plain});
+  QQuickItem* box = s.find("line")->childItems().value(0);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->childItems()[2]->childItems().size(), 0);
 }

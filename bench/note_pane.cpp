@@ -1,0 +1,280 @@
+// Times the note pane in the shown main window (software renderer, offscreen)
+// over a generated library of 10,000 recordings with one two-hour
+// conversation (1,500 turns): selecting it up to the first drawn frame, and
+// one tick of the playing clock through the presenter up to the next frame.
+// It then counts what a tick changes: the Note members it announces, the items
+// whose geometry, visibility, opacity or text move, and the items made or
+// destroyed.
+//
+//   bench_note_pane [--recordings N] [--rounds N] [--ticks N]
+// Before Qt, whose `emit` would clash with its member of that name.
+#include "bench/library_gen.h"
+#include "bench/note_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMetaProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTimer>
+#include <fmt/format.h>
+
+#include "app/controller.h"
+#include "app/presenters/list.h"
+#include "app/presenters/note.h"
+#include "app/startup.h"
+#include "app/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kId = "20990101-100000";
+
+// Audio whose position the benchmark moves, 100 ms per tick.
+class Moving final : public Audio {
+ public:
+  void play() override {}
+  void pause() override {}
+  double position() override { return at; }
+  void seek(double t) override { at = t; }
+  void set_rate(float) override {}
+  double duration() override { return 7200; }
+  bool ended() override { return false; }
+  double at = 600;
+};
+
+// Milliseconds from the timer's start until the window has drawn one more frame.
+double frame_ms(QQuickWindow& w, const QElapsedTimer& t) {
+  bool drawn = false;
+  auto c = QObject::connect(&w, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+  w.update();
+  QElapsedTimer guard;
+  guard.start();
+  while (!drawn && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QObject::disconnect(c);
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Lets timers and deferred reports run, drawing what they change.
+void settle(QQuickWindow& w, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  t.restart();
+  frame_ms(w, t);
+}
+
+void report(const char* what, std::vector<double> v, const char* goal) {
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  fmt::print("{:<48} median {:7.2f} ms  worst {:7.2f} ms  ({}; {} runs)\n", what, v[v.size() / 2], v.back(), goal,
+             v.size());
+}
+
+void items_under(QQuickItem* item, std::vector<QQuickItem*>& out) {
+  out.push_back(item);
+  for (auto* c : item->childItems()) items_under(c, out);
+}
+
+// The item's place in the tree by the names of its named ancestors.
+std::string path_of(QQuickItem* item) {
+  std::string path;
+  for (QQuickItem* i = item; i; i = i->parentItem())
+    if (!i->objectName().isEmpty()) path = i->objectName().toStdString() + (path.empty() ? "" : "/" + path);
+  return path.empty() ? "(unnamed)" : path;
+}
+
+// What one tick changes on the screen, counted by spies on every item.
+struct Census {
+  std::map<std::string, int> members;  // Note members announced
+  std::map<std::string, int> items;    // item path → changes
+  int made = 0, destroyed = 0;
+};
+
+Census census(Controller& c, QQuickWindow& w, Moving& audio, int ticks) {
+  Census out;
+  Note* n = c.g().note;
+  std::vector<std::unique_ptr<QSignalSpy>> member_spies;
+  std::vector<std::string> member_names;
+  const QMetaObject* meta = n->metaObject();
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    QMetaProperty p = meta->property(i);
+    if (!p.hasNotifySignal()) continue;
+    member_spies.push_back(std::make_unique<QSignalSpy>(n, p.notifySignal()));
+    member_names.push_back(p.name());
+  }
+  for (int t = 0; t < ticks; ++t) {
+    std::vector<QQuickItem*> before;
+    items_under(w.contentItem(), before);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    std::vector<QQuickItem*> spied;
+    static const std::set<QByteArray> watched = {"xChanged",       "yChanged",       "widthChanged", "heightChanged",
+                                                 "visibleChanged", "opacityChanged", "textChanged",  "colorChanged"};
+    for (auto* item : before) {
+      const QMetaObject* m = item->metaObject();
+      for (int i = 0; i < m->methodCount(); ++i) {
+        QMetaMethod method = m->method(i);
+        if (method.methodType() != QMetaMethod::Signal || !watched.contains(method.name())) continue;
+        spies.push_back(std::make_unique<QSignalSpy>(item, method));
+        spied.push_back(item);
+      }
+    }
+    for (auto& s : member_spies) s->clear();
+    audio.at += 0.1;
+    c.presenter<NotePresenter>().keep_time();
+    QElapsedTimer timer;
+    timer.start();
+    frame_ms(w, timer);
+    for (std::size_t i = 0; i < member_spies.size(); ++i)
+      if (member_spies[i]->count()) out.members[member_names[i]] += member_spies[i]->count();
+    std::set<QQuickItem*> changed;
+    for (std::size_t i = 0; i < spies.size(); ++i)
+      if (spies[i]->count()) changed.insert(spied[i]);
+    std::vector<QQuickItem*> after;
+    items_under(w.contentItem(), after);
+    std::set<QQuickItem*> was(before.begin(), before.end()), is(after.begin(), after.end());
+    for (auto* i : after)
+      if (!was.contains(i)) ++out.made;
+    for (auto* i : before)
+      if (!is.contains(i)) {
+        ++out.destroyed;
+        changed.erase(i);
+      }
+    for (auto* i : changed) ++out.items[path_of(i)];
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t count = 10000;
+  int rounds = 10, ticks = 200;
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--recordings") count = std::strtoul(argv[i + 1], nullptr, 10);
+    if (a == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+    if (a == "--ticks") ticks = std::max(1, std::atoi(argv[i + 1]));
+  }
+
+  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-pane-{}", getpid());
+  fs::path library = root / "data";
+  bench::LibraryGen(1).make(library, count);
+  std::mt19937 rng(7);
+  note_bench::two_hours(library / kId, rng);
+  note_bench::keep_to(root);
+  int qt_argc = 1;
+  QApplication qt(qt_argc, argv);
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  auto made = startup::make_controller(library, Prefs::load(), false);
+  if (!made) {
+    fmt::print(stderr, "{:#}\n", made.error());
+    return 1;
+  }
+  auto c = *made;
+  if (auto shown = c->app->show(); !shown) {
+    fmt::print(stderr, "{:#}\n", shown.error());
+    return 1;
+  }
+  QQuickWindow& w = *c->app->window();
+  std::string other;
+  for (const Recording& r : c->view.read()->recordings)
+    if (r.meta.id != kId) {
+      other = r.meta.id;
+      break;
+    }
+  settle(w, 300);
+
+  // Selecting the conversation from another recording, to the first frame.
+  std::vector<double> first;
+  for (int r = 0; r < rounds; ++r) {
+    c->presenter<ListPresenter>().select(other);
+    settle(w, 200);
+    QElapsedTimer t;
+    t.start();
+    c->presenter<ListPresenter>().select(kId);
+    first.push_back(frame_ms(w, t));
+    settle(w, 200);
+  }
+  Note* n = c->g().note;
+  fmt::print("{} turns handed over of 1500, transcript {:.0f} px, pane laid out for {:.0f} px\n", n->turns->count(),
+             n->transcript_height, c->note.read()->width);
+
+  // Playing: the player holds the conversation's audio, which moves 100 ms a tick.
+  auto moving = std::make_unique<Moving>();
+  Moving& audio = *moving;
+  {
+    auto v = c->view.read();
+    auto nv = c->note.write();
+    nv->player.recording = kId;
+    nv->player.turns = v->find(kId)->transcript->turns;
+    nv->player.length = 7200;
+    nv->player.audio = std::move(moving);
+    nv->player.playing = nv->player.engaged = true;
+  }
+  c->presenter<NotePresenter>().keep_time();
+  c->show();
+  settle(w, 200);
+
+  // Ticks inside one turn redraw the clock; a tick that enters the next turn
+  // also moves the transcript's mark.
+  std::vector<double> clock_only, next_turn;
+  for (int i = 0; i < ticks; ++i) {
+    std::optional<std::int64_t> turn = c->note.read()->player.current;
+    audio.at += 0.1;
+    QElapsedTimer t;
+    t.start();
+    c->presenter<NotePresenter>().keep_time();
+    double ms = frame_ms(w, t);
+    (c->note.read()->player.current == turn ? clock_only : next_turn).push_back(ms);
+  }
+
+  // What a frame costs with nothing changed, and the presenter's part of a tick.
+  std::vector<double> idle, presenter;
+  for (int i = 0; i < 50; ++i) {
+    QElapsedTimer t;
+    t.start();
+    idle.push_back(frame_ms(w, t));
+  }
+  for (int i = 0; i < 50; ++i) {
+    std::optional<std::int64_t> turn = c->note.read()->player.current;
+    audio.at += 0.1;
+    QElapsedTimer t;
+    t.start();
+    c->presenter<NotePresenter>().keep_time();
+    double ms = double(t.nsecsElapsed()) / 1e6;
+    if (c->note.read()->player.current == turn) presenter.push_back(ms);
+    settle(w, 0);
+  }
+
+  report("select the conversation, first frame", first, "goal 300 ms");
+  report("clock tick, next frame", clock_only, "goal 4 ms");
+  report("clock tick entering the next turn, next frame", next_turn, "the transcript's mark moves too");
+  report("  a frame with nothing changed", idle, "the renderer alone");
+  report("  the presenter's part of a clock tick", presenter, "no frame");
+
+  Census seen = census(*c, w, audio, 40);
+  fmt::print("\nover 40 ticks: {} items made, {} destroyed\n", seen.made, seen.destroyed);
+  fmt::print("Note members announced:");
+  for (auto& [name, k] : seen.members) fmt::print(" {}×{}", name, k);
+  fmt::print("\nitems changed (path: ticks):\n");
+  for (auto& [path, k] : seen.items) fmt::print("  {}: {}\n", path, k);
+
+  c.reset();
+  fs::remove_all(root);
+  return 0;
+}
