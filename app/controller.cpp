@@ -17,7 +17,7 @@ Controller::Controller(Parts parts)
       updater("updater", Updater::make(parts.snapshot)),
       calls("calls", CallsState(calls::folder())),
       queue("queue", parts.library, queue::folder_count(parts.library)),
-      models("models", ModelStore{queue::models_folder(), false}),
+      models("models", ModelStore::make(queue::models_folder(), parts.snapshot)),
       library(std::move(parts.library)),
       snapshot(parts.snapshot) {}
 
@@ -153,5 +153,5 @@ void Controller::before_quit() {
 }
 
 bool Controller::idle() const {
-  return !queue.read()->current && !calls.read()->recording && !models.read()->downloading;
+  return !queue.read()->current && !calls.read()->recording && models.read()->state != models::State::Downloading;
 }

@@ -7,7 +7,6 @@
 #include "app/controller.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/models.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 
@@ -17,7 +16,6 @@ void not_built_yet::say(const char* what) {
 }
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
-void ModelsPresenter::show(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_add(const presenters::State&, Globals&) {}
 bool MenuPresenter::importers_available(const std::string&) const { return false; }

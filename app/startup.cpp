@@ -20,6 +20,7 @@
 #include "app/drags.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/snapshot.h"
 #include "app/tray.h"
@@ -231,7 +232,10 @@ int main(int argc, char** argv) {
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
 
   if (snapshot) snapshot::run(snapshot_value, c);
-  else c->presenter<QueuePresenter>().start();
+  else {
+    c->presenter<ModelsPresenter>().start();
+    c->presenter<QueuePresenter>().start();
+  }
 
   // After the event loop: the queue's lock, then the Controller.
   int status = qt.exec();

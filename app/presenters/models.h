@@ -2,6 +2,8 @@
 // is found by type, as a new screen's is (see all.cpp).
 #pragma once
 
+#include <string>
+
 #include "app/presenters/presenter.h"
 
 class ModelsData;
@@ -13,6 +15,18 @@ class ModelsPresenter : public presenters::Presenter {
   void show(const presenters::State& s, Globals& g) override;
   Result<> connect(Globals& g) override;
 
+  // At start-up, outside snapshot mode: the download of missing files.
+  void start();
+  // The once-a-second follow-up of a running download.
+  void tick();
+  // The action button: "Pause", "Resume" or "Try Again".
+  void action(const std::string& label);
+  // The snapshot step: the screen with made-up progress.
+  void show_forced();
+
  private:
+  // Runs the follow-up while the store downloads, stops it otherwise.
+  void keep_following();
+
   ModelsData* data_ = nullptr;
 };

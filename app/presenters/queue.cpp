@@ -91,7 +91,7 @@ void QueuePresenter::launch(const queue::Changed& came_in) {
     auto v = c.view.read();
     auto q = c.queue.write();
     // The model store answers "ready" while it knows no other state.
-    launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, !c.models.read()->downloading);
+    launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, c.models.read()->ready());
   }
   for (const auto& id : launched.ids) c.reload(id);
   if (!came_in.empty() || !launched.empty()) c.show();

@@ -211,7 +211,7 @@ TEST(ViewState, IdleTest) {
   s.c().calls.write()->recording = true;
   EXPECT_FALSE(s.c().idle());
   s.c().calls.write()->recording = false;
-  s.c().models.write()->downloading = true;
+  s.c().models.write()->state = models::State::Downloading;
   EXPECT_FALSE(s.c().idle());
 }
 
