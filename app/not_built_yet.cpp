@@ -18,8 +18,6 @@ void not_built_yet::say(const char* what) {
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_add(const presenters::State&, Globals&) {}
-bool MenuPresenter::importers_available(const std::string&) const { return false; }
-bool MenuPresenter::pocket_key_stored() const { return false; }
 
 void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
 void SheetsPresenter::open_add() { not_built_yet::say("the add sheet"); }

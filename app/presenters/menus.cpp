@@ -35,9 +35,9 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.menu, record_title, QString(phase == CallsState::Phase::Recording ? "Stop and Process" : "Record"));
   PUT(g.menu, record_enabled, phase == CallsState::Phase::Idle || phase == CallsState::Phase::Recording);
 
-  const std::set<std::string>& running = s.importers.running;
-  PUT(g.menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
-  PUT(g.menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
+  using importers::Source;
+  PUT(g.menu, wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
+  PUT(g.menu, pocket_enabled, s.importers.pocket_key_stored() && !s.importers.is_running(Source::Pocket));
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;
@@ -132,6 +132,9 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
     c.presenter<UpdaterPresenter>().check_for_updates();
   } else if (id == "acknowledgements") {
     if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
+  } else if (auto source = id.starts_with("import:") ? importers::from_word(id.substr(7)) : std::nullopt) {
+    c.importers.write()->run(*source, c.library);
+    c.show_only<MenuPresenter>();
   } else {
     menu_item_pending(id);
   }

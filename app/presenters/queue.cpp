@@ -9,6 +9,7 @@
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/menus.h"
 #include "app/presenters/sheets.h"
 #include "app/queue_heartbeat.h"
 
@@ -36,8 +37,19 @@ void QueuePresenter::start() {
 
 void QueuePresenter::tick() {
   // The tick's earlier steps (the Claude set-up watch, calls recovered after
-  // a crash, the tray, imports, menus and updates) join here, in that order,
-  // as their features land; until then they have nothing to do.
+  // a crash, the tray, menus and updates) join here, in that order, as their
+  // features land; until then they have nothing to do.
+  Importers::Ticked imported;
+  {
+    auto v = c.view.read();
+    imported = c.importers.write()->tick(c.library, v->prefs);
+  }
+  if (!imported.ids.empty()) {
+    queue::Changed ids;
+    ids.ids.insert(imported.ids.begin(), imported.ids.end());
+    c.queue_changed(ids);
+  }
+  if (imported.ended) c.show_only<MenuPresenter>();
   queue::Changed changed;
   {
     auto v = c.view.read();
