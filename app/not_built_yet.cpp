@@ -17,10 +17,8 @@ void not_built_yet::say(const char* what) {
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
-void SheetsPresenter::show_add(const presenters::State&, Globals&) {}
 
 void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
-void SheetsPresenter::open_add() { not_built_yet::say("the add sheet"); }
 void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }
 void MenuPresenter::menu_item_pending(const std::string& id) {

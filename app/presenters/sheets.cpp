@@ -11,6 +11,7 @@
 #include "app/model/filing.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
+#include "app/add_view.h"
 #include "app/presenters/models.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -312,6 +313,7 @@ Result<> SheetsPresenter::connect(Globals& g) {
   QObject::connect(a, &AlertData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
   QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
+  connect_add(g);
   return {};
 }
 
