@@ -65,39 +65,53 @@ void SheetsPresenter::connect_add(Globals& g) {
   if (!choose_files) choose_files = add_view::open_panel;
 }
 
-void SheetsPresenter::open_add() {
+Sheet::Add add_view::offered(const std::optional<fs::path>& folder, std::span<const Recording> recordings,
+                             const moment::Local& now) {
   Sheet::Add add;
-  if (auto folder = voice_memos::folder()) {
+  if (folder) {
     auto listed = voice_memos::list(*folder);
     if (!listed) {
       add.access = listed.error();
     } else {
-      auto v = c.view.read();
+      voice_memos::Known known(recordings);
       for (auto& m : *listed)
-        if (!voice_memos::is_in_library(m, v->recordings)) add.memos.push_back(std::move(m));
+        if (!known.holds(m)) add.memos.push_back(std::move(m));
     }
   }
-  moment::Local today = moment::now();
-  add.picked = add_view::picked_first(add.memos, today.date.year, today.date.month, today.date.day);
-  c.view.write()->screens.sheet = Sheet{std::move(add)};
-  c.show();
+  add.picked = picked_first(add.memos, now.date.year, now.date.month, now.date.day);
+  return add;
 }
 
-void SheetsPresenter::show_add(const presenters::State& s, Globals& g) {
-  const auto& add = std::get<Sheet::Add>(s.view.screens.sheet->value);
-  int year = moment::now().date.year;
+QVariantList add_view::rows(const Sheet::Add& add, std::uint64_t min_minutes, int year) {
   std::size_t n = add.memos.size();
   std::size_t shown = add.showing_all ? n : std::min<std::size_t>(n, 5);
   QVariantList rows;
   for (std::size_t i = 0; i < shown; ++i) {
     const VoiceMemo& m = add.memos[i];
     MemoRow r;
-    r.detail = q(voice_memos::detail(m, s.view.prefs.min_minutes));
+    r.detail = q(voice_memos::detail(m, min_minutes));
     r.when = q(voice_memos::when(m.recorded, year));
     r.local = m.local;
     r.picked = add.picked.contains(m.path);
     rows.push_back(QVariant::fromValue(r));
   }
+  return rows;
+}
+
+void SheetsPresenter::open_add() {
+  Sheet::Add add;
+  {
+    auto v = c.view.read();
+    add = add_view::offered(voice_memos::folder(), v->recordings, moment::now());
+  }
+  c.view.write()->screens.sheet = Sheet{std::move(add)};
+  c.show();
+}
+
+void SheetsPresenter::show_add(const presenters::State& s, Globals& g) {
+  const auto& add = std::get<Sheet::Add>(s.view.screens.sheet->value);
+  std::size_t n = add.memos.size();
+  QVariantList rows = add_view::rows(add, s.view.prefs.min_minutes, moment::now().date.year);
   AddData* a = g.add;
   PUT(a, memos_available, voice_memos::folder().has_value());
   PUT(a, access, !add.access ? 0 : *add.access == MemosProblem::Unreadable ? 1 : 2);

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <QVariantList>
+
 #include "app/model/voice_memos.h"
+#include "app/screens.h"
+#include "core/moment.h"
 
 namespace add_view {
 
@@ -20,6 +24,13 @@ std::string process_text(std::size_t n);
 // "" for five or fewer, "Show 1 older recording", "Show 7 older recordings".
 std::string show_all_label(std::size_t n, bool showing_all);
 bool is_audio(const std::filesystem::path& p);
+
+// The sheet as it opens: the memos of the folder not in the library yet,
+// the first tick, or why the folder could not be read.
+Sheet::Add offered(const std::optional<std::filesystem::path>& folder, std::span<const Recording> recordings,
+                   const moment::Local& now);
+// The rows shown: the first five, or all.
+QVariantList rows(const Sheet::Add& add, std::uint64_t min_minutes, int year);
 
 // The desktop's open panel: audio files, several at once.
 std::vector<std::string> open_panel();

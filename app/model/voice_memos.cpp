@@ -181,13 +181,19 @@ std::string base(std::string_view s) {
   return out.empty() ? "recording" : out;
 }
 
-bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings) {
-  std::string p = source_path(m.path);
-  std::string b = base(m.path.has_filename() ? stem_of(m.path) : std::string());
+bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings) { return Known(recordings).holds(m); }
+
+Known::Known(std::span<const Recording> recordings) {
   for (const Recording& r : recordings) {
-    if (r.meta.source_path ? *r.meta.source_path == p : r.meta.id == b) return true;
+    if (r.meta.source_path) sources.insert(*r.meta.source_path);
+    else bare_ids.insert(r.meta.id);
   }
-  return false;
+}
+
+bool Known::holds(const VoiceMemo& m) const {
+  // A recording that names a source is matched by that source only.
+  return sources.contains(source_path(m.path)) ||
+         bare_ids.contains(base(m.path.has_filename() ? stem_of(m.path) : std::string()));
 }
 
 }  // namespace voice_memos

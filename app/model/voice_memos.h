@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,5 +66,13 @@ std::string source_path(const std::filesystem::path& p);
 // The identifier base of a file stem.
 std::string base(std::string_view stem);
 bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings);
+
+// The library's sources and the identifiers of recordings without one, for
+// testing many memos against a large library.
+struct Known {
+  explicit Known(std::span<const Recording> recordings);
+  bool holds(const VoiceMemo& m) const;
+  std::set<std::string> sources, bare_ids;
+};
 
 }  // namespace voice_memos

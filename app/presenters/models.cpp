@@ -11,27 +11,29 @@ Result<> ModelsPresenter::connect(Globals& g) {
   return {};
 }
 
-void ModelsPresenter::show(const presenters::State&, Globals&) {
-  auto m = c.models.read();
+void ModelsPresenter::show(const presenters::State&, Globals&) { fill(data_, *c.models.read()); }
+
+void ModelsPresenter::fill(ModelsData* d, const ModelStore& store) {
+  const ModelStore* m = &store;
   bool ready = m->state == models::State::Ready;
-  PUT(data_, needed, ready ? m->forced : true);
+  PUT(d, needed, ready ? m->forced : true);
   if (ready && !m->forced) return;
   std::string sep = models_view::separator();
-  PUT(data_, summary, q(fmt::format("Speech and speaker models · {}, once", models::bytes(models::total(m->table), sep))));
+  PUT(d, summary, q(fmt::format("Speech and speaker models · {}, once", models::bytes(models::total(m->table), sep))));
   QVariantList rows;
   for (const auto& model : models::list())
     rows.push_back(QVariant::fromValue(models_view::row(*m, model.key, model.name, sep)));
-  data_->rows->update(std::move(rows), "name");
+  d->rows->update(std::move(rows), "name");
   bool running = m->state == models::State::Downloading;
-  PUT(data_, running, running);
-  PUT(data_, busy, running || m->forced);
-  PUT(data_, error, q(m->state == models::State::Failed ? m->failure : std::string()));
+  PUT(d, running, running);
+  PUT(d, busy, running || m->forced);
+  PUT(d, error, q(m->state == models::State::Failed ? m->failure : std::string()));
   auto left = models_view::seconds_left(*m, ModelStore::Clock::now());
-  PUT(data_, explanation, q(models_view::explanation(m->state, left.has_value(), m->forced, left.value_or(0))));
+  PUT(d, explanation, q(models_view::explanation(m->state, left.has_value(), m->forced, left.value_or(0))));
   bool resume = m->state == models::State::Paused && !m->forced;
   bool failed = m->state == models::State::Failed;
-  PUT(data_, action, QString(resume ? "Resume" : failed ? "Try Again" : "Pause"));
-  PUT(data_, action_primary, resume || failed);
+  PUT(d, action, QString(resume ? "Resume" : failed ? "Try Again" : "Pause"));
+  PUT(d, action_primary, resume || failed);
 }
 
 void ModelsPresenter::start() {

@@ -7,6 +7,7 @@
 #include "app/presenters/presenter.h"
 
 class ModelsData;
+struct ModelStore;
 
 class ModelsPresenter : public presenters::Presenter {
  public:
@@ -23,6 +24,9 @@ class ModelsPresenter : public presenters::Presenter {
   void action(const std::string& label);
   // The snapshot step: the screen with made-up progress.
   void show_forced();
+
+  // ModelsData from the store; it only reads the store.
+  static void fill(ModelsData* d, const ModelStore& m);
 
  private:
   // Runs the follow-up while the store downloads, stops it otherwise.
