@@ -165,7 +165,9 @@ void SheetsPresenter::add_run() {
 
 void SheetsPresenter::add_files(const std::vector<std::pair<fs::path, std::optional<double>>>& files) {
   c.view.write()->screens.sheet.reset();
-  if (!files.empty() && !std::getenv("KAVRO_SNAPSHOT")) {
+  // Snapshot mode as start-up decided it: an empty KAVRO_SNAPSHOT is not
+  // snapshot mode and must not drop the user's files.
+  if (!files.empty() && !c.snapshot) {
     queue::Changed changed;
     {
       auto v = c.view.read();

@@ -130,7 +130,7 @@ TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
   EXPECT_EQ(a.queued().size(), 3u);
 }
 
-TEST(AddSheet, ChosenFilesOfOtherKindsAreDroppedAndSnapshotModeQueuesNothing) {
+TEST(AddSheet, ChosenFilesOfOtherKindsAreDropped) {
   AddSheet a;
   spit(a.s.dir() / "pick/a.M4A", "x");
   spit(a.s.dir() / "pick/b.txt", "x");
@@ -142,16 +142,32 @@ TEST(AddSheet, ChosenFilesOfOtherKindsAreDroppedAndSnapshotModeQueuesNothing) {
   chosen = {(a.s.dir() / "pick/b.txt").string()};
   emit a.d()->choose_file();
   EXPECT_EQ(a.s.g().sheets->current, "add");
+  // An empty KAVRO_SNAPSHOT is not snapshot mode: the files go in line.
   ::setenv("KAVRO_SNAPSHOT", "", 1);
   chosen = {(a.s.dir() / "pick/a.M4A").string(), (a.s.dir() / "pick/b.txt").string()};
   emit a.d()->choose_file();
   ::unsetenv("KAVRO_SNAPSHOT");
   EXPECT_EQ(a.s.g().sheets->current, "");
-  EXPECT_TRUE(a.queued().empty());
-  a.s.sheets().open_add();
-  emit a.d()->choose_file();
-  EXPECT_EQ(a.s.g().sheets->current, "");
   EXPECT_EQ(a.queued().size(), 1u);
+}
+
+TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
+  Shell s(true);
+  std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", (s.dir() / "user").c_str(), 1);
+  fs::path memo = s.dir() / "user/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings/20250101 100000.m4a";
+  spit(memo, "audio");
+  s.sheets().choose_files = [&] { return std::vector<std::string>{memo.string()}; };
+  s.sheets().open_add();
+  emit s.g().add->toggle(0);
+  emit s.g().add->run();
+  EXPECT_EQ(s.g().sheets->current, "");
+  s.sheets().open_add();
+  emit s.g().add->choose_file();
+  EXPECT_EQ(s.g().sheets->current, "");
+  for (const auto& e : fs::directory_iterator(s.library()))
+    EXPECT_NE(meta::read(e.path()).value("source_path", Json()), Json(fs::canonical(memo).string())) << e.path();
+  ::setenv("HOME", saved.c_str(), 1);
 }
 
 TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
