@@ -18,7 +18,7 @@ Controller::Controller(Parts parts)
       updater("updater", Updater::make(parts.snapshot)),
       calls("calls", calls::folder()),
       queue("queue", parts.library, queue::folder_count(parts.library)),
-      models("models", ModelStore{queue::models_folder(), false}),
+      models("models", ModelStore::make(queue::models_folder(), parts.snapshot)),
       library(std::move(parts.library)),
       snapshot(parts.snapshot) {}
 
@@ -157,5 +157,6 @@ void Controller::before_quit() {
 }
 
 bool Controller::idle() const {
-  return !queue.read()->current && calls.read()->recorder->state() == record::RecorderState::Idle && !models.read()->downloading;
+  return !queue.read()->current && calls.read()->recorder->state() == record::RecorderState::Idle &&
+         models.read()->state != models::State::Downloading;
 }

@@ -1,9 +1,5 @@
-// The importers' state: which import sources have a running import.
+// The import runs' state: one thread at most per source, the last outcome of
+// each, and when the next automatic pass is due. See app/imports.h.
 #pragma once
 
-#include <set>
-#include <string>
-
-struct Importers {
-  std::set<std::string> running;
-};
+#include "app/imports.h"

@@ -7,7 +7,6 @@
 #include "app/controller.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/models.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 
@@ -17,14 +16,9 @@ void not_built_yet::say(const char* what) {
 }
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
-void ModelsPresenter::show(const presenters::State&, Globals&) {}
 void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
-void SheetsPresenter::show_add(const presenters::State&, Globals&) {}
-bool MenuPresenter::importers_available(const std::string&) const { return false; }
-bool MenuPresenter::pocket_key_stored() const { return false; }
 
 void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
-void SheetsPresenter::open_add() { not_built_yet::say("the add sheet"); }
 void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }
 void MenuPresenter::menu_item_pending(const std::string& id) {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/dictionary.h"
+#include "app/model/voice_memos.h"
 #include "core/json.h"
 
 class RowList;
@@ -27,11 +28,12 @@ struct Sheet {
     bool connectors = false;
     std::size_t after = 0;
   };
+  // The add sheet: the Voice Memos recordings not in the library yet.
   struct Add {
-    std::vector<Json> memos;
-    std::set<std::string> picked;
+    std::vector<VoiceMemo> memos;  // newest first
+    std::set<std::filesystem::path> picked;
     bool showing_all = false;
-    int access = 0;
+    std::optional<MemosProblem> access;  // none: read, or no home folder
   };
   struct DeleteRecording {
     std::string recording;

@@ -20,6 +20,7 @@
 #include "app/drags.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/snapshot.h"
 #include "app/tray.h"
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
 
   if (snapshot) snapshot::run(snapshot_value, c);
   else {
+    c->presenter<ModelsPresenter>().start();
     c->presenter<QueuePresenter>().start();
     c->recover_calls();
   }

@@ -100,15 +100,19 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return Error("the HTTP client could not be set up");
   auto first = origin_of(request.url);
-  auto deadline = std::chrono::steady_clock::now() + request.timeout;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (request.timeout) deadline = std::chrono::steady_clock::now() + *request.timeout;
   std::string url = request.url;
 
   for (int hops = 0;; ++hops) {
     auto here = origin_of(url);
     if (!here) return Error::msg("{} is not a valid address", url);
     if (here->scheme != "https") return Error::msg("{} is not an HTTPS address", url);
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return Error("the time limit passed");
+    std::chrono::milliseconds left{0};
+    if (deadline) {
+      left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return Error("the time limit passed");
+    }
 
     CURL* c = curl.get();
     curl_easy_reset(c);
@@ -125,7 +129,11 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    if (deadline) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_timeout.count()));
+    if (request.read_size > 0) curl_easy_setopt(c, CURLOPT_BUFFERSIZE, request.read_size);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);

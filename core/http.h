@@ -25,8 +25,15 @@ struct Request {
   // Sent with every hop; Authorization and Cookie only while the hops stay
   // on the first address's scheme, host and port.
   std::vector<Header> headers;
-  // The whole exchange, every redirect and the body included.
-  std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+  // The whole exchange, every redirect and the body included; none for a
+  // transfer of any length (the stall limit still holds).
+  std::optional<std::chrono::milliseconds> timeout{std::chrono::seconds(60)};
+  // Making the connection, per hop.
+  std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
+  // The longest wait for the next byte.
+  std::chrono::seconds stall_timeout{60};
+  // The largest piece handed to a sink at once; 0 for the client's own.
+  long read_size = 0;
   int max_redirects = 10;
   // A CA bundle to trust instead of the system's (tests use their own).
   std::string ca_file;

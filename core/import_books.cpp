@@ -194,6 +194,10 @@ Json duration_value(std::optional<double> length) {
 Result<std::string> enqueue(const fs::path& library, std::string_view service, const fs::path& audio,
                             Moment start, std::optional<double> length, std::string_view title,
                             const Json& sidecar) {
+  fs::path part = audio;
+  part += ".part";
+  std::error_code staged_ec;
+  const bool staged = fs::is_regular_file(part, staged_ec);
   auto steps = [&]() -> Result<std::string> {
     fs::path side = audio;
     side.replace_extension(".json");
@@ -205,7 +209,7 @@ Result<std::string> enqueue(const fs::path& library, std::string_view service, c
     fs::create_directories(folder, ec);
     if (ec) return fs_error(ec);
 
-    fs::path real = fs::canonical(audio, ec);
+    fs::path real = staged ? fs::canonical(audio.parent_path(), ec) / audio.filename() : fs::canonical(audio, ec);
     if (ec) return fs_error(ec);
     Json keys = Json::object();
     keys["id"] = id;
@@ -218,6 +222,10 @@ Result<std::string> enqueue(const fs::path& library, std::string_view service, c
     keys["queued_at"] = rfc3339_local(std::chrono::system_clock::now());
     keys["error"] = nullptr;
     TRY(meta::update(folder, keys));
+    if (staged) {
+      fs::rename(part, audio, ec);
+      if (ec) return fs_error(ec);
+    }
     return id;
   };
   auto id = steps();
@@ -225,7 +233,7 @@ Result<std::string> enqueue(const fs::path& library, std::string_view service, c
     // Not in line: take the audio away so the recording does not count as
     // imported and the next run tries it again.
     std::error_code ec;
-    fs::remove(audio, ec);
+    fs::remove(staged ? part : audio, ec);
   }
   return id;
 }

@@ -39,8 +39,12 @@ bool imported(const std::filesystem::path& folder, std::string_view stem);
 
 // Writes the sidecar beside the audio, chooses the recording's identifier
 // and folder, and merges the queue's keys into its meta.json with status
-// "waiting". When any step fails the audio is removed again, so the next
-// run tries the recording once more. Gives the identifier.
+// "waiting". The bytes may still be at `audio` + ".part": they get the final
+// name only after meta.json is written, since that name is what marks the
+// recording as imported; a run killed before it leaves no audio, and the
+// next run imports the recording again into the same folder. When any step
+// fails the audio (or its ".part") is removed again, so the next run tries
+// the recording once more. Gives the identifier.
 Result<std::string> enqueue(const std::filesystem::path& library, std::string_view service,
                             const std::filesystem::path& audio, Moment start, std::optional<double> length,
                             std::string_view title, const Json& sidecar);

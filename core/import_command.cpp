@@ -87,6 +87,23 @@ Parsed parse(const std::vector<std::string>& args) {
   return p;
 }
 
+std::string escaped_controls(std::string_view line) {
+  std::string out;
+  for (unsigned char c : line) {
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) out += fmt::format("\\u{:04x}", c);
+        else out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string answer(const Imported& result, bool json) {
   if (json) {
     Json o = Json::object();
@@ -98,7 +115,7 @@ std::string answer(const Imported& result, bool json) {
   if (result.report.empty()) {
     out = "Nothing new.\n";
   } else {
-    for (const auto& line : result.report) out += line + "\n";
+    for (const auto& line : result.report) out += escaped_controls(line) + "\n";
   }
   if (!result.imported.empty())
     out += fmt::format("\n{} in line: the app processes them, or `kavro --id <id> <audio>` for each.\n",

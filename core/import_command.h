@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/import_books.h"
@@ -28,7 +29,12 @@ struct Parsed {
 };
 Parsed parse(const std::vector<std::string>& args);
 
-// The answer as printed: one compact JSON line, or the report.
+// The line with its control characters written as JSON writes them ("\n",
+// "\u001b"), so a title cannot break or restyle the report.
+std::string escaped_controls(std::string_view line);
+
+// The answer as printed: one compact JSON line, or the report, each line
+// with its control characters escaped.
 std::string answer(const Imported& result, bool json);
 
 // The whole program; the secret store lookup comes from the caller.

@@ -163,9 +163,6 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
   if (head->status >= 400)
     return Error::msg("the download answered {} {}", head->status, http::reason_phrase(head->status));
   if (closed != 0) return files::os_error(errno);
-  std::error_code ec;
-  fs::rename(part, final_path, ec);
-  if (ec) return Error(ec.message());
   return final_path;
 }
 

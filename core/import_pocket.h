@@ -24,8 +24,9 @@ class Pocket {
   virtual ~Pocket() = default;
   // The JSON answer of a path below the API's base address.
   virtual Result<Json> get(std::string_view path, const QueryPairs& query) = 0;
-  // Downloads an audio address to `destination` plus an extension; gives
-  // the saved file's path.
+  // Downloads an audio address to `destination` plus an extension plus
+  // ".part"; gives the path without ".part", the name `enqueue` moves the
+  // bytes to once the recording is in line.
   virtual Result<std::filesystem::path> fetch(const std::string& address,
                                               const std::filesystem::path& destination) = 0;
 };

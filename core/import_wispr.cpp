@@ -195,8 +195,6 @@ Result<Imported> wispr(const fs::path& library, const fs::path& wispr_folder, bo
     fs::path part = imports / (s + ".ogg.part");
     fs::copy_file(audio, part, fs::copy_options::overwrite_existing, ec);
     if (ec) return fs_error(ec);
-    fs::rename(part, dest, ec);
-    if (ec) return fs_error(ec);
 
     Json sidecar = Json::object();
     sidecar["service"] = "wispr";

@@ -36,9 +36,9 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.menu, record_title, QString(phase == record::RecorderState::Recording ? "Stop and Process" : "Record"));
   PUT(g.menu, record_enabled, phase == record::RecorderState::Idle || phase == record::RecorderState::Recording);
 
-  const std::set<std::string>& running = s.importers.running;
-  PUT(g.menu, wispr_enabled, importers_available("wispr") && !running.contains("wispr"));
-  PUT(g.menu, pocket_enabled, pocket_key_stored() && !running.contains("pocket"));
+  using importers::Source;
+  PUT(g.menu, wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
+  PUT(g.menu, pocket_enabled, s.importers.pocket_key_stored() && !s.importers.is_running(Source::Pocket));
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;
@@ -138,6 +138,9 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
       c.presenter<CallsPresenter>().stop();
     else
       c.record();
+  } else if (auto source = id.starts_with("import:") ? importers::from_word(id.substr(7)) : std::nullopt) {
+    c.importers.write()->run(*source, c.library);
+    c.show_only<MenuPresenter>();
   } else {
     menu_item_pending(id);
   }

@@ -29,8 +29,6 @@ class MenuPresenter : public presenters::Presenter {
   void menu_picked(const std::string& menu, const std::string& value);
 
  private:
-  bool importers_available(const std::string& source) const;
-  bool pocket_key_stored() const;
   queue::Changed process_now(const std::string& id);
   void menu_item_pending(const std::string& id);
 };

@@ -10,6 +10,7 @@
 #include "app/model/library_list.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/menus.h"
 #include "app/presenters/sheets.h"
 #include "app/queue_heartbeat.h"
 
@@ -40,6 +41,17 @@ void QueuePresenter::tick() {
   // recovered after a crash and the tray's microphones, then imports, menus
   // and updates) join here, in that order, as their features land.
   c.presenter<CallsPresenter>().heartbeat();
+  Importers::Ticked imported;
+  {
+    auto v = c.view.read();
+    imported = c.importers.write()->tick(c.library, v->prefs);
+  }
+  if (!imported.ids.empty()) {
+    queue::Changed ids;
+    ids.ids.insert(imported.ids.begin(), imported.ids.end());
+    c.queue_changed(ids);
+  }
+  if (imported.ended) c.show_only<MenuPresenter>();
   queue::Changed changed;
   {
     auto v = c.view.read();
@@ -93,7 +105,7 @@ void QueuePresenter::launch(const queue::Changed& came_in) {
     auto v = c.view.read();
     auto q = c.queue.write();
     // The model store answers "ready" while it knows no other state.
-    launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, !c.models.read()->downloading);
+    launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, c.models.read()->ready());
   }
   for (const auto& id : launched.ids) c.reload(id);
   if (!came_in.empty() || !launched.empty()) c.show();

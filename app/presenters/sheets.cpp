@@ -11,6 +11,8 @@
 #include "app/model/filing.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
+#include "app/add_view.h"
+#include "app/presenters/models.h"
 #include "core/strings.h"
 #include "core/unicode.h"
 
@@ -155,6 +157,8 @@ bool step(Controller& c, std::string_view word, std::string_view argument) {
     QString name = q(std::string(argument.substr(eq + 1)));
     edit_row(c, label, [&](SpeakerRow& r) { r.name = name, r.confirmed = true; });
     sheet.save_speakers();
+  } else if (word == "models") {
+    c.presenter<ModelsPresenter>().show_forced();
   } else if (word == "reprocess") {
     if (!argument.empty())
       sheet.open_reprocess(std::string(argument));
@@ -309,6 +313,7 @@ Result<> SheetsPresenter::connect(Globals& g) {
   QObject::connect(a, &AlertData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
   QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
+  connect_add(g);
   return {};
 }
 

@@ -3,9 +3,13 @@
 // add sheets, and the scripted sheet steps.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/presenters/presenter.h"
 #include "app/speakers.h"
@@ -30,12 +34,24 @@ class SheetsPresenter : public presenters::Presenter {
   void rename_speaker(const QString& label, const QString& name);
   void toggle_confirmed(const QString& label);
   void open_reprocess(const std::string& id);
+
+  // The add sheet (app/add_view.cpp).
   void open_add();
+  void add_toggle(int row);
+  void add_show_all();
+  void add_choose_file();
+  void add_run();
+  void library_changed();
+  // Closes the sheet and puts the files in line (not in snapshot mode).
+  void add_files(const std::vector<std::pair<std::filesystem::path, std::optional<double>>>& files);
+  // The open panel: the chosen paths, none when cancelled.
+  std::function<std::vector<std::string>()> choose_files;
 
  private:
   // The redo and add sheets' own globals.
   void show_reprocess(const presenters::State& s, Globals& g);
   void show_add(const presenters::State& s, Globals& g);
+  void connect_add(Globals& g);
 };
 
 namespace sheets {

@@ -220,7 +220,7 @@ TEST(ViewState, IdleTest) {
   s.c().calls.write()->recorder = std::make_unique<record::Recorder>(s.dir().path() / "calls");
   audio::use(nullptr);
   EXPECT_TRUE(s.c().idle());
-  s.c().models.write()->downloading = true;
+  s.c().models.write()->state = models::State::Downloading;
   EXPECT_FALSE(s.c().idle());
 }
 

@@ -2,6 +2,9 @@
 // the pipeline command it finds in a checkout's build, then gives the lock up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "app/model/model_store.h"
 #include "tests/app/support/run_app.h"
 #include "tests/queue/fixture.h"
 
@@ -15,6 +18,14 @@ TEST(AppRun, AWaitingRecordingIsProcessedAndTheLockGivenBackAtQuit) {
   fs::copy_file(kStandIn, home / "target/release/kavro");
   fs::path source = dir.write("a.m4a", "audio");
   dir.write("home/data/r1/meta.json", waiting_json("r1", source));
+  // The queue waits for the speech models: every file at its length, sparse.
+  fs::path models = dir / "models";
+  for (const auto& f : models::files()) {
+    fs::path p = models / f.folder / f.name;
+    spit(p, "");
+    ASSERT_EQ(::truncate(p.c_str(), static_cast<off_t>(f.size)), 0) << p;
+  }
+  ::setenv("KAVRO_MODELS", models.c_str(), 1);
   auto child = process::Child::spawn(app_command(dir, {"--library", data.string()}));
   ASSERT_TRUE(child) << child.error().full();
   auto status = [&] {

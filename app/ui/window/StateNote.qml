@@ -17,6 +17,14 @@ Item {
                                         : ModelsData.needed ? "models" : App.sidebar_key === "actions" ? "actions" : "note"); font.bold: true }
         StateLine { text: "selected: " + (App.selected_id === "" ? "none" : App.selected_id); font.bold: true }
         StateLine { text: "jump " + App.jump_time.toFixed(1) + " s · note menu " + Note.open_menu }
+        StateLine { visible: ModelsData.needed; text: ModelsData.summary; font.bold: true }
+        Repeater {
+            model: ModelsData.needed ? ModelsData.rows : null
+            StateLine { text: (model.done ? "  ✓ " : "  · ") + model.name + " — " + model.amount + " · " + Math.round(model.fraction * 100) + "%" }
+        }
+        StateLine { visible: ModelsData.needed && ModelsData.error !== ""; text: "error: " + ModelsData.error }
+        StateLine { visible: ModelsData.needed; text: ModelsData.explanation; wrapMode: Text.Wrap }
+        StateLine { visible: ModelsData.needed; text: "  [" + ModelsData.action + "]" + (ModelsData.action_primary ? " (primary)" : "") + (ModelsData.running ? " · running" : "") + (ModelsData.busy ? " · busy" : "") }
         StateLine { visible: Note.state === 2; text: "Processing · " + ProcessingData.facts; font.bold: true }
         StateLine { visible: Note.state === 2 && ProcessingData.error !== ""; text: "error: " + ProcessingData.error }
         Repeater {

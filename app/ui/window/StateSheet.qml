@@ -49,6 +49,13 @@ Item {
                     StateLine { text: (model.confirmed ? "☑ " : "☐ ") + model.label + " " + model.name + " · " + model.status }
                 }
                 StateLine { visible: Sheets.current === "update"; text: UpdateData.version + " · " + UpdateData.state }
+                StateLine { visible: Sheets.current === "add"; text: "Voice Memos " + (AddData.memos_available ? "known" : "unknown") + " · access " + AddData.access }
+                Repeater {
+                    model: Sheets.current === "add" ? AddData.memos : null
+                    StateLine { text: (model.picked ? "☑ " : "☐ ") + model.when + (model.detail !== "" ? " · " + model.detail : "") + (model.local ? "" : " (iCloud)") }
+                }
+                StateLine { visible: Sheets.current === "add" && AddData.show_all_label !== ""; text: AddData.show_all_label + " ›" }
+                StateLine { visible: Sheets.current === "add"; text: "[" + AddData.run_label + "]" + (AddData.can_run ? "" : " (off)") + (AddData.showing_all ? " · all shown" : "") }
                 Item { width: 1; height: 8 }
                 LinkButton {
                     id: close

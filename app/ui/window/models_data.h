@@ -15,7 +15,7 @@ class ModelsData : public QObject {
   GLOBAL_PROPERTY(QString, error)
   GLOBAL_PROPERTY(QString, explanation)
   GLOBAL_PROPERTY(bool, needed, false)
-  GLOBAL_PROPERTY(QVariantList, rows)
+  GLOBAL_ROWS(rows, ModelRow)
   GLOBAL_PROPERTY(bool, running, false)
   GLOBAL_PROPERTY(QString, summary)
 
@@ -23,5 +23,5 @@ class ModelsData : public QObject {
   explicit ModelsData(QObject* parent = nullptr) : QObject(parent) {}
 
  signals:
-  void action_clicked();
+  void action_clicked(const QString& label);
 };

@@ -108,19 +108,34 @@ struct SpeakerRow {
 struct MemoRow {
   Q_GADGET
   QML_VALUE_TYPE(memoRow)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString when MEMBER when)
   Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString when MEMBER when)
+  Q_PROPERTY(bool local MEMBER local)
   Q_PROPERTY(bool picked MEMBER picked)
-  Q_PROPERTY(bool available MEMBER available)
 
  public:
-  QString title;
-  QString when;
   QString detail;
+  QString when;
+  bool local = true;
   bool picked = false;
-  bool available = true;
   bool operator==(const MemoRow&) const = default;
+};
+
+// One speech model on the set-up screen, with its download's progress.
+struct ModelRow {
+  Q_GADGET
+  QML_VALUE_TYPE(modelRow)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString amount MEMBER amount)
+  Q_PROPERTY(float fraction MEMBER fraction)
+  Q_PROPERTY(bool done MEMBER done)
+
+ public:
+  QString name;
+  QString amount;
+  float fraction = 0;
+  bool done = false;
+  bool operator==(const ModelRow&) const = default;
 };
 
 // A chip placed in lines: a word of the correction panel or a form of a

@@ -1,0 +1,103 @@
+// Import runs: kavro-import started on a thread of its own per source, its
+// one-line JSON answer read into an outcome, and the automatic pass every
+// 900 s for the sources the preferences turn on.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/model/model_store.h"
+#include "core/moment.h"
+
+struct Prefs;
+namespace platform {
+class Secrets;
+}
+
+namespace importers {
+
+enum class Source { Wispr, Pocket };
+inline constexpr Source kSources[] = {Source::Wispr, Source::Pocket};
+
+// "wispr" or "pocket".
+std::string_view word(Source s);
+// "Wispr Notetaker" or "Pocket".
+std::string_view display_name(Source s);
+std::optional<Source> from_word(std::string_view word);
+
+struct Outcome {
+  std::vector<std::string> imported;  // ids put in line
+  std::vector<std::string> report;
+  std::optional<std::string> error;   // why the run failed
+  moment::Local at;                   // when its thread started
+};
+
+// The importer's answer: a JSON object with the string arrays "imported"
+// and "report", with nothing but white space around it.
+struct Answer {
+  std::vector<std::string> imported, report;
+};
+std::optional<Answer> read_answer(std::string_view text);
+
+// The Wispr Flow database is on this computer.
+bool is_available();
+
+// The account under which the Pocket key is kept.
+inline constexpr std::string_view kPocketAccount = "pocket-api-key";
+std::optional<std::string> pocket_key(const platform::Secrets& secrets);
+
+// One run to its end: the program with the source's word and "--json" in
+// `home`, KAVRO_HOME set to it; for Pocket, KAVRO_POCKET_KEY (only there).
+Outcome run(const std::filesystem::path& home, const std::optional<std::filesystem::path>& program, Source source,
+            const std::optional<std::string>& pocket_key);
+
+}  // namespace importers
+
+struct Importers {
+  using Clock = std::chrono::steady_clock;
+
+  struct Running {
+    models::Detached thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+    std::shared_ptr<importers::Outcome> outcome;
+  };
+  std::map<importers::Source, Running> running;
+  std::map<importers::Source, importers::Outcome> outcomes;
+  std::optional<Clock::time_point> next_auto;
+
+  // Finds kavro-import for a home folder: beside the executable, else the
+  // companions' usual places. Tests put a stand-in here.
+  std::function<std::optional<std::filesystem::path>(const std::filesystem::path& home)> find_program;
+  // Where the Pocket key is kept; the session's store when none.
+  platform::Secrets* secrets = nullptr;
+
+  bool is_running(importers::Source s) const { return running.contains(s); }
+
+  // Starts one import of the source unless one runs (or ended uncollected).
+  void run(importers::Source source, const std::filesystem::path& library);
+
+  struct Ticked {
+    bool ended = false;
+    std::vector<std::string> ids;
+  };
+  // Once per heartbeat: the automatic pass when due, then the ended runs
+  // collected without waiting.
+  Ticked tick(const std::filesystem::path& library, const Prefs& prefs, Clock::time_point now = Clock::now());
+
+  std::optional<std::string> pocket_key() const;
+  // Whether a Pocket key is stored, asked once and again at each automatic
+  // pass, so the menus do not reach the secret store at every redraw.
+  bool pocket_key_stored() const;
+
+ private:
+  mutable std::optional<bool> key_stored_;
+};

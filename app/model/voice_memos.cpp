@@ -1,0 +1,199 @@
+#include "app/model/voice_memos.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <regex>
+
+#include <fmt/format.h>
+
+#include "app/model/drags.h"
+#include "app/model/recording.h"
+#include "core/unicode.h"
+
+namespace fs = std::filesystem;
+
+namespace voice_memos {
+namespace {
+
+constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+const std::regex& stamp() {
+  static const std::regex re(R"(^(\d{8})[- _]?(\d{6}))");
+  return re;
+}
+
+When local_of(std::time_t t, long nanos) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nanos};
+}
+
+// 0 Sunday .. 6 Saturday.
+int weekday(const When& d) {
+  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  int y = d.year - (d.month < 3);
+  return (y + y / 4 - y / 100 + y / 400 + t[d.month - 1] + d.day) % 7;
+}
+
+std::string stem_of(const fs::path& p) {
+  std::string name = unicode::to_valid_utf8(p.filename().string());
+  auto dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string rounded_length(double d) {
+  if (d < 60) return fmt::format("{} s", std::max<long long>(1, std::llround(d)));
+  return fmt::format("{} min", std::max<long long>(1, std::llround(d / 60)));
+}
+
+}  // namespace
+
+std::optional<fs::path> folder() {
+  const char* home = std::getenv("HOME");
+  if (!home) return std::nullopt;
+  return fs::path(home) / "Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings";
+}
+
+When from_reference(double x) {
+  if (!std::isfinite(x) || std::abs(x) > 1e15) return local_of(0, 0);
+  double whole = std::floor(x);
+  long nanos = x < 0 ? 0 : long((x - std::trunc(x)) * 1e9);
+  return local_of(std::time_t(978307200 + static_cast<long long>(whole)), nanos);
+}
+
+std::optional<When> timestamp(std::string_view stem) {
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_search(stem.begin(), stem.end(), m, stamp())) return std::nullopt;
+  std::string digits = m[1].str() + m[2].str();
+  auto n = [&](int at, int len) { return std::stoi(digits.substr(at, len)); };
+  When w{n(0, 4), n(4, 2), n(6, 2), n(8, 2), n(10, 2), n(12, 2), 0};
+  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (w.year % 4 == 0 && w.year % 100 != 0) || w.year % 400 == 0;
+  if (w.month < 1 || w.month > 12 || w.day < 1 || w.day > (w.month == 2 && !leap ? 28 : days[w.month - 1]) ||
+      w.hour > 23 || w.minute > 59 || w.second > 60)
+    return std::nullopt;
+  return w;
+}
+
+std::map<std::string, std::pair<When, double>> database(const fs::path& f) {
+  std::map<std::string, std::pair<When, double>> out;
+  fs::path db_path = f / "CloudRecordings.db";
+  sqlite3* db = nullptr;
+  // The plain path: a "?", "#" or "%" in the home folder stays part of it.
+  if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return out;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT ZPATH, ZDATE, ZDURATION FROM ZCLOUDRECORDING WHERE ZPATH IS NOT NULL", -1, &st,
+                         nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      auto number = [&](int col) { int t = sqlite3_column_type(st, col); return t == SQLITE_FLOAT || t == SQLITE_INTEGER; };
+      if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !number(1) || !number(2)) continue;
+      std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+      out[name] = {from_reference(sqlite3_column_double(st, 1)), sqlite3_column_double(st, 2)};
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f) {
+  std::error_code ec;
+  if (!fs::exists(f, ec) || ec) return std::unexpected(MemosProblem::Missing);
+  fs::directory_iterator it(f, ec);
+  if (ec) return std::unexpected(MemosProblem::Unreadable);
+  auto db = database(f);
+  std::vector<VoiceMemo> out;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    fs::path p = it->path();
+    if (!drags::is_audio_name(unicode::to_valid_utf8(p.filename().string()))) continue;
+    VoiceMemo m;
+    m.path = p;
+    std::optional<When> born;
+    struct statx sx;
+    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_BTIME | STATX_MTIME, &sx) == 0) {
+      m.size = sx.stx_size;
+      const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
+      born = local_of(std::time_t(t.tv_sec), long(t.tv_nsec));
+    }
+    auto row = db.find(unicode::to_valid_utf8(p.filename().string()));
+    if (row != db.end()) {
+      m.recorded = row->second.first;
+      m.duration = row->second.second;
+    } else if (auto s = timestamp(stem_of(p))) {
+      m.recorded = *s;
+    } else if (born) {
+      m.recorded = *born;
+    }
+    m.local = m.size > 0;
+    out.push_back(std::move(m));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const VoiceMemo& a, const VoiceMemo& b) { return a.recorded > b.recorded; });
+  return out;
+}
+
+std::string when(const When& d, int year) {
+  std::string text = fmt::format("{} {} {}", kDays[weekday(d)], d.day, kMonths[d.month - 1]);
+  if (d.year != year) text = fmt::format("{} {}", text, d.year);
+  return fmt::format("{} · {:02}:{:02}", text, d.hour, d.minute);
+}
+
+std::string detail(const VoiceMemo& m, std::uint64_t min_minutes) {
+  std::vector<std::string> parts;
+  if (m.duration) parts.push_back(rounded_length(*m.duration));
+  if (m.local && m.duration && double(min_minutes) * 60 > *m.duration) parts.push_back("too short to pick up on its own");
+  if (!m.local) parts.push_back("only in iCloud: open it in Voice Memos to download it");
+  return fmt::format("{}", fmt::join(parts, " · "));
+}
+
+std::string source_path(const fs::path& p) {
+  std::error_code ec;
+  fs::path real = fs::canonical(p, ec);
+  return unicode::to_valid_utf8((ec ? p : real).string());
+}
+
+std::string base(std::string_view s) {
+  std::match_results<std::string_view::const_iterator> m;
+  if (std::regex_search(s.begin(), s.end(), m, stamp())) return m[1].str() + "-" + m[2].str();
+  std::string out, piece;
+  auto flush = [&] {
+    if (piece.empty()) return;
+    if (!out.empty()) out += '-';
+    out += piece;
+    piece.clear();
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t start = i;
+    char32_t c = unicode::next(s, i);
+    if (c == '_' || unicode::is_word(c)) piece.append(s.substr(start, i - start));
+    else flush();
+  }
+  flush();
+  return out.empty() ? "recording" : out;
+}
+
+bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings) { return Known(recordings).holds(m); }
+
+Known::Known(std::span<const Recording> recordings) {
+  for (const Recording& r : recordings) {
+    if (r.meta.source_path) sources.insert(*r.meta.source_path);
+    else bare_ids.insert(r.meta.id);
+  }
+}
+
+bool Known::holds(const VoiceMemo& m) const {
+  // A recording that names a source is matched by that source only.
+  return sources.contains(source_path(m.path)) ||
+         bare_ids.contains(base(m.path.has_filename() ? stem_of(m.path) : std::string()));
+}
+
+}  // namespace voice_memos

@@ -1,0 +1,200 @@
+// The add sheet over a fixture home with Voice Memos: what AddData shows,
+// ticking, showing all, running and choosing files, and the folder's problems.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "app/add_view.h"
+#include "core/meta.h"
+#include "core/moment.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A Shell whose HOME holds a Voice Memos folder.
+struct AddSheet {
+  Shell s;
+  std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  fs::path home = s.dir() / "user";
+  fs::path memos = home / "Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings";
+
+  AddSheet() { ::setenv("HOME", home.c_str(), 1); }
+  ~AddSheet() { ::setenv("HOME", saved_home.c_str(), 1); }
+  AddData* d() { return s.g().add; }
+  // A memo file named by its stamp; empty files are only in iCloud.
+  fs::path memo(const std::string& stamp, bool local = true) {
+    fs::path p = memos / (stamp + ".m4a");
+    spit(p, local ? "audio" : "");
+    return p;
+  }
+  void lengths(const std::vector<std::pair<std::string, double>>& rows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((memos / "CloudRecordings.db").c_str(), &db), SQLITE_OK);
+    std::string q = "create table ZCLOUDRECORDING (ZPATH, ZDATE, ZDURATION);";
+    for (auto& [name, len] : rows) q += fmt::format("insert into ZCLOUDRECORDING values ('{}', 757414800, {});", name, len);
+    sqlite3_exec(db, q.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (int i = 0; i < d()->memos->rowCount(); ++i) {
+      auto r = d()->memos->row<MemoRow>(i);
+      out.push_back(fmt::format("{}{} {} {}", r.picked ? "x" : "-", r.local ? "" : "c", r.when.toStdString(),
+                                r.detail.toStdString()));
+    }
+    return out;
+  }
+  std::string today(const char* time) {
+    auto n = moment::now();
+    return fmt::format("{:04}{:02}{:02} {}", n.date.year, n.date.month, n.date.day, time);
+  }
+  // Sources of the recordings in line, oldest queued first.
+  std::map<std::string, Json> queued() {
+    std::map<std::string, Json> out;
+    for (const auto& e : fs::directory_iterator(s.library())) {
+      Json m = meta::read(e.path());
+      if (m.value("source", "") == "file" && m["source_path"].is_string()) out[m["source_path"].get<std::string>()] = m.value("duration", Json());
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(AddSheet, ListsFiveMemosThenAllAndTicksTodaysNewest) {
+  AddSheet a;
+  ::setenv("TZ", "Europe/Paris", 1);
+  ::tzset();
+  for (int i = 1; i <= 6; ++i) a.memo(fmt::format("2025010{} 10000{}", i, i));
+  a.memo(a.today("235959"));
+  a.lengths({{"20250101 100001.m4a", 45.5}});
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_TRUE(a.d()->memos_available);
+  EXPECT_EQ(a.d()->access, 0);
+  ASSERT_EQ(a.rows().size(), 5u);
+  EXPECT_THAT(a.rows()[0], ::testing::StartsWith("x "));
+  EXPECT_EQ(a.rows()[1], "- Mon 6 Jan 2025 · 10:00 ");
+  EXPECT_EQ(a.d()->show_all_label, "Show 2 older recordings");
+  EXPECT_EQ(a.d()->run_label, "Process 1 recording");
+  EXPECT_TRUE(a.d()->can_run);
+  emit a.d()->show_all();
+  EXPECT_EQ(a.rows().size(), 7u);
+  EXPECT_THAT(a.rows()[6], ::testing::EndsWith(" 1 Jan 2025 · 10:00 46 s"));
+  EXPECT_EQ(a.d()->show_all_label, "");
+  EXPECT_TRUE(a.d()->showing_all);
+}
+
+TEST(AddSheet, TicksOnlyMemosOnThisComputer) {
+  AddSheet a;
+  a.memo("20250102 100000");
+  a.memo("20250101 100000", false);
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.d()->run_label, "Process");  // the newest is not from today
+  EXPECT_FALSE(a.d()->can_run);
+  emit a.d()->toggle(1);  // only in iCloud
+  emit a.d()->toggle(7);
+  emit a.d()->toggle(-1);
+  EXPECT_THAT(a.rows(), ::testing::ElementsAre("- Thu 2 Jan 2025 · 10:00 ",
+                                               "-c Wed 1 Jan 2025 · 10:00 only in iCloud: open it in Voice Memos to download it"));
+  emit a.d()->toggle(0);
+  EXPECT_EQ(a.d()->run_label, "Process 1 recording");
+  emit a.d()->toggle(0);
+  EXPECT_EQ(a.d()->run_label, "Process");
+}
+
+TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
+  AddSheet a;
+  auto p1 = a.memo("20250101 100000"), p2 = a.memo("20250102 100000"), p3 = a.memo("20250103 100000");
+  a.memo("20250104 100000");
+  a.lengths({{"20250101 100000.m4a", 12.34}});
+  a.s.sheets().open_add();
+  emit a.d()->toggle(3);
+  emit a.d()->toggle(2);
+  emit a.d()->toggle(1);
+  EXPECT_EQ(a.d()->run_label, "Process 3 recordings");
+  emit a.d()->run();
+  EXPECT_EQ(a.s.g().sheets->current, "");
+  auto q = a.queued();
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ(q[fs::canonical(p1).string()], 12.3);
+  EXPECT_TRUE(q[fs::canonical(p2).string()].is_null());
+  EXPECT_TRUE(q.contains(fs::canonical(p3).string()));
+  // Opened again, the queued memos are in the library and not listed.
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.rows().size(), 1u);
+  emit a.d()->run();  // nothing ticked: the sheet closes, nothing queued
+  EXPECT_EQ(a.s.g().sheets->current, "");
+  EXPECT_EQ(a.queued().size(), 3u);
+}
+
+TEST(AddSheet, ChosenFilesOfOtherKindsAreDropped) {
+  AddSheet a;
+  spit(a.s.dir() / "pick/a.M4A", "x");
+  spit(a.s.dir() / "pick/b.txt", "x");
+  std::vector<std::string> chosen;
+  a.s.sheets().choose_files = [&] { return chosen; };
+  a.s.sheets().open_add();
+  emit a.d()->choose_file();  // cancelled
+  EXPECT_EQ(a.s.g().sheets->current, "add");
+  chosen = {(a.s.dir() / "pick/b.txt").string()};
+  emit a.d()->choose_file();
+  EXPECT_EQ(a.s.g().sheets->current, "add");
+  // An empty KAVRO_SNAPSHOT is not snapshot mode: the files go in line.
+  ::setenv("KAVRO_SNAPSHOT", "", 1);
+  chosen = {(a.s.dir() / "pick/a.M4A").string(), (a.s.dir() / "pick/b.txt").string()};
+  emit a.d()->choose_file();
+  ::unsetenv("KAVRO_SNAPSHOT");
+  EXPECT_EQ(a.s.g().sheets->current, "");
+  EXPECT_EQ(a.queued().size(), 1u);
+}
+
+TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
+  Shell s(true);
+  std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", (s.dir() / "user").c_str(), 1);
+  fs::path memo = s.dir() / "user/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings/20250101 100000.m4a";
+  spit(memo, "audio");
+  s.sheets().choose_files = [&] { return std::vector<std::string>{memo.string()}; };
+  s.sheets().open_add();
+  emit s.g().add->toggle(0);
+  emit s.g().add->run();
+  EXPECT_EQ(s.g().sheets->current, "");
+  s.sheets().open_add();
+  emit s.g().add->choose_file();
+  EXPECT_EQ(s.g().sheets->current, "");
+  for (const auto& e : fs::directory_iterator(s.library()))
+    EXPECT_NE(meta::read(e.path()).value("source_path", Json()), Json(fs::canonical(memo).string())) << e.path();
+  ::setenv("HOME", saved.c_str(), 1);
+}
+
+TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
+  AddSheet a;
+  testing::internal::CaptureStderr();
+  emit a.s.g().app->add_recording();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_EQ(a.d()->access, 2);
+  EXPECT_TRUE(a.d()->memos_available);
+  emit a.d()->cancel();
+  spit(a.memos, "not a folder");
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.d()->access, 1);
+  EXPECT_EQ(a.d()->memos->rowCount(), 0);
+  ::unsetenv("HOME");
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.d()->access, 0);
+  EXPECT_FALSE(a.d()->memos_available);
+}
+
+TEST(AddSheet, ProcessAndShowAllLabels) {
+  EXPECT_EQ(add_view::process_text(0), "Process");
+  EXPECT_EQ(add_view::process_text(1), "Process 1 recording");
+  EXPECT_EQ(add_view::process_text(3), "Process 3 recordings");
+  EXPECT_EQ(add_view::show_all_label(5, false), "");
+  EXPECT_EQ(add_view::show_all_label(6, false), "Show 1 older recording");
+  EXPECT_EQ(add_view::show_all_label(8, false), "Show 3 older recordings");
+  EXPECT_EQ(add_view::show_all_label(8, true), "");
+}
