@@ -9,6 +9,7 @@
 //   bench_note_pane [--recordings N] [--rounds N] [--ticks N]
 // Before Qt, whose `emit` would clash with its member of that name.
 #include "bench/library_gen.h"
+#include "bench/app_bench.h"
 #include "bench/note_bench.h"
 
 #include <algorithm>
@@ -180,12 +181,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  auto made = startup::make_controller(library, Prefs::load(), false);
-  if (!made) {
-    fmt::print(stderr, "{:#}\n", made.error());
-    return 1;
-  }
-  auto c = *made;
+  auto c = app_bench::controller(library);
   if (auto shown = c->app->show(); !shown) {
     fmt::print(stderr, "{:#}\n", shown.error());
     return 1;

@@ -7,6 +7,7 @@
 //   bench_note_screen [--recordings N]
 // Before Qt, whose `emit` would clash with its member of that name.
 #include "bench/library_gen.h"
+#include "bench/app_bench.h"
 #include "bench/note_bench.h"
 
 #include <chrono>
@@ -98,12 +99,7 @@ int main(int argc, char** argv) {
   note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
-  auto made = startup::make_controller(library, Prefs::load(), false);
-  if (!made) {
-    fmt::print(stderr, "{:#}\n", made.error());
-    return 1;
-  }
-  auto c = *made;
+  auto c = app_bench::controller(library);
   emit c->g().note->laid_out(1100, 800);
 
   auto [first, first_cpu] = timed(1, [&](int) { c->presenter<ListPresenter>().select("20990101-100000"); });

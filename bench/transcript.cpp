@@ -6,6 +6,7 @@
 //   bench_transcript [--recordings N] [--steps N]
 // Before Qt, whose `emit` would clash with its member of that name.
 #include "bench/library_gen.h"
+#include "bench/app_bench.h"
 #include "bench/note_bench.h"
 
 #include <algorithm>
@@ -71,12 +72,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  auto made = startup::make_controller(library, Prefs::load(), false);
-  if (!made) {
-    fmt::print(stderr, "{:#}\n", made.error());
-    return 1;
-  }
-  auto c = *made;
+  auto c = app_bench::controller(library);
   Note* n = c->g().note;
   emit n->laid_out(1100, 800);
   c->presenter<ListPresenter>().select(kId);

@@ -19,14 +19,10 @@ using controls_test::at;
 using controls_test::centre;
 using controls_test::find;
 using controls_test::find_in;
+using controls_test::type;
 using ui_test::Scene;
 
 namespace {
-
-// Types the text one key at a time.
-void type(QWindow* win, const char* text) {
-  for (const char* c = text; *c; ++c) QTest::keyClick(win, *c);
-}
 
 Placed chip(const QString& text, float x, float y, float w, int kind = 0) {
   Placed p;

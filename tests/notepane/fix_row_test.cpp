@@ -9,14 +9,10 @@
 #include "tests/notepane/pane_support.h"
 
 using namespace pane_test;
+using controls_test::type;
 using ui_test::Scene;
 
 namespace {
-
-// Types the text one key at a time.
-void type(QWindow* win, const char* text) {
-  for (const char* c = text; *c; ++c) QTest::keyClick(win, *c);
-}
 
 Placed piece(int kind, const QString& text, float x, float y, float w, float h) {
   Placed p;

@@ -17,14 +17,10 @@ Q_IMPORT_QML_PLUGIN(Kavro_SpeakersPlugin)
 
 using controls_test::find;
 using controls_test::find_in;
+using controls_test::type;
 using ui_test::Scene;
 
 namespace {
-
-// Types the text one key at a time.
-void type(QWindow* win, const char* text) {
-  for (const char* c = text; *c; ++c) QTest::keyClick(win, *c);
-}
 
 SpeakerRow row(const QString& label, int tone, bool confirmed, const QString& name = "", const QString& evidence = "",
                bool can_hear = true) {

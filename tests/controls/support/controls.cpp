@@ -82,4 +82,8 @@ Snapshot snapshot(QQuickItem* root, int width, int height, const QString& name, 
 
 bool on_grid(double v, double scale) { return std::fabs(v * scale - std::round(v * scale)) < 1e-9; }
 
+void type(QWindow* win, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(win, *c);
+}
+
 }  // namespace controls_test

@@ -53,6 +53,9 @@ struct Snapshot {
 Snapshot snapshot(QQuickItem* root, int width, int height, const QString& name,
                   const std::function<void()>& ready = {});
 
+// Types the text one key at a time.
+void type(QWindow* win, const char* text);
+
 // Whether a logical position lies on a whole physical pixel at `scale`.
 bool on_grid(double v, double scale);
 
