@@ -115,7 +115,7 @@ TEST_F(Fix, EachKindDrawsItsOwnLookAndOnlyWordsTakeClicks) {
   QSignalSpy clicked(n, &Note::item_clicked);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    // A kind-4 piece that is not last is no field either.
+    // A remark may follow the field slot ("already a term"): the field stays over the slot.
     put(fix_item(list<Placed>({piece(c.kind, "Bart", 0, 0, 80, 25), piece(5, "tail", 100, 4, 40, 16)}), {}));
     QQuickItem* part = named(row, "part").front();
     EXPECT_DOUBLE_EQ(part->x(), 10);
@@ -128,7 +128,7 @@ TEST_F(Fix, EachKindDrawsItsOwnLookAndOnlyWordsTakeClicks) {
     if (c.clicks) {
       EXPECT_EQ(clicked[0][0], "keep:fix-3|Bart");
     }
-    EXPECT_FALSE(find(s, "field_box")->isVisible());
+    EXPECT_EQ(find(s, "field_box")->isVisible(), c.kind == 4);
   }
 }
 

@@ -5,7 +5,7 @@ import Kavro.Controls
 import Kavro.Window
 
 // A proposed fix's row in the note column (kind 5): its placed pieces, the
-// field for the written form over the last piece when that is a field slot,
+// field for the written form over the field slot (a remark may follow it),
 // the time link and the line of action links with the explanation.
 Item {
     id: root
@@ -15,7 +15,12 @@ Item {
     readonly property string fix_id: item ? item.id : ""
     readonly property var words: item ? item.words : []
     readonly property var buttons: item ? item.fix_parts : []
-    readonly property var field_part: words.length > 0 && words[words.length - 1].kind === 4 ? words[words.length - 1] : null
+    readonly property var field_part: {
+        for (var i = words.length - 1; i >= 0; --i)
+            if (words[i].kind === 4)
+                return words[i]
+        return null
+    }
     readonly property real side_width: item ? item.side_width : 0
 
     Repeater {
