@@ -48,11 +48,14 @@ class Cell {
   // Exclusive use, for the length of one change.
   Write write() {
     if (writing_ || readers_ > 0) conflict("changed while it is in use");
+    ++changes_;
     return Write(*this);
   }
 
   bool in_use() const { return writing_ || readers_ > 0; }
   bool being_changed() const { return writing_; }
+  // How many changes have begun: the value is the same while this is.
+  unsigned long long changes() const { return changes_; }
 
  private:
   [[noreturn]] void conflict(const char* what) const {
@@ -64,4 +67,5 @@ class Cell {
   T value_;
   mutable int readers_ = 0;
   bool writing_ = false;
+  unsigned long long changes_ = 0;
 };

@@ -145,8 +145,15 @@ int main(int argc, char** argv) {
     tick_show.push_back(ms(Clock::now() - t));
     tick_frame.push_back(next_frame(w, t));
   }
+  std::vector<double> idle_show;
+  for (int round = 0; round < 10; ++round) {
+    auto t = Clock::now();
+    c->show();
+    idle_show.push_back(ms(Clock::now() - t));
+  }
   std::vector<double> mine_only, lines_only, convert_only, update_only;
   for (int round = 0; round < 10; ++round) {
+    (void)c->view.write();  // a change the presenter cannot narrow down: all lines made again
     auto t = Clock::now();
     c->show_only<MyActionsPresenter>();
     mine_only.push_back(ms(Clock::now() - t));
@@ -166,10 +173,11 @@ int main(int argc, char** argv) {
     update_only.push_back(ms(Clock::now() - t));
   }
   fmt::print("  converting {:.2f} ms, updating the list {:.2f} ms\n", spread(convert_only).median, spread(update_only).median);
+  fmt::print("  Controller::show with nothing changed median {:.2f} ms\n", spread(idle_show).median);
   auto ts = spread(tick_show), tf = spread(tick_frame);
-  fmt::print("  of which My actions alone median {:.2f} ms, building its lines {:.2f} ms\n", spread(mine_only).median,
+  fmt::print("  My actions alone after any other change median {:.2f} ms, building its lines {:.2f} ms\n", spread(mine_only).median,
              spread(lines_only).median);
-  fmt::print("a tick: Controller::show median {:.2f} ms, worst {:.2f} ms (goal 16 ms); to its next frame median {:.1f} ms, "
+  fmt::print("a tick (its handler, state.json written, and Controller::show): median {:.2f} ms, worst {:.2f} ms (goal 16 ms); to its next frame median {:.1f} ms, "
              "worst {:.1f} ms (goal 50 ms)\n",
              ts.median, ts.worst, tf.median, tf.worst);
 

@@ -1,6 +1,7 @@
 #include "app/model/my_actions.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -40,23 +41,31 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
   return line;
 }
 
+std::vector<Line> block(const Recording& r, bool show_done, const moment::Date& today) {
+  std::vector<Line> out;
+  std::vector<const Action*> kept;
+  for (const Action* a : Recording::my_actions(r))
+    if (show_done || !r.state.actions_done.contains(a->id)) kept.push_back(a);
+  if (kept.empty()) return out;
+  out.reserve(kept.size() + 1);
+  Line head;
+  head.recording = r.meta.id;
+  head.text = Recording::title(r);
+  if (auto at = Recording::recorded_at(r))
+    head.meta = fmt::format("{} · {}", library::day(at->date, today), moment::hh_mm(*at));
+  head.head = true;
+  head.at = 0;
+  out.push_back(std::move(head));
+  auto names = note::names(r);
+  for (const Action* a : kept) out.push_back(action_line(r, *a, names));
+  return out;
+}
+
 std::vector<Line> lines(const std::vector<Recording>& recordings, bool show_done, const moment::Date& today) {
   std::vector<Line> out;
   for (const Recording& r : recordings) {
-    std::vector<const Action*> kept;
-    for (const Action* a : Recording::my_actions(r))
-      if (show_done || !r.state.actions_done.contains(a->id)) kept.push_back(a);
-    if (kept.empty()) continue;
-    Line head;
-    head.recording = r.meta.id;
-    head.text = Recording::title(r);
-    if (auto at = Recording::recorded_at(r))
-      head.meta = fmt::format("{} · {}", library::day(at->date, today), moment::hh_mm(*at));
-    head.head = true;
-    head.at = 0;
-    out.push_back(std::move(head));
-    auto names = note::names(r);
-    for (const Action* a : kept) out.push_back(action_line(r, *a, names));
+    auto b = block(r, show_done, today);
+    std::move(b.begin(), b.end(), std::back_inserter(out));
   }
   return out;
 }

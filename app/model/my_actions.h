@@ -31,6 +31,10 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
 // A time in seconds as H:MM:SS from an hour on, else M:SS.
 std::string clock(double seconds);
 
+// One recording's lines: its head line, then its actions that show; none
+// when no action shows.
+std::vector<Line> block(const Recording& r, bool show_done, const moment::Date& today);
+
 // Every line of My actions, newest recording first.
 std::vector<Line> lines(const std::vector<Recording>& recordings, bool show_done, const moment::Date& today);
 

@@ -2,12 +2,15 @@
 // action and opening the recording at its time.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/model/my_actions.h"
 #include "app/presenters/presenter.h"
 
 struct ActionLine;
+class RowList;
 
 class MyActionsPresenter : public presenters::Presenter {
  public:
@@ -20,6 +23,25 @@ class MyActionsPresenter : public presenters::Presenter {
   void tick(const std::string& recording, const std::string& key, bool done);
   // Opens the recording; a negative time is none.
   void open_at(const std::string& recording, double seconds);
+
+ private:
+  // One recording's lines in the list: its place among the loaded
+  // recordings and how many lines it has.
+  struct Block {
+    std::size_t at;
+    int count;
+  };
+  void rebuild(const view::State& v, RowList* list);
+  // Only that recording's lines, spliced in at their place.
+  void rebuild_one(const view::State& v, RowList* list, const std::string& id);
+
+  std::vector<Block> blocks_;
+  // The view's change count and the day the list was made for; the change
+  // the last tick made and its recording.
+  std::optional<unsigned long long> made_at_;
+  moment::Date today_;
+  std::optional<unsigned long long> ticked_at_;
+  std::string ticked_;
 };
 
 namespace actions {

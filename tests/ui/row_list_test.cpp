@@ -80,36 +80,51 @@ const Case cases[] = {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
+// A list's announcements from now on, and its rows as they are now.
+struct Watch {
+  explicit Watch(RowList& list)
+      : list(list),
+        tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal),
+        reset(&list, &QAbstractItemModel::modelReset),
+        removed(&list, &QAbstractItemModel::rowsRemoved),
+        inserted(&list, &QAbstractItemModel::rowsInserted),
+        changed(&list, &QAbstractItemModel::dataChanged),
+        count(&list, &RowList::count_changed) {
+    for (int i = 0; i < list.count(); ++i) held.emplace_back(list.index(i), list.row<MenuEntry>(i).key);
+  }
+  // The case's announcements; `untouched` rows beside them kept as well.
+  void expect(const Case& c, int untouched = 0) const {
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(rows_in(removed), c.removed);
+    EXPECT_EQ(rows_in(inserted), c.inserted);
+    EXPECT_EQ(changed_rows(changed), c.changed);
+    EXPECT_EQ(count.count(), rows_of(c.before).size() == rows_of(c.after).size() ? 0 : 1);
+    int kept = 0;
+    for (const auto& [index, key] : held) {
+      if (!index.isValid()) continue;
+      ++kept;
+      EXPECT_EQ(list.row<MenuEntry>(index.row()).key, key);
+    }
+    EXPECT_EQ(kept, c.kept + untouched);
+  }
+
+  RowList& list;
+  QAbstractItemModelTester tester;
+  QSignalSpy reset, removed, inserted, changed, count;
+  std::vector<std::pair<QPersistentModelIndex, QString>> held;
+};
+
 class RowListUpdate : public testing::TestWithParam<Case> {};
 
 TEST_P(RowListUpdate, AnnouncesOnlyWhatDiffers) {
   const Case& c = GetParam();
   RowList list(&MenuEntry::staticMetaObject);
   list.set(rows_of(c.before));
-  QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  std::vector<std::pair<QPersistentModelIndex, QString>> held;
-  for (int i = 0; i < list.count(); ++i) held.emplace_back(list.index(i), list.row<MenuEntry>(i).key);
-
-  QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
-  QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
-  QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-  QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
-  QSignalSpy count(&list, &RowList::count_changed);
+  Watch watch(list);
   list.update(rows_of(c.after), "key");
 
   EXPECT_EQ(text_of(list), c.after);
-  EXPECT_EQ(reset.count(), 0);
-  EXPECT_EQ(rows_in(removed), c.removed);
-  EXPECT_EQ(rows_in(inserted), c.inserted);
-  EXPECT_EQ(changed_rows(changed), c.changed);
-  EXPECT_EQ(count.count(), rows_of(c.before).size() == rows_of(c.after).size() ? 0 : 1);
-  int kept = 0;
-  for (const auto& [index, key] : held) {
-    if (!index.isValid()) continue;
-    ++kept;
-    EXPECT_EQ(list.row<MenuEntry>(index.row()).key, key);
-  }
-  EXPECT_EQ(kept, c.kept);
+  watch.expect(c);
 }
 
 // The keyed lazy update: the same announcements for rows a view has read;
@@ -152,6 +167,34 @@ TEST_P(RowListUpdate, MadeWhenReadAnnouncesTheSame) {
       EXPECT_EQ(changed.count(), 0);
     }
     EXPECT_EQ(text_of(list), c.after);
+  }
+}
+
+// The same cases as a part between rows that are not to be touched: the
+// part alone is announced, the rows around it keep their places, and a later
+// whole update sees nothing to do, with or without keys from before.
+TEST_P(RowListUpdate, APartAnnouncesTheSame) {
+  const Case& c = GetParam();
+  auto around = [](const char* part) {
+    QStringList words{"p1 p2", part, "s1 s2"};
+    words.removeAll("");
+    return words.join(' ');
+  };
+  auto key = [](const QVariant& row) { return row.value<MenuEntry>().key; };
+  for (bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "keys from an update" : "rows set");
+    RowList list(&MenuEntry::staticMetaObject);
+    if (keyed) list.update(rows_of(around(c.before)), key);
+    else list.set(rows_of(around(c.before)));
+    Watch watch(list);
+    list.update_part(2, int(rows_of(c.before).size()), rows_of(c.after), key);
+
+    EXPECT_EQ(text_of(list), around(c.after));
+    watch.expect(c, 4);
+
+    Watch again(list);
+    list.update(rows_of(around(c.after)), key);
+    EXPECT_EQ(again.removed.count() + again.inserted.count() + again.changed.count(), 0);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/foundation/row_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,75 @@ void RowList::update_made(std::vector<QString> keys, std::function<QVariant(int)
   announce(changed);
 }
 
+void RowList::update_part(int first, int count, QVariantList rows,
+                          const std::function<QString(const QVariant&)>& key) {
+  const int total = this->count();
+  first = std::clamp(first, 0, total);
+  count = std::clamp(count, 0, total - first);
+  const bool keyed = keys_.size() == rows_.size();
+  std::vector<QString> old_keys, new_keys;
+  old_keys.reserve(std::size_t(count));
+  new_keys.reserve(std::size_t(rows.size()));
+  for (int i = first; i < first + count; ++i) old_keys.push_back(keyed ? keys_[std::size_t(i)] : key(get(i)));
+  for (const QVariant& row : rows) new_keys.push_back(key(row));
+
+  // The old rows that stay: matched by key and in order with each other.
+  auto goes = places(old_keys, new_keys);
+  std::vector<int> found;
+  std::vector<std::size_t> found_old;
+  for (std::size_t i = 0; i < goes.size(); ++i)
+    if (goes[i] >= 0) found.push_back(goes[i]), found_old.push_back(i);
+  auto in_order = longest_increasing(found);
+  std::vector<bool> keep(goes.size(), false), kept_new(new_keys.size(), false);
+  for (std::size_t k = 0; k < found.size(); ++k)
+    if (in_order[k]) keep[found_old[k]] = true, kept_new[std::size_t(found[k])] = true;
+
+  // Removals, last run first, so each run's place is where it was.
+  for (int i = count; i > 0;) {
+    if (keep[std::size_t(i - 1)]) {
+      --i;
+      continue;
+    }
+    int end = i;
+    while (i > 0 && !keep[std::size_t(i - 1)]) --i;
+    beginRemoveRows({}, first + i, first + end - 1);
+    rows_.erase(rows_.begin() + first + i, rows_.begin() + first + end);
+    if (keyed) keys_.erase(keys_.begin() + first + i, keys_.begin() + first + end);
+    endRemoveRows();
+  }
+  // Insertions, first run first: the rows before a run are in place.
+  const int new_count = int(new_keys.size());
+  for (int j = 0; j < new_count;) {
+    if (kept_new[std::size_t(j)]) {
+      ++j;
+      continue;
+    }
+    int end = j;
+    while (end < new_count && !kept_new[std::size_t(end)]) ++end;
+    beginInsertRows({}, first + j, first + end - 1);
+    std::vector<Slot> run;
+    run.reserve(std::size_t(end - j));
+    for (int k = j; k < end; ++k) run.push_back(Slot{rows.at(k)});
+    rows_.insert(rows_.begin() + first + j, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    if (keyed) keys_.insert(keys_.begin() + first + j, new_keys.begin() + j, new_keys.begin() + end);
+    endInsertRows();
+    j = end;
+  }
+  if (!keyed) keys_.clear();
+  if (new_count != count) emit count_changed();
+
+  std::vector<bool> changed(kept_new.size(), false);
+  for (std::size_t j = 0; j < kept_new.size(); ++j) {
+    if (!kept_new[j]) continue;
+    get(first + int(j));
+    Slot& s = rows_[std::size_t(first) + j];
+    if (s.row == rows.at(qsizetype(j))) continue;
+    s.row = rows.at(qsizetype(j));
+    changed[j] = true;
+  }
+  announce(changed, first);
+}
+
 std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
                                   const std::function<Slot(qsizetype)>& inserted, bool made_only) {
   const qsizetype old_count = qsizetype(rows_.size());
@@ -267,7 +337,7 @@ std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
   return kept_new;
 }
 
-void RowList::announce(const std::vector<bool>& changed) {
+void RowList::announce(const std::vector<bool>& changed, int first) {
   for (std::size_t j = 0; j < changed.size();) {
     if (!changed[j]) {
       ++j;
@@ -275,7 +345,7 @@ void RowList::announce(const std::vector<bool>& changed) {
     }
     std::size_t end = j;
     while (end < changed.size() && changed[end]) ++end;
-    emit dataChanged(index(int(j)), index(int(end - 1)));
+    emit dataChanged(index(first + int(j)), index(first + int(end - 1)));
     j = end;
   }
 }

@@ -48,6 +48,10 @@ class RowList : public QAbstractListModel {
   // has nothing to announce), so a refresh costs one key per row. A row not
   // read may go and come back rather than stay.
   void update_made(std::vector<QString> keys, std::function<QVariant(int)> make);
+  // Replaces the `count` rows from `first` by `rows`, matched by key among
+  // themselves as update does; the rows outside the part are neither read
+  // nor compared. For a caller that knows which part of the list changed.
+  void update_part(int first, int count, QVariantList rows, const std::function<QString(const QVariant&)>& key);
   template <class Row>
   Row row(int index) const {
     return get(index).value<Row>();
@@ -71,8 +75,8 @@ class RowList : public QAbstractListModel {
   // was kept.
   std::vector<bool> splice(const std::vector<QString>& new_keys, const std::function<Slot(qsizetype)>& inserted,
                            bool made_only);
-  // Announces the runs of rows at `changed`.
-  void announce(const std::vector<bool>& changed);
+  // Announces the runs of rows at `changed`, counted from `first`.
+  void announce(const std::vector<bool>& changed, int first = 0);
 
   const QMetaObject* type_;
   mutable std::vector<Slot> rows_;
