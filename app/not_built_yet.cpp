@@ -7,7 +7,6 @@
 #include "app/controller.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 
 void not_built_yet::say(const char* what) {
@@ -16,9 +15,7 @@ void not_built_yet::say(const char* what) {
 }
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
-void SheetsPresenter::show_reprocess(const presenters::State&, Globals&) {}
 
-void SheetsPresenter::open_reprocess(const std::string&) { not_built_yet::say("the redo sheet"); }
 void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }
 void MenuPresenter::menu_item_pending(const std::string& id) {

@@ -20,13 +20,15 @@ struct Sheet {
     std::string recording;
     RowList* rows = nullptr;
   };
+  // The re-process sheet: the redo's start step, the instructions as typed
+  // and the connectors switch.
   struct Reprocess {
     std::string recording;
-    std::optional<std::size_t> start;
+    std::optional<std::size_t> start;  // index into the redo steps; none chosen
+    std::size_t count = 5;             // the number of redo steps
     std::string instructions;
-    float width = 0;
+    float chips_width = 0;  // as the sheet last reported it
     bool connectors = false;
-    std::size_t after = 0;
   };
   // The add sheet: the Voice Memos recordings not in the library yet.
   struct Add {

@@ -32,13 +32,12 @@ bool settled(const Speaker& s) {
   return named && (s.confirmed || (s.source && *s.source == "voice") || (s.confidence && *s.confidence == "high"));
 }
 
-namespace {
-
-// "{} s" under a minute, else "{} min"; at least 1, halves away from zero.
 std::string short_duration(double seconds) {
   if (seconds < 60) return fmt::format("{} s", std::max<long>(1, std::lround(seconds)));
   return fmt::format("{} min", std::max<long>(1, std::lround(seconds / 60)));
 }
+
+namespace {
 
 std::string fixes_text(const Recording& r) { return r.fixes == 1 ? "1 fix" : fmt::format("{} fixes", r.fixes); }
 

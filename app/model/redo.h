@@ -27,6 +27,9 @@ std::vector<RedoStep> steps(bool memo);
 // confirmed, found by voice or of high confidence.
 bool settled(const Speaker& s);
 
+// "{} s" under a minute, else "{} min"; at least 1, halves away from zero.
+std::string short_duration(double seconds);
+
 // What the step produced last time; none when that cannot be said.
 std::optional<std::string> result(const Recording& r, const RedoStep& step);
 

@@ -16,10 +16,6 @@
 #include "core/strings.h"
 #include "core/unicode.h"
 
-namespace {
-
-}  // namespace
-
 namespace sheets {
 
 SpeakerRow speaker_row(const speakers::Row& row) {
@@ -314,6 +310,7 @@ Result<> SheetsPresenter::connect(Globals& g) {
   QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
   QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
   connect_add(g);
+  connect_reprocess(g);
   return {};
 }
 

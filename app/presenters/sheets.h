@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/presenters/presenter.h"
+#include "app/screens.h"
 #include "app/speakers.h"
 
 struct SpeakerRow;
@@ -33,7 +34,19 @@ class SheetsPresenter : public presenters::Presenter {
   void save_speakers();
   void rename_speaker(const QString& label, const QString& name);
   void toggle_confirmed(const QString& label);
+
+  // The re-process sheet (app/reprocess_view.cpp); the handlers act only
+  // while the sheet is open on a loaded recording.
   void open_reprocess(const std::string& id);
+  void reprocess_edited(const QString& text);
+  void reprocess_laid_out(double width);
+  void reprocess_idea(int index);
+  void reprocess_toggle_step(int index);
+  void reprocess_toggle_connectors();
+  // Writes instructions.md, sets the ticks aside and puts the recording in
+  // line to be redone from the start step; on a failure nothing is queued
+  // and the sheet stays open.
+  void run_reprocess();
 
   // The add sheet (app/add_view.cpp).
   void open_add();
@@ -52,6 +65,9 @@ class SheetsPresenter : public presenters::Presenter {
   void show_reprocess(const presenters::State& s, Globals& g);
   void show_add(const presenters::State& s, Globals& g);
   void connect_add(Globals& g);
+  void connect_reprocess(Globals& g);
+  // Changes the open re-process sheet; shows when the change says so.
+  void change_reprocess(const std::function<bool(Sheet::Reprocess&, const Recording&)>& change);
 };
 
 namespace sheets {

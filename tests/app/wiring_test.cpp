@@ -49,7 +49,6 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
     const char* line;
   };
   const Case cases[] = {
-      {[&] { emit s.g().note->reprocess(); }, "not built yet: the redo sheet\n"},
       {[&] { emit s.g().app->update_clicked(); }, "not built yet: the update sheet\n"},
       {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
   };

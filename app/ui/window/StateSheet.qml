@@ -56,6 +56,28 @@ Item {
                 }
                 StateLine { visible: Sheets.current === "add" && AddData.show_all_label !== ""; text: AddData.show_all_label + " ›" }
                 StateLine { visible: Sheets.current === "add"; text: "[" + AddData.run_label + "]" + (AddData.can_run ? "" : " (off)") + (AddData.showing_all ? " · all shown" : "") }
+                StateLine { visible: Sheets.current === "reprocess"; text: ReprocessData.facts }
+                StateLine { visible: Sheets.current === "reprocess"; text: ReprocessData.context_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: "“" + (ReprocessData.instructions !== "" ? ReprocessData.instructions : ReprocessData.placeholder) + "”"; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: ReprocessData.saved_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                Repeater {
+                    model: Sheets.current === "reprocess" ? ReprocessData.ideas : null
+                    StateLine { text: "+ " + model.label + " (" + model.width + " at " + model.x + ", " + model.y + ")" }
+                }
+                StateLine { visible: Sheets.current === "reprocess"; text: "chips " + ReprocessData.ideas_height + " high" }
+                StateLine { visible: Sheets.current === "reprocess" && ReprocessData.mail_warning; text: ReprocessData.mail_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: (ReprocessData.connectors ? "☑" : "☐") + " connectors" + (ReprocessData.connectors_blocked ? " (off)" : "") + " · " + ReprocessData.connectors_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                Repeater {
+                    model: Sheets.current === "reprocess" ? ReprocessData.steps : null
+                    StateLine {
+                        text: (model.start ? "▶ " : model.blocked ? "↓ " : model.written ? "● " : "○ ") + model.title
+                            + " · " + model.place + (model.result !== "" ? " · " + model.verdict + model.result : "")
+                            + (model.last_run !== "" ? " · " + model.last_run : "") + (model.note !== "" ? " · " + model.note : "")
+                    }
+                }
+                StateLine { visible: Sheets.current === "reprocess"; text: "Kept: " + ReprocessData.kept_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: "Replaced: " + ReprocessData.replaced_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: "[" + ReprocessData.run_label + "]" + (ReprocessData.can_run ? "" : " (off)") }
                 Item { width: 1; height: 8 }
                 LinkButton {
                     id: close
