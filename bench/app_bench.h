@@ -21,13 +21,17 @@ inline std::size_t recordings(int argc, char** argv, std::size_t fallback = 1000
   return fallback;
 }
 
-// The Controller over `library`; exits when it cannot be made.
+// The Controller over `library`, with the speech models taken as installed (so
+// the window shows the notes, not their set-up screen); exits when it cannot
+// be made.
 inline std::shared_ptr<Controller> controller(const std::filesystem::path& library) {
   auto made = startup::make_controller(library, Prefs::load(), false);
   if (!made) {
     fmt::print(stderr, "{:#}\n", made.error());
     std::exit(1);
   }
+  (*made)->models.write()->state = models::State::Ready;
+  (*made)->show();
   return *made;
 }
 

@@ -74,20 +74,18 @@ int main(int argc, char** argv) {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   auto c = app_bench::controller(library);
   Note* n = c->g().note;
-  emit n->laid_out(1100, 800);
-  c->presenter<ListPresenter>().select(kId);
-
-  QQmlComponent component(c->g().engine);
-  component.setData("import QtQuick\nimport Kavro.Note\nTranscript { width: 549; height: 700 }", QUrl("qrc:/bench.qml"));
-  auto* column = qobject_cast<QQuickItem*>(component.create());
-  if (!column) {
-    fmt::print(stderr, "{}\n", component.errorString().toStdString());
+  if (auto shown = c->app->show(); !shown) {
+    fmt::print(stderr, "{:#}\n", shown.error());
     return 1;
   }
-  QQuickWindow win;
-  win.resize(549, 700);
-  column->setParentItem(win.contentItem());
-  win.show();
+  QQuickWindow& win = *c->app->window();
+  c->presenter<ListPresenter>().select(kId);
+  // The note pane's own transcript column in the shown main window.
+  auto* column = named(win.contentItem(), "transcript");
+  if (!column) {
+    fmt::print(stderr, "no transcript column in the window\n");
+    return 1;
+  }
   auto* list = named(column, "list");
 
   auto next_frame = [&] {
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
   fmt::print("{} turns handed over of 1500, transcript {:.0f} px\n", n->turns->count(), n->transcript_height);
 
   std::vector<double> rows, frames;
-  QPointF at(274, 400);
+  QPointF at = column->mapToScene(QPointF(column->width() / 2, column->height() / 2));
   for (int i = 0; i < steps; ++i) {
     // Down for the first half, back up for the second.
     int dy = i < steps / 2 ? -120 : 120;
@@ -120,7 +118,6 @@ int main(int argc, char** argv) {
   report("wheel step: report and new rows", rows, 16);
   report("wheel step: report, new rows and the next frame", frames, 16);
 
-  delete column;
   c.reset();
   fs::remove_all(root);
   return 0;
