@@ -200,7 +200,7 @@ void NotePresenter::start_clock() {
 
 bool NotePresenter::keep_time() {
   note_view::Tick t;
-  bool clock_moved = false, was_playing;
+  bool clock_moved = false, was_playing, play_moved;
   {
     auto v = c.view.read();
     auto n = c.note.write();
@@ -209,14 +209,20 @@ bool NotePresenter::keep_time() {
     was_playing = n->player.playing;
     t = note_view::keep_time(n->player, r, n->shown_player.clock, n->following.followed, n->shown.said_open);
     clock_moved = !(before == n->shown_player.clock);
+    play_moved = before.playing != n->shown_player.clock.playing;
   }
   if (!t.go_on) c.keep_time.stop();
-  if (t.transcript || t.column || (was_playing && !t.go_on)) {
-    c.show_only<NotePresenter>();
-    c.show_only<MenuPresenter>();
-  } else if (clock_moved) {
+  // Playing or stopping also changes the menu; a memo's open said block, the column.
+  bool full = t.column || play_moved || (was_playing && !t.go_on);
+  if (!full && t.transcript) {
+    full = !show_turn();
+  } else if (!full && clock_moved) {
     // Only the clock moved: its properties alone.
     show_clock(c.g().note, c.note.read()->shown_player.clock);
+  }
+  if (full) {
+    c.show_only<NotePresenter>();
+    c.show_only<MenuPresenter>();
   }
   return t.go_on;
 }

@@ -90,6 +90,9 @@ class NotePresenter : public presenters::Presenter {
   std::optional<Recording> selected() const;
   // The player clock's properties.
   static void show_clock(Note* note, const note_view::Clock& clock);
+  // The play head entered another turn: the transcript's marks and follow
+  // scroll and the clock, nothing else; false where a full refresh is due.
+  bool show_turn();
   // Starts the clock when the audio plays and it is not running.
   void start_clock();
   // A failure the user should see: the error stream and a toast that stays.

@@ -96,6 +96,27 @@ QString item_key(const QVariant& v) {
   return QString::number(i.kind) + "|" + (i.id.isEmpty() ? QString::number(i.top_gap) : i.id);
 }
 
+// The transcript's rows by their start, its follow state and scroll request.
+void show_transcript(Note* note, const note_view::TranscriptModel& t) {
+  QVariantList turns;
+  turns.reserve(qsizetype(t.turns.size()));
+  for (const auto& row : t.turns)
+    turns.push_back(QVariant::fromValue(TurnRow{q(row.speaker), lines(row.lines), runs(row.time_text), row.playing,
+                                                row.height, row.start, row.y, row.mine}));
+  note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
+  PUT(note, following, t.following);
+  PUT(note, follow_text, q(t.follow_text));
+  PUT(note, transcript_empty_text, q(t.empty_text));
+  PUT(note, transcript_height, double(t.height));
+  PUT(note, transcript_scroll, double(t.scroll));
+  PUT(note, transcript_scroll_seq, int(t.seq));
+}
+
+note_view::Pane pane_of(const NoteView& nv, const Recording& r) {
+  return {nv.width,           nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
+          nv.last_correction && nv.last_correction->id == r.meta.id};
+}
+
 }  // namespace
 
 void NotePresenter::show_clock(Note* note, const note_view::Clock& clock) {
@@ -104,6 +125,22 @@ void NotePresenter::show_clock(Note* note, const note_view::Clock& clock) {
   PUT(note, clock_width, double(clock.width));
   PUT(note, rate_text, q(clock.rate_text));
   PUT(note, progress, double(clock.progress));
+}
+
+bool NotePresenter::show_turn() {
+  {
+    auto v = c.view.read();
+    auto n = c.note.write();
+    NoteView& nv = *n;
+    const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
+    if (!r || nv.state != 1 || nv.recording != r->meta.id || !note_view::holds(nv.player, *r)) return false;
+    if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
+    nv.transcript = note_view::transcript(nv.following, pane_of(nv, *r), *r, nv.player.current, nv.player.playing);
+  }
+  auto n = c.note.read();
+  show_transcript(c.g().note, n->transcript);
+  show_clock(c.g().note, n->shown_player.clock);
+  return true;
 }
 
 void NotePresenter::settle() {
@@ -141,8 +178,7 @@ void NotePresenter::settle() {
     auto icon = v->prefs.folder_icons.find(std::string(folder));
     return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
   });
-  note_view::Pane pane{nv.width,        nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
-                       nv.last_correction && nv.last_correction->id == r->meta.id};
+  note_view::Pane pane = pane_of(nv, *r);
   if (nv.state == 1) {
     if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
     note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
@@ -221,20 +257,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     PUT(note, column_scroll, double(n.column_scroll));
     PUT(note, column_scroll_seq, int(n.column_seq));
 
-    // The transcript.
-    const note_view::TranscriptModel& t = n.transcript;
-    QVariantList turns;
-    turns.reserve(qsizetype(t.turns.size()));
-    for (const auto& row : t.turns)
-      turns.push_back(QVariant::fromValue(TurnRow{q(row.speaker), lines(row.lines), runs(row.time_text), row.playing,
-                                                  row.height, row.start, row.y, row.mine}));
-    note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
-    PUT(note, following, t.following);
-    PUT(note, follow_text, q(t.follow_text));
-    PUT(note, transcript_empty_text, q(t.empty_text));
-    PUT(note, transcript_height, double(t.height));
-    PUT(note, transcript_scroll, double(t.scroll));
-    PUT(note, transcript_scroll_seq, int(t.seq));
+    show_transcript(note, n.transcript);
   }
 
   // The player.

@@ -2,6 +2,7 @@
 // and rows kept by the row-level update, the transcript, and the view state
 // that resets when another recording is shown; clicks, tabs and the split.
 #include <QSignalSpy>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -158,15 +159,7 @@ TEST_F(NoteLibrary, KeepAndPointClicks) {
 TEST_F(NoteLibrary, ThePlayerJumpsSkipsChangesSpeedAndKeepsTime) {
   emit s.g().note->laid_out(1000, 900);
   Note* n = s.g().note;
-  FakeAudio* audio;
-  {
-    auto v = s.c().note.write();
-    auto fake = std::make_unique<FakeAudio>();
-    fake->length = 1800;
-    audio = fake.get();
-    v->player.audio = std::move(fake);
-    v->player.length = 1800;
-  }
+  FakeAudio* audio = half_hour();
   // A jump into a turn plays from the turn's start, and the clock starts.
   emit n->jump(50.0);
   EXPECT_EQ(audio->at, 41.0);
@@ -230,6 +223,68 @@ TEST_F(NoteLibrary, ThePlayerJumpsSkipsChangesSpeedAndKeepsTime) {
   EXPECT_FALSE(s.note().keep_time());
   EXPECT_FALSE(s.c().keep_time.isActive());
   EXPECT_FALSE(n->playing);
+}
+
+// A playing tick redraws only what moved: inside a turn the clock; into the
+// next turn also the two turns' marks and, while following, the scroll
+// request. Nothing else is announced, and a full refresh after it finds
+// nothing left to change.
+TEST_F(NoteLibrary, APlayingTickRedrawsOnlyTheClockAndTheTurnMarks) {
+  struct Case {
+    const char* name;
+    bool scrolled_away;
+    double to;
+    std::int32_t turn_2, turn_3;
+    int changed_turns, seq_step;
+  };
+  const Case cases[] = {
+      {"inside the turn", false, 50.5, 2, 0, 0, 0},
+      {"into the next turn", false, 76.05, 0, 2, 2, 1},
+      {"into the next turn, scrolled away", true, 76.05, 0, 2, 2, 0},
+  };
+  emit s.g().note->laid_out(1000, 900);
+  Note* n = s.g().note;
+  FakeAudio* audio = half_hour();
+  auto mark = [&](int i) { return n->turns->row<TurnRow>(i).mark; };
+  auto clock_text = [&] {
+    std::string out;
+    for (int i = 0; i < n->clock_runs->count(); ++i) out += n->clock_runs->row<::Run>(i).text.toStdString();
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emit n->jump(50.0);  // plays from the start of turn 2, following
+    audio->at = 50;
+    s.note().keep_time();
+    if (c.scrolled_away) emit n->right_scrolled(10);
+    ASSERT_EQ(mark(2), 2);
+    ASSERT_EQ(n->turns->count(), 6);
+    Announced turns(n->turns), items(n->items), tabs(n->tabs), facts(n->facts), people(n->people),
+        lanes(n->lanes), bars(n->bars);
+    QSignalSpy menu(s.g().menu, &AppMenu::playing_changed);
+    int seq = n->transcript_scroll_seq;
+    double height = n->transcript_height;
+
+    audio->at = c.to;
+    EXPECT_TRUE(s.note().keep_time());
+    EXPECT_EQ(mark(2), c.turn_2);
+    EXPECT_EQ(mark(3), c.turn_3);
+    int changed = 0;
+    for (const auto& args : turns.changed)
+      changed += args[1].toModelIndex().row() - args[0].toModelIndex().row() + 1;
+    EXPECT_EQ(changed, c.changed_turns);
+    EXPECT_EQ(turns.reset.count() + turns.inserted.count() + turns.removed.count(), 0);
+    EXPECT_EQ(items.all() + tabs.all() + facts.all() + people.all() + lanes.all() + bars.all(), 0);
+    EXPECT_EQ(menu.count(), 0);
+    EXPECT_EQ(n->transcript_scroll_seq, seq + c.seq_step);
+    EXPECT_EQ(n->transcript_height, height);
+    EXPECT_EQ(clock_text(), fmt::format("{} / 30:00", c.to < 76 ? "0:50" : "1:16"));
+
+    Announced again(n->turns);
+    s.c().show();
+    EXPECT_EQ(again.all(), 0);
+    EXPECT_EQ(n->transcript_scroll_seq, seq + c.seq_step);
+  }
 }
 
 TEST_F(NoteLibrary, TheTranscriptStopsFollowingWhenScrolledAway) {

@@ -3,6 +3,7 @@
 // conversation selected.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,4 +37,14 @@ struct NoteLibrary : testing::Test {
   void clear_toast() { PUT(s.g().toast, text, QString()); }
   std::string file(const char* name) { return slurp(folder / name); }
   std::string undo_strip() { return s.c().note.read()->shown.undo_text.value_or(""); }
+  // The player given half an hour of fake audio.
+  FakeAudio* half_hour() {
+    auto fake = std::make_unique<FakeAudio>();
+    fake->length = 1800;
+    FakeAudio* audio = fake.get();
+    auto v = s.c().note.write();
+    v->player.audio = std::move(fake);
+    v->player.length = 1800;
+    return audio;
+  }
 };
