@@ -4,7 +4,8 @@
 // one tick of the playing clock through the presenter up to the next frame.
 // It then counts what a tick changes: the Note members it announces, the items
 // whose geometry, visibility, opacity or text move, and the items made or
-// destroyed.
+// destroyed. Frames are timed without the offscreen platform's wait before
+// each one unless QT_QPA_UPDATE_IDLE_TIME says otherwise (its default is 5 ms).
 //
 //   bench_note_pane [--recordings N] [--rounds N] [--ticks N]
 // Before Qt, whose `emit` would clash with its member of that name.
@@ -33,6 +34,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/models.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
 #include "app/startup.h"
@@ -96,6 +98,15 @@ std::string path_of(QQuickItem* item) {
   for (QQuickItem* i = item; i; i = i->parentItem())
     if (!i->objectName().isEmpty()) path = i->objectName().toStdString() + (path.empty() ? "" : "/" + path);
   return path.empty() ? "(unnamed)" : path;
+}
+
+// The first item of that name whose path holds `within`.
+QQuickItem* named(QQuickWindow& w, const QString& name, const std::string& within) {
+  std::vector<QQuickItem*> all;
+  items_under(w.contentItem(), all);
+  for (auto* i : all)
+    if (i->objectName() == name && path_of(i).find(within) != std::string::npos) return i;
+  return nullptr;
 }
 
 // What one tick changes on the screen, counted by spies on every item.
@@ -177,6 +188,9 @@ int main(int argc, char** argv) {
   std::mt19937 rng(7);
   note_bench::two_hours(library / kId, rng);
   note_bench::keep_to(root);
+  // The offscreen platform waits this long (5 ms unless set) before each
+  // frame a window asks for; a display would pace frames by its own refresh.
+  if (!getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -186,6 +200,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto c = *made;
+  // The speech models are installed: the note pane, not their set-up
+  // screen, fills the window.
+  c->models.write()->state = models::State::Ready;
+  c->show();
   if (auto shown = c->app->show(); !shown) {
     fmt::print(stderr, "{:#}\n", shown.error());
     return 1;
@@ -198,6 +216,10 @@ int main(int argc, char** argv) {
       break;
     }
   settle(w, 300);
+  if (!named(w, "player", "screen_host")) {
+    fmt::print(stderr, "the window shows no note pane\n");
+    return 1;
+  }
 
   // Selecting the conversation from another recording, to the first frame.
   std::vector<double> first;
@@ -232,15 +254,22 @@ int main(int argc, char** argv) {
 
   // Ticks inside one turn redraw the clock; a tick that enters the next turn
   // also moves the transcript's mark.
-  std::vector<double> clock_only, next_turn;
+  std::vector<double> clock_only, clock_text, next_turn, next_turn_presenter;
+  QSignalSpy clock_runs(n->clock_runs, &QAbstractItemModel::dataChanged);
   for (int i = 0; i < ticks; ++i) {
     std::optional<std::int64_t> turn = c->note.read()->player.current;
+    clock_runs.clear();
     audio.at += 0.1;
     QElapsedTimer t;
     t.start();
     c->presenter<NotePresenter>().keep_time();
+    double part = double(t.nsecsElapsed()) / 1e6;
     double ms = frame_ms(w, t);
-    (c->note.read()->player.current == turn ? clock_only : next_turn).push_back(ms);
+    if (c->note.read()->player.current != turn) {
+      next_turn.push_back(ms);
+      next_turn_presenter.push_back(part);
+    } else
+      (clock_runs.count() ? clock_text : clock_only).push_back(ms);
   }
 
   // What a frame costs with nothing changed, and the presenter's part of a tick.
@@ -262,10 +291,13 @@ int main(int argc, char** argv) {
   }
 
   report("select the conversation, first frame", first, "goal 300 ms");
+  fmt::print("frames wait {} ms for the platform (QT_QPA_UPDATE_IDLE_TIME)\n", getenv("QT_QPA_UPDATE_IDLE_TIME"));
   report("clock tick, next frame", clock_only, "goal 4 ms");
+  report("clock tick with a new second, next frame", clock_text, "goal 4 ms");
   report("clock tick entering the next turn, next frame", next_turn, "the transcript's mark moves too");
   report("  a frame with nothing changed", idle, "the renderer alone");
   report("  the presenter's part of a clock tick", presenter, "no frame");
+  report("  the presenter's part entering the next turn", next_turn_presenter, "no frame");
 
   Census seen = census(*c, w, audio, 40);
   fmt::print("\nover 40 ticks: {} items made, {} destroyed\n", seen.made, seen.destroyed);
@@ -273,6 +305,8 @@ int main(int argc, char** argv) {
   for (auto& [name, k] : seen.members) fmt::print(" {}×{}", name, k);
   fmt::print("\nitems changed (path: ticks):\n");
   for (auto& [path, k] : seen.items) fmt::print("  {}: {}\n", path, k);
+  if (QQuickItem* marker = named(w, "marker", "player"))
+    fmt::print("the strip's marker at x {:.2f} of a {:.0f} px track\n", marker->x(), marker->parentItem()->width());
 
   c.reset();
   fs::remove_all(root);
