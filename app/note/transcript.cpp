@@ -40,11 +40,16 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
   TranscriptModel out;
   float visible = body_height(pane, r) - 44;
   float w = pane.width - column_width(pane, r) - 1 - 30;
-  if (f.rows_id != r.meta.id || f.rows_width != w) {
+  std::vector<Speaker> speakers = Recording::speakers(r);
+  static const std::vector<library::Turn> no_turns;
+  const std::vector<library::Turn>& turns = r.transcript ? r.transcript->turns : no_turns;
+  if (f.rows_id != r.meta.id || f.rows_width != w || f.rows_speakers != speakers || f.rows_turns != turns) {
     f.rows = note::transcript(r, w - pane.scroller);
     if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w);
     f.rows_id = r.meta.id;
     f.rows_width = w;
+    f.rows_speakers = std::move(speakers);
+    f.rows_turns = turns;
   }
   const auto& rows = f.rows.rows;
   const note::Row* head = nullptr;

@@ -49,8 +49,11 @@ struct TurnRow {
 // The transcript state the note view keeps between redraws.
 struct Following {
   note::Rows rows;
+  // What the rows were made from: a reloaded transcript makes them again.
   std::optional<std::string> rows_id;
   float rows_width = -1;
+  std::vector<Speaker> rows_speakers;
+  std::vector<library::Turn> rows_turns;
   std::optional<std::int64_t> followed;
   bool away = false;
   float scroll = 0;

@@ -287,6 +287,29 @@ TEST_F(NoteLibrary, APlayingTickRedrawsOnlyTheClockAndTheTurnMarks) {
   }
 }
 
+// A transcript rendered again (words corrected, a speaker named) shows its
+// new text and names at the same width.
+TEST_F(NoteLibrary, AReloadedTranscriptShowsItsNewTextAndNames) {
+  emit s.g().note->laid_out(1000, 900);
+  Note* n = s.g().note;
+  auto first_turn = [&] {
+    TurnRow row = n->turns->row<TurnRow>(0);
+    std::string text;
+    for (const auto& line : row.lines)
+      for (const auto& run : line.value<TextLine>().runs) text += run.value<::Run>().text.toStdString();
+    return row.speaker.toStdString() + ": " + text;
+  };
+  ASSERT_THAT(first_turn(), testing::StartsWith("Nadia (you): Bonjour"));
+  std::string t = file("transcript.json");
+  const std::pair<std::string, std::string> edits[] = {{"Bonjour à tous", "Salut"},
+                                                       {R"("display": "Nadia")", R"("display": "Nadine")"}};
+  for (const auto& [from, to] : edits) t.replace(t.find(from), from.size(), to);
+  spit(folder / "transcript.json", t);
+  s.c().reload(kTalk);
+  s.c().show();
+  EXPECT_THAT(first_turn(), testing::StartsWith("Nadine (you): Salut, on fait"));
+}
+
 TEST_F(NoteLibrary, TheTranscriptStopsFollowingWhenScrolledAway) {
   emit s.g().note->laid_out(1000, 900);
   Note* n = s.g().note;
