@@ -19,6 +19,7 @@
 #include "app/controller.h"
 #include "app/startup.h"
 #include "bench/call_audio.h"
+#include "bench/note_bench.h"
 #include "bench/cpu_time.h"
 #include "platform/audio/audio.h"
 #include "record/recorder.h"
@@ -58,11 +59,8 @@ int main(int argc, char** argv) {
   if (!prefs) return 1;
   std::fputs("{\"callNoticeSeen\": true}\n", prefs);
   std::fclose(prefs);
-  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
-  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+  note_bench::keep_to(root);
   unsetenv("KAVRO_SNAPSHOT");
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto made = startup::make_controller(root / "data", Prefs::load(), false);

@@ -6,6 +6,7 @@
 //
 //   bench_my_actions [--recordings N]
 #include "bench/library_gen.h"
+#include "bench/note_bench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -97,10 +98,7 @@ int main(int argc, char** argv) {
   fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-actions-{}", getpid());
   fs::path library = root / "data";
   bench::LibraryGen(1).make(library, count);
-  setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
-  setenv("KAVRO_HOME", (root / "home").c_str(), 1);
-  setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
