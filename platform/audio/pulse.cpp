@@ -193,13 +193,14 @@ class PulseStream final : public Stream {
     }
   }
 
+  // Peek answers 0 bytes once the queue is empty, so no size is asked
+  // between fragments: each call into the library costs a system call.
   static void on_read(pa_stream* st, size_t, void* ud) {
     auto* self = static_cast<PulseStream*>(ud);
-    while (pa_stream_readable_size(st) > 0) {
+    for (;;) {
       const void* data = nullptr;
       size_t n = 0;
-      if (pa_stream_peek(st, &data, &n) < 0) return;
-      if (n == 0) return;
+      if (pa_stream_peek(st, &data, &n) < 0 || n == 0) return;
       if (data && self->on_data) self->on_data(data, n);
       pa_stream_drop(st);
     }
@@ -433,13 +434,14 @@ class Pulse final : public Backend {
       if (!st->s) return Error::msg("the recording stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
       pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
       pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
-      // Blocks of about 20 ms: the server's default is near two seconds.
+      // Blocks of at most 50 ms, under the recorder's 66 ms tick so every
+      // tick sees a fresh level; the server's default is near two seconds.
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
       attr.tlength = static_cast<uint32_t>(-1);
       attr.prebuf = static_cast<uint32_t>(-1);
       attr.minreq = static_cast<uint32_t>(-1);
-      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20 * 1000, &spec));
+      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(50 * 1000, &spec));
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
       if (pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
         return Error::msg("the recording stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
