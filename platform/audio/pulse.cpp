@@ -164,6 +164,8 @@ class PulseStream final : public Stream {
   ~PulseStream() override {
     if (!s) return;
     Lock lock(conn->loop);
+    // What the queue gathered still goes to the file.
+    if (on_data && pa_stream_get_state(s) == PA_STREAM_READY) drain();
     pa_stream_set_state_callback(s, nullptr, nullptr);
     pa_stream_set_read_callback(s, nullptr, nullptr);
     pa_stream_set_write_callback(s, nullptr, nullptr);
@@ -193,17 +195,26 @@ class PulseStream final : public Stream {
     }
   }
 
+  // A capture's queue is read once it holds this much: the server may send
+  // blocks of a few milliseconds, and each block read and handed back costs
+  // the server's thread and ours a wake-up.
+  size_t gather_bytes = 0;
+
   // Peek answers 0 bytes once the queue is empty, so no size is asked
-  // between fragments: each call into the library costs a system call.
-  static void on_read(pa_stream* st, size_t, void* ud) {
-    auto* self = static_cast<PulseStream*>(ud);
+  // between blocks: each call into the library costs a system call.
+  void drain() {
     for (;;) {
       const void* data = nullptr;
       size_t n = 0;
-      if (pa_stream_peek(st, &data, &n) < 0 || n == 0) return;
-      if (data && self->on_data) self->on_data(data, n);
-      pa_stream_drop(st);
+      if (pa_stream_peek(s, &data, &n) < 0 || n == 0) return;
+      if (data && on_data) on_data(data, n);
+      pa_stream_drop(s);
     }
+  }
+
+  static void on_read(pa_stream*, size_t readable, void* ud) {
+    auto* self = static_cast<PulseStream*>(ud);
+    if (readable >= self->gather_bytes) self->drain();
   }
 
   static void on_write(pa_stream* st, size_t nbytes, void* ud) {
@@ -428,6 +439,7 @@ class Pulse final : public Backend {
     st->on_error = std::move(on_error);
     st->frame_bytes = 4u * config.channels;
     st->rate_ = config.rate;
+    st->gather_bytes = pa_usec_to_bytes(30 * 1000, &spec);
     {
       Lock lock(c->loop);
       st->s = pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
