@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   tones.reset();
   std::printf("recorded %.1f s (microphone side %.1f s, computer side %.1f s), %zu warnings\n", wall, mic, mac,
               warnings);
-  std::printf("recorder CPU: %.3f s in %.1f s = %.2f %% of one core (goal <= 2 %%)\n", cpu, wall, 100 * cpu / wall);
+  std::printf("recorder CPU: %.3f s in %.1f s = %.2f %% of one core (goal < 1 %%)\n", cpu, wall, 100 * cpu / wall);
   r.stop();
   while (r.state() != record::RecorderState::Idle) {
     r.tick();

@@ -32,7 +32,9 @@ double real_clock() {
 
 std::atomic<double (*)()> g_clock{nullptr};
 
-constexpr size_t kBuffer = 8192;
+// Samples wait here for one write of about a third of a second per side;
+// a kill loses at most that.
+constexpr size_t kBuffer = 65536;
 constexpr size_t kChunk = 4800;
 const float kZeros[kChunk] = {};
 
@@ -188,56 +190,72 @@ void SideWriter::write(std::span<const float> samples, unsigned channels, double
   auto& in = in_;
   if (!in.fd) return;
   in.last_data = now;
+  // One pass: the level and "any sound" over every delivered sample, and
+  // the mix down to mono. A mono delivery is used as it came.
+  size_t frames = samples.size() / channels;
+  const float* data = samples.data();
+  const float* mono = data;
   double sum = 0;
   bool sound = false;
-  for (float s : samples) {
-    if (s != 0.0f) sound = true;
-    sum += static_cast<double>(s) * s;
+  if (channels == 1) {
+    for (size_t i = 0; i < frames; ++i) {
+      float v = data[i];
+      sound |= v != 0.0f;
+      sum += static_cast<double>(v) * v;
+    }
+  } else {
+    in.mono.resize(frames);
+    const float* p = data;
+    for (size_t f = 0; f < frames; ++f) {
+      float m = 0;
+      for (unsigned c = 0; c < channels; ++c, ++p) {
+        float v = *p;
+        sound |= v != 0.0f;
+        sum += static_cast<double>(v) * v;
+        m += v;
+      }
+      in.mono[f] = m / static_cast<float>(channels);
+    }
+    for (size_t i = frames * channels; i < samples.size(); ++i) {
+      sound |= data[i] != 0.0f;
+      sum += static_cast<double>(data[i]) * data[i];
+    }
+    mono = in.mono.data();
   }
   if (sound) in.last_sound = now;
   double rms = std::sqrt(sum / static_cast<double>(samples.size()));
   double db = 20 * std::log10(std::max(rms, 0.000001));
   in.level = std::clamp((db + 50) / 50, 0.0, 1.0);
 
-  size_t frames = samples.size() / channels;
-  in.mono.clear();
-  for (size_t f = 0; f < frames; ++f) {
-    float s = 0;
-    for (unsigned c = 0; c < channels; ++c) s += samples[f * channels + c];
-    in.mono.push_back(s / static_cast<float>(channels));
-  }
   if (rate != in.rate) {
     in.rate = rate;
     in.position = 0;
   }
-  const std::vector<float>* out = &in.mono;
-  if (frames > 0) {
-    if (std::fabs(rate - side::kRate) >= 1) {
-      in.resampled.clear();
-      double step = rate / side::kRate;
-      double last = static_cast<double>(frames) - 1;
-      while (in.position < last) {
-        double jf = std::floor(in.position);
-        long j = static_cast<long>(jf);
-        double f = in.position - jf;
-        float left = j < 0 ? in.last_sample : in.mono[static_cast<size_t>(j)];
-        float right = j + 1 < 0 ? in.last_sample : in.mono[static_cast<size_t>(j + 1)];
-        in.resampled.push_back(static_cast<float>((1 - f) * left + f * right));
-        in.position += step;
-      }
-      in.position -= static_cast<double>(frames);
-      out = &in.resampled;
-    }
-    in.last_sample = in.mono.back();
-  } else {
+  const float* out = mono;
+  size_t count = frames;
+  if (std::fabs(rate - side::kRate) >= 1) {
     in.resampled.clear();
-    out = &in.resampled;
+    double step = rate / side::kRate;
+    double last = static_cast<double>(frames) - 1;
+    while (in.position < last) {
+      double jf = std::floor(in.position);
+      long j = static_cast<long>(jf);
+      double f = in.position - jf;
+      float left = j < 0 ? in.last_sample : mono[static_cast<size_t>(j)];
+      float right = j + 1 < 0 ? in.last_sample : mono[static_cast<size_t>(j + 1)];
+      in.resampled.push_back(static_cast<float>((1 - f) * left + f * right));
+      in.position += step;
+    }
+    in.position -= static_cast<double>(frames);
+    out = in.resampled.data();
+    count = in.resampled.size();
   }
+  in.last_sample = mono[frames - 1];
 
   int64_t expected = std::llround((now - in.start) * side::kRate);
-  int64_t deficit = expected - static_cast<int64_t>(in.written + out->size());
+  int64_t deficit = expected - static_cast<int64_t>(in.written + count);
   if (deficit > 12000) silence(static_cast<uint64_t>(deficit), true);
-  if (!out->empty() && in.fd && put(out->data(), out->size() * 4)) in.written += out->size();
+  if (count > 0 && in.fd && put(out, count * 4)) in.written += count;
 }
 
 void SideWriter::idle(double upto, double now) {

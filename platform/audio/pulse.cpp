@@ -164,6 +164,8 @@ class PulseStream final : public Stream {
   ~PulseStream() override {
     if (!s) return;
     Lock lock(conn->loop);
+    // What the queue gathered still goes to the file.
+    if (on_data && pa_stream_get_state(s) == PA_STREAM_READY) drain();
     pa_stream_set_state_callback(s, nullptr, nullptr);
     pa_stream_set_read_callback(s, nullptr, nullptr);
     pa_stream_set_write_callback(s, nullptr, nullptr);
@@ -193,16 +195,26 @@ class PulseStream final : public Stream {
     }
   }
 
-  static void on_read(pa_stream* st, size_t, void* ud) {
-    auto* self = static_cast<PulseStream*>(ud);
-    while (pa_stream_readable_size(st) > 0) {
+  // A capture's queue is read once it holds this much: the server may send
+  // blocks of a few milliseconds, and each block read and handed back costs
+  // the server's thread and ours a wake-up.
+  size_t gather_bytes = 0;
+
+  // Peek answers 0 bytes once the queue is empty, so no size is asked
+  // between blocks: each call into the library costs a system call.
+  void drain() {
+    for (;;) {
       const void* data = nullptr;
       size_t n = 0;
-      if (pa_stream_peek(st, &data, &n) < 0) return;
-      if (n == 0) return;
-      if (data && self->on_data) self->on_data(data, n);
-      pa_stream_drop(st);
+      if (pa_stream_peek(s, &data, &n) < 0 || n == 0) return;
+      if (data && on_data) on_data(data, n);
+      pa_stream_drop(s);
     }
+  }
+
+  static void on_read(pa_stream*, size_t readable, void* ud) {
+    auto* self = static_cast<PulseStream*>(ud);
+    if (readable >= self->gather_bytes) self->drain();
   }
 
   static void on_write(pa_stream* st, size_t nbytes, void* ud) {
@@ -427,19 +439,21 @@ class Pulse final : public Backend {
     st->on_error = std::move(on_error);
     st->frame_bytes = 4u * config.channels;
     st->rate_ = config.rate;
+    st->gather_bytes = pa_usec_to_bytes(30 * 1000, &spec);
     {
       Lock lock(c->loop);
       st->s = pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
       if (!st->s) return Error::msg("the recording stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
       pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
       pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
-      // Blocks of about 20 ms: the server's default is near two seconds.
+      // Blocks of at most 50 ms, under the recorder's 66 ms tick so every
+      // tick sees a fresh level; the server's default is near two seconds.
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
       attr.tlength = static_cast<uint32_t>(-1);
       attr.prebuf = static_cast<uint32_t>(-1);
       attr.minreq = static_cast<uint32_t>(-1);
-      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(20 * 1000, &spec));
+      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(50 * 1000, &spec));
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
       if (pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
         return Error::msg("the recording stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/record/support.h"
@@ -30,6 +31,41 @@ TEST(SideWriter, StereoBlockIsDownMixedButLevelAndSoundComeFromTheDelivery) {
   ASSERT_EQ(s.size(), 480u);
   for (float v : s) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(support::mode_of(t.path() / "a.mic.wav"), 0600u);
+}
+
+// The level and "any sound" cover every delivered sample, also one left
+// over after the last whole frame; the file gets each frame's average.
+TEST(SideWriter, LevelSoundAndMixDownForEachLayout) {
+  struct Case {
+    const char* name;
+    unsigned channels;
+    std::vector<float> block;
+    bool sound;
+    std::vector<float> file;
+  };
+  auto rms_level = [](const std::vector<float>& b) {
+    double sum = 0;
+    for (float v : b) sum += static_cast<double>(v) * v;
+    double rms = std::max(std::sqrt(sum / static_cast<double>(b.size())), 0.000001);
+    return std::clamp((20 * std::log10(rms) + 50) / 50, 0.0, 1.0);
+  };
+  const Case cases[] = {
+      {"mono as it came", 1, {0.5f, -0.25f, 0.0f, 0.125f}, true, {0.5f, -0.25f, 0.0f, 0.125f}},
+      {"mono silence", 1, {0.0f, 0.0f, 0.0f}, false, {0.0f, 0.0f, 0.0f}},
+      {"stereo averaged", 2, {0.5f, 0.25f, -0.5f, 0.0f}, true, {0.375f, -0.25f}},
+      {"sound only in a left-over sample", 2, {0.0f, 0.0f, 0.0f, 0.0f, 0.75f}, true, {0.0f, 0.0f}},
+      {"four channels, one heard", 4, {0.0f, 0.0f, 0.0f, 0.8f, 0.0f, 0.0f, 0.0f, -0.4f}, true, {0.2f, -0.1f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    auto w = *SideWriter::create(t.path() / "a.wav", 10.0);
+    w->write(c.block, c.channels, 48000, 10.01);
+    EXPECT_NEAR(w->level(10.01), rms_level(c.block), 1e-6);
+    EXPECT_DOUBLE_EQ(w->quiet(10.5), c.sound ? 10.5 - 10.01 : 0.5);
+    w->close();
+    EXPECT_EQ(samples_of(t.path() / "a.wav"), c.file);
+  }
 }
 
 TEST(SideWriter, ResamplesSmoothlyAcrossBlocks) {
