@@ -32,9 +32,9 @@ double real_clock() {
 
 std::atomic<double (*)()> g_clock{nullptr};
 
-// Samples wait here for one write of about a third of a second per side;
-// a kill loses at most that.
-constexpr size_t kBuffer = 65536;
+// Samples wait here for one write of about 43 ms per side; a kill loses at
+// most that, so it stays small although larger writes would cost less.
+constexpr size_t kBuffer = 8192;
 constexpr size_t kChunk = 4800;
 const float kZeros[kChunk] = {};
 
