@@ -145,14 +145,14 @@ void SheetsPresenter::add_show_all() {
 }
 
 void SheetsPresenter::add_choose_file() {
-  std::vector<std::pair<fs::path, std::optional<double>>> files;
+  Controller::Files files;
   for (const auto& path : choose_files ? choose_files() : std::vector<std::string>{})
     if (add_view::is_audio(path)) files.push_back({path, std::nullopt});
   if (!files.empty()) add_files(files);
 }
 
 void SheetsPresenter::add_run() {
-  std::vector<std::pair<fs::path, std::optional<double>>> files;
+  Controller::Files files;
   {
     auto v = c.view.read();
     auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
@@ -163,18 +163,12 @@ void SheetsPresenter::add_run() {
   add_files(files);
 }
 
-void SheetsPresenter::add_files(const std::vector<std::pair<fs::path, std::optional<double>>>& files) {
+void SheetsPresenter::add_files(const Controller::Files& files) {
   c.view.write()->screens.sheet.reset();
   // Snapshot mode as start-up decided it: an empty KAVRO_SNAPSHOT is not
-  // snapshot mode and must not drop the user's files.
-  if (!files.empty() && !c.snapshot) {
-    queue::Changed changed;
-    {
-      auto v = c.view.read();
-      changed = c.queue.write()->add(files, v->recordings);
-    }
-    c.queue_changed(changed);
-  }
+  // snapshot mode and must not drop the user's files. A file that cannot be
+  // added is reported on the error stream by the queue.
+  if (!files.empty() && !c.snapshot) (void)c.enqueue(files);
   c.show();
 }
 
