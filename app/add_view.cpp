@@ -53,7 +53,7 @@ std::vector<std::string> open_panel() {
 void SheetsPresenter::connect_add(Globals& g) {
   auto weak = self(this);
   using presenters::bind;
-  AddData* a = g.add;
+  AddData* a = g.find<AddData>();
   QObject::connect(a, &AddData::toggle, a, bind(weak, &SheetsPresenter::add_toggle));
   QObject::connect(a, &AddData::show_all, a, bind(weak, &SheetsPresenter::add_show_all));
   // No settings pane grants file access here: nothing to open.
@@ -61,7 +61,7 @@ void SheetsPresenter::connect_add(Globals& g) {
   QObject::connect(a, &AddData::choose_file, a, bind(weak, &SheetsPresenter::add_choose_file));
   QObject::connect(a, &AddData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AddData::run, a, bind(weak, &SheetsPresenter::add_run));
-  QObject::connect(g.app, &App::library_changed, g.app, bind(weak, &SheetsPresenter::library_changed));
+  QObject::connect(g.find<App>(), &App::library_changed, g.find<App>(), bind(weak, &SheetsPresenter::library_changed));
   if (!choose_files) choose_files = add_view::open_panel;
 }
 
@@ -112,7 +112,7 @@ void SheetsPresenter::show_add(const presenters::State& s, Globals& g) {
   const auto& add = std::get<Sheet::Add>(s.view.screens.sheet->value);
   std::size_t n = add.memos.size();
   QVariantList rows = add_view::rows(add, s.view.prefs.min_minutes, moment::now().date.year);
-  AddData* a = g.add;
+  AddData* a = g.find<AddData>();
   PUT(a, memos_available, voice_memos::folder().has_value());
   PUT(a, access, !add.access ? 0 : *add.access == MemosProblem::Unreadable ? 1 : 2);
   // A fresh list at each redraw, as the sheet expects.

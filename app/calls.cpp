@@ -145,7 +145,7 @@ void Controller::record() {
   if (snapshot) return;
   if (calls.read()->recorder->state() != RecorderState::Idle) return;
   if (!calls::notice_seen(view.read()->prefs.values)) {
-    PUT(g().calls, notice_visible, true);
+    PUT(g().find<Calls>(), notice_visible, true);
     return;
   }
   start_call();

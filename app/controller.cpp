@@ -39,7 +39,7 @@ Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
   c->presenters_ = presenters::all(*c);
   for (auto& p : c->presenters_)
     if (auto bound = p->connect(c->g()); !bound) return std::move(bound.error()).context("binding the screens");
-  QObject::connect(c->g().toast, &Toast::dismissed, c->g().toast, [toast = c->g().toast] { PUT(toast, text, QString()); });
+  QObject::connect(c->g().find<Toast>(), &Toast::dismissed, c->g().find<Toast>(), [toast = c->g().find<Toast>()] { PUT(toast, text, QString()); });
   return c;
 }
 
@@ -102,18 +102,18 @@ void Controller::queue_changed(const queue::Changed& changed) {
 
 void Controller::follow_scale() {
   double s = app->scale();
-  if (g().theme->scale == s && g().app->sidebar_width > 0) return;
+  if (g().find<Theme>()->scale == s && g().find<App>()->sidebar_width > 0) return;
   // The window's own frame draws the title bar: content keeps no band free.
-  PUT(g().theme, titlebar_height, 0.0);
-  PUT(g().theme, scale, s);
+  PUT(g().find<Theme>(), titlebar_height, 0.0);
+  PUT(g().find<Theme>(), scale, s);
   double w, l;
   {
     auto v = view.read();
     w = v->prefs.sidebar_width;
     l = v->prefs.list_width;
   }
-  PUT(g().app, sidebar_width, std::round(w * s) / s);
-  PUT(g().app, note_left, std::round((w + l) * s) / s);
+  PUT(g().find<App>(), sidebar_width, std::round(w * s) / s);
+  PUT(g().find<App>(), note_left, std::round((w + l) * s) / s);
   show_only<NotePresenter>();
 }
 
@@ -123,21 +123,21 @@ void Controller::bring_forward() {
   app->window()->requestActivate();
 }
 
-void Controller::open_menu(const std::string& name) { PUT(g().note, open_menu, q(name)); }
+void Controller::open_menu(const std::string& name) { PUT(g().find<Note>(), open_menu, q(name)); }
 
 void Controller::say(const std::string& text) {
-  PUT(g().toast, good, false);
-  PUT(g().toast, text, q(text));
+  PUT(g().find<Toast>(), good, false);
+  PUT(g().find<Toast>(), text, q(text));
 }
 
 void Controller::say_good(const std::string& text) {
-  PUT(g().toast, good, true);
-  PUT(g().toast, text, q(text));
+  PUT(g().find<Toast>(), good, true);
+  PUT(g().find<Toast>(), text, q(text));
   QString shown = q(text);
   QTimer::singleShot(5000, [weak = me, shown] {
     auto c = weak.lock();
     if (!c) return;
-    Toast* t = c->g().toast;
+    Toast* t = c->g().find<Toast>();
     if (t->good && t->text == shown) PUT(t, text, QString());
   });
 }

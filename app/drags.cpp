@@ -50,7 +50,7 @@ void file(Controller& c, const QString& folder, const QVariant& data) {
 }
 
 void connect(MainWindow& window, WeakController weak, PutInLine put_in_line) {
-  Drags* d = window.g.drags;
+  Drags* d = window.g.find<Drags>();
   d->on_payload = [](const QString& id) {
     return QVariant(QString::fromStdString(drags::payload(id.toStdString())));
   };

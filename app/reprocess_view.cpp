@@ -248,7 +248,7 @@ struct StateBefore {
 void SheetsPresenter::connect_reprocess(Globals& g) {
   auto weak = self(this);
   using presenters::bind;
-  ReprocessData* d = g.reprocess;
+  ReprocessData* d = g.find<ReprocessData>();
   QObject::connect(d, &ReprocessData::edited, d, bind(weak, &SheetsPresenter::reprocess_edited));
   QObject::connect(d, &ReprocessData::laid_out, d, bind(weak, &SheetsPresenter::reprocess_laid_out));
   QObject::connect(d, &ReprocessData::idea, d, bind(weak, &SheetsPresenter::reprocess_idea));
@@ -267,7 +267,7 @@ void SheetsPresenter::open_reprocess(const std::string& id) {
     if (!r || busy(*r)) return;
     text = reprocess_view::read_instructions(r->folder);
   }
-  announce_instructions(c.g().reprocess, text);
+  announce_instructions(c.g().find<ReprocessData>(), text);
   Sheet::Reprocess s;
   s.recording = id;
   s.start = s.count - 1;
@@ -282,7 +282,7 @@ void SheetsPresenter::show_reprocess(const presenters::State& s, Globals& g) {
   bool memo = r.is_memo();
   bool api = s.view.prefs.claude_api;
   auto steps = reprocess::steps(memo);
-  ReprocessData* d = g.reprocess;
+  ReprocessData* d = g.find<ReprocessData>();
 
   PUT(d, facts, q(reprocess_view::facts(r)));
   PUT(d, context_note,
@@ -370,7 +370,7 @@ void SheetsPresenter::reprocess_idea(int index) {
     added = s.instructions;
     return true;
   });
-  if (added) announce_instructions(c.g().reprocess, *added);
+  if (added) announce_instructions(c.g().find<ReprocessData>(), *added);
 }
 
 void SheetsPresenter::reprocess_toggle_step(int index) {

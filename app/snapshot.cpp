@@ -139,7 +139,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     std::string wrong(arg.substr(0, eq));
     std::string right(eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1));
     c.presenter<NotePresenter>().open_correction("title", "", std::pair(wrong, right));
-    PUT(c.g().note, header_note, QStringLiteral("title"));
+    PUT(c.g().find<Note>(), header_note, QStringLiteral("title"));
   } else if (word == "correctit") {
     c.presenter<NotePresenter>().open_correction("warning", a);
   } else if (word == "replace") {
@@ -178,7 +178,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     c.presenter<ListPresenter>().open_folder_page(a);
   } else if (word == "droptarget") {
     // The step names a sidebar key; a folder entry's drop key is its bare name.
-    PUT(c.g().drags, target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
+    PUT(c.g().find<Drags>(), target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callstart") {
@@ -189,11 +189,11 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     c.calls.write()->demo = *demo;
     c.show_call();
   } else if (word == "callnotice") {
-    PUT(c.g().calls, notice_visible, true);
+    PUT(c.g().find<Calls>(), notice_visible, true);
     c.show_call();
   } else if (word == "micmenu") {
     c.list_mics();
-    PUT(c.g().calls, mic_menu_requested, true);
+    PUT(c.g().find<Calls>(), mic_menu_requested, true);
     c.show_call();
   } else if (word == "say") {
     // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.

@@ -154,9 +154,9 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   // One icon renderer for the window and the note view; the scroll bars
   // overlay the content and take no width.
   auto icon_renderer = std::make_shared<icons::Icons>();
-  icons::install(*window->g.icons, icon_renderer);
+  icons::install(*window->g.find<Icons>(), icon_renderer);
   double scrollbar_width = 0;
-  PUT(window->g.theme, scrollbar_width, scrollbar_width);
+  PUT(window->g.find<Theme>(), scrollbar_width, scrollbar_width);
 
   view::State state;
   state.recordings = reading.valid() ? view::load(reading.get(), snapshot) : view::load(library, snapshot);
@@ -190,7 +190,7 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
 
   // Every way out of the event loop (Quit in the menus, the last window
   // closed, SIGTERM) passes the quit guard first.
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, c->g().app,
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, c->g().find<App>(),
                    presenters::bind(weak, &Controller::before_quit));
 
   return c;

@@ -35,9 +35,9 @@ QImage image(bool recording, double level, double seconds) {
 }
 
 void connect(Globals& g, WeakController weak) {
-  TrayData* d = g.tray;
+  TrayData* d = g.find<TrayData>();
   QObject::connect(d, &TrayData::open, d, presenters::bind(weak, &Controller::bring_forward));
-  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.calls](const QString& key) { emit calls->mic_picked(key); });
+  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.find<Calls>()](const QString& key) { emit calls->mic_picked(key); });
   QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
   QObject::connect(d, &TrayData::record, d, [weak] {
     if (auto c = weak.lock()) {
@@ -53,7 +53,7 @@ void connect(Globals& g, WeakController weak) {
 std::unique_ptr<TrayIcon> make(Globals& g) {
   if (snapshot_variable_present() || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
-  TrayData* d = g.tray;
+  TrayData* d = g.find<TrayData>();
   TrayIcon* t = icon.get();
   // The first picture, until the call display draws its own.
   if (d->icon.isNull()) {

@@ -37,47 +37,23 @@
 #include "app/ui/foundation/theme.h"
 #include "core/error.h"
 
-// One window's set of globals, as the engine made them.
+// One window's set of globals: its engine's own instances, made on first
+// use and looked up by type (a global's QML name is its class name).
 struct Globals {
-  AddData* add = nullptr;
-  AlertData* alert = nullptr;
-  App* app = nullptr;
-  AppMenu* menu = nullptr;
-  Calls* calls = nullptr;
-  ClaudeData* claude = nullptr;
-  CorrectionData* correction = nullptr;
-  DictionaryData* dictionary = nullptr;
-  Drags* drags = nullptr;
-  FolderData* folder = nullptr;
-  ModelsData* models = nullptr;
-  MyActions* my_actions = nullptr;
-  Note* note = nullptr;
-  ProcessingData* processing = nullptr;
-  ReprocessData* reprocess = nullptr;
-  RowMenu* row_menu = nullptr;
-  SettingsData* settings = nullptr;
-  Sheets* sheets = nullptr;
-  SpeakersData* speakers = nullptr;
-  Toast* toast = nullptr;
-  TrayData* tray = nullptr;
-  UpdateData* update = nullptr;
-  Icons* icons = nullptr;
-  Theme* theme = nullptr;
   QQmlEngine* engine = nullptr;
 
-  // The engine's own instances (made on first use), looked up by their QML
-  // names; a name that is not registered gives a null pointer.
-  static Globals of(QQmlEngine& engine);
-  // The names of the members that are null, joined by ", "; empty when
-  // every global is there.
-  std::string missing() const;
-  // Any global of Kavro.Window by its type (its QML name is its class name),
-  // for a screen whose global has no member above; null when absent.
+  // The engine's global of the type (Kavro.Window's, or Kavro.Foundation's
+  // Theme and Icons); null when the type is not registered.
   template <class T>
   T* find() const {
-    int id = engine ? qmlTypeId("Kavro.Window", 1, 0, T::staticMetaObject.className()) : -1;
+    if (!engine) return nullptr;
+    static int id = -1;  // a type registers once per process
+    if (id < 0) id = type_id(T::staticMetaObject.className());
     return id < 0 ? nullptr : engine->singletonInstance<T*>(id);
   }
+
+ private:
+  static int type_id(const char* name);
 };
 
 class MainWindow {
@@ -86,10 +62,8 @@ class MainWindow {
   static constexpr const char* kRoot = "qrc:/Kavro/Window/Main.qml";
 
   // Builds the engine and the window from the markup and creates the native
-  // window, so that a window system that cannot make one fails here; fails
-  // too when a global is missing from the engine's set (found by `globals`).
-  static Result<std::unique_ptr<MainWindow>> create(const QString& root = kRoot,
-                                                    Globals (*globals)(QQmlEngine&) = &Globals::of);
+  // window, so that a window system that cannot make one fails here.
+  static Result<std::unique_ptr<MainWindow>> create(const QString& root = kRoot);
 
   Result<> show();
   // Physical pixels per logical pixel.

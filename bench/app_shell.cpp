@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
       framed.push_back(ms(Clock::now() - t));
       if (getenv("KAVRO_BENCH_PARTS") && round == 0)
         fmt::print("  \"{}\": show {:.1f} ms, then the frame {:.1f} ms, {} rows\n", text, ms(t_shown - t),
-                   ms(Clock::now() - t_shown), c->g().app->rows->count());
+                   ms(Clock::now() - t_shown), c->g().find<App>()->rows->count());
     }
   fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
 
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
   {
     std::vector<double> shown;
     int rounds = getenv("KAVRO_BENCH_ROUNDS") ? std::atoi(getenv("KAVRO_BENCH_ROUNDS")) : 5;
-    AppMenu* menu = c->g().menu;
+    AppMenu* menu = c->g().find<AppMenu>();
     for (int round = 0; round < rounds; ++round) {
       PUT(menu, list_shown, false);
       next_frame(window);
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
       next_frame(window);
       shown.push_back(ms(Clock::now() - t));
     }
-    fmt::print("first show of the list ({} rows): {}; goal < 300 ms\n", c->g().app->rows->count(), median_worst(shown));
+    fmt::print("first show of the list ({} rows): {}; goal < 300 ms\n", c->g().find<App>()->rows->count(), median_worst(shown));
   }
   if (getenv("KAVRO_BENCH_PARTS")) {
     auto v = c->view.read();

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the recording did not start\n");
     return 1;
   }
-  if (!c->g().calls->active) {
+  if (!c->g().find<Calls>()->active) {
     std::fprintf(stderr, "the live panel is not shown\n");
     return 1;
   }
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
   double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   double cpu = bench::process_cpu() - cpu0;
   timing = false;
-  std::string elapsed = c->g().calls->elapsed.toStdString();
+  std::string elapsed = c->g().find<Calls>()->elapsed.toStdString();
 
-  emit c->g().calls->stop();
+  emit c->g().find<Calls>()->stop();
   spin([&] { return recorder() == record::RecorderState::Idle; }, std::chrono::seconds(60));
   timer.stop();
   tones.reset();

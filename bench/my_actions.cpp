@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     switch_show.push_back(ms(Clock::now() - t));
     switch_frame.push_back(next_frame(w, t));
   }
-  MyActions* m = c->g().my_actions;
+  MyActions* m = c->g().find<MyActions>();
   int heads = 0;
   for (int i = 0; i < m->lines->count(); ++i) heads += m->lines->row<ActionLine>(i).head;
   fmt::print("{} recordings, {} with open actions for the user ({} lines)\n", c->view.read()->recordings.size(), heads,
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   std::string shown = c->view.read()->recordings.front().meta.id;
   c->presenter<ListPresenter>().select(shown);
   next_frame(w, Clock::now());
-  Note* n = c->g().note;
+  Note* n = c->g().find<Note>();
   put_rows(n, column_rows(0));
   next_frame(w, Clock::now());
   std::vector<double> redraw, redraw_frame;

@@ -119,7 +119,7 @@ struct Census {
 
 Census census(Controller& c, QQuickWindow& w, Moving& audio, int ticks) {
   Census out;
-  Note* n = c.g().note;
+  Note* n = c.g().find<Note>();
   std::vector<std::unique_ptr<QSignalSpy>> member_spies;
   std::vector<std::string> member_names;
   const QMetaObject* meta = n->metaObject();
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     first.push_back(frame_ms(w, t));
     settle(w, 200);
   }
-  Note* n = c->g().note;
+  Note* n = c->g().find<Note>();
   fmt::print("{} turns handed over of 1500, transcript {:.0f} px, pane laid out for {:.0f} px\n", n->turns->count(),
              n->transcript_height, c->note.read()->width);
 

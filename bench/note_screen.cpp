@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);
-  emit c->g().note->laid_out(1100, 800);
+  emit c->g().find<Note>()->laid_out(1100, 800);
 
   auto [first, first_cpu] = timed(1, [&](int) { c->presenter<ListPresenter>().select("20990101-100000"); });
   fmt::print("first show of the two-hour note: {:.1f} ms (cpu {:.1f} ms; goal 100 ms)\n", first, first_cpu);
-  fmt::print("  ({} column rows, {} turns handed over of {}, transcript {:.0f} px)\n", c->g().note->items->count(),
-             c->g().note->turns->count(), c->note.read()->following.rows.rows.size(), c->g().note->transcript_height);
+  fmt::print("  ({} column rows, {} turns handed over of {}, transcript {:.0f} px)\n", c->g().find<Note>()->items->count(),
+             c->g().find<Note>()->turns->count(), c->note.read()->following.rows.rows.size(), c->g().find<Note>()->transcript_height);
 
   auto [tick, tick_cpu] = timed(20, [&](int) { c->presenter<NotePresenter>().tick_action("a3"); });
   fmt::print("redraw after a tick (state.json written): {:.2f} ms (cpu {:.2f} ms; goal 16 ms)\n", tick, tick_cpu);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   fmt::print("clock tick that changes nothing: {:.4f} ms (cpu {:.4f} ms; goal 0.1 ms)\n", clock, clock_cpu);
 
   c->presenter<NotePresenter>().open_correction("title", "");
-  CorrectionData* d = c->g().correction;
+  CorrectionData* d = c->g().find<CorrectionData>();
   auto [key, key_cpu] = timed(50, [&](int i) { emit d->from_edited(i % 2 ? "kavrot" : "kavro"); });
   fmt::print("keystroke in the correction panel: {:.2f} ms (cpu {:.2f} ms; goal 16 ms)\n", key, key_cpu);
 

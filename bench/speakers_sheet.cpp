@@ -127,11 +127,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) {
     opens.push_back(to_frame(w, [&] { c->presenter<SheetsPresenter>().open_speakers("20990101-100000"); }));
     if (i + 1 < 5) {
-      emit c->g().speakers->cancel();
+      emit c->g().find<SpeakersData>()->cancel();
       to_frame(w, [] {});
     }
   }
-  int lines = c->g().speakers->rows->count();
+  int lines = c->g().find<SpeakersData>()->rows->count();
   fmt::print("open the speakers sheet to its first frame: {:.1f} ms median of 5, first {:.1f} ms ({} lines; goal 300 ms)\n",
              median(opens), opens[0], lines);
 
@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
   std::vector<double> keys;
   for (int i = 0; i < 40; ++i) keys.push_back(to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
   fmt::print("keystroke in a name field to the next frame: {:.2f} ms median of 40 (goal 16 ms; S1's name now {} chars)\n",
-             median(keys), c->g().speakers->rows->row<SpeakerRow>(0).name.size());
-  emit c->g().speakers->cancel();
+             median(keys), c->g().find<SpeakersData>()->rows->row<SpeakerRow>(0).name.size());
+  emit c->g().find<SpeakersData>()->cancel();
   to_frame(w, [] {});
 
   // The correction panel of the header, alone in the window's content.
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   std::vector<double> panel_keys;
   for (int i = 0; i < 40; ++i) panel_keys.push_back(to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
   fmt::print("keystroke in a panel field to the next frame: {:.2f} ms median of 40 (goal 16 ms; \"from\" now {} chars)\n",
-             median(panel_keys), c->g().correction->from.size());
+             median(panel_keys), c->g().find<CorrectionData>()->from.size());
   delete item;
 
   c.reset();

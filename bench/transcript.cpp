@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   auto c = app_bench::controller(library);
-  Note* n = c->g().note;
+  Note* n = c->g().find<Note>();
   if (auto shown = c->app->show(); !shown) {
     fmt::print(stderr, "{:#}\n", shown.error());
     return 1;

@@ -40,7 +40,7 @@ Result<> CallsPresenter::connect(Globals& g) {
 }
 
 void CallsPresenter::show(const presenters::State& s, Globals& g) {
-  Calls* calls = g.calls;
+  Calls* calls = g.find<Calls>();
   if (s.calls.demo != CallsState::kNoDemo) {
     std::optional<record::RecorderWarning> kind;
     if (s.calls.demo <= 3) kind = static_cast<record::RecorderWarning>(s.calls.demo);
@@ -63,7 +63,7 @@ void CallsPresenter::show(const presenters::State& s, Globals& g) {
   std::string elapsed = recording ? calls::elapsed(seconds) : std::string();
 
   if (c.tray.read()->has_value()) {
-    TrayData* tray = g.tray;
+    TrayData* tray = g.find<TrayData>();
     if (!same_rows(tray->mics, calls->mics)) {
       QVariantList rows;
       for (int i = 0; i < calls->mics->count(); ++i) rows.push_back(QVariant::fromValue(calls->mics->row<MenuEntry>(i)));
@@ -100,7 +100,7 @@ void CallsPresenter::show(const presenters::State& s, Globals& g) {
 void CallsPresenter::list_mics() {
   auto inputs = c.snapshot ? calls::sample_inputs() : mic::inputs();
   std::optional<std::string> chosen = calls::chosen(c.view.read()->prefs.values, inputs);
-  c.g().calls->mics->set(menu_rows(calls::mic_menu(inputs, chosen)));
+  c.g().find<Calls>()->mics->set(menu_rows(calls::mic_menu(inputs, chosen)));
 }
 
 void CallsPresenter::stop() {
@@ -117,7 +117,7 @@ void CallsPresenter::mic_picked(const std::string& key) {
       v->prefs = Prefs::from_values(calls::without(v->prefs.values, "inputDevice"));
     v->prefs.save();
   }
-  PUT(c.g().calls, mic_name, QString());
+  PUT(c.g().find<Calls>(), mic_name, QString());
   auto choice = c.picked_mic();
   {
     auto k = c.calls.write();
@@ -127,7 +127,7 @@ void CallsPresenter::mic_picked(const std::string& key) {
 }
 
 void CallsPresenter::notice_answered(bool yes) {
-  PUT(c.g().calls, notice_visible, false);
+  PUT(c.g().find<Calls>(), notice_visible, false);
   if (!yes) return;
   {
     auto v = c.view.write();

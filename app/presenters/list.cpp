@@ -83,7 +83,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   const Prefs& prefs = v.prefs;
   const library::Sidebar& sidebar = v.sidebar;
   const library::Counts& counts = s.counts();
-  App* app = g.app;
+  App* app = g.find<App>();
   PUT(app, sidebar_key, q(sidebar.key()));
   PUT(app, memo_count, int(counts.memos));
   PUT(app, action_count, int(counts.open_actions));
@@ -188,7 +188,7 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_
   const view::State& v = s.view;
   const library::Sidebar& sidebar = v.sidebar;
   const std::string& search = v.search;
-  App* app = g.app;
+  App* app = g.find<App>();
   Planned plan = plan_rows(s, app->note_left - app->sidebar_width, same_recordings);
   app->rows->update_made(std::move(plan.keys), std::move(plan.make));
   PUT(app, rows_height, plan.height);
@@ -235,7 +235,7 @@ void ListPresenter::show_header(const presenters::State& s, Globals& g) {
   const Prefs& prefs = v.prefs;
   const library::Sidebar& sidebar = v.sidebar;
   const library::Counts& counts = s.counts();
-  App* app = g.app;
+  App* app = g.find<App>();
   std::string icon, title, subtitle;
   switch (sidebar.kind) {
     case library::Sidebar::Memos:
@@ -286,13 +286,13 @@ void ListPresenter::show_header(const presenters::State& s, Globals& g) {
 
 Result<> ListPresenter::connect(Globals& g) {
   auto weak = self(this);
-  QObject::connect(g.app, &App::sidebar_picked, g.app, presenters::bind(weak, &ListPresenter::pick_sidebar));
-  QObject::connect(g.app, &App::recording_picked, g.app, presenters::bind(weak, &ListPresenter::select));
-  QObject::connect(g.app, &App::search_edited, g.app, presenters::bind(weak, &ListPresenter::search));
+  QObject::connect(g.find<App>(), &App::sidebar_picked, g.find<App>(), presenters::bind(weak, &ListPresenter::pick_sidebar));
+  QObject::connect(g.find<App>(), &App::recording_picked, g.find<App>(), presenters::bind(weak, &ListPresenter::select));
+  QObject::connect(g.find<App>(), &App::search_edited, g.find<App>(), presenters::bind(weak, &ListPresenter::search));
   // The rows' heights follow the list's width, once after both edges move.
   for (auto changed : {&App::sidebar_width_changed, &App::note_left_changed})
-    QObject::connect(g.app, changed, g.app, presenters::bind(weak, &ListPresenter::follow_width), Qt::QueuedConnection);
-  QObject::connect(g.processing, &ProcessingData::show_log, g.processing,
+    QObject::connect(g.find<App>(), changed, g.find<App>(), presenters::bind(weak, &ListPresenter::follow_width), Qt::QueuedConnection);
+  QObject::connect(g.find<ProcessingData>(), &ProcessingData::show_log, g.find<ProcessingData>(),
                    presenters::bind(weak, &ListPresenter::show_log));
   return {};
 }
@@ -307,14 +307,14 @@ void ListPresenter::select(std::optional<std::string> id) {
 }
 
 void ListPresenter::follow_width() {
-  App* app = c.g().app;
+  App* app = c.g().find<App>();
   if (title_width(app->note_left - app->sidebar_width) == known_width_) return;
   c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), false); });
 }
 
 void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
-  PUT(c.g().app, search_text, q(text));
+  PUT(c.g().find<App>(), search_text, q(text));
   // The search changes the rows and the empty state only.
   c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), true); });
 }
@@ -341,7 +341,7 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
       v->jump = note::turn_start(r->transcript ? r->transcript->turns : none, *seconds);
     }
   }
-  PUT(c.g().app, search_text, QString());
+  PUT(c.g().find<App>(), search_text, QString());
   c.show();
 }
 

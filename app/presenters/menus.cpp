@@ -33,28 +33,28 @@ std::string rate_text(float rate) {
 
 void MenuPresenter::show(const presenters::State& s, Globals& g) {
   record::RecorderState phase = s.calls.recorder->state();
-  PUT(g.menu, record_title, QString(phase == record::RecorderState::Recording ? "Stop and Process" : "Record"));
-  PUT(g.menu, record_enabled, phase == record::RecorderState::Idle || phase == record::RecorderState::Recording);
+  PUT(g.find<AppMenu>(), record_title, QString(phase == record::RecorderState::Recording ? "Stop and Process" : "Record"));
+  PUT(g.find<AppMenu>(), record_enabled, phase == record::RecorderState::Idle || phase == record::RecorderState::Recording);
 
   using importers::Source;
-  PUT(g.menu, wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
-  PUT(g.menu, pocket_enabled, s.importers.pocket_key_stored() && !s.importers.is_running(Source::Pocket));
+  PUT(g.find<AppMenu>(), wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
+  PUT(g.find<AppMenu>(), pocket_enabled, s.importers.pocket_key_stored() && !s.importers.is_running(Source::Pocket));
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;
   bool play = selected && player.audio && player.recording == selected->meta.id;
-  PUT(g.menu, play_enabled, play);
-  PUT(g.menu, playing, play && player.playing);
-  PUT(g.menu, speed_title, q("Speed " + rate_text(player.rate) + "×"));
+  PUT(g.find<AppMenu>(), play_enabled, play);
+  PUT(g.find<AppMenu>(), playing, play && player.playing);
+  PUT(g.find<AppMenu>(), speed_title, q("Speed " + rate_text(player.rate) + "×"));
   bool memo = selected && selected->is_memo();
   RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
-  PUT(g.menu, move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
-  PUT(g.menu, move_enabled, selected && state == RunState::Done);
-  PUT(g.menu, speakers_enabled, selected && !memo && selected->transcript.has_value());
-  PUT(g.menu, finder_enabled, selected != nullptr);
-  PUT(g.menu, delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
-  PUT(g.menu, delete_enabled, selected && state != RunState::Processing);
-  PUT(g.menu, acknowledgements_enabled, app_menu::acknowledgements().has_value());
+  PUT(g.find<AppMenu>(), move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g.find<AppMenu>(), move_enabled, selected && state == RunState::Done);
+  PUT(g.find<AppMenu>(), speakers_enabled, selected && !memo && selected->transcript.has_value());
+  PUT(g.find<AppMenu>(), finder_enabled, selected != nullptr);
+  PUT(g.find<AppMenu>(), delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g.find<AppMenu>(), delete_enabled, selected && state != RunState::Processing);
+  PUT(g.find<AppMenu>(), acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
   if (!snapshot_variable_present())
     QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
@@ -271,11 +271,11 @@ MenuEntry delete_entry(const Recording& r) {
 
 Result<> MenuPresenter::connect(Globals& g) {
   auto weak = self(this);
-  AppMenu* a = g.menu;
+  AppMenu* a = g.find<AppMenu>();
   QObject::connect(a, &AppMenu::picked, a, presenters::bind(weak, &MenuPresenter::picked));
 
   // The row menu asks for one recording's entries while it opens.
-  RowMenu* m = g.row_menu;
+  RowMenu* m = g.find<RowMenu>();
   auto with = [weak](auto answer, auto none) {
     return [weak, answer, none](const QString& id) {
       auto p = weak.lock();

@@ -49,7 +49,7 @@ QVariantList rows_of(const std::vector<actions::Line>& lines) {
 // only the ticked recording's lines are made again.
 void MyActionsPresenter::show(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
-  RowList* list = g.my_actions->lines;
+  RowList* list = g.find<MyActions>()->lines;
   const unsigned long long now = c.view.changes();
   const moment::Date today = moment::today();
   const bool same_day = made_at_ && today == today_;
@@ -68,8 +68,8 @@ void MyActionsPresenter::show(const presenters::State& s, Globals& g) {
   if (v.sidebar.kind == library::Sidebar::Actions) made_at_ = now;
   ticked_at_.reset();
   // The count of open actions is the sum of each recording's open actions.
-  PUT(g.my_actions, open_count, int(s.counts().open_actions));
-  PUT(g.my_actions, show_done, v.screens.show_done);
+  PUT(g.find<MyActions>(), open_count, int(s.counts().open_actions));
+  PUT(g.find<MyActions>(), show_done, v.screens.show_done);
 }
 
 void MyActionsPresenter::rebuild(const view::State& v, RowList* list) {
@@ -105,7 +105,7 @@ void MyActionsPresenter::rebuild_one(const view::State& v, RowList* list, const 
 
 Result<> MyActionsPresenter::connect(Globals& g) {
   auto weak = self(this);
-  MyActions* m = g.my_actions;
+  MyActions* m = g.find<MyActions>();
   QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &MyActionsPresenter::toggle_show_done));
   QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &MyActionsPresenter::tick));
   QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &MyActionsPresenter::open_at));

@@ -38,7 +38,7 @@ Result<> rewrite_corrections(const std::filesystem::path& folder,
 }  // namespace
 
 Result<> NotePresenter::connect(Globals& g) {
-  Note* n = g.note;
+  Note* n = g.find<Note>();
   auto me = self(this);
   using presenters::bind;
   QObject::connect(n, &Note::reprocess, n, bind(me, &NotePresenter::reprocess));
@@ -71,7 +71,7 @@ Result<> NotePresenter::connect(Globals& g) {
     }
   });
 
-  CorrectionData* d = g.correction;
+  CorrectionData* d = g.find<CorrectionData>();
   auto edit = [me](auto change) {
     return [me, change](auto... args) {
       if (auto p = me.lock()) p->edit_correction([&](correcting::Correcting& c) { change(c, args...); });
@@ -219,7 +219,7 @@ bool NotePresenter::keep_time() {
     full = !show_turn();
   } else if (!full && clock_moved) {
     // Only the clock moved: its properties alone.
-    show_clock(c.g().note, c.note.read()->shown_player.clock);
+    show_clock(c.g().find<Note>(), c.note.read()->shown_player.clock);
   }
   if (full) {
     c.show_only<NotePresenter>();
@@ -485,7 +485,7 @@ void NotePresenter::open_correction(const std::string& kind, const std::string& 
   }
   // A warning that is not found leaves no correction, and an empty panel.
   if (!c.note.read()->correcting) {
-    CorrectionData* d = c.g().correction;
+    CorrectionData* d = c.g().find<CorrectionData>();
     PUT(d, can_replace, false);
     PUT(d, from, QString());
     PUT(d, to, QString());
@@ -508,7 +508,7 @@ void NotePresenter::show_correction(bool full) {
     if (!r) return;
     p = correcting::panel(*corr, *r, v->screens.dictionary.entries);
   }
-  CorrectionData* d = c.g().correction;
+  CorrectionData* d = c.g().find<CorrectionData>();
   QVariantList words;
   for (const auto& w : p.words) {
     Placed row{q(w.text), w.x, w.y, w.width, w.height, int(w.kind)};

@@ -142,8 +142,8 @@ bool NotePresenter::show_turn(bool scrolled) {
                                           holds && nv.player.playing);
   }
   auto n = c.note.read();
-  show_transcript(c.g().note, n->transcript);
-  show_clock(c.g().note, n->shown_player.clock);
+  show_transcript(c.g().find<Note>(), n->transcript);
+  show_clock(c.g().find<Note>(), n->shown_player.clock);
   return true;
 }
 
@@ -198,7 +198,7 @@ void NotePresenter::settle() {
 }
 
 void NotePresenter::show(const presenters::State& s, Globals& g) {
-  Note* note = g.note;
+  Note* note = g.find<Note>();
   const NoteView& n = s.note;
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);

@@ -10,7 +10,7 @@ bool show(const presenters::State& s, Globals& g) {
   const Recording* r = s.view.find(*s.view.selected);
   if (!r || r->note || Recording::run_state(*r) == RunState::Done) return false;
   processing::Pane pane = processing::pane(*r, s.view.recordings, moment::now());
-  ProcessingData* d = g.processing;
+  ProcessingData* d = g.find<ProcessingData>();
   PUT(d, facts, q(pane.facts));
   PUT(d, error, q(pane.error));
   QVariantList steps;
@@ -23,7 +23,7 @@ bool show(const presenters::State& s, Globals& g) {
   d->buttons->update(std::move(buttons), "label");
   PUT(d, has_log, pane.has_log);
   PUT(d, needs_claude, pane.needs_claude);
-  PUT(g.note, can_play, Recording::audio_ready(*r));
+  PUT(g.find<Note>(), can_play, Recording::audio_ready(*r));
   return true;
 }
 

@@ -178,15 +178,15 @@ void SheetsPresenter::ask_delete(const std::string& id) {
     auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
-    PUT(c.g().alert, title, q(fmt::format("Delete “{}”?", Recording::title(*r))));
+    PUT(c.g().find<AlertData>(), title, q(fmt::format("Delete “{}”?", Recording::title(*r))));
     std::string message = r->is_memo()
                               ? "Its audio, ideas and things to do go to the Trash, where you can put them back."
                               : "Its audio, transcript, summary and actions go to the Trash, where you can put them back.";
     if (r->meta.source_path)
       message += " The original recording stays where it is and won't be processed again on its own.";
-    PUT(c.g().alert, message, q(message));
-    PUT(c.g().alert, confirm_label, QStringLiteral("Move to Trash"));
-    PUT(c.g().alert, destructive, true);
+    PUT(c.g().find<AlertData>(), message, q(message));
+    PUT(c.g().find<AlertData>(), confirm_label, QStringLiteral("Move to Trash"));
+    PUT(c.g().find<AlertData>(), destructive, true);
   }
   c.view.write()->screens.sheet = Sheet{Sheet::DeleteRecording{id}};
   c.show();
@@ -220,10 +220,10 @@ void SheetsPresenter::open_speakers(const std::string& id) {
       rows.push_back(QVariant::fromValue(sheets::speaker_row(row)));
     title = Recording::title(*r);
   }
-  PUT(c.g().speakers, title, q(title));
-  c.g().speakers->rows->set(std::move(rows));
-  PUT(c.g().speakers, saving, false);
-  c.view.write()->screens.sheet = Sheet{Sheet::Speakers{id, c.g().speakers->rows}};
+  PUT(c.g().find<SpeakersData>(), title, q(title));
+  c.g().find<SpeakersData>()->rows->set(std::move(rows));
+  PUT(c.g().find<SpeakersData>(), saving, false);
+  c.view.write()->screens.sheet = Sheet{Sheet::Speakers{id, c.g().find<SpeakersData>()->rows}};
   c.show();
 }
 
@@ -287,8 +287,8 @@ void SheetsPresenter::save_speakers() {
 
 void SheetsPresenter::show(const presenters::State& s, Globals& g) {
   const std::optional<Sheet>& sheet = s.view.screens.sheet;
-  PUT(g.sheets, current, sheet ? q(std::string(sheet->key())) : QString());
-  PUT(g.speakers, has_people, !s.view.screens.dictionary.people.empty());
+  PUT(g.find<Sheets>(), current, sheet ? q(std::string(sheet->key())) : QString());
+  PUT(g.find<SpeakersData>(), has_people, !s.view.screens.dictionary.people.empty());
   if (!sheet) return;
   if (auto* r = std::get_if<Sheet::Reprocess>(&sheet->value)) {
     if (s.view.find(r->recording)) show_reprocess(s, g);
@@ -300,15 +300,15 @@ void SheetsPresenter::show(const presenters::State& s, Globals& g) {
 Result<> SheetsPresenter::connect(Globals& g) {
   auto weak = self(this);
   using presenters::bind;
-  SpeakersData* s = g.speakers;
-  AlertData* a = g.alert;
+  SpeakersData* s = g.find<SpeakersData>();
+  AlertData* a = g.find<AlertData>();
   QObject::connect(s, &SpeakersData::rename, s, bind(weak, &SheetsPresenter::rename_speaker));
   QObject::connect(s, &SpeakersData::toggle_confirmed, s, bind(weak, &SheetsPresenter::toggle_confirmed));
   QObject::connect(s, &SpeakersData::cancel, s, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(s, &SpeakersData::save, s, bind(weak, &SheetsPresenter::save_speakers));
   QObject::connect(a, &AlertData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AlertData::confirm, a, bind(weak, &SheetsPresenter::confirm));
-  QObject::connect(g.app, &App::add_recording, g.app, bind(weak, &SheetsPresenter::open_add));
+  QObject::connect(g.find<App>(), &App::add_recording, g.find<App>(), bind(weak, &SheetsPresenter::open_add));
   connect_add(g);
   connect_reprocess(g);
   return {};

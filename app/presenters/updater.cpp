@@ -5,11 +5,11 @@
 
 void UpdaterPresenter::show(const presenters::State& s, Globals& g) {
   const Updater& u = s.updater;
-  PUT(g.app, update_version, q(u.announce ? *u.announce : u.release ? *u.release : std::string()));
+  PUT(g.find<App>(), update_version, q(u.announce ? *u.announce : u.release ? *u.release : std::string()));
 }
 
 Result<> UpdaterPresenter::connect(Globals& g) {
-  QObject::connect(g.app, &App::update_clicked, g.app, presenters::bind(self(this), &UpdaterPresenter::update_clicked));
+  QObject::connect(g.find<App>(), &App::update_clicked, g.find<App>(), presenters::bind(self(this), &UpdaterPresenter::update_clicked));
   return {};
 }
 

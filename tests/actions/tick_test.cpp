@@ -33,7 +33,7 @@ std::vector<std::pair<std::string, bool>> lines_of(MyActions* m, const QString& 
 TEST(ActionsTick, ATickIsWrittenAndTheLineFollows) {
   Shell s;
   s.list().pick_sidebar("actions");
-  MyActions* m = s.g().my_actions;
+  MyActions* m = s.g().find<MyActions>();
   auto before = lines_of(m, kMeeting);
   ASSERT_FALSE(before.empty());
   std::string key = before[0].first;
@@ -43,7 +43,7 @@ TEST(ActionsTick, ATickIsWrittenAndTheLineFollows) {
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find('"' + key + '"'), std::string::npos);
   EXPECT_EQ(m->open_count, open - 1);
   for (const auto& [k, done] : lines_of(m, kMeeting)) EXPECT_NE(k, key);  // gone while done ones are hidden
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
 
   emit m->toggle_show_done();
   EXPECT_TRUE(m->show_done);
@@ -58,7 +58,7 @@ TEST(ActionsTick, ATickIsWrittenAndTheLineFollows) {
 TEST(ActionsTick, ATickThatCannotBeSavedShowsItsToastAndChangesNothing) {
   Shell s;
   s.list().pick_sidebar("actions");
-  MyActions* m = s.g().my_actions;
+  MyActions* m = s.g().find<MyActions>();
   auto before = lines_of(m, kMeeting);
   ASSERT_FALSE(before.empty());
   int open = m->open_count;
@@ -71,10 +71,10 @@ TEST(ActionsTick, ATickThatCannotBeSavedShowsItsToastAndChangesNothing) {
   emit m->tick(kMeeting, QString::fromStdString(before[0].first), true);
   std::string err = testing::internal::GetCapturedStderr();
 
-  QString toast = s.g().toast->text;
+  QString toast = s.g().find<Toast>()->text;
   EXPECT_TRUE(toast.startsWith("Could not save: ")) << toast.toStdString();
   EXPECT_GT(toast.size(), QString("Could not save: ").size());
-  EXPECT_FALSE(s.g().toast->good);
+  EXPECT_FALSE(s.g().find<Toast>()->good);
   EXPECT_NE(err.find("Could not save: "), std::string::npos) << err;
   EXPECT_EQ(lines_of(m, kMeeting), before);
   EXPECT_EQ(m->open_count, open);
@@ -82,7 +82,7 @@ TEST(ActionsTick, ATickThatCannotBeSavedShowsItsToastAndChangesNothing) {
 
   // The toast stays through later refreshes.
   s.c().show();
-  EXPECT_EQ(s.g().toast->text, toast);
+  EXPECT_EQ(s.g().find<Toast>()->text, toast);
 }
 
 namespace {
@@ -116,7 +116,7 @@ std::string text_of(const std::vector<ActionLine>& lines) {
 TEST(ActionsTick, AfterTicksTheLinesAreThoseMadeAfresh) {
   Shell s;
   s.list().pick_sidebar("actions");
-  MyActions* m = s.g().my_actions;
+  MyActions* m = s.g().find<MyActions>();
   QAbstractItemModelTester tester(m->lines, QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto lines = lines_of(m, kMeeting);
   ASSERT_EQ(lines.size(), 1u);

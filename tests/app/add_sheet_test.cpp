@@ -22,7 +22,7 @@ struct AddSheet {
 
   AddSheet() { ::setenv("HOME", home.c_str(), 1); }
   ~AddSheet() { ::setenv("HOME", saved_home.c_str(), 1); }
-  AddData* d() { return s.g().add; }
+  AddData* d() { return s.g().find<AddData>(); }
   // A memo file named by its stamp; empty files are only in iCloud.
   fs::path memo(const std::string& stamp, bool local = true) {
     fs::path p = memos / (stamp + ".m4a");
@@ -71,7 +71,7 @@ TEST(AddSheet, ListsFiveMemosThenAllAndTicksTodaysNewest) {
   a.memo(a.today("235959"));
   a.lengths({{"20250101 100001.m4a", 45.5}});
   a.s.sheets().open_add();
-  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   EXPECT_TRUE(a.d()->memos_available);
   EXPECT_EQ(a.d()->access, 0);
   ASSERT_EQ(a.rows().size(), 5u);
@@ -116,7 +116,7 @@ TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
   emit a.d()->toggle(1);
   EXPECT_EQ(a.d()->run_label, "Process 3 recordings");
   emit a.d()->run();
-  EXPECT_EQ(a.s.g().sheets->current, "");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
   auto q = a.queued();
   ASSERT_EQ(q.size(), 3u);
   EXPECT_EQ(q[fs::canonical(p1).string()], 12.3);
@@ -126,7 +126,7 @@ TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
   a.s.sheets().open_add();
   EXPECT_EQ(a.rows().size(), 1u);
   emit a.d()->run();  // nothing ticked: the sheet closes, nothing queued
-  EXPECT_EQ(a.s.g().sheets->current, "");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
   EXPECT_EQ(a.queued().size(), 3u);
 }
 
@@ -138,16 +138,16 @@ TEST(AddSheet, ChosenFilesOfOtherKindsAreDropped) {
   a.s.sheets().choose_files = [&] { return chosen; };
   a.s.sheets().open_add();
   emit a.d()->choose_file();  // cancelled
-  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   chosen = {(a.s.dir() / "pick/b.txt").string()};
   emit a.d()->choose_file();
-  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   // An empty KAVRO_SNAPSHOT is not snapshot mode: the files go in line.
   ::setenv("KAVRO_SNAPSHOT", "", 1);
   chosen = {(a.s.dir() / "pick/a.M4A").string(), (a.s.dir() / "pick/b.txt").string()};
   emit a.d()->choose_file();
   ::unsetenv("KAVRO_SNAPSHOT");
-  EXPECT_EQ(a.s.g().sheets->current, "");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
   EXPECT_EQ(a.queued().size(), 1u);
 }
 
@@ -159,12 +159,12 @@ TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
   spit(memo, "audio");
   s.sheets().choose_files = [&] { return std::vector<std::string>{memo.string()}; };
   s.sheets().open_add();
-  emit s.g().add->toggle(0);
-  emit s.g().add->run();
-  EXPECT_EQ(s.g().sheets->current, "");
+  emit s.g().find<AddData>()->toggle(0);
+  emit s.g().find<AddData>()->run();
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   s.sheets().open_add();
-  emit s.g().add->choose_file();
-  EXPECT_EQ(s.g().sheets->current, "");
+  emit s.g().find<AddData>()->choose_file();
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   for (const auto& e : fs::directory_iterator(s.library()))
     EXPECT_NE(meta::read(e.path()).value("source_path", Json()), Json(fs::canonical(memo).string())) << e.path();
   ::setenv("HOME", saved.c_str(), 1);
@@ -173,9 +173,9 @@ TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
 TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
   AddSheet a;
   testing::internal::CaptureStderr();
-  emit a.s.g().app->add_recording();
+  emit a.s.g().find<App>()->add_recording();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(a.s.g().sheets->current, "add");
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   EXPECT_EQ(a.d()->access, 2);
   EXPECT_TRUE(a.d()->memos_available);
   emit a.d()->cancel();

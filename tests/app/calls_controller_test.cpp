@@ -31,7 +31,7 @@ class CallsTest : public ::testing::Test {
     return *shell;
   }
   Controller& c() { return shell->c(); }
-  Calls* calls() { return shell->g().calls; }
+  Calls* calls() { return shell->g().find<Calls>(); }
   RecorderState state() { return c().calls.read()->recorder->state(); }
   std::string settings() { return slurp(shell->dir().path() / "settings.json"); }
 
@@ -146,7 +146,7 @@ TEST_F(CallsTest, RecordWhileBusyDoesNothing) {
   c().record();
   tick_until(RecorderState::Recording);
   c().record();
-  emit shell->g().menu->picked("record");  // the menu bar's item stops a recording
+  emit shell->g().find<AppMenu>()->picked("record");  // the menu bar's item stops a recording
   QTest::qWait(1);
   EXPECT_EQ(state(), RecorderState::Saving);
   c().record();
@@ -195,8 +195,8 @@ TEST_F(CallsTest, AFailedSaveSaysSoAndKeepsTheSides) {
   auto base = c().calls.read()->recorder->session()->base();
   emit calls()->stop();
   tick_until(RecorderState::Idle);
-  EXPECT_EQ(shell->g().toast->text, "The recording couldn't be saved: false could not encode the recording");
-  EXPECT_FALSE(shell->g().toast->good);
+  EXPECT_EQ(shell->g().find<Toast>()->text, "The recording couldn't be saved: false could not encode the recording");
+  EXPECT_FALSE(shell->g().find<Toast>()->good);
   EXPECT_TRUE(fs::exists(mix::with(base, "mic.wav")));
   EXPECT_FALSE(fs::exists(mix::with(base, "m4a")));
 }

@@ -11,15 +11,15 @@ using ::testing::ElementsAre;
 
 TEST(Routing, StartUpFillsTheWindowAndSelectsTheFirstListed) {
   Shell s;
-  EXPECT_EQ(s.g().app->sidebar_key, "all");
-  EXPECT_EQ(s.g().app->list_title, "Conversations");
-  EXPECT_EQ(s.g().app->list_subtitle, "you and the others");
-  EXPECT_EQ(s.g().app->selected_id, kMeeting);
-  EXPECT_EQ(s.g().app->memo_count, 1);
-  EXPECT_EQ(s.g().app->queue_count, 2);
-  EXPECT_EQ(s.g().sheets->current, "");
-  EXPECT_EQ(s.g().app->folders->count(), 1);
-  FolderItem work = s.g().app->folders->row<FolderItem>(0);
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
+  EXPECT_EQ(s.g().find<App>()->list_title, "Conversations");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle, "you and the others");
+  EXPECT_EQ(s.g().find<App>()->selected_id, kMeeting);
+  EXPECT_EQ(s.g().find<App>()->memo_count, 1);
+  EXPECT_EQ(s.g().find<App>()->queue_count, 2);
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
+  EXPECT_EQ(s.g().find<App>()->folders->count(), 1);
+  FolderItem work = s.g().find<App>()->folders->row<FolderItem>(0);
   EXPECT_EQ(work.name, "Work");
   EXPECT_EQ(work.icon, "folder");
   EXPECT_EQ(work.count, 1);
@@ -28,30 +28,30 @@ TEST(Routing, StartUpFillsTheWindowAndSelectsTheFirstListed) {
 TEST(Routing, SelectSearchAndSidebar) {
   Shell s;
   s.list().select(std::nullopt);
-  EXPECT_EQ(s.g().app->selected_id, "");
-  EXPECT_FALSE(s.g().note->loaded);
+  EXPECT_EQ(s.g().find<App>()->selected_id, "");
+  EXPECT_FALSE(s.g().find<Note>()->loaded);
 
-  QSignalSpy written(s.g().app, &App::search_text_changed);
-  PUT(s.g().app, search_text, QStringLiteral("zebra"));  // the field's own edit
+  QSignalSpy written(s.g().find<App>(), &App::search_text_changed);
+  PUT(s.g().find<App>(), search_text, QStringLiteral("zebra"));  // the field's own edit
   written.clear();
   s.list().search("zebra");
   EXPECT_EQ(written.count(), 0);  // an equal value is not written back
-  EXPECT_EQ(s.g().app->rows->count(), 0);
-  EXPECT_EQ(s.g().app->empty_title, "Nothing matches “zebra”.");
-  EXPECT_EQ(s.g().app->empty_body, "");
-  EXPECT_EQ(s.g().app->empty_icon, "");
+  EXPECT_EQ(s.g().find<App>()->rows->count(), 0);
+  EXPECT_EQ(s.g().find<App>()->empty_title, "Nothing matches “zebra”.");
+  EXPECT_EQ(s.g().find<App>()->empty_body, "");
+  EXPECT_EQ(s.g().find<App>()->empty_icon, "");
 
   s.list().search("");
   s.list().pick_sidebar("folder=Home");  // a folder without the selected recording
-  EXPECT_EQ(s.g().app->selected_id, "");
-  EXPECT_EQ(s.g().app->list_icon, "folder.fill");
-  EXPECT_EQ(s.g().app->list_title, "Home");
-  EXPECT_TRUE(s.g().app->list_is_folder);
-  EXPECT_EQ(s.g().app->empty_title, "No recording in Home yet.");
+  EXPECT_EQ(s.g().find<App>()->selected_id, "");
+  EXPECT_EQ(s.g().find<App>()->list_icon, "folder.fill");
+  EXPECT_EQ(s.g().find<App>()->list_title, "Home");
+  EXPECT_TRUE(s.g().find<App>()->list_is_folder);
+  EXPECT_EQ(s.g().find<App>()->empty_title, "No recording in Home yet.");
   s.list().pick_sidebar("memos");
-  EXPECT_EQ(s.g().app->selected_id, kMemo);
+  EXPECT_EQ(s.g().find<App>()->selected_id, kMemo);
   s.list().pick_sidebar("no-such-key");
-  EXPECT_EQ(s.g().app->sidebar_key, "all");
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
 }
 
 TEST(Routing, OpenSwitchesSidebarClearsSearchAndJumpsToTheTurn) {
@@ -59,89 +59,89 @@ TEST(Routing, OpenSwitchesSidebarClearsSearchAndJumpsToTheTurn) {
   s.list().pick_sidebar("folder=Work");
   s.list().search("garden");
   s.list().open(kMemo, std::nullopt);
-  EXPECT_EQ(s.g().app->sidebar_key, "memos");
-  EXPECT_EQ(s.g().app->search_text, "");
-  EXPECT_EQ(s.g().app->selected_id, kMemo);
-  EXPECT_EQ(s.g().app->jump_time, 0);  // the memo has no transcript; no time given
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "memos");
+  EXPECT_EQ(s.g().find<App>()->search_text, "");
+  EXPECT_EQ(s.g().find<App>()->selected_id, kMemo);
+  EXPECT_EQ(s.g().find<App>()->jump_time, 0);  // the memo has no transcript; no time given
 
   s.list().open(kMeeting, 50.0);  // inside the third turn (40–75 s)
-  EXPECT_EQ(s.g().app->sidebar_key, "all");
-  EXPECT_EQ(s.g().app->jump_time, 40.0);
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
+  EXPECT_EQ(s.g().find<App>()->jump_time, 40.0);
   s.list().open(kMemo, 12.5);  // no transcript: the time itself
-  EXPECT_EQ(s.g().app->jump_time, 12.5);
+  EXPECT_EQ(s.g().find<App>()->jump_time, 12.5);
 
   // Ids that are not loaded recordings change nothing and build no path.
   for (const char* id : {"missing", "../data", "/etc", ""}) {
     s.list().open(id, 3.0);
-    EXPECT_EQ(s.g().app->selected_id, kMemo) << id;
+    EXPECT_EQ(s.g().find<App>()->selected_id, kMemo) << id;
   }
 }
 
 TEST(Routing, SeekMovesTheJumpAndThePlayer) {
   Shell s;
   s.note().seek(33.5);
-  EXPECT_EQ(s.g().app->jump_time, 33.5);
+  EXPECT_EQ(s.g().find<App>()->jump_time, 33.5);
   EXPECT_EQ(s.c().note.read()->player.clock, 33.5);
 }
 
 TEST(Routing, FollowScaleSnapsLengthsToPixels) {
   Shell s(false, R"({"sidebarWidth": 211, "listWidth": 340})");
-  PUT(s.g().theme, scale, 0.0);
+  PUT(s.g().find<Theme>(), scale, 0.0);
   s.c().follow_scale();
   double scale = s.c().app->scale();
-  EXPECT_EQ(s.g().theme->scale, scale);
-  EXPECT_DOUBLE_EQ(s.g().app->sidebar_width, std::round(211 * scale) / scale);
+  EXPECT_EQ(s.g().find<Theme>()->scale, scale);
+  EXPECT_DOUBLE_EQ(s.g().find<App>()->sidebar_width, std::round(211 * scale) / scale);
   // The same scale again changes nothing.
-  PUT(s.g().app, note_left, 1.0);
+  PUT(s.g().find<App>(), note_left, 1.0);
   s.c().follow_scale();
-  EXPECT_EQ(s.g().app->note_left, 1.0);
+  EXPECT_EQ(s.g().find<App>()->note_left, 1.0);
 }
 
 TEST(Routing, ToastsStayOrHideAfterFiveSeconds) {
   Shell s;
   s.c().say("Could not delete “x”.");
-  EXPECT_FALSE(s.g().toast->good);
-  EXPECT_EQ(s.g().toast->text, "Could not delete “x”.");
+  EXPECT_FALSE(s.g().find<Toast>()->good);
+  EXPECT_EQ(s.g().find<Toast>()->text, "Could not delete “x”.");
 
   s.c().say_good("first");
   QTest::qWait(2000);
   s.c().say_good("second");
   QTest::qWait(3300);  // the first timer fired and found another text
-  EXPECT_EQ(s.g().toast->text, "second");
+  EXPECT_EQ(s.g().find<Toast>()->text, "second");
   QTest::qWait(2200);
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
 
   s.c().say_good("same");
   s.c().say("same");  // the success look went off: the toast stays
   QTest::qWait(5300);
-  EXPECT_EQ(s.g().toast->text, "same");
-  emit s.g().toast->dismissed();
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "same");
+  emit s.g().find<Toast>()->dismissed();
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
 }
 
 TEST(ViewState, ReviewQueueAndFolderHeaders) {
   Shell s;
   s.list().pick_sidebar("review");
-  EXPECT_EQ(s.g().app->list_subtitle, "1 to look at");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle, "1 to look at");
   s.list().pick_sidebar("queue");
-  EXPECT_EQ(s.g().app->list_title, "Import queue");
-  EXPECT_EQ(s.g().app->list_action, "Pause");
-  EXPECT_EQ(s.g().app->list_action_icon, "pause.fill");
-  EXPECT_EQ(s.g().app->list_subtitle, "2 in line");
+  EXPECT_EQ(s.g().find<App>()->list_title, "Import queue");
+  EXPECT_EQ(s.g().find<App>()->list_action, "Pause");
+  EXPECT_EQ(s.g().find<App>()->list_action_icon, "pause.fill");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle, "2 in line");
   s.c().view.write()->running = kRunning;
   s.c().show();
-  EXPECT_EQ(s.g().app->list_action, "");
-  EXPECT_EQ(s.g().app->list_subtitle.toStdString(), std::string(kRunning) + " is processing · 2 in line");
+  EXPECT_EQ(s.g().find<App>()->list_action, "");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle.toStdString(), std::string(kRunning) + " is processing · 2 in line");
   {
     auto v = s.c().view.write();
     v->running.reset();
     v->prefs.set("queuePaused", true);
   }
   s.c().show();
-  EXPECT_EQ(s.g().app->list_action, "Resume");
-  EXPECT_EQ(s.g().app->list_action_icon, "play.fill");
-  EXPECT_EQ(s.g().app->list_subtitle, "paused · 2 in line");
-  EXPECT_EQ(s.g().app->processing_title.isEmpty(), false);
+  EXPECT_EQ(s.g().find<App>()->list_action, "Resume");
+  EXPECT_EQ(s.g().find<App>()->list_action_icon, "play.fill");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle, "paused · 2 in line");
+  EXPECT_EQ(s.g().find<App>()->processing_title.isEmpty(), false);
 }
 
 TEST(ViewState, NothingToReview) {
@@ -151,15 +151,15 @@ TEST(ViewState, NothingToReview) {
     std::erase_if(v->recordings, [](const Recording& r) { return r.meta.id == kMeeting; });
   }
   s.list().pick_sidebar("review");
-  EXPECT_EQ(s.g().app->list_subtitle, "all clear");
-  EXPECT_EQ(s.g().app->empty_title, "Nothing to review.");
-  EXPECT_EQ(s.g().app->empty_icon, "checkmark");
+  EXPECT_EQ(s.g().find<App>()->list_subtitle, "all clear");
+  EXPECT_EQ(s.g().find<App>()->empty_title, "Nothing to review.");
+  EXPECT_EQ(s.g().find<App>()->empty_icon, "checkmark");
 }
 
 TEST(ViewState, MyActionsLines) {
   Shell s;
   s.list().pick_sidebar("actions");
-  RowList* lines = s.g().my_actions->lines;
+  RowList* lines = s.g().find<MyActions>()->lines;
   std::vector<std::string> texts;
   for (int i = 0; i < lines->count(); ++i) texts.push_back(lines->row<ActionLine>(i).text.toStdString());
   // a3 is ticked and hidden; a2 belongs to someone else.
@@ -169,16 +169,16 @@ TEST(ViewState, MyActionsLines) {
   EXPECT_EQ(send.tag, "You");
   EXPECT_EQ(send.meta, "due Friday");
   EXPECT_EQ(send.time, "1:15");
-  EXPECT_EQ(s.g().my_actions->open_count, 2);
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
 
-  emit s.g().my_actions->toggle_show_done();
-  EXPECT_TRUE(s.g().my_actions->show_done);
+  emit s.g().find<MyActions>()->toggle_show_done();
+  EXPECT_TRUE(s.g().find<MyActions>()->show_done);
   EXPECT_EQ(lines->count(), 5);
   EXPECT_TRUE(lines->row<ActionLine>(2).done);
 
   s.list().pick_sidebar("all");
   EXPECT_EQ(lines->count(), 0);
-  EXPECT_EQ(s.g().my_actions->open_count, 2);
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
 }
 
 TEST(ViewState, ActionLineOwnerTagOrMeta) {
@@ -227,10 +227,10 @@ TEST(ViewState, IdleTest) {
 TEST(Routing, UpdateVersionShowsTheAnnouncedOrFoundRelease) {
   Shell s;
   EXPECT_FALSE(s.c().updater.read()->installed);  // run from a build, not an installed tree
-  EXPECT_EQ(s.g().app->update_version, "");
+  EXPECT_EQ(s.g().find<App>()->update_version, "");
   s.c().updater.write()->release = "0.9";
   s.c().show();
-  EXPECT_EQ(s.g().app->update_version, "0.9");
+  EXPECT_EQ(s.g().find<App>()->update_version, "0.9");
   s.updater().show_update("");
-  EXPECT_EQ(s.g().app->update_version, "0.4");
+  EXPECT_EQ(s.g().find<App>()->update_version, "0.4");
 }

@@ -34,50 +34,50 @@ QObject* popup(QQmlEngine& engine, const char* body) {
 TEST(Globals, EachWindowHasItsOwnSet) {
   auto a = window();
   auto b = window();
-  ASSERT_NE(a->g.note, nullptr);
-  EXPECT_NE(a->g.note, b->g.note);
-  EXPECT_NE(a->g.theme, b->g.theme);
-  PUT(a->g.theme, scale, 3.0);
-  PUT(a->g.app, list_title, QStringLiteral("Memos"));
-  EXPECT_EQ(b->g.theme->scale, 2.0);
-  EXPECT_EQ(b->g.app->list_title, QString());
+  ASSERT_NE(a->g.find<Note>(), nullptr);
+  EXPECT_NE(a->g.find<Note>(), b->g.find<Note>());
+  EXPECT_NE(a->g.find<Theme>(), b->g.find<Theme>());
+  PUT(a->g.find<Theme>(), scale, 3.0);
+  PUT(a->g.find<App>(), list_title, QStringLiteral("Memos"));
+  EXPECT_EQ(b->g.find<Theme>()->scale, 2.0);
+  EXPECT_EQ(b->g.find<App>()->list_title, QString());
 }
 
 TEST(Globals, APopupSharesItsWindowsGlobals) {
   auto w = window();
   std::unique_ptr<QObject> p(popup(w->engine(), "QtObject { property string t: Note.title; function set(x) { Note.open_menu = x } }"));
-  PUT(w->g.note, title, QStringLiteral("Weekly sync"));
+  PUT(w->g.find<Note>(), title, QStringLiteral("Weekly sync"));
   EXPECT_EQ(p->property("t").toString(), "Weekly sync");
   QMetaObject::invokeMethod(p.get(), "set", Q_ARG(QVariant, QVariant("facts")));
-  EXPECT_EQ(w->g.note->open_menu, "facts");
+  EXPECT_EQ(w->g.find<Note>()->open_menu, "facts");
 }
 
 TEST(Globals, DefaultsBeforeAnyLogicRuns) {
   auto w = window();
-  EXPECT_EQ(w->g.menu->record_title, "Record");
-  EXPECT_TRUE(w->g.menu->record_enabled);
-  EXPECT_TRUE(w->g.menu->list_shown);
-  EXPECT_EQ(w->g.app->sidebar_width, 0);
-  EXPECT_EQ(w->g.app->note_left, 550);
-  EXPECT_EQ(w->g.menu->delete_title, "Delete Conversation…");
-  EXPECT_EQ(w->g.menu->move_title, "Move to Memos");
-  EXPECT_EQ(w->g.menu->speed_title, "Speed 1×");
-  EXPECT_EQ(w->g.alert->confirm_label, "Move to Trash");
-  EXPECT_TRUE(w->g.alert->destructive);
-  EXPECT_FALSE(w->g.correction->remember);
-  EXPECT_EQ(w->g.correction->kind, "person");
-  EXPECT_EQ(w->g.dictionary->list_width, 340);
-  EXPECT_EQ(w->g.dictionary->selected, "flagged");
-  EXPECT_FALSE(w->g.icons->square_boxes);
-  EXPECT_TRUE(w->g.note->has_audio);
-  EXPECT_EQ(w->g.note->strip_height, 12);
-  EXPECT_EQ(w->g.note->progress, -1.0);
-  EXPECT_EQ(w->g.note->rate_text, "1×");
-  EXPECT_EQ(w->g.note->split, 0.5);
-  EXPECT_EQ(w->g.note->follow_text, "follows the audio");
+  EXPECT_EQ(w->g.find<AppMenu>()->record_title, "Record");
+  EXPECT_TRUE(w->g.find<AppMenu>()->record_enabled);
+  EXPECT_TRUE(w->g.find<AppMenu>()->list_shown);
+  EXPECT_EQ(w->g.find<App>()->sidebar_width, 0);
+  EXPECT_EQ(w->g.find<App>()->note_left, 550);
+  EXPECT_EQ(w->g.find<AppMenu>()->delete_title, "Delete Conversation…");
+  EXPECT_EQ(w->g.find<AppMenu>()->move_title, "Move to Memos");
+  EXPECT_EQ(w->g.find<AppMenu>()->speed_title, "Speed 1×");
+  EXPECT_EQ(w->g.find<AlertData>()->confirm_label, "Move to Trash");
+  EXPECT_TRUE(w->g.find<AlertData>()->destructive);
+  EXPECT_FALSE(w->g.find<CorrectionData>()->remember);
+  EXPECT_EQ(w->g.find<CorrectionData>()->kind, "person");
+  EXPECT_EQ(w->g.find<DictionaryData>()->list_width, 340);
+  EXPECT_EQ(w->g.find<DictionaryData>()->selected, "flagged");
+  EXPECT_FALSE(w->g.find<Icons>()->square_boxes);
+  EXPECT_TRUE(w->g.find<Note>()->has_audio);
+  EXPECT_EQ(w->g.find<Note>()->strip_height, 12);
+  EXPECT_EQ(w->g.find<Note>()->progress, -1.0);
+  EXPECT_EQ(w->g.find<Note>()->rate_text, "1×");
+  EXPECT_EQ(w->g.find<Note>()->split, 0.5);
+  EXPECT_EQ(w->g.find<Note>()->follow_text, "follows the audio");
   // Settings and tray globals start at their zero values.
   const QMetaObject* metas[] = {&SettingsData::staticMetaObject, &TrayData::staticMetaObject};
-  QObject* objects[] = {w->g.settings, w->g.tray};
+  QObject* objects[] = {w->g.find<SettingsData>(), w->g.find<TrayData>()};
   for (int k = 0; k < 2; ++k)
     for (int i = metas[k]->propertyOffset(); i < metas[k]->propertyCount(); ++i) {
       QVariant v = metas[k]->property(i).read(objects[k]);
@@ -95,8 +95,8 @@ TEST(Globals, CallbacksAreSignalsTheScreensRaise) {
   std::unique_ptr<QObject> p(popup(w->engine(), "QtObject { function go() { AlertData.confirm(); App.sidebar_picked(\"memos\") } }"));
   int confirmed = 0;
   QString picked;
-  QObject::connect(w->g.alert, &AlertData::confirm, [&] { ++confirmed; });
-  QObject::connect(w->g.app, &App::sidebar_picked, [&](const QString& k) { picked = k; });
+  QObject::connect(w->g.find<AlertData>(), &AlertData::confirm, [&] { ++confirmed; });
+  QObject::connect(w->g.find<App>(), &App::sidebar_picked, [&](const QString& k) { picked = k; });
   QMetaObject::invokeMethod(p.get(), "go");
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(picked, "memos");
@@ -157,7 +157,7 @@ TEST(Globals, PropertiesAreReadOnlyButTheListedFew) {
 
 TEST(Globals, AScreenCannotWriteADisplayedProperty) {
   auto w = window();
-  PUT(w->g.app, list_title, QStringLiteral("Memos"));
+  PUT(w->g.find<App>(), list_title, QStringLiteral("Memos"));
   std::unique_ptr<QObject> p(popup(w->engine(), R"(QtObject {
     property string t: App.list_title
     function set() { try { App.list_title = "Mine"; return "written" } catch (e) { return "refused" } }
@@ -165,7 +165,7 @@ TEST(Globals, AScreenCannotWriteADisplayedProperty) {
   QVariant answer;
   QMetaObject::invokeMethod(p.get(), "set", Q_RETURN_ARG(QVariant, answer));
   EXPECT_EQ(answer.toString(), "refused");
-  EXPECT_EQ(w->g.app->list_title, "Memos");
-  PUT(w->g.app, list_title, QStringLiteral("Conversations"));
+  EXPECT_EQ(w->g.find<App>()->list_title, "Memos");
+  PUT(w->g.find<App>(), list_title, QStringLiteral("Conversations"));
   EXPECT_EQ(p->property("t").toString(), "Conversations");
 }

@@ -21,7 +21,7 @@ std::vector<ListRow> rows_of(RowList* list) {
   return out;
 }
 
-double list_width(Shell& s) { return s.g().app->note_left - s.g().app->sidebar_width; }
+double list_width(Shell& s) { return s.g().find<App>()->note_left - s.g().find<App>()->sidebar_width; }
 
 // The rows and their height that a presenter with nothing kept builds now.
 std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
@@ -64,7 +64,7 @@ void change_waiting(Shell& s, const char* title, const char* status) {
 
 TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   Shell s;
-  RowList* rows = s.g().app->rows;
+  RowList* rows = s.g().find<App>()->rows;
   QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
   Announced none(rows);
   auto same = [&](const std::string& after) {
@@ -72,7 +72,7 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
     EXPECT_EQ(rows_of(rows), built) << "after " << after;
     double sum = 0;
     for (const ListRow& r : rows_of(rows)) sum += r.height;
-    EXPECT_EQ(s.g().app->rows_height, height) << "after " << after;
+    EXPECT_EQ(s.g().find<App>()->rows_height, height) << "after " << after;
     EXPECT_EQ(sum, height) << "after " << after;
   };
   same("start-up");
@@ -94,7 +94,7 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
     same(std::string("the sidebar's ") + key);
   }
   // A narrower list: the long title takes two lines.
-  PUT(s.g().app, sidebar_width, qreal(300));
+  PUT(s.g().find<App>(), sidebar_width, qreal(300));
   s.list().follow_width();
   same("a narrower list");
   EXPECT_EQ(none.reset.count(), 0);
@@ -102,7 +102,7 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
 
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
   Shell s;
-  RowList* rows = s.g().app->rows;
+  RowList* rows = s.g().find<App>()->rows;
   s.list().pick_sidebar("queue");
   auto ids = s.row_ids();
   ASSERT_EQ(ids, (std::vector<std::string>{kRunning, kWaiting}));
@@ -127,7 +127,7 @@ TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
 
 TEST(ListRows, ARowNeverReadIsMadeFreshWithoutAnnouncing) {
   Shell s;
-  RowList* rows = s.g().app->rows;
+  RowList* rows = s.g().find<App>()->rows;
   s.list().pick_sidebar("queue");
   Announced spy(rows);
   change_waiting(s, "Weekly sync, moved to Friday", "waiting");
@@ -166,7 +166,7 @@ TEST(ListRows, HeightsByTitleLinesAndTone) {
   EXPECT_TRUE(s.list().two_lines(two, 300));
   // Every row of the list carries its height at the list's width.
   double width = ListPresenter::title_width(list_width(s));
-  for (const ListRow& r : rows_of(s.g().app->rows)) {
+  for (const ListRow& r : rows_of(s.g().find<App>()->rows)) {
     if (r.heading)
       EXPECT_EQ(r.height, ListPresenter::kHeadingHeight) << r.title.toStdString();
     else

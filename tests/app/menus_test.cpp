@@ -26,7 +26,7 @@ using ::testing::ElementsAre;
 
 TEST(Menus, MenuBarFollowsTheSelection) {
   Shell s;
-  AppMenu* m = s.g().menu;
+  AppMenu* m = s.g().find<AppMenu>();
   s.list().select(std::nullopt);
   EXPECT_FALSE(m->move_enabled);
   EXPECT_FALSE(m->delete_enabled);
@@ -58,7 +58,7 @@ TEST(Menus, MenuBarFollowsTheSelection) {
 
 TEST(Menus, RowMenuEntries) {
   Shell s;
-  RowMenu* m = s.g().row_menu;
+  RowMenu* m = s.g().find<RowMenu>();
   EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Mark as Reviewed", "Show in Finder"));
   EXPECT_THAT(titles(m->entries(kMemo)), ElementsAre("Show in Finder"));
   EXPECT_THAT(titles(m->entries(kWaiting)), ElementsAre("Show in Finder", "Process Now"));
@@ -81,31 +81,31 @@ TEST(Menus, RowMenuEntries) {
 
 TEST(Menus, RowMenuFolders) {
   Shell s(false, R"({"folders": ["Home", "Work"]})");
-  RowMenu* m = s.g().row_menu;
+  RowMenu* m = s.g().find<RowMenu>();
   EXPECT_THAT(titles(m->folders(kMeeting)), ElementsAre("Home", "✓ Work", "No Folder"));
   EXPECT_THAT(keys(m->folders(kMeeting)), ElementsAre("folder=Home", "folder=Work", "none"));
   EXPECT_THAT(titles(m->folders(kMemo)), ElementsAre("Home", "Work"));
   emit m->picked(kMemo, "folder=Home");
   EXPECT_THAT(titles(m->folders(kMemo)), ElementsAre("✓ Home", "Work", "No Folder"));
-  EXPECT_EQ(s.g().app->selected_id, kMemo);
+  EXPECT_EQ(s.g().find<App>()->selected_id, kMemo);
 }
 
 TEST(Menus, SnapshotVariableStopsTheWriters) {
   Shell s;
   setenv("KAVRO_SNAPSHOT", "", 1);  // present, even empty
   std::string before = slurp(s.library() / kMeeting / "state.json");
-  emit s.g().row_menu->picked(kMeeting, "reviewed");
-  emit s.g().row_menu->picked(kWaiting, "now");
+  emit s.g().find<RowMenu>()->picked(kMeeting, "reviewed");
+  emit s.g().find<RowMenu>()->picked(kWaiting, "now");
   EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), before);
   unsetenv("KAVRO_SNAPSHOT");
 }
 
 TEST(Menus, MenuBarChoiceRunsOnTheNextTurn) {
   Shell s;
-  emit s.g().menu->picked("delete");
-  EXPECT_EQ(s.g().sheets->current, "");  // not inside the menu's own handling
+  emit s.g().find<AppMenu>()->picked("delete");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");  // not inside the menu's own handling
   QTest::qWait(20);
-  EXPECT_EQ(s.g().sheets->current, "delete");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "delete");
 }
 
 namespace {
@@ -132,25 +132,25 @@ TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
 
   // Built from a checkout: there is no updater to ask.
   QMetaObject::invokeMethod(item, "triggered");
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
   QTest::qWait(20);
-  EXPECT_EQ(s.g().toast->text, "This copy of kavro doesn't update itself: it was built from a checkout.");
-  EXPECT_FALSE(s.g().toast->good);
+  EXPECT_EQ(s.g().find<Toast>()->text, "This copy of kavro doesn't update itself: it was built from a checkout.");
+  EXPECT_FALSE(s.g().find<Toast>()->good);
 
   // A release already found is offered instead; the "updates" id is the same command.
-  PUT(s.g().toast, text, QString());
+  PUT(s.g().find<Toast>(), text, QString());
   s.c().updater.write()->release = "0.9.2";
-  emit s.g().menu->picked("updates");
+  emit s.g().find<AppMenu>()->picked("updates");
   QTest::qWait(20);
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
   EXPECT_FALSE(s.c().updater.read()->report_check);
 
   // An installed copy asks the feed, and the outcome is to be reported.
   s.c().updater.write()->release.reset();
   s.c().updater.write()->installed = "0.9.1";
-  emit s.g().menu->picked("updates");
+  emit s.g().find<AppMenu>()->picked("updates");
   QTest::qWait(20);
-  EXPECT_EQ(s.g().toast->text, "");
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
   EXPECT_TRUE(s.c().updater.read()->report_check);
 }
 

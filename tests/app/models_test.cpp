@@ -61,7 +61,7 @@ struct ModelsScreen {
                       {"speakers", "sub/s.bin", 40, "s", std::string(64, '0')}};
 
   ModelsScreen() {}
-  ModelsData* d() { return s.g().models; }
+  ModelsData* d() { return s.g().find<ModelsData>(); }
   ModelsPresenter& p() { return s.c().presenter<ModelsPresenter>(); }
   void store(bool snapshot = false) {
     *s.c().models.write() = ModelStore::make(folder, snapshot, table);

@@ -106,7 +106,7 @@ TEST_F(NoteLibrary, ACorrectionIsStoredCountedAndUndone) {
     EXPECT_GE(n->last_correction->count, 2u);  // counted before anything changed
   }
   s.c().show();
-  EXPECT_NE(s.g().note->undo_text, "");
+  EXPECT_NE(s.g().find<Note>()->undo_text, "");
   std::string dict = slurp(s.library() / "dictionary.yml");
 
   // A second one for the same wrong words replaces the first.
@@ -116,12 +116,12 @@ TEST_F(NoteLibrary, ACorrectionIsStoredCountedAndUndone) {
 
   // Another recording shown: its header has no undo strip.
   s.list().select(kNoteMemo);
-  EXPECT_EQ(s.g().note->undo_text, "");
+  EXPECT_EQ(s.g().find<Note>()->undo_text, "");
   s.list().select(kTalk);
   s.note().undo_correction();
   EXPECT_FALSE(fs::exists(folder / "corrections.json"));  // the list ended empty
   EXPECT_FALSE(s.c().note.read()->last_correction);
-  EXPECT_EQ(s.g().note->undo_text, "");
+  EXPECT_EQ(s.g().find<Note>()->undo_text, "");
 
   // Remembered as a term: the wrong words become a spelling in context.
   ASSERT_TRUE(s.note().correct(kTalk, "Kavrot", "Kavro", 1));
@@ -157,7 +157,7 @@ TEST_F(NoteLibrary, ACorrectionsFileThatDoesNotReadIsNeverTakenAsEmpty) {
 }
 
 TEST_F(NoteLibrary, TheCorrectionPanelFollowsItsCallbacks) {
-  CorrectionData* d = s.g().correction;
+  CorrectionData* d = s.g().find<CorrectionData>();
   EXPECT_FALSE(d->remember);
   // From the header: the title's words as chips.
   s.note().open_correction("title", "");
@@ -194,9 +194,9 @@ TEST_F(NoteLibrary, TheCorrectionPanelFollowsItsCallbacks) {
 
 TEST_F(NoteLibrary, AReplacementFromAWarningChecksItOnlyWhenStored) {
   const std::string key = "La date de livraison n'est pas claire.";
-  CorrectionData* d = s.g().correction;
+  CorrectionData* d = s.g().find<CorrectionData>();
   auto open = [&] {
-    emit s.g().note->correct("warning", QString::fromStdString("check:" + key));
+    emit s.g().find<Note>()->correct("warning", QString::fromStdString("check:" + key));
     ASSERT_TRUE(s.c().note.read()->correcting);
     emit d->from_edited("lundi");
     emit d->to_edited("mardi");

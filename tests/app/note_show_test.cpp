@@ -33,8 +33,8 @@ struct Announced {
 }  // namespace
 
 TEST_F(NoteLibrary, TheNoteFillsHeaderColumnTranscriptAndPlayer) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   EXPECT_EQ(n->state, 1);
   EXPECT_EQ(n->title, "Point devis avec le");
   EXPECT_EQ(n->subtitle, "client");
@@ -62,7 +62,7 @@ TEST_F(NoteLibrary, TheNoteFillsHeaderColumnTranscriptAndPlayer) {
 
   // A recording in line shows the processing pane's state; nothing, the empty texts.
   emit n->edit_names();
-  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
   s.sheets().close_sheet();
   s.list().select("20261231-083000");
   EXPECT_EQ(n->state, 2);
@@ -72,8 +72,8 @@ TEST_F(NoteLibrary, TheNoteFillsHeaderColumnTranscriptAndPlayer) {
 }
 
 TEST_F(NoteLibrary, ARedrawKeepsEqualRowsAndAnnouncesOnlyWhatChanged) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   int rows = n->items->count();
   Announced items(n->items), turns(n->turns), tabs(n->tabs);
   s.c().show();
@@ -89,8 +89,8 @@ TEST_F(NoteLibrary, ARedrawKeepsEqualRowsAndAnnouncesOnlyWhatChanged) {
 }
 
 TEST_F(NoteLibrary, AnotherRecordingResetsTheViewStateAndTheSameOneKeepsIt) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   emit n->item_clicked("done");
   emit n->tab_picked("decisions");
   int seq = n->column_scroll_seq;
@@ -110,8 +110,8 @@ TEST_F(NoteLibrary, AnotherRecordingResetsTheViewStateAndTheSameOneKeepsIt) {
 }
 
 TEST_F(NoteLibrary, TabsScrollingAndTheSplit) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   auto anchors = s.c().note.read()->column.anchors;
   ASSERT_GE(anchors.size(), 2u);
   int seq = n->column_scroll_seq;
@@ -138,8 +138,8 @@ TEST_F(NoteLibrary, TabsScrollingAndTheSplit) {
 }
 
 TEST_F(NoteLibrary, KeepAndPointClicks) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   // Two clicks on a keep key leave the kept set as it started.
   emit n->item_clicked("keep:spelling|kavro|Kavrot");
   std::set<std::string> once = s.c().note.read()->shown.kept.at("spelling|kavro");
@@ -151,14 +151,14 @@ TEST_F(NoteLibrary, KeepAndPointClicks) {
   // A point with a time selects it and jumps there.
   emit n->item_clicked("point:summary:1");
   EXPECT_EQ(s.c().note.read()->shown.selected, std::pair(std::string("summary"), std::uint64_t(1)));
-  EXPECT_EQ(s.g().app->jump_time, 25.0);
+  EXPECT_EQ(s.g().find<App>()->jump_time, 25.0);
   emit n->item_clicked("point:summary:x1");
   EXPECT_EQ(s.c().note.read()->shown.selected, std::pair(std::string("summary"), std::uint64_t(1)));
 }
 
 TEST_F(NoteLibrary, ThePlayerJumpsSkipsChangesSpeedAndKeepsTime) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   FakeAudio* audio = half_hour();
   // A jump into a turn plays from the turn's start, and the clock starts.
   emit n->jump(50.0);
@@ -242,8 +242,8 @@ TEST_F(NoteLibrary, APlayingTickRedrawsOnlyTheClockAndTheTurnMarks) {
       {"into the next turn", false, 76.05, 0, 2, 2, 1},
       {"into the next turn, scrolled away", true, 76.05, 0, 2, 2, 0},
   };
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   FakeAudio* audio = half_hour();
   auto mark = [&](int i) { return n->turns->row<TurnRow>(i).mark; };
   auto clock_text = [&] {
@@ -261,7 +261,7 @@ TEST_F(NoteLibrary, APlayingTickRedrawsOnlyTheClockAndTheTurnMarks) {
     ASSERT_EQ(n->turns->count(), 6);
     Announced turns(n->turns), items(n->items), tabs(n->tabs), facts(n->facts), people(n->people),
         lanes(n->lanes), bars(n->bars);
-    QSignalSpy menu(s.g().menu, &AppMenu::playing_changed);
+    QSignalSpy menu(s.g().find<AppMenu>(), &AppMenu::playing_changed);
     int seq = n->transcript_scroll_seq;
     double height = n->transcript_height;
 
@@ -290,8 +290,8 @@ TEST_F(NoteLibrary, APlayingTickRedrawsOnlyTheClockAndTheTurnMarks) {
 // A transcript rendered again (words corrected, a speaker named) shows its
 // new text and names at the same width.
 TEST_F(NoteLibrary, AReloadedTranscriptShowsItsNewTextAndNames) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   auto first_turn = [&] {
     TurnRow row = n->turns->row<TurnRow>(0);
     std::string text;
@@ -313,10 +313,10 @@ TEST_F(NoteLibrary, AReloadedTranscriptShowsItsNewTextAndNames) {
 // A scroll of the transcript, with the audio not loaded, redraws the
 // transcript alone: nothing else of the note announces a change.
 TEST_F(NoteLibrary, AScrollRedrawsOnlyTheTranscript) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   Announced items(n->items), tabs(n->tabs), facts(n->facts), people(n->people), lanes(n->lanes), bars(n->bars);
-  QSignalSpy menu(s.g().menu, &AppMenu::playing_changed);
+  QSignalSpy menu(s.g().find<AppMenu>(), &AppMenu::playing_changed);
   for (double y : {300.0, 40.0, 0.0}) {
     SCOPED_TRACE(y);
     emit n->right_scrolled(y);
@@ -327,8 +327,8 @@ TEST_F(NoteLibrary, AScrollRedrawsOnlyTheTranscript) {
 }
 
 TEST_F(NoteLibrary, TheTranscriptStopsFollowingWhenScrolledAway) {
-  emit s.g().note->laid_out(1000, 900);
-  Note* n = s.g().note;
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
   emit n->right_scrolled(300);
   EXPECT_TRUE(s.c().note.read()->following.away);
   emit n->follow();
@@ -338,7 +338,7 @@ TEST_F(NoteLibrary, TheTranscriptStopsFollowingWhenScrolledAway) {
 TEST_F(NoteLibrary, FolderChoicesAreTheLibrarysFoldersAndFailuresStayInAToast) {
   s.c().view.write()->prefs.folders = {"Clients"};
   s.c().show();
-  Note* n = s.g().note;
+  Note* n = s.g().find<Note>();
   auto menu_titles = [&] {
     std::vector<std::string> out;
     for (const auto& e : n->facts->row<Fact>(2).menu) out.push_back(e.value<MenuEntry>().title.toStdString());

@@ -15,16 +15,16 @@ Json state_of(Shell& s, const char* id) { return Json::parse(slurp(s.library() /
 TEST(NotePresenter, TickActionTogglesTheSelectedRecordingsAction) {
   Shell s;
   s.list().select(kMeeting);
-  EXPECT_EQ(s.g().my_actions->open_count, 2);
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
   s.note().tick_action("a1");
   EXPECT_TRUE(state_of(s, kMeeting)["actions_done"].contains("a1"));
   EXPECT_TRUE(s.c().view.read()->find(kMeeting)->state.actions_done.contains("a1"));
-  EXPECT_EQ(s.g().my_actions->open_count, 1);
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 1);
   s.note().tick_action("a3");  // ticked in the fixture: unticked
   EXPECT_FALSE(state_of(s, kMeeting)["actions_done"].contains("a3"));
   s.note().tick_action("a1");
   EXPECT_FALSE(state_of(s, kMeeting)["actions_done"].contains("a1"));
-  EXPECT_EQ(s.g().my_actions->open_count, 3);  // a1 and a3 open again
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 3);  // a1 and a3 open again
 
   // Nothing selected: nothing written.
   std::string before = slurp(s.library() / kMeeting / "state.json");
@@ -76,25 +76,25 @@ TEST(NotePresenter, TogglePlayOnlyWithAudioAndTheMenuFollows) {
   }
   s.note().toggle_play();
   EXPECT_TRUE(s.c().note.read()->player.playing);
-  EXPECT_TRUE(s.g().menu->play_enabled);
-  EXPECT_TRUE(s.g().menu->playing);
+  EXPECT_TRUE(s.g().find<AppMenu>()->play_enabled);
+  EXPECT_TRUE(s.g().find<AppMenu>()->playing);
   s.note().toggle_play();
-  EXPECT_FALSE(s.g().menu->playing);
+  EXPECT_FALSE(s.g().find<AppMenu>()->playing);
 }
 
 TEST(NotePresenter, ShowsTheSelectedTitleOrTheEmptyState) {
   Shell s;
   s.list().select(kMemo);
-  EXPECT_EQ(s.g().note->state, 1);
-  EXPECT_TRUE(s.g().note->is_memo);
+  EXPECT_EQ(s.g().find<Note>()->state, 1);
+  EXPECT_TRUE(s.g().find<Note>()->is_memo);
   // The title's last word is drawn apart.
-  EXPECT_EQ(s.g().note->title, "Ideas for the");
-  EXPECT_EQ(s.g().note->subtitle, "garden");
-  EXPECT_GT(s.g().note->title_width, 0);
-  EXPECT_GT(s.g().note->subtitle_width, 0.56);
-  EXPECT_FALSE(s.g().note->loaded);  // no audio in the fixture
+  EXPECT_EQ(s.g().find<Note>()->title, "Ideas for the");
+  EXPECT_EQ(s.g().find<Note>()->subtitle, "garden");
+  EXPECT_GT(s.g().find<Note>()->title_width, 0);
+  EXPECT_GT(s.g().find<Note>()->subtitle_width, 0.56);
+  EXPECT_FALSE(s.g().find<Note>()->loaded);  // no audio in the fixture
   s.list().select("missing");
-  EXPECT_EQ(s.g().note->state, 0);
-  EXPECT_EQ(s.g().note->empty_title, "Select a conversation.");
-  EXPECT_EQ(s.g().note->empty_text, "Pick one in the list to read its summary and transcript side by side.");
+  EXPECT_EQ(s.g().find<Note>()->state, 0);
+  EXPECT_EQ(s.g().find<Note>()->empty_title, "Select a conversation.");
+  EXPECT_EQ(s.g().find<Note>()->empty_text, "Pick one in the list to read its summary and transcript side by side.");
 }

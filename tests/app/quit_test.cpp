@@ -67,12 +67,12 @@ void expect_put_in_line(const Outcome& o) {
 
 TEST(Quit, TheMenusQuitStopsTheCallAndPutsItInLine) {
   Shell s;
-  expect_put_in_line(quit_while_recording(s, [&] { emit s.g().menu->picked("quit"); }));
+  expect_put_in_line(quit_while_recording(s, [&] { emit s.g().find<AppMenu>()->picked("quit"); }));
 }
 
 TEST(Quit, TheTraysQuitStopsTheCallAndPutsItInLine) {
   Shell s;
-  expect_put_in_line(quit_while_recording(s, [&] { emit s.g().tray->quit(); }));
+  expect_put_in_line(quit_while_recording(s, [&] { emit s.g().find<TrayData>()->quit(); }));
 }
 
 TEST(Quit, ClosingTheWindowWithoutATrayStopsTheCall) {
@@ -101,7 +101,7 @@ TEST(Quit, NothingRecordingIsLeftAlone) {
       return {};
     };
   }
-  QTimer::singleShot(0, [&] { emit s.g().menu->picked("quit"); });
+  QTimer::singleShot(0, [&] { emit s.g().find<AppMenu>()->picked("quit"); });
   QCoreApplication::exec();
   EXPECT_EQ(recorder->stops, 0);
   EXPECT_FALSE(queued);

@@ -15,7 +15,7 @@ struct Redo {
   explicit Redo(const std::string& settings = "{}", bool snapshot = false) : s(snapshot, settings) {}
   Shell s;
   fs::path folder = s.library() / kMeeting;
-  ReprocessData* d() { return s.g().reprocess; }
+  ReprocessData* d() { return s.g().find<ReprocessData>(); }
   Json meta() { return meta::read(folder); }
   Json state() { return Json::parse(slurp(folder / "state.json")); }
   std::optional<std::string> next() { return s.c().queue.read()->process_next; }
@@ -63,7 +63,7 @@ TEST(ReprocessRun, WritesTheInstructionsSetsTheTicksAsideAndPutsTheRecordingInLi
     EXPECT_EQ(st["ticks_to_carry"], Json::parse(R"({"Book the room": "2026-12-30T10:00:00+01:00"})")) << c.what;
     EXPECT_EQ(st["actions_done"], Json::object()) << c.what;
     EXPECT_EQ(t.next(), kMeeting) << c.what;
-    EXPECT_EQ(t.s.g().sheets->current, "") << c.what;
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "") << c.what;
   }
 }
 
@@ -101,8 +101,8 @@ TEST(ReprocessRun, AFailedWriteSaysSoKeepsTheSheetAndQueuesNothing) {
 
     EXPECT_NE(err.find("Could not re-process: "), std::string::npos) << c.what << ": " << err;
     EXPECT_NE(err.find(c.cause), std::string::npos) << c.what << ": " << err;
-    EXPECT_TRUE(t.s.g().toast->text.startsWith("Could not re-process: ")) << c.what;
-    EXPECT_EQ(t.s.g().sheets->current, "reprocess") << c.what;
+    EXPECT_TRUE(t.s.g().find<Toast>()->text.startsWith("Could not re-process: ")) << c.what;
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "reprocess") << c.what;
     {
       auto v = t.s.c().view.read();
       EXPECT_EQ(std::get<Sheet::Reprocess>(v->screens.sheet->value).instructions, "Keep this text") << c.what;
@@ -122,7 +122,7 @@ TEST(ReprocessRun, WritesNothingInSnapshotModeOrForARecordingAlreadyInLine) {
     t.s.sheets().open_reprocess(kMeeting);
     emit t.d()->edited("Words");
     emit t.d()->run();
-    EXPECT_EQ(t.s.g().sheets->current, "");
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "");
     EXPECT_FALSE(fs::exists(t.folder / "instructions.md"));
     EXPECT_EQ(slurp(t.folder / "meta.json"), before);
   }
@@ -136,7 +136,7 @@ TEST(ReprocessRun, WritesNothingInSnapshotModeOrForARecordingAlreadyInLine) {
     spit(t.folder / "meta.json", m.dump());
     t.s.c().reload(kMeeting);
     emit t.d()->run();
-    EXPECT_EQ(t.s.g().sheets->current, "reprocess");
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "reprocess");
     EXPECT_FALSE(fs::exists(t.folder / "instructions.md"));
     EXPECT_FALSE(t.meta().contains("redo"));
   }
@@ -146,7 +146,7 @@ TEST(ReprocessRun, WritesNothingInSnapshotModeOrForARecordingAlreadyInLine) {
     t.s.sheets().open_reprocess(kMeeting);
     emit t.d()->toggle_step(4);
     emit t.d()->run();
-    EXPECT_EQ(t.s.g().sheets->current, "reprocess");
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "reprocess");
     EXPECT_FALSE(t.meta().contains("redo"));
   }
 }

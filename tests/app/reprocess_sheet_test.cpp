@@ -39,7 +39,7 @@ struct Open {
     ::tzset();
   }
   Shell s;
-  ReprocessData* d() { return s.g().reprocess; }
+  ReprocessData* d() { return s.g().find<ReprocessData>(); }
   fs::path folder(const char* id) { return s.library() / id; }
   void open(const char* id) { s.sheets().open_reprocess(id); }
 };
@@ -129,7 +129,7 @@ TEST(ReprocessSheet, OpensOnTheNoteWithTheRecordingsFacts) {
   spit(t.folder(kMeeting) / "instructions.md", "Nadia leads.\n");
   t.open(kMeeting);
   ReprocessData* d = t.d();
-  EXPECT_EQ(t.s.g().sheets->current, "reprocess");
+  EXPECT_EQ(t.s.g().find<Sheets>()->current, "reprocess");
   EXPECT_EQ(d->facts, "Planning the spring release · Wed 30 Dec · 31 min");
   EXPECT_EQ(d->instructions, "Nadia leads.\n");
   EXPECT_EQ(marks(d), "kkkkS");
@@ -288,14 +288,14 @@ TEST(ReprocessSheet, OpensOnlyForARecordingThatIsNotInLine) {
   Open t;
   for (const char* id : {kWaiting, kRunning, "no-such-recording"}) {
     t.open(id);
-    EXPECT_EQ(t.s.g().sheets->current, "") << id;
+    EXPECT_EQ(t.s.g().find<Sheets>()->current, "") << id;
   }
   t.s.list().select(kMeeting);
-  emit t.s.g().note->reprocess();
-  EXPECT_EQ(t.s.g().sheets->current, "reprocess");
+  emit t.s.g().find<Note>()->reprocess();
+  EXPECT_EQ(t.s.g().find<Sheets>()->current, "reprocess");
   emit t.d()->cancel();
-  EXPECT_EQ(t.s.g().sheets->current, "");
+  EXPECT_EQ(t.s.g().find<Sheets>()->current, "");
   // A closed sheet takes no edits.
   emit t.d()->toggle_step(1);
-  EXPECT_EQ(t.s.g().sheets->current, "");
+  EXPECT_EQ(t.s.g().find<Sheets>()->current, "");
 }

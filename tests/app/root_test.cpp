@@ -32,18 +32,18 @@ TEST(Root, TheFrameHoldsTheStateViewsAndItsOwnOverlays) {
   ASSERT_NE(host(w, "list_host"), nullptr);
   EXPECT_EQ(host(w, "list_host")->x(), 0);
   EXPECT_EQ(host(w, "list_host")->width(), 550);
-  PUT(s.g().app, sidebar_width, 210.0);
-  PUT(s.g().app, note_left, 550.0);
+  PUT(s.g().find<App>(), sidebar_width, 210.0);
+  PUT(s.g().find<App>(), note_left, 550.0);
   EXPECT_EQ(host(w, "list_host")->x(), 210);
   EXPECT_EQ(host(w, "list_host")->width(), 340);
 
   // The alert and the toast are the frame's own.
   EXPECT_EQ(loaded(w, "alert_host"), nullptr);
-  PUT(s.g().sheets, current, QStringLiteral("delete"));
+  PUT(s.g().find<Sheets>(), current, QStringLiteral("delete"));
   EXPECT_NE(loaded(w, "alert_host"), nullptr);
-  PUT(s.g().sheets, current, QString());
+  PUT(s.g().find<Sheets>(), current, QString());
   EXPECT_EQ(loaded(w, "alert_host"), nullptr);
-  PUT(s.g().toast, text, QStringLiteral("Moved to Trash"));
+  PUT(s.g().find<Toast>(), text, QStringLiteral("Moved to Trash"));
   EXPECT_NE(loaded(w, "toast_host"), nullptr);
 }
 
@@ -53,7 +53,7 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   ASSERT_TRUE(s.c().app->show());
   s.list().select(kMeeting);
   s.sheets().open_speakers(kMeeting);
-  ASSERT_EQ(s.g().sheets->current, "speakers");
+  ASSERT_EQ(s.g().find<Sheets>()->current, "speakers");
   QObject* sheet = loaded(w, "speakers_host");
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->objectName(), "speakers_sheet");
@@ -63,7 +63,7 @@ TEST(Root, AnOpenSheetShowsItsStateAndClosesThroughItsGlobal) {
   auto* close = item->findChild<QQuickItem*>("cancel");
   ASSERT_NE(close, nullptr);
   QMetaObject::invokeMethod(close, "clicked");
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   EXPECT_EQ(loaded(w, "speakers_host"), nullptr);
 }
 

@@ -12,17 +12,17 @@ namespace fs = std::filesystem;
 TEST(Sheets, AlertTextsForConversationAndMemo) {
   Shell s;
   s.sheets().ask_delete(kMeeting);
-  EXPECT_EQ(s.g().sheets->current, "delete");
-  EXPECT_EQ(s.g().alert->title, "Delete “Planning the spring release”?");
-  EXPECT_EQ(s.g().alert->message,
+  EXPECT_EQ(s.g().find<Sheets>()->current, "delete");
+  EXPECT_EQ(s.g().find<AlertData>()->title, "Delete “Planning the spring release”?");
+  EXPECT_EQ(s.g().find<AlertData>()->message,
             "Its audio, transcript, summary and actions go to the Trash, where you can put them back. The original "
             "recording stays where it is and won't be processed again on its own.");
   s.sheets().ask_delete(kMemo);
-  EXPECT_EQ(s.g().alert->message, "Its audio, ideas and things to do go to the Trash, where you can put them back.");
-  emit s.g().alert->cancel();
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<AlertData>()->message, "Its audio, ideas and things to do go to the Trash, where you can put them back.");
+  emit s.g().find<AlertData>()->cancel();
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   s.sheets().ask_delete("missing");
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
 }
 
 TEST(Sheets, ConfirmedDeletionMovesToTrashOnceAndSkipsTheSource) {
@@ -30,14 +30,14 @@ TEST(Sheets, ConfirmedDeletionMovesToTrashOnceAndSkipsTheSource) {
   s.list().pick_sidebar("all");
   s.list().select(kMeeting);
   s.sheets().ask_delete(kMeeting);
-  emit s.g().alert->confirm();
-  emit s.g().alert->confirm();  // a double click runs the delete once
+  emit s.g().find<AlertData>()->confirm();
+  emit s.g().find<AlertData>()->confirm();  // a double click runs the delete once
   EXPECT_FALSE(fs::exists(s.library() / kMeeting));
   EXPECT_TRUE(fs::exists(s.dir() / "xdg/Trash/files" / kMeeting / "meta.json"));
   EXPECT_FALSE(s.c().view.read()->find(kMeeting));
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   // The only listed conversation is gone: nothing is selected.
-  EXPECT_EQ(s.g().app->selected_id, "");
+  EXPECT_EQ(s.g().find<App>()->selected_id, "");
   Json prefs = Json::parse(slurp(s.dir() / "settings.json"));
   EXPECT_EQ(prefs["skippedSources"],
             Json::parse(R"(["/a/first.m4a", "/home/user/calls/20261230-093000.m4a", "/z/last.m4a"])"));
@@ -50,12 +50,12 @@ TEST(Sheets, DeletionSelectsTheNextOrPrevious) {
   ASSERT_EQ(ids.size(), 2u);
   // A processing recording is never deleted.
   s.sheets().ask_delete(kRunning);
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   EXPECT_TRUE(fs::exists(s.library() / kRunning));
   s.sheets().ask_delete(kWaiting);
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   EXPECT_FALSE(fs::exists(s.library() / kWaiting));
-  EXPECT_EQ(s.g().app->selected_id.toStdString(), ids[0] == kWaiting ? ids[1] : ids[0]);
+  EXPECT_EQ(s.g().find<App>()->selected_id.toStdString(), ids[0] == kWaiting ? ids[1] : ids[0]);
 }
 
 TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
@@ -63,8 +63,8 @@ TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
   fs::path folder = s.library() / kMemo;
   fs::rename(folder, s.dir() / "elsewhere");  // the folder is gone under us
   s.sheets().ask_delete(kMemo);
-  emit s.g().alert->confirm();
-  EXPECT_EQ(s.g().toast->text, "Could not delete “Ideas for the garden”.");
+  emit s.g().find<AlertData>()->confirm();
+  EXPECT_EQ(s.g().find<Toast>()->text, "Could not delete “Ideas for the garden”.");
   EXPECT_TRUE(s.c().view.read()->find(kMemo));
 }
 
@@ -72,10 +72,10 @@ TEST(Sheets, SnapshotVariablePreventsDeletion) {
   Shell s;
   setenv("KAVRO_SNAPSHOT", "", 1);
   s.sheets().ask_delete(kMeeting);
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   unsetenv("KAVRO_SNAPSHOT");
   EXPECT_TRUE(fs::exists(s.library() / kMeeting));
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
 }
 
 TEST(Sheets, DeletingAFolder) {
@@ -85,10 +85,10 @@ TEST(Sheets, DeletingAFolder) {
   s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   s.c().show();
-  EXPECT_EQ(s.g().sheets->current, "delete");
-  emit s.g().alert->confirm();
-  EXPECT_EQ(s.g().app->sidebar_key, "all");
-  EXPECT_FALSE(s.g().app->folder_page_open);
+  EXPECT_EQ(s.g().find<Sheets>()->current, "delete");
+  emit s.g().find<AlertData>()->confirm();
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
+  EXPECT_FALSE(s.g().find<App>()->folder_page_open);
   EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.folder);
   Json prefs = Json::parse(slurp(s.dir() / "settings.json"));
   EXPECT_EQ(prefs["folders"], Json::parse(R"(["Home"])"));
@@ -107,20 +107,20 @@ TEST(Sheets, AFolderWhoseRulesCannotBeSavedStays) {
   s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   testing::internal::CaptureStderr();
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(s.g().sheets->current, "");
-  EXPECT_TRUE(s.g().toast->text.startsWith("Could not delete the folder “Work”: ")) << s.g().toast->text.toStdString();
-  EXPECT_FALSE(s.g().toast->good);
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not delete the folder “Work”: ")) << s.g().find<Toast>()->text.toStdString();
+  EXPECT_FALSE(s.g().find<Toast>()->good);
   EXPECT_NE(err.find("Could not delete the folder Work"), std::string::npos) << err;
   // Nothing of the folder went: its page, its preferences, its recordings' filing, its rules file.
-  EXPECT_EQ(s.g().app->sidebar_key, "folder=Work");
-  EXPECT_TRUE(s.g().app->folder_page_open);
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "folder=Work");
+  EXPECT_TRUE(s.g().find<App>()->folder_page_open);
   EXPECT_EQ(s.c().view.read()->find(kMeeting)->state.folder, "Work");
   EXPECT_EQ(slurp(s.dir() / "settings.json"), settings);
   EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), state);
   EXPECT_EQ(slurp(s.library() / "folders.json"), "{\"Work\": ");
-  EXPECT_EQ(s.g().app->folders->count(), 2);
+  EXPECT_EQ(s.g().find<App>()->folders->count(), 2);
 }
 
 TEST(Sheets, DeletingAFolderInSnapshotModeChangesNoFile) {
@@ -128,30 +128,30 @@ TEST(Sheets, DeletingAFolderInSnapshotModeChangesNoFile) {
   setenv("KAVRO_SNAPSHOT", "", 1);
   s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   unsetenv("KAVRO_SNAPSHOT");
-  EXPECT_EQ(s.g().app->sidebar_key, "all");
-  EXPECT_FALSE(s.g().app->folder_page_open);
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
+  EXPECT_FALSE(s.g().find<App>()->folder_page_open);
   EXPECT_EQ(slurp(s.dir() / "settings.json"), R"({"folders": ["Work"]})");
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("Work"), std::string::npos);
 }
 
 TEST(Sheets, PublishedKeyAndPeople) {
   Shell s;
-  EXPECT_EQ(s.g().sheets->current, "");
-  EXPECT_FALSE(s.g().speakers->has_people);
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
+  EXPECT_FALSE(s.g().find<SpeakersData>()->has_people);
   s.c().view.write()->screens.sheet = Sheet{Sheet::Update{}};
   s.c().show();
-  EXPECT_EQ(s.g().sheets->current, "update");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "update");
   s.sheets().open_speakers(kMeeting);  // replaces it
-  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
 }
 
 TEST(Sheets, SpeakersSheetRows) {
   Shell s;
   s.sheets().open_speakers(kMeeting);
-  EXPECT_EQ(s.g().speakers->title, "Planning the spring release");
-  RowList* rows = s.g().speakers->rows;
+  EXPECT_EQ(s.g().find<SpeakersData>()->title, "Planning the spring release");
+  RowList* rows = s.g().find<SpeakersData>()->rows;
   ASSERT_EQ(rows->count(), 3);
   SpeakerRow me = rows->row<SpeakerRow>(0), bart = rows->row<SpeakerRow>(1), third = rows->row<SpeakerRow>(2);
   EXPECT_EQ(me.status, "you, by voice");
@@ -164,25 +164,25 @@ TEST(Sheets, SpeakersSheetRows) {
   EXPECT_EQ(third.status, "unknown");
   EXPECT_TRUE(third.can_hear);
 
-  emit s.g().speakers->rename("S2", "Bart");
+  emit s.g().find<SpeakersData>()->rename("S2", "Bart");
   EXPECT_EQ(rows->row<SpeakerRow>(1).name, "Bart");
   EXPECT_TRUE(rows->row<SpeakerRow>(1).confirmed);
-  emit s.g().speakers->toggle_confirmed("S2");
-  emit s.g().speakers->toggle_confirmed("S2");
+  emit s.g().find<SpeakersData>()->toggle_confirmed("S2");
+  emit s.g().find<SpeakersData>()->toggle_confirmed("S2");
   EXPECT_TRUE(rows->row<SpeakerRow>(1).confirmed);
-  emit s.g().speakers->rename("S9", "Nobody");  // no such row: nothing
-  emit s.g().speakers->cancel();
-  EXPECT_EQ(s.g().sheets->current, "");
-  emit s.g().speakers->rename("S2", "Late");  // no sheet open: nothing
+  emit s.g().find<SpeakersData>()->rename("S9", "Nobody");  // no such row: nothing
+  emit s.g().find<SpeakersData>()->cancel();
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
+  emit s.g().find<SpeakersData>()->rename("S2", "Late");  // no sheet open: nothing
   EXPECT_EQ(rows->row<SpeakerRow>(1).name, "Bart");
 }
 
 TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
   Shell s;
   s.sheets().open_speakers(kMeeting);
-  emit s.g().speakers->rename("S2", "  Bart  ");
-  emit s.g().speakers->rename("S3", "Chloé/Ann");
-  emit s.g().speakers->save();
+  emit s.g().find<SpeakersData>()->rename("S2", "  Bart  ");
+  emit s.g().find<SpeakersData>()->rename("S3", "Chloé/Ann");
+  emit s.g().find<SpeakersData>()->save();
   // speakers.json is written whole; the re-render (no pipeline command beside
   // the test program) fails, which the sheet says and survives.
   std::string written = slurp(s.library() / kMeeting / "speakers.json");
@@ -192,39 +192,39 @@ TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
   EXPECT_EQ(doc["S3"]["name"], "Chloé/Ann");
   EXPECT_NE(written.find("Chlo\u00e9\\/Ann"), std::string::npos);
   EXPECT_FALSE(doc.contains("S1"));
-  EXPECT_TRUE(s.g().toast->text.startsWith("Could not save the speakers: ")) << s.g().toast->text.toStdString();
-  EXPECT_EQ(s.g().sheets->current, "speakers");
-  EXPECT_EQ(s.g().speakers->rows->row<SpeakerRow>(1).name, "  Bart  ");
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save the speakers: ")) << s.g().find<Toast>()->text.toStdString();
+  EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
+  EXPECT_EQ(s.g().find<SpeakersData>()->rows->row<SpeakerRow>(1).name, "  Bart  ");
 }
 
 TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
   Shell s;
   s.dir().write(std::string("data/") + kMeeting + "/speakers.json", "{ not json");
   s.sheets().open_speakers(kMeeting);
-  emit s.g().speakers->rename("S2", "Bart");
-  emit s.g().speakers->save();
+  emit s.g().find<SpeakersData>()->rename("S2", "Bart");
+  emit s.g().find<SpeakersData>()->save();
   EXPECT_EQ(slurp(s.library() / kMeeting / "speakers.json"), "{ not json");
-  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
 }
 
 TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {
   Shell s;
   s.sheets().open_speakers(kMeeting);
-  emit s.g().speakers->rename("S3", "   ");  // blank: clearing a name never set
-  emit s.g().speakers->save();               // nothing changed: no file, no render
+  emit s.g().find<SpeakersData>()->rename("S3", "   ");  // blank: clearing a name never set
+  emit s.g().find<SpeakersData>()->save();               // nothing changed: no file, no render
   EXPECT_FALSE(fs::exists(s.library() / kMeeting / "speakers.json"));
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
 }
 
 TEST(Sheets, ScriptedSteps) {
   Shell s;
   s.list().select(kMeeting);
   EXPECT_TRUE(sheets::step(s.c(), "speakers", ""));
-  EXPECT_EQ(s.g().sheets->current, "speakers");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
   EXPECT_TRUE(sheets::step(s.c(), "close", ""));
-  EXPECT_EQ(s.g().sheets->current, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "");
   EXPECT_TRUE(sheets::step(s.c(), "delete", ""));
-  EXPECT_EQ(s.g().sheets->current, "delete");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "delete");
   EXPECT_TRUE(sheets::step(s.c(), "confirm", "no equals sign"));
   EXPECT_FALSE(sheets::step(s.c(), "bogus", ""));
 }
@@ -277,17 +277,17 @@ TEST(Sheets, DeletingAMiddleRowOfTheQueueSelectsTheNextInQueueOrder) {
 
   s.list().select("20261205-100000");
   s.sheets().ask_delete("20261205-100000");
-  emit s.g().alert->confirm();
+  emit s.g().find<AlertData>()->confirm();
   EXPECT_FALSE(fs::exists(s.library() / "20261205-100000"));
-  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");  // the next in line, not the next by date
+  EXPECT_EQ(s.g().find<App>()->selected_id, "20261203-100000");  // the next in line, not the next by date
   EXPECT_THAT(s.row_ids(), ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000",
                                        "20261201-100000"));
 
   // The last row: the one before it.
   s.list().select("20261201-100000");
   s.sheets().ask_delete("20261201-100000");
-  emit s.g().alert->confirm();
-  EXPECT_EQ(s.g().app->selected_id, "20261203-100000");
+  emit s.g().find<AlertData>()->confirm();
+  EXPECT_EQ(s.g().find<App>()->selected_id, "20261203-100000");
   EXPECT_THAT(s.row_ids(),
               ElementsAre(kRunning, kWaiting, "20261202-100000", "20261204-100000", "20261203-100000"));
 }

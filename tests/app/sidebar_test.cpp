@@ -12,7 +12,7 @@ namespace {
 
 std::vector<FolderItem> folder_rows(Globals& g) {
   std::vector<FolderItem> out;
-  for (int i = 0; i < g.app->folders->count(); ++i) out.push_back(g.app->folders->row<FolderItem>(i));
+  for (int i = 0; i < g.find<App>()->folders->count(); ++i) out.push_back(g.find<App>()->folders->row<FolderItem>(i));
   return out;
 }
 
@@ -51,7 +51,7 @@ TEST(SidebarKeys, PickedKeysComeBackExactly) {
   };
   for (const Case& c : cases) {
     s.list().pick_sidebar(c.picked);
-    EXPECT_EQ(s.g().app->sidebar_key.toStdString(), c.key) << c.picked;
+    EXPECT_EQ(s.g().find<App>()->sidebar_key.toStdString(), c.key) << c.picked;
   }
 }
 
@@ -64,7 +64,7 @@ TEST(SidebarKeys, FoldersAndCounts) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (FolderItem{"a = b", "no.such.symbol", 0}));
   EXPECT_EQ(rows[1], (FolderItem{"Work", "briefcase", 1}));
-  App* app = s.g().app;
+  App* app = s.g().find<App>();
   EXPECT_EQ(app->memo_count, 1);
   EXPECT_EQ(app->queue_count, 2);
   EXPECT_EQ(app->review_count, 1);
@@ -90,13 +90,13 @@ TEST(SidebarKeys, QueueKeyKeptAtCountZero) {
   TempDir dir;
   Shell s(false, "{}", quiet_library(dir));
   s.list().pick_sidebar("queue");
-  EXPECT_EQ(s.g().app->sidebar_key, "queue");
-  EXPECT_EQ(s.g().app->queue_count, 0);
-  EXPECT_EQ(s.g().app->processing_title, "");
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "queue");
+  EXPECT_EQ(s.g().find<App>()->queue_count, 0);
+  EXPECT_EQ(s.g().find<App>()->processing_title, "");
   auto rows = folder_rows(s.g());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (FolderItem{"x  y", "folder", 1}));
   s.list().pick_sidebar("folder=x  y");
-  EXPECT_EQ(s.g().app->sidebar_key, "folder=x  y");
-  EXPECT_EQ(s.g().app->list_title, "x  y");
+  EXPECT_EQ(s.g().find<App>()->sidebar_key, "folder=x  y");
+  EXPECT_EQ(s.g().find<App>()->list_title, "x  y");
 }

@@ -2,54 +2,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "app/presenters/presenter.h"
 #include "app/window.h"
 #include "tests/app/support/app_fixture.h"
 
 using ::testing::HasSubstr;
 
-namespace {
-
-// Globals::of with one member taken away, as a name missing from the
-// engine's registrations gives.
-template <auto Member>
-Globals without(QQmlEngine& engine) {
-  Globals g = Globals::of(engine);
-  g.*Member = nullptr;
-  return g;
-}
-
-}  // namespace
-
-TEST(MainWindowCreate, AMissingGlobalIsNamed) {
+TEST(MainWindowCreate, EveryGlobalIsFoundAndAMissingOneIsNamed) {
   ensure_app();
-  struct Case {
-    Globals (*globals)(QQmlEngine&);
-    const char* name;
-  };
-  const Case cases[] = {
-      {&without<&Globals::app>, "App"},
-      {&without<&Globals::note>, "Note"},
-      {&without<&Globals::theme>, "Theme"},
-      {&without<&Globals::add>, "AddData"},
-  };
-  for (const auto& c : cases) {
-    auto made = MainWindow::create(MainWindow::kRoot, c.globals);
-    ASSERT_FALSE(made) << c.name;
-    EXPECT_EQ(made.error().full(),
-              std::string("creating the main window: no interface global ") + c.name + " in the window's engine");
-  }
   auto whole = MainWindow::create();
   ASSERT_TRUE(whole) << whole.error().full();
-  EXPECT_EQ((*whole)->g.missing(), "");
-}
-
-TEST(MainWindowCreate, MissingListsEveryNullMember) {
-  Globals none;
-  EXPECT_EQ(none.missing(),
-            "AddData, AlertData, App, AppMenu, Calls, ClaudeData, CorrectionData, DictionaryData, Drags, FolderData, "
-            "ModelsData, MyActions, Note, ProcessingData, ReprocessData, RowMenu, SettingsData, Sheets, SpeakersData, "
-            "Toast, TrayData, UpdateData, Icons, Theme");
+  const Globals& g = (*whole)->g;
+  EXPECT_NE(g.find<App>(), nullptr);
+  EXPECT_NE(g.find<Note>(), nullptr);
+  EXPECT_NE(g.find<AddData>(), nullptr);
+  EXPECT_NE(g.find<Theme>(), nullptr);
+  EXPECT_NE(g.find<Icons>(), nullptr);
+  EXPECT_EQ(g.find<Note>(), g.find<Note>());
+  auto missing = presenters::global<QTimer>(g);  // a class no module registers
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().full(), "no interface global QTimer in the window's engine");
+  EXPECT_EQ(Globals{}.find<Note>(), nullptr);
 }
 
 TEST(MainWindowCreate, MarkupThatMakesNothingOrNoWindow) {
@@ -76,11 +51,11 @@ TEST(MainWindowCreate, AnyGlobalFoundByItsType) {
   auto made = MainWindow::create();
   ASSERT_TRUE(made) << made.error().full();
   const Globals& g = (*made)->g;
-  EXPECT_EQ(g.find<App>(), g.app);
-  EXPECT_EQ(g.find<ModelsData>(), g.models);
+  EXPECT_EQ(g.find<App>(), g.find<App>());
+  EXPECT_EQ(g.find<ModelsData>(), g.find<ModelsData>());
   auto found = presenters::global<Toast>(g);
   ASSERT_TRUE(found);
-  EXPECT_EQ(*found, g.toast);
+  EXPECT_EQ(*found, g.find<Toast>());
 
   Globals without_engine = g;
   without_engine.engine = nullptr;

@@ -8,23 +8,23 @@
 
 TEST(Wiring, MyActionsTickAndOpen) {
   Shell s;
-  emit s.g().my_actions->tick(kMeeting, "a1", true);
+  emit s.g().find<MyActions>()->tick(kMeeting, "a1", true);
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("\"a1\""), std::string::npos);
-  EXPECT_EQ(s.g().my_actions->open_count, 1);
-  emit s.g().my_actions->tick("missing", "a1", true);  // nothing written, still refreshed
+  EXPECT_EQ(s.g().find<MyActions>()->open_count, 1);
+  emit s.g().find<MyActions>()->tick("missing", "a1", true);  // nothing written, still refreshed
 
   s.note().seek(7);
-  emit s.g().my_actions->open_recording(kMeeting, -1);  // no time: the jump stays
-  EXPECT_EQ(s.g().app->jump_time, 7);
-  emit s.g().my_actions->open_recording(kMeeting, 0);
-  EXPECT_EQ(s.g().app->jump_time, 0);
+  emit s.g().find<MyActions>()->open_recording(kMeeting, -1);  // no time: the jump stays
+  EXPECT_EQ(s.g().find<App>()->jump_time, 7);
+  emit s.g().find<MyActions>()->open_recording(kMeeting, 0);
+  EXPECT_EQ(s.g().find<App>()->jump_time, 0);
 }
 
 TEST(Wiring, ShowLogWithoutSelectionDoesNothing) {
   Shell s;
   s.list().select(std::nullopt);
   testing::internal::CaptureStderr();
-  emit s.g().processing->show_log();
+  emit s.g().find<ProcessingData>()->show_log();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -33,9 +33,9 @@ TEST(Wiring, HandlersDoNothingOnceTheControllerIsGone) {
   Globals g = s.g();
   auto window = std::move(s.c().app);  // keep the globals alive
   s.controller().reset();
-  emit g.app->sidebar_picked("memos");
-  emit g.alert->confirm();
-  EXPECT_TRUE(g.row_menu->entries(kMeeting).isEmpty());
+  emit g.find<App>()->sidebar_picked("memos");
+  emit g.find<AlertData>()->confirm();
+  EXPECT_TRUE(g.find<RowMenu>()->entries(kMeeting).isEmpty());
 }
 
 TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
@@ -49,7 +49,7 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
     const char* line;
   };
   const Case cases[] = {
-      {[&] { emit s.g().app->update_clicked(); }, "not built yet: the update sheet\n"},
+      {[&] { emit s.g().find<App>()->update_clicked(); }, "not built yet: the update sheet\n"},
       {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
   };
   for (const auto& c : cases) {

@@ -61,7 +61,7 @@ TEST_F(Drop, DragDataIsRead) {
   EXPECT_EQ(drags::text_of(QVariant(QString("kavro-recording:y"))), "kavro-recording:y");
   EXPECT_EQ(drags::paths_of(data(QString(), {"file:///tmp/a%20b.m4a", "https://example.com/x.m4a", "/tmp/c.wav"})),
             (std::vector<std::string>{"/tmp/a b.m4a", "", ""}));
-  Drags* d = c->g().drags;
+  Drags* d = c->g().find<Drags>();
   EXPECT_EQ(d->payload("20261230-093000").toString(), "kavro-recording:20261230-093000");
   EXPECT_TRUE(d->is_recording(d->payload("anything")));
   EXPECT_TRUE(d->is_recording(data("kavro-recording:")));
@@ -69,24 +69,24 @@ TEST_F(Drop, DragDataIsRead) {
 }
 
 TEST_F(Drop, FilingTakesOnlyLoadedRecordings) {
-  Drags* d = c->g().drags;
+  Drags* d = c->g().find<Drags>();
   emit d->filed("Work", data("kavro-recording:../20261230-093000"));
   emit d->filed("Work", data("kavro-recording:"));
   EXPECT_EQ(state(), "");
   emit d->filed("Work", data("kavro-recording:20261230-093000"));
   EXPECT_NE(state().find("\"Work\""), std::string::npos) << state();
-  EXPECT_EQ(c->g().toast->text, "");
+  EXPECT_EQ(c->g().find<Toast>()->text, "");
 }
 
 // Only a folder the library lists takes a recording: the name is matched
 // exactly, never read as a key or a path.
 TEST_F(Drop, FilingRefusesFoldersTheLibraryDoesNotList) {
-  Drags* d = c->g().drags;
+  Drags* d = c->g().find<Drags>();
   for (const char* folder : {"Elsewhere", "work", "Work ", "folder=Work", "../Work", "", "a = b c"}) {
     emit d->filed(folder, data("kavro-recording:20261230-093000"));
     EXPECT_EQ(state(), "") << folder;
   }
-  EXPECT_EQ(c->g().toast->text, "");
+  EXPECT_EQ(c->g().find<Toast>()->text, "");
   emit d->filed("a = b  c", data("kavro-recording:20261230-093000"));
   EXPECT_NE(state().find("\"a = b  c\""), std::string::npos) << state();
 }
@@ -94,13 +94,13 @@ TEST_F(Drop, FilingRefusesFoldersTheLibraryDoesNotList) {
 TEST_F(Drop, FilingFailureIsShown) {
   fs::remove_all(home / "library/20261230-093000");
   home.write("library/20261230-093000", "a file where the folder was");
-  emit c->g().drags->filed("Work", data("kavro-recording:20261230-093000"));
-  EXPECT_TRUE(c->g().toast->text.startsWith("Could not file the recording: ")) << c->g().toast->text.toStdString();
+  emit c->g().find<Drags>()->filed("Work", data("kavro-recording:20261230-093000"));
+  EXPECT_TRUE(c->g().find<Toast>()->text.startsWith("Could not file the recording: ")) << c->g().find<Toast>()->text.toStdString();
 }
 
 TEST_F(Drop, SnapshotModeChangesNoFile) {
   setenv("KAVRO_SNAPSHOT", "", 1);
-  emit c->g().drags->filed("Work", data("kavro-recording:20261230-093000"));
+  emit c->g().find<Drags>()->filed("Work", data("kavro-recording:20261230-093000"));
   unsetenv("KAVRO_SNAPSHOT");
   EXPECT_EQ(state(), "");
 }
@@ -112,9 +112,9 @@ TEST_F(Drop, DroppedAudioFilesGoInLine) {
   std::string text = home.write("in/notes.txt", "x").string();
   QVariant both = data(QString(), {QUrl::fromLocalFile(QString::fromStdString(text)).toString(),
                                    QUrl::fromLocalFile(QString::fromStdString(song)).toString()});
-  EXPECT_TRUE(c->g().drags->has_audio(both));
-  EXPECT_FALSE(c->g().drags->has_audio(data(QString(), {QUrl::fromLocalFile(QString::fromStdString(text)).toString()})));
-  emit c->g().drags->files_dropped(both);
+  EXPECT_TRUE(c->g().find<Drags>()->has_audio(both));
+  EXPECT_FALSE(c->g().find<Drags>()->has_audio(data(QString(), {QUrl::fromLocalFile(QString::fromStdString(text)).toString()})));
+  emit c->g().find<Drags>()->files_dropped(both);
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0].first, song);
   EXPECT_EQ(queued[0].second, std::nullopt);

@@ -47,9 +47,9 @@ class Frame : public ::testing::Test {
     auto made = MainWindow::create(frame::kRoot);
     ASSERT_TRUE(made) << made.error().full();
     w = std::move(*made);
-    icons::install(*w->g.icons, std::make_shared<icons::Icons>());
-    w->g.theme->scale = 2;
-    emit w->g.theme->scale_changed();
+    icons::install(*w->g.find<Icons>(), std::make_shared<icons::Icons>());
+    w->g.find<Theme>()->scale = 2;
+    emit w->g.find<Theme>()->scale_changed();
     w->window()->resize(1100, 700);
     ASSERT_TRUE(w->show());
     QTest::qWait(20);
@@ -84,7 +84,7 @@ TEST_F(Frame, WindowSettings) {
 // The window chooses its columns and its note-column screen itself, from the
 // sidebar key, the folder page, the models and the View menu's list toggle.
 TEST_F(Frame, ScreenForEachState) {
-  put(g().app, &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
+  put(g().find<App>(), &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
   const double content_h = item("content")->height();
   struct Case {
     const char* key;
@@ -116,10 +116,10 @@ TEST_F(Frame, ScreenForEachState) {
       {"dictionary", true, true, false, "dictionary", false, false},
   };
   for (const Case& c : cases) {
-    put(g().app, &App::sidebar_key, QString(c.key), &App::sidebar_key_changed);
-    put(g().app, &App::folder_page_open, c.folder_page, &App::folder_page_open_changed);
-    put(g().models, &ModelsData::needed, c.models_needed, &ModelsData::needed_changed);
-    put(g().menu, &AppMenu::list_shown, c.list_shown, &AppMenu::list_shown_changed);
+    put(g().find<App>(), &App::sidebar_key, QString(c.key), &App::sidebar_key_changed);
+    put(g().find<App>(), &App::folder_page_open, c.folder_page, &App::folder_page_open_changed);
+    put(g().find<ModelsData>(), &ModelsData::needed, c.models_needed, &ModelsData::needed_changed);
+    put(g().find<AppMenu>(), &AppMenu::list_shown, c.list_shown, &AppMenu::list_shown_changed);
     std::string what = std::string(c.key) + (c.folder_page ? " folder" : "") + (c.models_needed ? " models" : "") +
                        (c.list_shown ? " list" : "");
     EXPECT_EQ(prop("screen_host", "screen").toString(), c.screen) << what;
@@ -149,15 +149,15 @@ TEST_F(Frame, ColumnGeometry) {
   EXPECT_EQ(prop("card", "width").toDouble(), 1100 - 550 - 10);
   EXPECT_EQ(prop("card", "y").toDouble(), 10);
   EXPECT_EQ(prop("card", "height").toDouble(), content_h - 20);
-  put(g().app, &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
-  put(g().theme, &Theme::titlebar_height, qreal(28), &Theme::titlebar_height_changed);
+  put(g().find<App>(), &App::sidebar_width, qreal(210), &App::sidebar_width_changed);
+  put(g().find<Theme>(), &Theme::titlebar_height, qreal(28), &Theme::titlebar_height_changed);
   EXPECT_EQ(prop("list_host", "x").toDouble(), 210);
   EXPECT_EQ(prop("list_host", "width").toDouble(), 340);
   EXPECT_EQ(prop("list_host", "y").toDouble(), 38);
   EXPECT_EQ(prop("card", "height").toDouble(), content_h - 48);
   EXPECT_EQ(prop("sidebar_host", "width").toDouble(), 210);
   EXPECT_EQ(prop("sidebar_host", "height").toDouble(), content_h);
-  put(g().app, &App::sidebar_key, QString("actions"), &App::sidebar_key_changed);
+  put(g().find<App>(), &App::sidebar_key, QString("actions"), &App::sidebar_key_changed);
   EXPECT_EQ(prop("card", "x").toDouble(), 210);
   EXPECT_EQ(prop("card", "width").toDouble(), 1100 - 210 - 10);
 }
@@ -170,7 +170,7 @@ TEST_F(Frame, SheetsByKey) {
   } cases[] = {{"speakers", 0}, {"delete", 1}, {"update", 2}, {"add", 3}, {"reprocess", 4},
                {"", -1},        {"Add", -1},   {" add", -1},  {"sheet", -1}};
   for (const Case& c : cases) {
-    put(g().sheets, &Sheets::current, QString(c.key), &Sheets::current_changed);
+    put(g().find<Sheets>(), &Sheets::current, QString(c.key), &Sheets::current_changed);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(prop(hosts[i], "active").toBool(), i == c.open) << c.key << " " << hosts[i];
   }
   // The sheets lie over the toast and under the notice.
@@ -187,11 +187,11 @@ TEST_F(Frame, SheetsByKey) {
 }
 
 TEST_F(Frame, AlertGeometryAndKeys) {
-  put(g().alert, &AlertData::title, QString("Move “Weekly sync” to the Trash?"), &AlertData::title_changed);
-  put(g().alert, &AlertData::message,
+  put(g().find<AlertData>(), &AlertData::title, QString("Move “Weekly sync” to the Trash?"), &AlertData::title_changed);
+  put(g().find<AlertData>(), &AlertData::message,
       QString("Its audio, transcript, summary and actions go to the Trash, where you can put them back."),
       &AlertData::message_changed);
-  put(g().sheets, &Sheets::current, QString("delete"), &Sheets::current_changed);
+  put(g().find<Sheets>(), &Sheets::current, QString("delete"), &Sheets::current_changed);
   QTest::qWait(20);
   ASSERT_TRUE(exists("alert_card"));
   double H = item("content")->height();
@@ -207,7 +207,7 @@ TEST_F(Frame, AlertGeometryAndKeys) {
   EXPECT_EQ(prop("alert_cancel", "destructive").toBool(), false);
   picture("alert");
 
-  QSignalSpy cancel(g().alert, &AlertData::cancel), confirm(g().alert, &AlertData::confirm);
+  QSignalSpy cancel(g().find<AlertData>(), &AlertData::cancel), confirm(g().find<AlertData>(), &AlertData::confirm);
   QTest::keyClick(w->window(), Qt::Key_Return);
   QTest::keyClick(w->window(), Qt::Key_A);
   EXPECT_EQ(cancel.count(), 0);
@@ -225,15 +225,15 @@ TEST_F(Frame, AlertGeometryAndKeys) {
   EXPECT_EQ(confirm.count(), 1);
   // The alert never closes itself.
   EXPECT_TRUE(exists("alert_card"));
-  put(g().alert, &AlertData::destructive, false, &AlertData::destructive_changed);
-  put(g().alert, &AlertData::confirm_label, QString("Delete Folder"), &AlertData::confirm_label_changed);
+  put(g().find<AlertData>(), &AlertData::destructive, false, &AlertData::destructive_changed);
+  put(g().find<AlertData>(), &AlertData::confirm_label, QString("Delete Folder"), &AlertData::confirm_label_changed);
   picture("alert_plain");
 }
 
 TEST_F(Frame, ToastWidthAndLooks) {
   EXPECT_FALSE(exists("toast_card"));
-  put(g().toast, &Toast::good, true, &Toast::good_changed);
-  put(g().toast, &Toast::text, QString("Saved"), &Toast::text_changed);
+  put(g().find<Toast>(), &Toast::good, true, &Toast::good_changed);
+  put(g().find<Toast>(), &Toast::text, QString("Saved"), &Toast::text_changed);
   QTest::qWait(20);
   ASSERT_TRUE(exists("toast_card"));
   double icon_w = item("toast_icon")->width(), link_w = item("toast_dismiss")->width();
@@ -251,10 +251,10 @@ TEST_F(Frame, ToastWidthAndLooks) {
   picture("toast_good");
 
   QQuickItem* card_before = item("toast_card");
-  put(g().toast, &Toast::good, false, &Toast::good_changed);
+  put(g().find<Toast>(), &Toast::good, false, &Toast::good_changed);
   QString long_text;
   for (int i = 0; i < 30; ++i) long_text += "Could not file the recording: the folder is gone. ";
-  put(g().toast, &Toast::text, long_text, &Toast::text_changed);
+  put(g().find<Toast>(), &Toast::text, long_text, &Toast::text_changed);
   QTest::qWait(20);
   EXPECT_EQ(item("toast_card"), card_before);  // changed in place
   EXPECT_DOUBLE_EQ(prop("toast_card", "width").toDouble(), 1100 - 80);
@@ -266,15 +266,15 @@ TEST_F(Frame, ToastWidthAndLooks) {
   picture("toast_warning");
 
   // Under an open sheet; then gone with an empty text.
-  put(g().sheets, &Sheets::current, QString("delete"), &Sheets::current_changed);
+  put(g().find<Sheets>(), &Sheets::current, QString("delete"), &Sheets::current_changed);
   picture("toast_under_alert");
-  QSignalSpy dismissed(g().toast, &Toast::dismissed);
-  put(g().sheets, &Sheets::current, QString(), &Sheets::current_changed);
+  QSignalSpy dismissed(g().find<Toast>(), &Toast::dismissed);
+  put(g().find<Sheets>(), &Sheets::current, QString(), &Sheets::current_changed);
   QTest::qWait(20);
   QPointF link = item("toast_dismiss")->mapToScene(QPointF(5, 5));
   QTest::mouseClick(w->window(), Qt::LeftButton, {}, link.toPoint());
   EXPECT_EQ(dismissed.count(), 1);
-  put(g().toast, &Toast::text, QString(), &Toast::text_changed);
+  put(g().find<Toast>(), &Toast::text, QString(), &Toast::text_changed);
   QTest::qWait(20);
   EXPECT_FALSE(exists("toast_card"));
 }
@@ -311,18 +311,18 @@ TEST_F(Frame, MenuBar) {
     EXPECT_EQ(i->property("keys").toString(), c.keys) << c.item;
     EXPECT_EQ(i->property("enabled").toBool(), c.enabled) << c.item;
   }
-  QSignalSpy picked(g().menu, &AppMenu::picked);
+  QSignalSpy picked(g().find<AppMenu>(), &AppMenu::picked);
   // Ctrl+0 toggles the list without reaching the logic.
   QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
-  EXPECT_FALSE(g().menu->list_shown);
+  EXPECT_FALSE(g().find<AppMenu>()->list_shown);
   EXPECT_EQ(bar->findChild<QObject*>("menu_list")->property("text").toString(), "Show Recordings List");
   QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
-  EXPECT_TRUE(g().menu->list_shown);
+  EXPECT_TRUE(g().find<AppMenu>()->list_shown);
   // Disabled items' shortcuts do nothing; enabled ones report their id.
   QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
   QTest::keyClick(w->window(), Qt::Key_R, Qt::ControlModifier);
-  put(g().menu, &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
-  put(g().menu, &AppMenu::playing, true, &AppMenu::playing_changed);
+  put(g().find<AppMenu>(), &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
+  put(g().find<AppMenu>(), &AppMenu::playing, true, &AppMenu::playing_changed);
   EXPECT_EQ(bar->findChild<QObject*>("menu_play")->property("text").toString(), "Pause");
   QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
   ASSERT_EQ(picked.count(), 2);

@@ -63,7 +63,7 @@ TEST(TranscriptScroll, WheelStepsKeepRowsUnderTheListAndPauseFollowing) {
   TempDir source;
   Shell s(false, "{}", long_library(source));
   s.list().select(kLong);
-  Note* n = s.g().note;
+  Note* n = s.g().find<Note>();
   emit n->laid_out(1000, 700);
   ASSERT_EQ(n->state, 1);
   ASSERT_GT(n->transcript_height, 10000);

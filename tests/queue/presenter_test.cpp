@@ -90,9 +90,9 @@ TEST(NoteState, APendingRecordingGetsTheProcessingPaneAndANoteOrNothingDoesNot) 
       v->selected = k.id ? std::optional<std::string>(k.id) : std::nullopt;
     }
     s.c().show();
-    EXPECT_EQ(s.g().note->state, k.state);
+    EXPECT_EQ(s.g().find<Note>()->state, k.state);
     if (k.state != 2) continue;
-    ProcessingData* d = s.g().processing;
+    ProcessingData* d = s.g().find<ProcessingData>();
     ASSERT_EQ(d->steps->count(), 6);
     EXPECT_EQ(d->steps->row<RunStep>(0).title, "Converting audio");
     std::vector<std::string> labels;
@@ -107,14 +107,14 @@ TEST(NoteState, TheRunningStepCarriesItsProgressAndNoIcon) {
   Shell s;
   s.c().view.write()->selected = std::string(kRunning);
   s.c().show();
-  ProcessingData* d = s.g().processing;
+  ProcessingData* d = s.g().find<ProcessingData>();
   ASSERT_EQ(d->steps->count(), 6);
   RunStep third = d->steps->row<RunStep>(2);
   EXPECT_EQ(third.state, 2);
   EXPECT_TRUE(third.icon.isEmpty());
   EXPECT_EQ(d->steps->row<RunStep>(0).state, 1);
   EXPECT_EQ(d->steps->row<RunStep>(5).state, 0);
-  EXPECT_FALSE(s.g().note->can_play);  // no audio.wav
+  EXPECT_FALSE(s.g().find<Note>()->can_play);  // no audio.wav
 }
 
 TEST(RowMenu, ProcessNowPutsTheRecordingAtTheHeadOfTheLineAndWithTheLockMarksIt) {

@@ -39,7 +39,7 @@ Shell::Shell(bool snapshot, const std::string& settings_json, const fs::path& so
 
 std::vector<std::string> Shell::row_ids() {
   std::vector<std::string> ids;
-  RowList* rows = g().app->rows;
+  RowList* rows = g().find<App>()->rows;
   for (int i = 0; i < rows->count(); ++i) {
     ListRow r = rows->row<ListRow>(i);
     if (!r.heading) ids.push_back(r.id.toStdString());

@@ -33,8 +33,8 @@ struct NoteLibrary : testing::Test {
   std::filesystem::path folder = s.library() / kTalk;
 
   void SetUp() override { s.list().select(kTalk); }
-  std::string toast() { return s.g().toast->text.toStdString(); }
-  void clear_toast() { PUT(s.g().toast, text, QString()); }
+  std::string toast() { return s.g().find<Toast>()->text.toStdString(); }
+  void clear_toast() { PUT(s.g().find<Toast>(), text, QString()); }
   std::string file(const char* name) { return slurp(folder / name); }
   std::string undo_strip() { return s.c().note.read()->shown.undo_text.value_or(""); }
   // The player given half an hour of fake audio.
