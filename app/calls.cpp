@@ -179,7 +179,7 @@ void Controller::tick_call() {
       say(m->text);
     } else if (auto* w = std::get_if<record::Event::Warning>(&e.what)) {
       auto texts = calls::warning_texts(w->kind);
-      notifications::post(texts.title, texts.panel, {});
+      notifications::post(texts.title, texts.panel, {}, snapshot);
     } else if (auto* f = std::get_if<record::Event::StopFailed>(&e.what)) {
       say(fmt::format("The recording couldn't be saved: {}", f->text));
     } else if (auto* r = std::get_if<record::Event::Recorded>(&e.what)) {

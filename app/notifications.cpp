@@ -35,8 +35,8 @@ void connect(WeakController weak) {
   };
 }
 
-void post(const std::string& title, const std::string& body, const Target& target) {
-  post(service().get(), title, body, target);
+void post(const std::string& title, const std::string& body, const Target& target, bool snapshot) {
+  post(service().get(), title, body, target, snapshot);
 }
 
 }  // namespace notifications

@@ -14,6 +14,6 @@ void connect(WeakController weak);
 
 // Posts through the process's service (or the fallback, or prints in
 // snapshot mode).
-void post(const std::string& title, const std::string& body, const Target& target);
+void post(const std::string& title, const std::string& body, const Target& target, bool snapshot);
 
 }  // namespace notifications

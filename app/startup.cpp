@@ -206,7 +206,6 @@ int main(int argc, char** argv) {
   // Snapshot mode renders at scale 2 unless a scale is set.
   const char* snapshot_value = std::getenv("KAVRO_SNAPSHOT");
   bool snapshot = snapshot_mode(snapshot_value);
-  bool tray_wanted = snapshot_value == nullptr;
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
   // Reading the library only reads: it goes on while the window system
@@ -231,7 +230,7 @@ int main(int argc, char** argv) {
   WeakController weak = c;
 
   // Without a menu-bar icon, closing the window ends the program.
-  if (tray_wanted) {
+  if (!snapshot) {
     if (auto icon = tray::make(c->g())) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
   }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());

@@ -51,7 +51,7 @@ void connect(Globals& g, WeakController weak) {
 }
 
 std::unique_ptr<TrayIcon> make(Globals& g) {
-  if (snapshot_variable_present() || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
   TrayData* d = g.find<TrayData>();
   TrayIcon* t = icon.get();

@@ -31,9 +31,9 @@ QImage image(bool recording, double level, double seconds);
 // goes on as the live panel's, quit ends the event loop.
 void connect(Globals& g, std::weak_ptr<Controller> weak);
 
-// The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
-// following TrayData and reporting through it; none otherwise (closing the
-// window then quits).
+// The icon when the desktop has a tray, its menu following TrayData and
+// reporting through it; none otherwise (closing the window then quits).
+// Start-up makes none in snapshot mode.
 std::unique_ptr<TrayIcon> make(Globals& g);
 
 }  // namespace tray

@@ -56,7 +56,7 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.find<AppMenu>(), delete_enabled, selected && state != RunState::Processing);
   PUT(g.find<AppMenu>(), acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
-  if (!snapshot_variable_present())
+  if (!c.snapshot)
     QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
 }
 
@@ -70,7 +70,7 @@ void MenuPresenter::row_menu_picked(const std::string& id, const std::string& ke
     if (!r) return;
     folder = r->folder;
   }
-  bool snap = snapshot_variable_present();
+  bool snap = c.snapshot;
   if (key == "kind=memo" || key == "kind=conversation") {
     c.view.write()->selected = id;
     menu_picked("kind", key.substr(5));

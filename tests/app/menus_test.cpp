@@ -90,14 +90,12 @@ TEST(Menus, RowMenuFolders) {
   EXPECT_EQ(s.g().find<App>()->selected_id, kMemo);
 }
 
-TEST(Menus, SnapshotVariableStopsTheWriters) {
-  Shell s;
-  setenv("KAVRO_SNAPSHOT", "", 1);  // present, even empty
+TEST(Menus, SnapshotModeStopsTheWriters) {
+  Shell s(true);
   std::string before = slurp(s.library() / kMeeting / "state.json");
   emit s.g().find<RowMenu>()->picked(kMeeting, "reviewed");
   emit s.g().find<RowMenu>()->picked(kWaiting, "now");
   EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), before);
-  unsetenv("KAVRO_SNAPSHOT");
 }
 
 TEST(Menus, MenuBarChoiceRunsOnTheNextTurn) {
