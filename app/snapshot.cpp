@@ -182,19 +182,19 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callstart") {
-    c.start_call();
+    c.presenter<CallsPresenter>().start_call();
   } else if (word == "callstop") {
     c.presenter<CallsPresenter>().stop();
   } else if (auto demo = demo_warning(word)) {
     c.calls.write()->demo = *demo;
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "callnotice") {
     PUT(c.g().find<Calls>(), notice_visible, true);
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "micmenu") {
-    c.list_mics();
+    c.presenter<CallsPresenter>().list_mics();
     PUT(c.g().find<Calls>(), mic_menu_requested, true);
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "say") {
     // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.
     if (auto said = platform::start_detached("/usr/bin/espeak-ng", {"--", a}); !said)

@@ -137,7 +137,7 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
     if (c.calls.read()->recorder->state() == record::RecorderState::Recording)
       c.presenter<CallsPresenter>().stop();
     else
-      c.record();
+      c.presenter<CallsPresenter>().record();
   } else if (auto source = id.starts_with("import:") ? importers::from_word(id.substr(7)) : std::nullopt) {
     c.importers.write()->run(*source, c.library);
     c.show_only<MenuPresenter>();

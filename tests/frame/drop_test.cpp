@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/drags.h"
+#include "app/presenters/drags.h"
 #include "app/startup.h"
 #include "core/files.h"
 #include "tests/support/temp_dir.h"

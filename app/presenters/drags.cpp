@@ -1,4 +1,4 @@
-#include "app/drags.h"
+#include "app/presenters/drags.h"
 
 #include <algorithm>
 
