@@ -29,6 +29,16 @@ std::string rate_text(float rate) {
   return s;
 }
 
+// A menu's write that failed: said on the error stream and in a toast that
+// stays. True when it failed.
+bool failed(Controller& c, const Result<>& saved) {
+  if (saved) return false;
+  std::string text = fmt::format("Could not save: {:#}", saved.error());
+  fmt::print(stderr, "{}\n", text);
+  c.say(text);
+  return true;
+}
+
 }  // namespace
 
 void MenuPresenter::show(const presenters::State& s, Globals& g) {
@@ -90,13 +100,14 @@ void MenuPresenter::row_menu_picked(const std::string& id, const std::string& ke
     c.presenter<SheetsPresenter>().open_speakers(id);
   } else if (key == "reviewed" || key == "unreviewed") {
     if (snap) return;
+    Result<> saved;
     {
       auto v = c.view.write();
       Recording* r = v->find(id);
       if (!r) return;
-      if (auto saved = state_file::set_reviewed(*r, key == "reviewed"); !saved)
-        fmt::print(stderr, "Could not save: {:#}\n", saved.error());
+      saved = state_file::set_reviewed(*r, key == "reviewed");
     }
+    failed(c, saved);
     c.show();
   }
 }
@@ -149,11 +160,8 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
 void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
   std::optional<std::string> id = c.view.read()->selected;
   if (!id || !c.view.read()->find(*id)) return;
-  // A write that failed: said on the error stream and in a toast that stays.
-  std::optional<std::string> failed;
-  auto saved = [&](Result<> r) {
-    if (!r) failed = fmt::format("Could not save: {:#}", r.error());
-  };
+  Result<> written;
+  auto saved = [&](Result<> r) { written = std::move(r); };
   if (menu == "kind" && (value == "memo" || value == "conversation")) {
     bool to_memo = value == "memo";
     std::optional<std::string> next = c.view.read()->neighbour(*id);
@@ -204,10 +212,7 @@ void MenuPresenter::menu_picked(const std::string& menu, const std::string& valu
   } else {
     return;
   }
-  if (failed) {
-    fmt::print(stderr, "{}\n", *failed);
-    c.say(*failed);
-  }
+  failed(c, written);
   c.show();
 }
 

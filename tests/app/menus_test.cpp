@@ -23,6 +23,7 @@ std::vector<std::string> keys(const QVariantList& entries) {
 }  // namespace
 
 using ::testing::ElementsAre;
+namespace fs = std::filesystem;
 
 TEST(Menus, MenuBarFollowsTheSelection) {
   Shell s;
@@ -77,6 +78,21 @@ TEST(Menus, RowMenuEntries) {
   emit m->picked(kMeeting, "reviewed");
   EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Back to Review", "Show in Finder"));
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("\"reviewed\""), std::string::npos);
+}
+
+TEST(Menus, AReviewMarkThatCannotBeSavedSaysSo) {
+  Shell s;
+  fs::path state = s.library() / kMeeting / "state.json";
+  fs::remove(state);
+  fs::create_directories(state);  // state.json is a folder: the write fails
+  testing::internal::CaptureStderr();
+  emit s.g().find<RowMenu>()->picked(kMeeting, "reviewed");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save: ")) << s.g().find<Toast>()->text.toStdString();
+  EXPECT_FALSE(s.g().find<Toast>()->good);
+  EXPECT_NE(err.find("Could not save: "), std::string::npos) << err;
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.reviewed);
+  EXPECT_THAT(titles(s.g().find<RowMenu>()->entries(kMeeting)), testing::Contains("Mark as Reviewed"));
 }
 
 TEST(Menus, RowMenuFolders) {
