@@ -56,8 +56,6 @@ void SheetsPresenter::connect_add(Globals& g) {
   AddData* a = g.find<AddData>();
   QObject::connect(a, &AddData::toggle, a, bind(weak, &SheetsPresenter::add_toggle));
   QObject::connect(a, &AddData::show_all, a, bind(weak, &SheetsPresenter::add_show_all));
-  // No settings pane grants file access here: nothing to open.
-  QObject::connect(a, &AddData::open_settings, a, [] {});
   QObject::connect(a, &AddData::choose_file, a, bind(weak, &SheetsPresenter::add_choose_file));
   QObject::connect(a, &AddData::cancel, a, bind(weak, &SheetsPresenter::close_sheet));
   QObject::connect(a, &AddData::run, a, bind(weak, &SheetsPresenter::add_run));

@@ -300,6 +300,10 @@ Result<> MenuPresenter::connect(Globals& g) {
       with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
            [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
   QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
+
+  // The note header's kind and folder menus (and the calendar pop-over's).
+  Note* n = TRY(presenters::global<Note>(g));
+  QObject::connect(n, &Note::menu_picked, n, presenters::bind(weak, &MenuPresenter::menu_picked));
   return {};
 }
 
