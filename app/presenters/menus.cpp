@@ -58,11 +58,11 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.find<AppMenu>(), speed_title, q("Speed " + rate_text(player.rate) + "×"));
   bool memo = selected && selected->is_memo();
   RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
-  PUT(g.find<AppMenu>(), move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g.find<AppMenu>(), move_title, q(row_menu::move_title(memo)));
   PUT(g.find<AppMenu>(), move_enabled, selected && state == RunState::Done);
   PUT(g.find<AppMenu>(), speakers_enabled, selected && !memo && selected->transcript.has_value());
   PUT(g.find<AppMenu>(), finder_enabled, selected != nullptr);
-  PUT(g.find<AppMenu>(), delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g.find<AppMenu>(), delete_title, q(row_menu::delete_title(memo)));
   PUT(g.find<AppMenu>(), delete_enabled, selected && state != RunState::Processing);
   PUT(g.find<AppMenu>(), acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
@@ -233,6 +233,10 @@ namespace row_menu {
 
 MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{key, QString(), title, false}; }
 
+std::string move_title(bool memo) { return memo ? "Move to Conversations" : "Move to Memos"; }
+
+std::string delete_title(bool memo) { return memo ? "Delete Memo…" : "Delete Conversation…"; }
+
 QVariantList entries(const Recording& r) {
   QVariantList out;
   bool memo = r.is_memo();
@@ -263,13 +267,13 @@ QVariantList folders(const Recording& r, const view::State& state) {
 
 MenuEntry kind(const Recording& r) {
   bool done = Recording::run_state(r) == RunState::Done;
-  if (r.is_memo()) return entry(done ? "kind=conversation" : "", "Move to Conversations");
-  return entry(done ? "kind=memo" : "", "Move to Memos");
+  if (r.is_memo()) return entry(done ? "kind=conversation" : "", q(move_title(true)));
+  return entry(done ? "kind=memo" : "", q(move_title(false)));
 }
 
 MenuEntry delete_entry(const Recording& r) {
   bool processing = Recording::run_state(r) == RunState::Processing;
-  return entry(processing ? "" : "delete", r.is_memo() ? "Delete Memo…" : "Delete Conversation…");
+  return entry(processing ? "" : "delete", q(delete_title(r.is_memo())));
 }
 
 }  // namespace row_menu
@@ -291,14 +295,14 @@ Result<> MenuPresenter::connect(Globals& g) {
     };
   };
   m->on_kind = with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::kind(r)); },
-                    [] { return QVariant::fromValue(row_menu::entry("", "Move to Memos")); });
+                    [] { return QVariant::fromValue(row_menu::entry("", q(row_menu::move_title(false)))); });
   m->on_folders = with([](const Recording& r, const view::State& v) { return row_menu::folders(r, v); },
                        [] { return QVariantList(); });
   m->on_entries = with([](const Recording& r, const view::State&) { return row_menu::entries(r); },
                        [] { return QVariantList(); });
   m->on_delete_entry =
       with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
-           [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
+           [] { return QVariant::fromValue(row_menu::entry("", q(row_menu::delete_title(false)))); });
   QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
 
   // The note header's kind and folder menus (and the calendar pop-over's).
