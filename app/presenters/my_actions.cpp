@@ -6,8 +6,7 @@
 #include <optional>
 
 #include "app/controller.h"
-#include "app/model/user_state.h"
-#include "app/presenters/list.h"
+#include "app/presenters/edits.h"
 
 namespace actions {
 
@@ -108,7 +107,6 @@ Result<> MyActionsPresenter::connect(Globals& g) {
   MyActions* m = g.find<MyActions>();
   QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &MyActionsPresenter::toggle_show_done));
   QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &MyActionsPresenter::tick));
-  QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &MyActionsPresenter::open_at));
   return {};
 }
 
@@ -120,25 +118,10 @@ void MyActionsPresenter::toggle_show_done() {
   c.show();
 }
 
-// The loaded state changes only once state.json is written; a failure shows a
-// toast that stays and leaves the line as it was.
+// The shared tick (edits::tick), then only that recording's lines made again.
 void MyActionsPresenter::tick(const std::string& recording, const std::string& key, bool done) {
-  std::optional<std::string> failed;
-  {
-    auto v = c.view.write();
-    if (Recording* r = v->find(recording))
-      if (auto saved = state_file::set_done(*r, key, done); !saved)
-        failed = fmt::format("Could not save: {:#}", saved.error());
-  }
+  edits::tick(c, recording, key, done);
   ticked_at_ = c.view.changes();
   ticked_ = recording;
-  if (failed) {
-    fmt::print(stderr, "{}\n", *failed);
-    c.say(*failed);
-  }
   c.show();
-}
-
-void MyActionsPresenter::open_at(const std::string& recording, double seconds) {
-  c.presenter<ListPresenter>().open(recording, seconds >= 0 ? std::optional<double>(seconds) : std::nullopt);
 }
