@@ -98,7 +98,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {
     auto n = filed.find(name);
-    FolderItem item{q(name), q(folder_icon(prefs, name)), n == filed.end() ? 0 : n->second};
+    FolderItem item{.name = q(name), .icon = q(folder_icon(prefs, name)), .count = n == filed.end() ? 0 : n->second};
     folders.push_back(QVariant::fromValue(item));
   }
   app->folders->update(std::move(folders), "name");

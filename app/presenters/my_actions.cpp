@@ -11,18 +11,16 @@
 namespace actions {
 
 ActionLine row(const Line& l) {
-  ActionLine a;
-  a.meta = q(l.meta);
-  a.key = q(l.key);
-  a.tag = q(l.tag);
-  a.recording = q(l.recording);
-  a.text = q(l.text);
-  a.time = q(l.time);
-  a.at = float(l.at);
-  a.done = l.done;
-  a.head = l.head;
-  a.mine = l.mine;
-  return a;
+  return ActionLine{.meta = q(l.meta),
+                    .key = q(l.key),
+                    .tag = q(l.tag),
+                    .recording = q(l.recording),
+                    .text = q(l.text),
+                    .time = q(l.time),
+                    .at = float(l.at),
+                    .done = l.done,
+                    .head = l.head,
+                    .mine = l.mine};
 }
 
 }  // namespace actions

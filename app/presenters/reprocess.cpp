@@ -139,7 +139,8 @@ void ReprocessPresenter::show_open(const presenters::State& s, Globals& g) {
   auto placed = reprocess::flow(widths, 28, 8, sheet.chips_width);
   QVariantList chips;
   for (std::size_t i = 0; i < ideas.size(); ++i)
-    chips.push_back(QVariant::fromValue(IdeaChip{q(ideas[i].label), widths[i], placed.places[i].x, placed.places[i].y}));
+    chips.push_back(QVariant::fromValue(
+        IdeaChip{.label = q(ideas[i].label), .width = widths[i], .x = placed.places[i].x, .y = placed.places[i].y}));
   d->ideas->update(std::move(chips), "label");
   PUT(d, ideas_height, qreal(placed.height));
 
