@@ -56,8 +56,8 @@ double ListPresenter::row_height(bool two_line_title, int tone) {
   // details and the status line, which is 3 below the details; the chip's
   // cell counts as 22.
   double height = 9 + (two_line_title ? 34 : 17) + 2 + text::line_height(13) + 9;
-  if (tone == 1 || tone == 2) height += 2 + 3 + text::line_height(12);
-  if (tone == 3) height += 2 + 22;
+  if (tone == StatusTone::Quiet || tone == StatusTone::Active) height += 2 + 3 + text::line_height(12);
+  if (tone == StatusTone::Chip) height += 2 + 22;
   return height;
 }
 

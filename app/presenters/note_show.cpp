@@ -166,7 +166,7 @@ bool NotePresenter::show_turn(bool scrolled) {
     auto n = c.note.write();
     NoteView& nv = *n;
     const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
-    if (!r || nv.state != 1 || nv.recording != r->meta.id) return false;
+    if (!r || nv.state != NoteState::Note || nv.recording != r->meta.id) return false;
     // A scroll needs no audio; a turn change is the loaded audio's.
     bool holds = note_view::holds(nv.player, *r);
     if (!holds && !scrolled) return false;
@@ -207,16 +207,16 @@ void NotePresenter::settle() {
     }
   }
   if (!r) {
-    nv.state = 0;
+    nv.state = NoteState::Empty;
     return;
   }
-  nv.state = r->note || r->run_state() == RunState::Done ? 1 : 2;
+  nv.state = r->note || r->run_state() == RunState::Done ? NoteState::Note : NoteState::Pipeline;
   note::header(nv.header, *r, [&](std::string_view folder) {
     auto icon = v->prefs.folder_icons.find(std::string(folder));
     return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
   });
   note_view::Pane pane = pane_of(nv, *r);
-  if (nv.state == 1) {
+  if (nv.state == NoteState::Note) {
     if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
     note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
     nv.tabs = std::move(built.tabs);
@@ -235,7 +235,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   const NoteView& n = s.note;
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
-  PUT(note, state, r ? n.state : 0);
+  PUT(note, state, r ? n.state : int(NoteState::Empty));
   if (!r) {
     auto [title, text] = empty_texts(s.view);
     PUT(note, empty_title, q(title));
@@ -281,7 +281,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, undo_text, q(undo));
   PUT(note, is_memo, r->note && r->note->kind == "memo");
 
-  if (n.state == 2) {
+  if (n.state == NoteState::Pipeline) {
     processing_pane::show(s, g);
   } else {
     // The column.
@@ -309,7 +309,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
   // The player.
   const note_view::PlayerModel& p = n.shown_player;
-  if (n.state == 1) PUT(note, can_play, p.can_play);
+  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
   show_clock(note, p.clock);
