@@ -37,18 +37,41 @@ Controller::~Controller() {
 Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
   std::shared_ptr<Controller> c(new Controller(std::move(parts)));
   c->me = c;
-  c->presenters_ = presenters::all(*c);
-  for (auto& p : c->presenters_)
-    if (auto bound = p->connect(c->g()); !bound) return std::move(bound.error()).context("binding the screens");
+  auto main = std::make_unique<presenters::Window>(c->g());
+  presenters::all(*main, *c);
+  if (auto bound = c->add_window(std::move(main)); !bound) return std::move(bound.error());
   QObject::connect(c->g().find<Toast>(), &Toast::dismissed, c->g().find<Toast>(), [toast = c->g().find<Toast>()] { PUT(toast, text, QString()); });
   return c;
 }
 
-void Controller::show() {
-  for (auto& p : presenters_) p->settle();
-  show_with([this](const presenters::State& s) {
-    for (auto& p : presenters_) p->show(s, g());
-  });
+void Controller::show() { refresh(*windows_.front()); }
+
+void Controller::refresh(presenters::Window& window) {
+  window.settle();
+  show_with([&window](const presenters::State& s) { window.show(s); });
+}
+
+Result<presenters::Window*> Controller::add_window(std::unique_ptr<presenters::Window> window) {
+  windows_.push_back(std::move(window));
+  presenters::Window& added = *windows_.back();
+  if (auto bound = added.connect(); !bound) {
+    windows_.pop_back();
+    return std::move(bound.error()).context("binding the screens");
+  }
+  return &added;
+}
+
+Result<> presenters::Window::connect() {
+  for (auto& p : list_) TRY(p->connect(g_));
+  return {};
+}
+
+void presenters::Window::settle() {
+  for (auto& p : list_) p->settle();
+}
+
+void presenters::Window::show(const State& s) {
+  for (auto& p : list_) p->show(s, g_);
 }
 
 const library::Counts& presenters::State::counts() const {

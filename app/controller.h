@@ -72,19 +72,29 @@ class Controller {
 
   Globals& g() const { return app->g; }
 
-  // Refreshes every screen group, the presenters in their fixed order.
+  // Refreshes the main window's screen groups, its presenters in their
+  // fixed order.
   void show();
+  // Refreshes another window's presenters, and only them.
+  void refresh(presenters::Window& window);
+  // Registers another window (its own engine and globals) with its
+  // presenters and binds them; only refresh(window) refreshes it.
+  Result<presenters::Window*> add_window(std::unique_ptr<presenters::Window> window);
+  // The main window's presenters, in their order.
+  const presenters::Window& main_presenters() const { return *windows_.front(); }
   // Refreshes one presenter's screen group.
   template <class P>
   void show_only() {
-    presenter<P>().settle();
-    show_with([this](const presenters::State& s) { presenter<P>().show(s, g()); });
+    P& p = presenter<P>();
+    p.settle();
+    show_with([&p](const presenters::State& s) { p.show(s, p.globals()); });
   }
-  // The presenter of the type; every type in all.cpp has one.
+  // The presenter of the type, in any window; every type in all.cpp has one.
   template <class P>
   P& presenter() const {
-    for (const auto& p : presenters_)
-      if (auto* found = dynamic_cast<P*>(p.get())) return *found;
+    for (const auto& w : windows_)
+      for (const auto& p : w->presenters())
+        if (auto* found = dynamic_cast<P*>(p.get())) return *found;
     std::fputs("internal error: a presenter missing from presenters::all\n", stderr);
     std::abort();
   }
@@ -120,7 +130,8 @@ class Controller {
  private:
   explicit Controller(Parts parts);
 
-  std::vector<std::unique_ptr<presenters::Presenter>> presenters_;
+  // The main window's presenters first, then any other window's.
+  std::vector<std::unique_ptr<presenters::Window>> windows_;
 };
 
 // A weak handle's Controller, for handlers: nothing once it is gone.

@@ -22,7 +22,7 @@ std::string explanation(models::State state, bool estimated, bool forced, double
     time = s < 60 ? "Less than a minute left. " : fmt::format("About {} min left. ", std::llround(s / 60));
   }
   return fmt::format("{}You can close this: it carries on in the background and picks up where it stopped if {} sleeps.",
-                     time, "the Mac");
+                     time, "the computer");
 }
 
 std::optional<double> seconds_left(const ModelStore& store, ModelStore::Clock::time_point now) {

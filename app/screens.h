@@ -1,4 +1,5 @@
-// The secondary screens of the main window and the one sheet open over it.
+// The secondary screens of the main window and the one sheet open over it;
+// each alternative of Sheet has its own presenter (app/presenters/).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include <variant>
 
 #include "app/dictionary.h"
-#include "app/model/voice_memos.h"
+#include "app/model/add_sheet.h"
 #include "core/json.h"
 
 class RowList;
@@ -31,12 +32,7 @@ struct Sheet {
     bool connectors = false;
   };
   // The add sheet: the Voice Memos recordings not in the library yet.
-  struct Add {
-    std::vector<VoiceMemo> memos;  // newest first
-    std::set<std::filesystem::path> picked;
-    bool showing_all = false;
-    std::optional<MemosProblem> access;  // none: read, or no home folder
-  };
+  using Add = add_sheet::State;
   struct DeleteRecording {
     std::string recording;
   };

@@ -22,7 +22,8 @@
 
 #include <fmt/format.h>
 
-#include "app/add_view.h"
+#include "app/model/add_sheet.h"
+#include "app/presenters/add.h"
 #include "app/model/library_list.h"
 #include "app/model/model_store.h"
 #include "app/presenters/models.h"
@@ -135,7 +136,7 @@ void screen(const fs::path& dir) {
   std::printf("show_models while downloading: %.3f ms a call (goal: < 1 ms)\n", since(t0) * 1000 / n);
 }
 
-void add_sheet(const fs::path& dir) {
+void open_add_sheet(const fs::path& dir) {
   bench::LibraryGen gen;
   gen.make(dir / "data", 10000);
   auto recordings = library::load(dir / "data");
@@ -154,8 +155,8 @@ void add_sheet(const fs::path& dir) {
   sqlite3_close(db);
   std::size_t offered = 0;
   double t = best_of(5, [&] {
-    Sheet::Add add = add_view::offered(memos, recordings, moment::now());
-    QVariantList rows = add_view::rows(add, 2, 2026);
+    Sheet::Add add = add_sheet::offered(memos, recordings, moment::now());
+    QVariantList rows = AddPresenter::rows(add, 2, 2026);
     offered = add.memos.size() + std::size_t(rows.size()) * 0;
   });
   std::printf("add sheet, 2000 memos, 10000 recordings: %.1f ms (%zu offered; goal: < 100 ms)\n", t * 1000, offered);
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "kavro-bench-models-XXXXXX").string();
   fs::path dir = ::mkdtemp(tmpl.data());
   screen(dir);
-  add_sheet(dir);
+  open_add_sheet(dir);
   download(mib, dir);
   fs::remove_all(dir);
 }

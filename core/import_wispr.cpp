@@ -138,7 +138,7 @@ Result<Imported> wispr(const fs::path& library, const fs::path& wispr_folder, bo
   // Wispr Flow may be writing its database: read a private copy of it.
   Cleanup temp{TRY(private_temp_folder("kavro-wispr-"))};
   DIR* dir = ::opendir(wispr_folder.c_str());
-  if (!dir) return files::os_error(errno).context("Wispr is not on this Mac ({})", wispr_folder.string());
+  if (!dir) return files::os_error(errno).context("Wispr is not on this computer ({})", wispr_folder.string());
   std::vector<std::string> names;
   while (dirent* e = ::readdir(dir))
     if (lossy(e->d_name).starts_with("flow.sqlite")) names.emplace_back(e->d_name);

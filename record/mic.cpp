@@ -78,8 +78,7 @@ namespace permission {
 
 Result<void> microphone() {
   auto b = audio::current();
-  const char* refused =
-      "kavro can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone.";
+  const char* refused = "kavro can't use the microphone.";
   switch (b->permission()) {
     case audio::Permission::Authorized: return {};
     case audio::Permission::Restricted:

@@ -134,7 +134,7 @@ std::optional<std::string> missing(double mic_missing, double mac_missing, doubl
     if (m >= 5 && m >= duration / 20) parts.push_back(fmt::format("{} for {}", name, clock_text(m)));
   };
   consider("your microphone", mic_missing);
-  consider("the Mac's sound", mac_missing);
+  consider("the computer's sound", mac_missing);
   if (parts.empty()) return std::nullopt;
   return fmt::format("This recording is missing {}.", fmt::join(parts, " and "));
 }

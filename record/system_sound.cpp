@@ -10,7 +10,7 @@ namespace system_sound {
 
 Result<std::string> default_output() {
   auto out = audio::current()->default_output();
-  if (!out) return Error::msg("the Mac's sound can't be read ({}).", out.error().full());
+  if (!out) return Error::msg("the computer's sound can't be read ({}).", out.error().full());
   return out;
 }
 
@@ -20,8 +20,8 @@ Result<std::unique_ptr<SystemSound>> SystemSound::open(std::shared_ptr<SideWrite
   auto b = audio::current();
   auto output = TRY(system_sound::default_output());
   auto config = b->monitor_config(output);
-  if (!config) return Error::msg("the Mac's sound can't be read ({}).", config.error().full());
-  if (config->format != audio::Format::F32) return Error("the Mac's sound can't be read.");
+  if (!config) return Error::msg("the computer's sound can't be read ({}).", config.error().full());
+  if (config->format != audio::Format::F32) return Error("the computer's sound can't be read.");
   std::unique_ptr<SystemSound> s(new SystemSound());
   s->output_ = output;
   s->feed_ = std::make_shared<Feed>();
@@ -32,7 +32,7 @@ Result<std::unique_ptr<SystemSound>> SystemSound::open(std::shared_ptr<SideWrite
     feed->writer->write({static_cast<const float*>(data), bytes / 4}, feed->channels, feed->rate.load(), side::now());
   };
   auto stream = b->open_monitor(output, *config, "kavro call", std::move(on_data), [] {});
-  if (!stream) return Error::msg("the Mac's sound can't be read ({}).", stream.error().full());
+  if (!stream) return Error::msg("the computer's sound can't be read ({}).", stream.error().full());
   s->stream_ = std::move(*stream);
   s->follow_rate();
   return s;

@@ -252,7 +252,7 @@ std::string details(const Recording& r) {
   if (!duration && r.transcript && !r.transcript->turns.empty()) duration = r.transcript->turns.back().end;
   if (duration) parts.push_back(duration_text(*duration));
   const std::string source = r.meta.source.value_or("");
-  std::string source_text = source == "call"     ? "recorded on this Mac"
+  std::string source_text = source == "call"     ? "recorded on this computer"
                             : source == "iphone" ? "from iPhone"
                             : source == "pocket" ? "from Pocket"
                             : source == "wispr"  ? "from Wispr"

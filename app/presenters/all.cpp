@@ -1,32 +1,46 @@
 #include "app/presenters/all.h"
 
+#include "app/presenters/add.h"
+#include "app/presenters/alert.h"
 #include "app/presenters/calls.h"
-#include "app/presenters/my_actions.h"
+#include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/list.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/models.h"
+#include "app/presenters/my_actions.h"
 #include "app/presenters/note.h"
 #include "app/presenters/queue.h"
+#include "app/presenters/reprocess.h"
 #include "app/presenters/sheets.h"
+#include "app/presenters/speakers.h"
 #include "app/presenters/updater.h"
 
 namespace presenters {
 
-std::vector<std::unique_ptr<Presenter>> all(Controller& c) {
-  std::vector<std::unique_ptr<Presenter>> p;
-  p.push_back(std::make_unique<ListPresenter>(c));
-  p.push_back(std::make_unique<MyActionsPresenter>(c));
-  p.push_back(std::make_unique<DictionaryPresenter>(c));
-  p.push_back(std::make_unique<SheetsPresenter>(c));
-  p.push_back(std::make_unique<UpdaterPresenter>(c));
-  p.push_back(std::make_unique<NotePresenter>(c));
-  p.push_back(std::make_unique<ModelsPresenter>(c));
-  p.push_back(std::make_unique<QueuePresenter>(c));
-  p.push_back(std::make_unique<CallsPresenter>(c));
+// One line per presenter, in the refresh order: the sidebar, list and My
+// actions (the folder page is the list's), the note, the re-process sheet,
+// the add list, the models, the menus last. A presenter that another holds
+// comes before it.
+void all(Window& main, Controller& c) {
+  main.add(std::make_unique<ListPresenter>(c));
+  main.add(std::make_unique<MyActionsPresenter>(c));
+  main.add(std::make_unique<DictionaryPresenter>(c));
+  auto& alert = main.add(std::make_unique<AlertPresenter>(c));
+  auto& speakers = main.add(std::make_unique<SpeakersPresenter>(c));
+  main.add(std::make_unique<UpdaterPresenter>(c));
+  // The correction panel opens over the note.
+  auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
+  main.add(std::make_unique<NotePresenter>(c, correction));
+  auto& reprocess = main.add(std::make_unique<ReprocessPresenter>(c));
+  auto& add = main.add(std::make_unique<AddPresenter>(c));
+  // Sheets.current names the open sheet once its own global is filled.
+  main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
+  main.add(std::make_unique<ModelsPresenter>(c));
+  main.add(std::make_unique<QueuePresenter>(c));
+  main.add(std::make_unique<CallsPresenter>(c));
   // The menus last: they read what the others settled.
-  p.push_back(std::make_unique<MenuPresenter>(c));
-  return p;
+  main.add(std::make_unique<MenuPresenter>(c));
 }
 
 }  // namespace presenters

@@ -56,8 +56,8 @@ double ListPresenter::row_height(bool two_line_title, int tone) {
   // details and the status line, which is 3 below the details; the chip's
   // cell counts as 22.
   double height = 9 + (two_line_title ? 34 : 17) + 2 + text::line_height(13) + 9;
-  if (tone == 1 || tone == 2) height += 2 + 3 + text::line_height(12);
-  if (tone == 3) height += 2 + 22;
+  if (tone == StatusTone::Quiet || tone == StatusTone::Active) height += 2 + 3 + text::line_height(12);
+  if (tone == StatusTone::Chip) height += 2 + 22;
   return height;
 }
 
@@ -98,7 +98,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {
     auto n = filed.find(name);
-    FolderItem item{q(name), q(folder_icon(prefs, name)), n == filed.end() ? 0 : n->second};
+    FolderItem item{.name = q(name), .icon = q(folder_icon(prefs, name)), .count = n == filed.end() ? 0 : n->second};
     folders.push_back(QVariant::fromValue(item));
   }
   app->folders->update(std::move(folders), "name");
@@ -294,6 +294,12 @@ Result<> ListPresenter::connect(Globals& g) {
     QObject::connect(g.find<App>(), changed, g.find<App>(), presenters::bind(weak, &ListPresenter::follow_width), Qt::QueuedConnection);
   QObject::connect(g.find<ProcessingData>(), &ProcessingData::show_log, g.find<ProcessingData>(),
                    presenters::bind(weak, &ListPresenter::show_log));
+  QObject::connect(g.find<App>(), &App::library_changed, g.find<App>(), presenters::bind(weak, &ListPresenter::library_changed));
+  // My actions opens a recording at a line's time; a negative time is none.
+  QObject::connect(g.find<MyActions>(), &MyActions::open_recording, g.find<MyActions>(),
+                   [weak](const QString& id, double seconds) {
+                     if (auto p = weak.lock()) p->open(id.toStdString(), seconds >= 0 ? std::optional(seconds) : std::nullopt);
+                   });
   return {};
 }
 
@@ -350,6 +356,16 @@ void ListPresenter::open_folder_page(const std::string& name) {
     auto v = c.view.write();
     v->screens.edited_folder = name;
     v->sidebar = library::Sidebar::folder(name);
+  }
+  c.show();
+}
+
+void ListPresenter::library_changed() {
+  auto fresh = view::load(c.library, c.snapshot);
+  {
+    auto v = c.view.write();
+    v->recordings = std::move(fresh);
+    v->settle_selection();
   }
   c.show();
 }

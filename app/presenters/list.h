@@ -1,6 +1,7 @@
 // The sidebar and the recordings list: counts, folders, the list's header,
 // rows and empty state, the processing box, the selection and the folder
-// page's flag; picking in the sidebar, selecting, searching, opening.
+// page's flag; picking in the sidebar, selecting, searching, opening (also
+// from My actions), reading the library again.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,8 @@ class ListPresenter : public presenters::Presenter {
   // the start of the turn at the time when one is given.
   void open(const std::string& id, std::optional<double> seconds);
   void open_folder_page(const std::string& name);
+  // Reads the whole library again (App.library_changed).
+  void library_changed();
   // Opens the selected recording's run.log.
   void show_log();
 

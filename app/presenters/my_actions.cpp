@@ -6,24 +6,21 @@
 #include <optional>
 
 #include "app/controller.h"
-#include "app/model/user_state.h"
-#include "app/presenters/list.h"
+#include "app/presenters/edits.h"
 
 namespace actions {
 
 ActionLine row(const Line& l) {
-  ActionLine a;
-  a.meta = q(l.meta);
-  a.key = q(l.key);
-  a.tag = q(l.tag);
-  a.recording = q(l.recording);
-  a.text = q(l.text);
-  a.time = q(l.time);
-  a.at = float(l.at);
-  a.done = l.done;
-  a.head = l.head;
-  a.mine = l.mine;
-  return a;
+  return ActionLine{.meta = q(l.meta),
+                    .key = q(l.key),
+                    .tag = q(l.tag),
+                    .recording = q(l.recording),
+                    .text = q(l.text),
+                    .time = q(l.time),
+                    .at = float(l.at),
+                    .done = l.done,
+                    .head = l.head,
+                    .mine = l.mine};
 }
 
 }  // namespace actions
@@ -108,7 +105,6 @@ Result<> MyActionsPresenter::connect(Globals& g) {
   MyActions* m = g.find<MyActions>();
   QObject::connect(m, &MyActions::toggle_show_done, m, presenters::bind(weak, &MyActionsPresenter::toggle_show_done));
   QObject::connect(m, &MyActions::tick, m, presenters::bind(weak, &MyActionsPresenter::tick));
-  QObject::connect(m, &MyActions::open_recording, m, presenters::bind(weak, &MyActionsPresenter::open_at));
   return {};
 }
 
@@ -120,25 +116,10 @@ void MyActionsPresenter::toggle_show_done() {
   c.show();
 }
 
-// The loaded state changes only once state.json is written; a failure shows a
-// toast that stays and leaves the line as it was.
+// The shared tick (edits::tick), then only that recording's lines made again.
 void MyActionsPresenter::tick(const std::string& recording, const std::string& key, bool done) {
-  std::optional<std::string> failed;
-  {
-    auto v = c.view.write();
-    if (Recording* r = v->find(recording))
-      if (auto saved = state_file::set_done(*r, key, done); !saved)
-        failed = fmt::format("Could not save: {:#}", saved.error());
-  }
+  edits::tick(c, recording, key, done);
   ticked_at_ = c.view.changes();
   ticked_ = recording;
-  if (failed) {
-    fmt::print(stderr, "{}\n", *failed);
-    c.say(*failed);
-  }
   c.show();
-}
-
-void MyActionsPresenter::open_at(const std::string& recording, double seconds) {
-  c.presenter<ListPresenter>().open(recording, seconds >= 0 ? std::optional<double>(seconds) : std::nullopt);
 }

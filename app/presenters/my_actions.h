@@ -1,5 +1,5 @@
 // My actions: the lines, the open count, showing done ones; ticking an
-// action and opening the recording at its time.
+// action. Opening the recording at a line's time is the list's.
 #pragma once
 
 #include <optional>
@@ -21,8 +21,6 @@ class MyActionsPresenter : public presenters::Presenter {
 
   void toggle_show_done();
   void tick(const std::string& recording, const std::string& key, bool done);
-  // Opens the recording; a negative time is none.
-  void open_at(const std::string& recording, double seconds);
 
  private:
   // One recording's lines in the list: its place among the loaded

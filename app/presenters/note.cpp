@@ -14,34 +14,15 @@
 #include "app/model/word_fixes.h"
 #include "app/note/actions.h"
 #include "app/note/player_model.h"
+#include "app/presenters/correction.h"
+#include "app/presenters/edits.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/sheets.h"
 #include "app/speakers.h"
-
-namespace {
-
-std::optional<corrections::Kind> kind_of(int code) {
-  if (code == 0) return corrections::Kind::Person;
-  if (code == 1) return corrections::Kind::Term;
-  return std::nullopt;
-}
-
-// corrections.json read (never taken as empty when it does not read),
-// changed and written back.
-Result<> rewrite_corrections(const std::filesystem::path& folder,
-                             const std::function<std::vector<Correction>(const std::vector<Correction>&)>& change) {
-  Result<std::vector<Correction>> list = corrections::load(folder);
-  if (!list) return std::move(list).error();
-  return corrections::write(folder, change(*list));
-}
-
-}  // namespace
 
 Result<> NotePresenter::connect(Globals& g) {
   Note* n = g.find<Note>();
   auto me = self(this);
   using presenters::bind;
-  QObject::connect(n, &Note::reprocess, n, bind(me, &NotePresenter::reprocess));
   QObject::connect(n, &Note::item_clicked, n, bind(me, &NotePresenter::item_clicked));
   QObject::connect(n, &Note::action_ticked, n, bind(me, &NotePresenter::tick_action));
   QObject::connect(n, &Note::tab_picked, n, bind(me, &NotePresenter::show_section));
@@ -49,7 +30,6 @@ Result<> NotePresenter::connect(Globals& g) {
   QObject::connect(n, &Note::laid_out, n, bind(me, &NotePresenter::laid_out));
   QObject::connect(n, &Note::split_dragged, n, bind(me, &NotePresenter::split_dragged));
   QObject::connect(n, &Note::split_reset, n, bind(me, &NotePresenter::split_reset));
-  QObject::connect(n, &Note::edit_names, n, bind(me, &NotePresenter::edit_names));
   QObject::connect(n, &Note::jump, n, bind(me, &NotePresenter::jump_to));
   QObject::connect(n, &Note::play_turn, n, bind(me, &NotePresenter::jump_to));
   QObject::connect(n, &Note::toggle_play, n, bind(me, &NotePresenter::toggle_play));
@@ -63,47 +43,8 @@ Result<> NotePresenter::connect(Globals& g) {
   });
   QObject::connect(n, &Note::fix_button, n, bind(me, &NotePresenter::fix_button));
   QObject::connect(n, &Note::fix_edited, n, bind(me, &NotePresenter::fix_edited));
-  QObject::connect(n, &Note::undo_correction, n, bind(me, &NotePresenter::undo_correction));
-  QObject::connect(n, &Note::correct, n, [me](const QString& kind, QString key) {
-    if (auto p = me.lock()) {
-      if (key.startsWith(QStringLiteral("check:"))) key = key.mid(6);
-      p->open_correction(kind.toStdString(), key.toStdString());
-    }
-  });
-
-  CorrectionData* d = g.find<CorrectionData>();
-  auto edit = [me](auto change) {
-    return [me, change](auto... args) {
-      if (auto p = me.lock()) p->edit_correction([&](correcting::Correcting& c) { change(c, args...); });
-    };
-  };
-  QObject::connect(d, &CorrectionData::pick_word, d,
-                   edit([](correcting::Correcting& c, const QString& w) { c.from = w.toStdString(); }));
-  QObject::connect(d, &CorrectionData::from_edited, d,
-                   edit([](correcting::Correcting& c, const QString& w) { c.from = w.toStdString(); }));
-  QObject::connect(d, &CorrectionData::to_edited, d,
-                   edit([](correcting::Correcting& c, const QString& w) { c.to = w.toStdString(); }));
-  QObject::connect(d, &CorrectionData::pick_kind, d,
-                   edit([](correcting::Correcting& c, const QString& k) { c.kind = k == QStringLiteral("term"); }));
-  QObject::connect(d, &CorrectionData::toggle_remember, d,
-                   edit([](correcting::Correcting& c) { c.remember = !c.remember; }));
-  QObject::connect(d, &CorrectionData::replace, d, bind(me, &NotePresenter::replace));
-
   c.note.write()->vocabulary = Vocabulary::load(c.library);
   return {};
-}
-
-std::optional<Recording> NotePresenter::selected() const {
-  auto v = c.view.read();
-  if (!v->selected) return std::nullopt;
-  const Recording* r = v->find(*v->selected);
-  if (!r) return std::nullopt;
-  return *r;
-}
-
-void NotePresenter::fail(const std::string& line) {
-  fmt::print(stderr, "{}\n", line);
-  c.say(line);
 }
 
 void NotePresenter::seek(double seconds) {
@@ -131,7 +72,7 @@ void NotePresenter::toggle_play() {
 
 void NotePresenter::jump_to(double seconds) {
   if (!std::isfinite(seconds)) return;
-  std::optional<Recording> r = selected();
+  std::optional<Recording> r = edits::selected(c);
   if (!r) return;
   {
     auto n = c.note.write();
@@ -162,7 +103,7 @@ void NotePresenter::cycle_rate() {
 }
 
 void NotePresenter::strip_seek(double fraction) {
-  std::optional<Recording> r = selected();
+  std::optional<Recording> r = edits::selected(c);
   if (!r) return;
   {
     auto n = c.note.write();
@@ -229,49 +170,21 @@ bool NotePresenter::keep_time() {
 }
 
 void NotePresenter::tick_action(const std::string& action_id) {
-  std::optional<std::string> failed;
-  {
-    auto v = c.view.write();
-    if (!v->selected) return;
-    Recording* r = v->find(*v->selected);
-    if (!r) return;
-    bool done = r->state.actions_done.contains(action_id);
-    if (auto saved = state_file::set_done(*r, action_id, !done); !saved)
-      failed = fmt::format("Could not save: {:#}", saved.error());
-  }
-  if (failed) fail(*failed);
-  c.show();
+  std::optional<std::string> id = c.view.read()->selected;
+  if (id && edits::tick(c, *id, action_id, std::nullopt)) c.show();
 }
 
 void NotePresenter::toggle_checked(const std::string& key) {
-  std::optional<Recording> r = selected();
+  std::optional<Recording> r = edits::selected(c);
   if (!r || !r->note) return;
   const Point* d = doubts::find(r->note->doubts, key);
   if (!d) return;
-  set_checked(r->meta.id, key, d->text, !doubts::checked(*d, r->state.checked_doubts));
+  edits::set_checked(c, r->meta.id, key, d->text, !doubts::checked(*d, r->state.checked_doubts));
   c.show();
 }
 
-void NotePresenter::set_checked(const std::string& id, const std::string& key, const std::string& text,
-                                bool checked) {
-  std::optional<std::string> failed;
-  {
-    auto v = c.view.write();
-    Recording* r = v->find(id);
-    if (!r) return;
-    if (auto saved = state_file::set_checked(*r, key, text, checked); !saved)
-      failed = fmt::format("Could not save: {:#}", saved.error());
-  }
-  if (failed) fail(*failed);
-}
-
-void NotePresenter::reprocess() {
-  std::optional<std::string> id = c.view.read()->selected;
-  if (id) c.presenter<SheetsPresenter>().open_reprocess(*id);
-}
-
 void NotePresenter::item_clicked(const std::string& key) {
-  std::optional<Recording> r = selected();
+  std::optional<Recording> r = edits::selected(c);
   if (!r) return;
   note_view::ClickKey k = note_view::click(key);
   switch (k.kind) {
@@ -353,18 +266,13 @@ void NotePresenter::split_reset() {
   c.show_only<NotePresenter>();
 }
 
-void NotePresenter::edit_names() {
-  std::optional<std::string> id = c.view.read()->selected;
-  if (id && c.view.read()->find(*id)) c.presenter<SheetsPresenter>().open_speakers(*id);
-}
-
 void NotePresenter::show_said() {
   c.note.write()->shown.said_open = true;
   c.show_only<NotePresenter>();
 }
 
 void NotePresenter::fix_button(const std::string& id, int position) {
-  std::optional<Recording> r = selected();
+  std::optional<Recording> r = edits::selected(c);
   if (!r) return;
   note_view::FixPress press;
   {
@@ -373,25 +281,25 @@ void NotePresenter::fix_button(const std::string& id, int position) {
     press = note_view::press_fix(*r, n->vocabulary, n->shown, v->screens.dictionary.entries, id, position);
   }
   if (auto* save = std::get_if<note_view::SaveEntry>(&press)) {
-    if (save_dictionary(save->entry)) {
+    if (edits::save_dictionary(c, save->entry)) {
       auto n = c.note.write();
       n->shown.undo_text = save->sentence;
       n->fix_undo = DictionaryUndo{};
     }
   } else if (auto* name = std::get_if<note_view::NameSpeaker>(&press)) {
     if (auto saved = speakers::save(r->folder, {{name->label, name->name}}); !saved) {
-      fail(fmt::format("Could not save the speakers: {:#}", saved.error()));
+      edits::fail(c, fmt::format("Could not save the speakers: {:#}", saved.error()));
       return;
     }
-    render({r->meta.id});
+    edits::render(c, {r->meta.id});
     auto n = c.note.write();
     n->shown.undo_text = name->sentence;
     n->fix_undo = SpeakerUndo{name->label, name->previous};
   } else if (auto* ignore = std::get_if<note_view::IgnoreForms>(&press)) {
     for (const auto& form : ignore->forms)
       if (auto saved = dictionary::ignore_term(c.library, form); !saved)
-        fail(fmt::format("Could not save: {:#}", saved.error()));
-    reload_vocabulary();
+        edits::fail(c, fmt::format("Could not save: {:#}", saved.error()));
+    edits::reload_vocabulary(c);
   } else {
     return;
   }
@@ -414,184 +322,26 @@ void NotePresenter::undo_fix() {
       dict.undo();
       if (dict.history.size() == before && before > 0 && dict.problem) problem = dict.problem->message;
     }
-    if (problem) fail(fmt::format("Could not save the dictionary: {}", *problem));
-    after_dictionary_change();
+    if (problem) edits::fail(c, fmt::format("Could not save the dictionary: {}", *problem));
+    edits::after_dictionary_change(c);
   } else if (auto* speaker = undo ? std::get_if<SpeakerUndo>(&*undo) : nullptr) {
-    if (std::optional<Recording> r = selected()) {
+    if (std::optional<Recording> r = edits::selected(c)) {
       if (auto saved = speakers::save(r->folder, {{speaker->label, speaker->previous}}); !saved)
-        fail(fmt::format("Could not save the speakers: {:#}", saved.error()));
-      render({r->meta.id});
+        edits::fail(c, fmt::format("Could not save the speakers: {:#}", saved.error()));
+      edits::render(c, {r->meta.id});
     }
   }
   c.note.write()->shown.undo_text.reset();
   c.show();
 }
 
-bool NotePresenter::save_dictionary(const dictionary::Entry& entry) {
-  std::optional<std::string> problem;
-  bool saved;
-  {
-    auto v = c.view.write();
-    auto& dict = v->screens.dictionary.entries;
-    // A dictionary that did not read is never written over.
-    if (v->screens.dictionary.error) {
-      saved = false;
-      problem = *v->screens.dictionary.error;
-    } else {
-      saved = dict.save(entry, std::nullopt);
-      if (!saved && dict.problem) problem = dict.problem->message;
-    }
-  }
-  if (saved) {
-    after_dictionary_change();
-    return true;
-  }
-  if (problem) fail(fmt::format("Could not save the dictionary: {}", *problem));
-  return false;
-}
-
-void NotePresenter::after_dictionary_change() {
-  std::vector<std::string> ids;
-  {
-    auto v = c.view.read();
-    auto done = [](const Recording& r) { return r.transcript && r.run_state() == RunState::Done; };
-    const Recording* first = v->selected ? v->find(*v->selected) : nullptr;
-    if (first && done(*first)) ids.push_back(first->meta.id);
-    for (const auto& r : v->recordings)
-      if (done(r) && &r != first) ids.push_back(r.meta.id);
-  }
-  render(ids);
-  reload_vocabulary();
-}
-
-void NotePresenter::render(const std::vector<std::string>& ids) {
-  if (auto rendered = speakers::render(c.library, ids); !rendered)
-    fail(fmt::format("Could not update the transcript: {:#}", rendered.error()));
-  for (const auto& id : ids) c.reload(id);
-}
-
-void NotePresenter::reload_vocabulary() {
-  Vocabulary fresh = Vocabulary::load(c.library);
-  c.note.write()->vocabulary = std::move(fresh);
-}
-
 void NotePresenter::open_correction(const std::string& kind, const std::string& key,
                                     std::optional<std::pair<std::string, std::string>> initial) {
-  std::optional<Recording> r = selected();
-  if (!r) return;
-  {
-    auto n = c.note.write();
-    n->correcting = correcting::open(*r, n->vocabulary, kind, key, std::move(initial));
-  }
-  // A warning that is not found leaves no correction, and an empty panel.
-  if (!c.note.read()->correcting) {
-    CorrectionData* d = c.g().find<CorrectionData>();
-    PUT(d, can_replace, false);
-    PUT(d, from, QString());
-    PUT(d, to, QString());
-    PUT(d, hint, QString());
-    PUT(d, hint_icon, QString());
-    PUT(d, words, QVariantList());
-    PUT(d, words_height, 0.0);
-    return;
-  }
-  show_correction(true);
-}
-
-void NotePresenter::show_correction(bool full) {
-  std::optional<correcting::Correcting> corr = c.note.read()->correcting;
-  if (!corr) return;
-  correcting::Panel p;
-  {
-    auto v = c.view.read();
-    const Recording* r = v->find(corr->id);
-    if (!r) return;
-    p = correcting::panel(*corr, *r, v->screens.dictionary.entries);
-  }
-  CorrectionData* d = c.g().find<CorrectionData>();
-  QVariantList words;
-  for (const auto& w : p.words) {
-    Placed row{q(w.text), w.x, w.y, w.width, w.height, int(w.kind)};
-    words.push_back(QVariant::fromValue(row));
-  }
-  PUT(d, words, words);
-  PUT(d, words_height, double(p.words_height));
-  if (full || d->from != q(p.from)) PUT(d, from, q(p.from));
-  if (full) PUT(d, to, q(p.to));
-  PUT(d, hint, q(p.hint));
-  PUT(d, hint_icon, q(p.hint_icon));
-  PUT(d, can_remember, p.can_remember);
-  PUT(d, remember, p.remember);
-  PUT(d, remember_text, q(p.remember_text));
-  PUT(d, new_entry, p.new_entry);
-  PUT(d, kind, q(p.kind));
-  PUT(d, can_replace, p.can_replace);
-}
-
-void NotePresenter::edit_correction(const std::function<void(correcting::Correcting&)>& edit) {
-  {
-    auto n = c.note.write();
-    if (!n->correcting) return;
-    edit(*n->correcting);
-  }
-  show_correction(false);
-}
-
-void NotePresenter::replace() {
-  std::optional<correcting::Correcting> corr = std::exchange(c.note.write()->correcting, std::nullopt);
-  if (!corr) return;
-  std::optional<correcting::Replacement> rep;
-  {
-    auto v = c.view.read();
-    rep = correcting::replacement(*corr, v->screens.dictionary.entries);
-  }
-  if (rep && correct(rep->id, rep->from, rep->to, rep->code) && rep->warning)
-    set_checked(rep->id, rep->warning->first, rep->warning->second, true);
-  c.show();
+  correction_.open(kind, key, std::move(initial));
 }
 
 bool NotePresenter::correct(const std::string& id, const std::string& wrong, const std::string& right, int code) {
-  std::filesystem::path folder;
-  std::size_t count = 0;
-  {
-    auto v = c.view.read();
-    const Recording* r = v->find(id);
-    if (!r) return false;
-    folder = r->folder;
-    if (!wrong.empty()) count = corrections::occurrences(*r, wrong);
-  }
-  Result<> written = rewrite_corrections(
-      folder, [&](const std::vector<Correction>& list) { return corrections::with(list, wrong, right); });
-  if (!written) {
-    fail(fmt::format("Could not save the correction: {:#}", written.error()));
-    return false;
-  }
-  render({id});
-  c.note.write()->last_correction = LastCorrection{id, Correction{wrong, right}, count};
-  if (std::optional<corrections::Kind> kind = kind_of(code)) {
-    std::optional<dictionary::Entry> entry;
-    {
-      auto v = c.view.write();
-      entry = corrections::remembered(v->screens.dictionary.entries, wrong, right, *kind);
-    }
-    if (entry) save_dictionary(*entry);
-  }
-  return true;
+  return correction_.correct(id, wrong, right, code);
 }
 
-void NotePresenter::undo_correction() {
-  std::optional<LastCorrection> last = std::exchange(c.note.write()->last_correction, std::nullopt);
-  if (!last) return;
-  std::optional<std::filesystem::path> folder;
-  {
-    auto v = c.view.read();
-    if (const Recording* r = v->find(last->id)) folder = r->folder;
-  }
-  if (folder) {
-    Result<> written = rewrite_corrections(
-        *folder, [&](const std::vector<Correction>& list) { return corrections::without(list, last->correction); });
-    if (!written) fail(fmt::format("Could not save the correction: {:#}", written.error()));
-  }
-  render({last->id});
-  c.show();
-}
+void NotePresenter::undo_correction() { correction_.undo(); }

@@ -20,14 +20,23 @@ float icon_width(std::string_view, std::uint16_t, float size) { return size; }
 QVariantList runs(const std::vector<note_view::Run>& list) {
   QVariantList out;
   for (const auto& r : list)
-    out.push_back(QVariant::fromValue(Run{q(r.icon), q(r.text), r.size, r.icon_size, int(r.icon_weight), int(r.tone),
-                                          int(r.weight), r.width, r.x, r.marked, r.tabular}));
+    out.push_back(QVariant::fromValue(Run{.icon = q(r.icon),
+                                          .text = q(r.text),
+                                          .size = r.size,
+                                          .icon_size = r.icon_size,
+                                          .icon_weight = int(r.icon_weight),
+                                          .tone = int(r.tone),
+                                          .weight = int(r.weight),
+                                          .width = r.width,
+                                          .x = r.x,
+                                          .marked = r.marked,
+                                          .tabular = r.tabular}));
   return out;
 }
 
 QVariantList lines(const std::vector<note_view::TextLine>& list) {
   QVariantList out;
-  for (const auto& l : list) out.push_back(QVariant::fromValue(TextLine{runs(l.runs), l.size, l.top}));
+  for (const auto& l : list) out.push_back(QVariant::fromValue(TextLine{.runs = runs(l.runs), .size = l.size, .y = l.top}));
   return out;
 }
 
@@ -38,19 +47,37 @@ QVariantList lines(const std::vector<text::Line>& wrapped, float size, float gap
 QVariantList placed(const std::vector<note::Placed>& chips) {
   QVariantList out;
   for (const auto& w : chips)
-    out.push_back(QVariant::fromValue(Placed{q(w.text), w.x, w.y, w.width, w.height, int(w.kind)}));
+    out.push_back(QVariant::fromValue(
+        Placed{.text = q(w.text), .x = w.x, .y = w.y, .width = w.width, .height = w.height, .kind = int(w.kind)}));
   return out;
 }
 
 QVariant item(const note::Item& i) {
   QVariantList parts;
   for (const auto& b : i.fix_parts)
-    parts.push_back(QVariant::fromValue(FixButton{q(b.text), int(b.choice), int(b.weight), b.enabled}));
-  NoteItem row{lines(i.meta_lines, 12, 0), parts,          i.checked,         q(i.tag),      i.dimmed,
-               i.height,                   q(i.id),        int(i.kind),       lines(i.lines, 14, 2),
-               q(i.label),                 i.side_width,   q(i.detail),       placed(i.words),
-               i.large,                    i.current,      q(i.icon),         i.text_width,  float(i.time),
-               q(i.text),                  int(i.tone),    i.top_gap};
+    parts.push_back(QVariant::fromValue(
+        FixButton{.text = q(b.text), .choice = int(b.choice), .weight = int(b.weight), .enabled = b.enabled}));
+  NoteItem row{.meta_lines = lines(i.meta_lines, 12, 0),
+               .fix_parts = parts,
+               .checked = i.checked,
+               .tag = q(i.tag),
+               .dimmed = i.dimmed,
+               .height = i.height,
+               .id = q(i.id),
+               .kind = int(i.kind),
+               .lines = lines(i.lines, 14, 2),
+               .label = q(i.label),
+               .side_width = i.side_width,
+               .detail = q(i.detail),
+               .words = placed(i.words),
+               .large = i.large,
+               .current = i.current,
+               .icon = q(i.icon),
+               .text_width = i.text_width,
+               .time = float(i.time),
+               .text = q(i.text),
+               .tone = int(i.tone),
+               .top_gap = i.top_gap};
   return QVariant::fromValue(row);
 }
 
@@ -58,7 +85,7 @@ QVariant item(const note::Item& i) {
 QVariantList fact_menu(const note::Fact& f, const Recording& r, const view::State& v) {
   QVariantList out;
   auto entry = [&](std::string key, std::string icon, std::string title, bool separator = false) {
-    out.push_back(QVariant::fromValue(MenuEntry{q(key), q(icon), q(title), separator}));
+    out.push_back(QVariant::fromValue(MenuEntry{.key = q(key), .icon = q(icon), .title = q(title), .separator = separator}));
   };
   if (f.key == "kind") {
     bool memo = r.is_memo();
@@ -101,8 +128,14 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t) {
   QVariantList turns;
   turns.reserve(qsizetype(t.turns.size()));
   for (const auto& row : t.turns)
-    turns.push_back(QVariant::fromValue(TurnRow{q(row.speaker), lines(row.lines), runs(row.time_text), row.playing,
-                                                row.height, row.start, row.y, row.mine}));
+    turns.push_back(QVariant::fromValue(TurnRow{.speaker = q(row.speaker),
+                                                .lines = lines(row.lines),
+                                                .time_runs = runs(row.time_text),
+                                                .mark = row.playing,
+                                                .height = row.height,
+                                                .start = row.start,
+                                                .y = row.y,
+                                                .is_me = row.mine}));
   note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
   PUT(note, following, t.following);
   PUT(note, follow_text, q(t.follow_text));
@@ -133,7 +166,7 @@ bool NotePresenter::show_turn(bool scrolled) {
     auto n = c.note.write();
     NoteView& nv = *n;
     const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
-    if (!r || nv.state != 1 || nv.recording != r->meta.id) return false;
+    if (!r || nv.state != NoteState::Note || nv.recording != r->meta.id) return false;
     // A scroll needs no audio; a turn change is the loaded audio's.
     bool holds = note_view::holds(nv.player, *r);
     if (!holds && !scrolled) return false;
@@ -174,16 +207,16 @@ void NotePresenter::settle() {
     }
   }
   if (!r) {
-    nv.state = 0;
+    nv.state = NoteState::Empty;
     return;
   }
-  nv.state = r->note || r->run_state() == RunState::Done ? 1 : 2;
+  nv.state = r->note || r->run_state() == RunState::Done ? NoteState::Note : NoteState::Pipeline;
   note::header(nv.header, *r, [&](std::string_view folder) {
     auto icon = v->prefs.folder_icons.find(std::string(folder));
     return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
   });
   note_view::Pane pane = pane_of(nv, *r);
-  if (nv.state == 1) {
+  if (nv.state == NoteState::Note) {
     if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
     note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
     nv.tabs = std::move(built.tabs);
@@ -202,7 +235,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   const NoteView& n = s.note;
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
-  PUT(note, state, r ? n.state : 0);
+  PUT(note, state, r ? n.state : int(NoteState::Empty));
   if (!r) {
     auto [title, text] = empty_texts(s.view);
     PUT(note, empty_title, q(title));
@@ -225,8 +258,13 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, subtitle_width, title_width(h.title_tail) + 0.56);
   QVariantList facts;
   for (const auto& f : h.facts)
-    facts.push_back(QVariant::fromValue(Fact{q(f.key), q(f.icon), q(f.text), f.enabled != 0, f.clickable != 0,
-                                             f.aside != 0, fact_menu(f, *r, s.view)}));
+    facts.push_back(QVariant::fromValue(Fact{.key = q(f.key),
+                                             .icon = q(f.icon),
+                                             .text = q(f.text),
+                                             .enabled = f.enabled != 0,
+                                             .clickable = f.clickable != 0,
+                                             .aside = f.aside != 0,
+                                             .menu = fact_menu(f, *r, s.view)}));
   note->facts->update(facts, "key");
   std::pair<std::string, std::string> event;
   if (r->calendar)
@@ -234,7 +272,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, event_text, q(event.first));
   PUT(note, event_detail, q(event.second));
   QVariantList people;
-  for (const auto& p : h.people) people.push_back(QVariant::fromValue(Person{q(p.name), int(p.state)}));
+  for (const auto& p : h.people) people.push_back(QVariant::fromValue(Person{.name = q(p.name), .state = int(p.state)}));
   note->people->update(people, "name");
   PUT(note, pending, h.pending);
   std::string undo;
@@ -243,13 +281,18 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   PUT(note, undo_text, q(undo));
   PUT(note, is_memo, r->note && r->note->kind == "memo");
 
-  if (n.state == 2) {
+  if (n.state == NoteState::Pipeline) {
     processing_pane::show(s, g);
   } else {
     // The column.
     QVariantList tabs;
     for (const auto& t : n.tabs)
-      tabs.push_back(QVariant::fromValue(Tab{runs(t.count_runs), q(t.key), q(t.label), t.width, t.selected, t.flagged}));
+      tabs.push_back(QVariant::fromValue(Tab{.count_runs = runs(t.count_runs),
+                                             .key = q(t.key),
+                                             .label = q(t.label),
+                                             .width = t.width,
+                                             .selected = t.selected,
+                                             .flagged = t.flagged}));
     note->tabs->update(tabs, "key");
     PUT(note, show_tabs, n.show_tabs);
     PUT(note, column_empty_text, q(n.column_empty_text));
@@ -266,15 +309,17 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
   // The player.
   const note_view::PlayerModel& p = n.shown_player;
-  if (n.state == 1) PUT(note, can_play, p.can_play);
+  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
   show_clock(note, p.clock);
   PUT(note, has_levels, p.has_levels);
   PUT(note, strip_height, double(p.strip_height));
   QVariantList lanes, bars;
-  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{q(l.name), l.own}));
-  for (const auto& b : p.bars) bars.push_back(QVariant::fromValue(LaneBar{b.level, int(b.lane), b.width, b.x, b.y}));
+  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{.name = q(l.name), .mine = l.own}));
+  for (const auto& b : p.bars)
+    bars.push_back(
+        QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
   note->lanes->set(lanes);
   note->bars->set(bars);
 }

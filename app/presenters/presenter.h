@@ -1,6 +1,8 @@
 // A presenter fills one screen group's globals from the Controller's state
-// and binds that group's intents. The Controller owns one of each (see
-// all.cpp) and calls them in that order on every refresh.
+// and binds that group's intents. It is registered for the window whose
+// globals it fills (presenters::Window); the Controller owns each window's
+// presenters and refreshes them in the order they were registered (the main
+// window's: all.cpp).
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -48,6 +51,8 @@ struct State {
   mutable std::shared_ptr<const library::Counts> counts_;
 };
 
+class Window;
+
 class Presenter {
  public:
   explicit Presenter(Controller& c) : c(c) {}
@@ -64,12 +69,50 @@ class Presenter {
   // when a global the group needs is missing (see global()).
   virtual Result<> connect(Globals&) { return {}; }
 
+  // The globals of the window the presenter is registered for.
+  Globals& globals() const { return *window_; }
+
  protected:
   // A handle to this presenter that is empty once the Controller is gone.
   template <class Self>
   std::weak_ptr<Self> self(Self* me) const;
 
   Controller& c;
+
+ private:
+  friend class Window;
+  Globals* window_ = nullptr;
+};
+
+// One window's presenters, in the order its refresh fills them, and the
+// window's globals they fill. The main window's and any other window's are
+// registered the same way; each is refreshed only by its own refresh.
+class Window {
+ public:
+  explicit Window(Globals g) : g_(g) {}
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Registers the presenter for this window, after those before it.
+  template <class P>
+  P& add(std::unique_ptr<P> p) {
+    P& added = *p;
+    p->window_ = &g_;
+    list_.push_back(std::move(p));
+    return added;
+  }
+  // Binds every presenter's intents in order; the first failure.
+  Result<> connect();
+  // Brings each presenter's own state up to date, then fills the globals.
+  void settle();
+  void show(const State& s);
+
+  Globals& globals() { return g_; }
+  const std::vector<std::unique_ptr<Presenter>>& presenters() const { return list_; }
+
+ private:
+  Globals g_;
+  std::vector<std::unique_ptr<Presenter>> list_;
 };
 
 // The window's global of the type, or an error naming it.

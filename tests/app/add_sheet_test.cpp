@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "app/add_view.h"
+#include "app/model/add_sheet.h"
 #include "core/meta.h"
 #include "core/moment.h"
 #include "tests/app/support/app_fixture.h"
@@ -135,7 +135,7 @@ TEST(AddSheet, ChosenFilesOfOtherKindsAreDropped) {
   spit(a.s.dir() / "pick/a.M4A", "x");
   spit(a.s.dir() / "pick/b.txt", "x");
   std::vector<std::string> chosen;
-  a.s.sheets().choose_files = [&] { return chosen; };
+  a.s.add().choose_files = [&] { return chosen; };
   a.s.sheets().open_add();
   emit a.d()->choose_file();  // cancelled
   EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
@@ -157,7 +157,7 @@ TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
   ::setenv("HOME", (s.dir() / "user").c_str(), 1);
   fs::path memo = s.dir() / "user/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings/20250101 100000.m4a";
   spit(memo, "audio");
-  s.sheets().choose_files = [&] { return std::vector<std::string>{memo.string()}; };
+  s.add().choose_files = [&] { return std::vector<std::string>{memo.string()}; };
   s.sheets().open_add();
   emit s.g().find<AddData>()->toggle(0);
   emit s.g().find<AddData>()->run();
@@ -190,11 +190,11 @@ TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
 }
 
 TEST(AddSheet, ProcessAndShowAllLabels) {
-  EXPECT_EQ(add_view::process_text(0), "Process");
-  EXPECT_EQ(add_view::process_text(1), "Process 1 recording");
-  EXPECT_EQ(add_view::process_text(3), "Process 3 recordings");
-  EXPECT_EQ(add_view::show_all_label(5, false), "");
-  EXPECT_EQ(add_view::show_all_label(6, false), "Show 1 older recording");
-  EXPECT_EQ(add_view::show_all_label(8, false), "Show 3 older recordings");
-  EXPECT_EQ(add_view::show_all_label(8, true), "");
+  EXPECT_EQ(add_sheet::process_text(0), "Process");
+  EXPECT_EQ(add_sheet::process_text(1), "Process 1 recording");
+  EXPECT_EQ(add_sheet::process_text(3), "Process 3 recordings");
+  EXPECT_EQ(add_sheet::show_all_label(5, false), "");
+  EXPECT_EQ(add_sheet::show_all_label(6, false), "Show 1 older recording");
+  EXPECT_EQ(add_sheet::show_all_label(8, false), "Show 3 older recordings");
+  EXPECT_EQ(add_sheet::show_all_label(8, true), "");
 }

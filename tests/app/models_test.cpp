@@ -14,7 +14,7 @@ using models::State;
 
 TEST(ModelsView, ExplanationFollowsTheStateAndTheTimeLeft) {
   const std::string rest =
-      "You can close this: it carries on in the background and picks up where it stopped if the Mac sleeps.";
+      "You can close this: it carries on in the background and picks up where it stopped if the computer sleeps.";
   struct Case {
     State state;
     bool estimated, forced;

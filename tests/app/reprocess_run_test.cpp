@@ -3,7 +3,7 @@
 // the sheet open; snapshot mode and a recording already in line write nothing.
 #include <gtest/gtest.h>
 
-#include "app/reprocess_view.h"
+#include "app/model/reprocess_sheet.h"
 #include "core/meta.h"
 #include "tests/app/support/app_fixture.h"
 

@@ -6,7 +6,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "app/reprocess_view.h"
+#include "app/model/reprocess_sheet.h"
+#include "app/presenters/reprocess.h"
 #include "app/ui/foundation/measure.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -47,7 +48,7 @@ struct Open {
 }  // namespace
 
 TEST(ReprocessFlow, PlacesChipsInRowsWithinTheWidth) {
-  using reprocess_view::Place;
+  using reprocess::Place;
   struct Case {
     const char* what;
     std::vector<float> widths;
@@ -64,7 +65,7 @@ TEST(ReprocessFlow, PlacesChipsInRowsWithinTheWidth) {
       {"first wider than the area", {500, 20, 30}, 100, {{0, 0}, {0, 36}, {28, 36}}, 64},
   };
   for (const auto& c : cases) {
-    auto f = reprocess_view::flow(c.widths, 28, 8, c.available);
+    auto f = reprocess::flow(c.widths, 28, 8, c.available);
     EXPECT_EQ(f.places, c.places) << c.what;
     EXPECT_EQ(f.height, c.height) << c.what;
   }
@@ -78,7 +79,7 @@ TEST(ReprocessChips, WidthIsThePlusTheLabelAtWeight500RaisedToAHalfPixelAndThePa
   for (bool memo : {false, true})
     for (const auto& idea : reprocess::ideas(memo)) {
       double text = Measure::width(QString::fromStdString(idea.label), 12, 500, 0);
-      float w = reprocess_view::chip_width(idea.label, plus);
+      float w = ReprocessPresenter::chip_width(idea.label, plus);
       EXPECT_EQ(w, plus + 32 + std::ceil(2 * text - 0.001) / 2) << idea.label;
       EXPECT_EQ(std::fmod(w * 2, 1.0f), 0) << idea.label;
       EXPECT_NE(text, Measure::width(QString::fromStdString(idea.label), 12, 400, 0)) << idea.label;
@@ -97,7 +98,7 @@ TEST(ReprocessStart, ClicksMoveTheStartStep) {
       {0, 0, 1},            {3, -1, 3}, {3, 5, 3}, {std::nullopt, 7, std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(reprocess_view::toggled(c.start, c.click, 5), c.after) << c.click;
+    EXPECT_EQ(reprocess::toggled(c.start, c.click, 5), c.after) << c.click;
 }
 
 TEST(ReprocessInstructions, PresetsGoOnALineOfTheirOwnAndMailIsSeenAsAWord) {
@@ -111,7 +112,7 @@ TEST(ReprocessInstructions, PresetsGoOnALineOfTheirOwnAndMailIsSeenAsAWord) {
       {"  \n ", "Write the note in English.", "Write the note in English."},
       {"Focus on the budget  \n", "Write the note in English.", "Focus on the budget\nWrite the note in English."},
   };
-  for (const auto& a : added) EXPECT_EQ(reprocess_view::with_idea(a.before, a.sentence), a.after) << a.before;
+  for (const auto& a : added) EXPECT_EQ(reprocess::with_idea(a.before, a.sentence), a.after) << a.before;
 
   struct Mail {
     const char* text;

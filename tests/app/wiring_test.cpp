@@ -100,3 +100,13 @@ TEST(Wiring, BindConvertsTheSignalsArgumentsAndStopsOnceTheTargetIsGone) {
   sender.setObjectName("again");
   EXPECT_TRUE(weak.expired());
 }
+
+TEST(Wiring, LibraryChangedReadsTheLibraryAgain) {
+  Shell s;
+  ASSERT_EQ(s.g().find<App>()->memo_count, 1);
+  std::filesystem::remove_all(s.library() / kMemo);
+  EXPECT_EQ(s.g().find<App>()->memo_count, 1);  // nothing reads the folders on its own
+  emit s.g().find<App>()->library_changed();
+  EXPECT_EQ(s.g().find<App>()->memo_count, 0);
+  EXPECT_EQ(s.g().find<App>()->selected_id, kMeeting);
+}

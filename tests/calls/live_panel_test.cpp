@@ -69,10 +69,18 @@ TEST(LivePanel, MetersAndBarsFollowTheLevels) {
   auto* mac = p.at("mac");
   EXPECT_EQ(you->width(), 188);
   EXPECT_EQ(you->x(), 12);
-  EXPECT_DOUBLE_EQ(find_in(you, "fill")->width(), 0.2 * 150);
-  EXPECT_DOUBLE_EQ(find_in(mac, "fill")->width(), 0.7 * 150);
   EXPECT_EQ(find_in(you, "label")->property("text").toString(), "You");
-  EXPECT_EQ(find_in(mac, "label")->property("text").toString(), "Mac");
+  EXPECT_EQ(find_in(mac, "label")->property("text").toString(), "Computer");
+  // Both tracks start 8 after the wider label, "Computer", which is wider than 30.
+  double label = find_in(mac, "label")->property("natural_width").toDouble();
+  EXPECT_GT(label, 30);
+  for (auto* meter : {you, mac}) {
+    EXPECT_DOUBLE_EQ(find_in(meter, "label")->width(), label);
+    EXPECT_DOUBLE_EQ(find_in(meter, "track")->x(), label + 8);
+  }
+  double track = 188 - label - 8;
+  EXPECT_DOUBLE_EQ(find_in(you, "fill")->width(), 0.2 * track);
+  EXPECT_DOUBLE_EQ(find_in(mac, "fill")->width(), 0.7 * track);
   EXPECT_DOUBLE_EQ(p.at("bars")->property("level").toDouble(), 0.7);
   PUT(p.g, mic_level, 0.9);
   EXPECT_DOUBLE_EQ(p.at("bars")->property("level").toDouble(), 0.9);

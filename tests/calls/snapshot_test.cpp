@@ -59,7 +59,7 @@ const Picture pictures[] = {
     {"live-saving", 240, 200, kPanelPage, [](Calls& g, ProcessingData&) { calls_test::recording(g, 3); }},
     {"live-warning", 240, 240, kPanelPage,
      [](Calls& g, ProcessingData&) {
-       calls_test::recording(g, 2, "Nothing is coming from the Mac's sound. Check the output device.");
+       calls_test::recording(g, 2, "Nothing is coming from the computer's sound. Check the output device.");
      }},
     {"live-menu", 240, 380, kPanelMenuPage,
      [](Calls& g, ProcessingData&) {

@@ -66,8 +66,8 @@ TEST(WhereTag, SizesAndColours) {
   ASSERT_TRUE(load(s, R"qml(Item {
     WhereTag { objectName: "empty" }
     WhereTag { objectName: "on"; text: "Transcript to Claude"; active: true }
-    WhereTag { objectName: "off"; text: "On this Mac" }
-    Body { objectName: "b"; text: "On this Mac"; size: 11; weight: 600 }
+    WhereTag { objectName: "off"; text: "On this computer" }
+    Body { objectName: "b"; text: "On this computer"; size: 11; weight: 600 }
   })qml"));
   EXPECT_EQ(s.num("empty", "width"), 16);
   EXPECT_EQ(s.num("empty", "height"), 14 + 4);

@@ -139,7 +139,7 @@ TEST(LevelMeter, FillFollowsTheClampedLevel) {
 
 TEST(LevelMeter, FillSlidesOverSeventyMilliseconds) {
   Scene s;
-  ASSERT_TRUE(load(s, R"qml(Item { width: 200; height: 20; LevelMeter { objectName: "meter"; width: 138; label: "Mac" } })qml"));
+  ASSERT_TRUE(load(s, R"qml(Item { width: 200; height: 20; LevelMeter { objectName: "meter"; width: 138; label: "Computer" } })qml"));
   auto win = controls_test::show(s, 200, 20);
   auto* fill = find_in(find(s, "meter"), "fill");
   find(s, "meter")->setProperty("level", 1);

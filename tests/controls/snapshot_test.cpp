@@ -33,13 +33,13 @@ const Page pages[] = {
       Chip { x: 200; y: 12; text: "plain chip" }
       Idea { x: 12; y: 44; width: 170; text: "Keep the names short" }
       Idea { x: 200; y: 44; width: 120; text: "Pressed"; }
-      WhereTag { x: 12; y: 86; text: "On this Mac" }
+      WhereTag { x: 12; y: 86; text: "On this computer" }
       WhereTag { x: 120; y: 86; text: "Transcript to Claude"; active: true }
       WhereTag { x: 280; y: 86; text: "" }
     })qml"},
     {"banner", 560, 190, R"qml(Rectangle { color: Theme.card
       Banner { x: 12; y: 12; width: 512; warning: true
-               text: "The Voice Memos folder could not be read. Allow access in System Settings." }
+               text: "The Voice Memos folder could not be read. Check that kavro may read that folder." }
       Banner { x: 12; y: 60; width: 260; warning: true
                text: "A longer notice that wraps onto three lines because the banner is narrow here." }
       Banner { x: 290; y: 60; width: 240; text: "Waiting for the models." }
@@ -114,10 +114,10 @@ const Page pages[] = {
       LevelBars { x: 200; y: 10; size: 18 }
       Rectangle { x: 0; y: 44; width: 420; height: 76; color: Theme.ink
         LevelBars { x: 12; y: 10; color: Theme.card; level: 0.7 }
-        LevelMeter { x: 12; y: 32; width: 196; label: "You"; level: 0.2 }
-        LevelMeter { x: 12; y: 54; width: 196; label: "Mac"; level: 0.7 }
+        LevelMeter { x: 12; y: 32; width: 196; label: "You"; level: 0.2; label_width: 50 }
+        LevelMeter { x: 12; y: 54; width: 196; label: "Computer"; level: 0.7; label_width: 50 }
         LevelMeter { x: 220; y: 32; width: 188; label: "You"; level: -1 }
-        LevelMeter { x: 220; y: 54; width: 188; label: "Mac"; level: 2 }
+        LevelMeter { x: 220; y: 54; width: 188; label: "Mine"; level: 2 }
       }
     })qml"},
     {"pills", 420, 56, R"qml(Rectangle { color: Theme.card

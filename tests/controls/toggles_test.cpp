@@ -205,7 +205,7 @@ TEST(ToggleRow, HeightsSeparatorAndSwitch) {
   ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
     ToggleRow { objectName: "one"; width: 440; height: preferred_height; first: true; text: "Open at login" }
     ToggleRow { objectName: "two"; y: 40; width: 300; height: preferred_height; text: "Import meetings from Wispr Notetaker"
-                note: "Needs the Wispr Flow app on this Mac, with at least one meeting recorded." }
+                note: "Needs the Wispr Flow app on this computer, with at least one meeting recorded." }
     ToggleRow { objectName: "off"; y: 200; width: 440; height: preferred_height; enabled: false; on: true
                 text: "Install updates automatically"; note: "A note" }
   })qml"));

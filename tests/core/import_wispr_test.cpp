@@ -152,7 +152,7 @@ TEST_F(Wispr, BadRecordsAreLeftOutAndTheRestIsImported) {
 TEST_F(Wispr, DatabaseFailures) {
   auto missing = importers::wispr(lib, dir / "nowhere", false, reference);
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().full(), "Wispr is not on this Mac (" + (dir / "nowhere").string() + "): No such file or directory");
+  EXPECT_EQ(missing.error().full(), "Wispr is not on this computer (" + (dir / "nowhere").string() + "): No such file or directory");
 
   spit(wispr / "notes.txt", "");
   auto empty = run();

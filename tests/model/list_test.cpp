@@ -261,7 +261,7 @@ TEST_F(ListTest, DetailLines) {
   const char* one = R"({"speakers": [{"label": "S1"}], "turns": [{"end": 12.0}, {"end": 130.2}]})";
   const Case cases[] = {
       {R"({"recorded_at": "2025-03-03T09:05:00+01:00", "duration": 59.4, "source": "call"})", two, "09:05 · 59 s · 2 people"},
-      {R"({"duration": 59.6, "source": "call"})", "", "60 s · recorded on this Mac"},
+      {R"({"duration": 59.6, "source": "call"})", "", "60 s · recorded on this computer"},
       {R"({"duration": 0.2, "source": "iphone"})", "", "1 s · from iPhone"},
       {R"({"duration": 89, "source": "pocket"})", "", "1 min · from Pocket"},
       {R"({"duration": 90, "source": "wispr"})", "", "2 min · from Wispr"},

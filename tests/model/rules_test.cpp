@@ -208,7 +208,7 @@ TEST(RulesModel, Catalogue) {
   EXPECT_STREQ(label(Op::isNot), "is not");
   EXPECT_STREQ(label(Mode::ai), "Analyse with AI");
   EXPECT_EQ(choices(Field::source).size(), 5u);
-  EXPECT_STREQ(choices(Field::source)[0].label, "on this Mac");
+  EXPECT_STREQ(choices(Field::source)[0].label, "on this computer");
   EXPECT_TRUE(numeric(Field::minutes));
   EXPECT_FALSE(numeric(Field::weekday));
   for (Field f : kFields) EXPECT_EQ(field_from_key(key(f)), f);

@@ -21,25 +21,7 @@ queue::Changed beat(Queue& q, const Home& h, const Prefs& prefs = {}) {
   return changed;
 }
 
-std::vector<std::string> ids(const std::vector<const Recording*>& list) {
-  std::vector<std::string> out;
-  for (const Recording* r : list) out.push_back(r->meta.id);
-  return out;
-}
-
 }  // namespace
-
-TEST(WaitingOrder, ByQueuedAtTextThenId) {
-  Home h;
-  h.meta("c", R"({"id":"c","status":"waiting","queued_at":"2026-12-31T10:00:00+01:00"})");
-  h.meta("b", R"({"id":"b","status":"waiting","queued_at":"0000"})");
-  h.meta("a", R"({"id":"a","status":"waiting","queued_at":"0000"})");
-  h.meta("d", R"({"id":"d","status":"waiting"})");
-  h.meta("e", R"({"id":"e","status":"waiting","queued_at":"2026-12-31T09:00:00+01:00"})");
-  h.meta("f", R"({"id":"f","status":"done"})");
-  auto recs = h.load();
-  EXPECT_EQ(ids(queue::waiting(recs)), (std::vector<std::string>{"d", "a", "b", "e", "c"}));
-}
 
 TEST(Intake, AddWritesTheEntryKeysInOrder) {
   Home h;

@@ -94,8 +94,8 @@ TEST(Mix, MissingMessage) {
       {6, 0, 200, std::nullopt},
       {6, 0, 100, "This recording is missing your microphone for 0:06."},
       {3725, 0, 7200, "This recording is missing your microphone for 1:02:05."},
-      {40, 75, 600, "This recording is missing your microphone for 0:40 and the Mac's sound for 1:15."},
-      {0, 130, 600, "This recording is missing the Mac's sound for 2:10."},
+      {40, 75, 600, "This recording is missing your microphone for 0:40 and the computer's sound for 1:15."},
+      {0, 130, 600, "This recording is missing the computer's sound for 2:10."},
       {-3, 0, 0, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(mix::missing(c.mic, c.mac, c.duration), c.text) << c.mic << " " << c.mac;

@@ -180,14 +180,14 @@ TEST_F(RecorderTest, FailedStartsSayWhyAndLeaveNoSideFiles) {
       {[](audio::Fake& f) { f.input_list[0].config.format = audio::Format::I24; },
        "Couldn't start recording: the microphone sends I24 samples, which kavro doesn't read."},
       {[](audio::Fake& f) { f.monitor_opens = false; },
-       "Couldn't start recording: the Mac's sound can't be read (the output speakers can't be captured)."},
+       "Couldn't start recording: the computer's sound can't be read (the output speakers can't be captured)."},
       {[](audio::Fake& f) { f.allowed = audio::Permission::Denied; },
-       "kavro can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone."},
+       "kavro can't use the microphone."},
       {[](audio::Fake& f) {
          f.allowed = audio::Permission::NotDetermined;
          f.answer = false;
        },
-       "kavro can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone."},
+       "kavro can't use the microphone."},
   };
   for (auto& c : cases) {
     SetUp();

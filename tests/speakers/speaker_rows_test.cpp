@@ -2,7 +2,7 @@
 // through the sheet's row: status, level, the tick and "Hear them".
 #include <gtest/gtest.h>
 
-#include "app/presenters/sheets.h"
+#include "app/presenters/speakers.h"
 #include "app/speakers.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(SpeakerLines, StatusLevelAndTickFromTheSpeakersRecord) {
     SCOPED_TRACE(c.what);
     auto rows = speakers::rows({speaker("S1", c.who), speaker("S2", c.who)}, &turns);
     ASSERT_EQ(rows.size(), 2u);
-    SpeakerRow line = sheets::speaker_row(rows[0]);
+    SpeakerRow line = SpeakersPresenter::row(rows[0]);
     EXPECT_EQ(line.label, "S1");
     EXPECT_EQ(line.status.toStdString(), c.status);
     EXPECT_EQ(line.tone, c.tone);
@@ -65,6 +65,6 @@ TEST(SpeakerLines, StatusLevelAndTickFromTheSpeakersRecord) {
     EXPECT_EQ(line.name.toStdString(), c.who.name ? c.who.name : "");
     // Only a speaker with a turn can be heard.
     EXPECT_TRUE(line.can_hear);
-    EXPECT_FALSE(sheets::speaker_row(rows[1]).can_hear);
+    EXPECT_FALSE(SpeakersPresenter::row(rows[1]).can_hear);
   }
 }

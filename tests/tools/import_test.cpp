@@ -131,7 +131,7 @@ TEST_F(ImportTool, FailuresGoToTheErrorStreamOnly) {
     auto out = run(json ? std::vector<std::string>{"wispr", "--json"} : std::vector<std::string>{"wispr"});
     EXPECT_EQ(out.status.code, 1);
     EXPECT_EQ(out.out, "");
-    EXPECT_EQ(out.err, "Wispr is not on this Mac (" + wispr.string() + "): No such file or directory\n");
+    EXPECT_EQ(out.err, "Wispr is not on this computer (" + wispr.string() + "): No such file or directory\n");
   }
 }
 

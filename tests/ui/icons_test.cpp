@@ -1,12 +1,86 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "tests/ui/support/scene.h"
 
 using ui_test::Scene;
+
+namespace {
+
+// Some square of side × side pixels is fully drawn.
+bool solid_patch(const QImage& img, int side) {
+  for (int y = 0; y + side <= img.height(); ++y)
+    for (int x = 0; x + side <= img.width(); ++x) {
+      bool solid = true;
+      for (int dy = 0; dy < side && solid; ++dy)
+        for (int dx = 0; dx < side && solid; ++dx) solid = qAlpha(img.pixel(x + dx, y + dy)) >= 250;
+      if (solid) return true;
+    }
+  return false;
+}
+
+// Every symbol name the screens' sources append ".fill" to or name with it:
+// the ".fill" literals of app/ (QML and C++), and the sidebar's entries,
+// which SidebarItem draws with ".fill" while highlighted.
+std::set<std::string> filled_names_in_sources() {
+  std::set<std::string> names;
+  QRegularExpression literal(QStringLiteral(R"re("([a-z0-9.]+)\.fill")re"));
+  QRegularExpression entry(QStringLiteral(R"re(\bicon:\s*"([a-z0-9.]+)")re"));
+  QDirIterator it(QStringLiteral(KAVRO_SOURCE_DIR "/app"), {"*.qml", "*.cpp", "*.h"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QString path = it.next();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QString text = QString::fromUtf8(f.readAll());
+    for (auto m = literal.globalMatch(text); m.hasNext();) names.insert(m.next().captured(1).toStdString());
+    if (path.endsWith("/sidebar/Sidebar.qml"))
+      for (auto m = entry.globalMatch(text); m.hasNext();) names.insert(m.next().captured(1).toStdString());
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(FilledIcons, EveryFillNameDrawsItsOwnFilledForm) {
+  ui_test::ensure_app();
+  icons::Icons cache;
+  ASSERT_EQ(icons::filled_symbols().size(), 32u);
+  for (std::string_view bare : icons::filled_symbols()) {
+    std::string name = std::string(bare) + ".fill";
+    auto svg = icons::line_data(name);
+    ASSERT_TRUE(svg) << name << " has no filled form in symbols.tsv";
+    EXPECT_TRUE(svg->contains("fill=\"currentColor\"")) << name;
+    EXPECT_FALSE(svg->contains("stroke")) << name;
+    ASSERT_TRUE(icons::line_data(bare)) << bare << " has no outline";
+    // Drawn filled: a solid patch over twice a stroke wide, which no outline has.
+    auto filled = cache.symbol(QString::fromStdString(name), 400, 13, 2);
+    auto outline = cache.symbol(QString::fromUtf8(bare.data(), bare.size()), 400, 13, 2);
+    ASSERT_FALSE(filled.image.isNull()) << name;
+    EXPECT_EQ(filled.image.size(), outline.image.size()) << name;
+    EXPECT_TRUE(solid_patch(filled.image, 5)) << name;
+    EXPECT_FALSE(solid_patch(outline.image, 5)) << bare;
+  }
+}
+
+TEST(FilledIcons, TheScreensNameOnlySymbolsWithAFilledForm) {
+  auto names = filled_names_in_sources();
+  // The scan sees what it is meant to: literals, the sidebar and the list header.
+  for (const char* seen : {"stop", "arrowtriangle.right", "checklist", "character.book.closed", "tray.and.arrow.down"})
+    EXPECT_TRUE(names.contains(seen)) << seen;
+  for (const std::string& name : names)
+    EXPECT_TRUE(icons::has_own_fill(name)) << name << ".fill is named on a screen and has no filled form";
+  EXPECT_FALSE(icons::has_own_fill("calendar"));
+  EXPECT_FALSE(icons::has_own_fill("mic.fill"));
+}
 
 TEST(LineIcons, TableCoversEverySymbolAndOnlyIt) {
   ui_test::ensure_app();
@@ -18,7 +92,7 @@ TEST(LineIcons, TableCoversEverySymbolAndOnlyIt) {
     EXPECT_TRUE(svg->contains("viewBox=\"0 0 24 24\"")) << name;
     EXPECT_TRUE(svg->contains("stroke-width=\"2\"")) << name;
   }
-  for (const char* name : {"", "nothing.like.this", "../mic", "mic.svg", "MIC", "mic.fill", ":/kavro/icons/mic"})
+  for (const char* name : {"", "nothing.like.this", "../mic", "mic.svg", "MIC", "calendar.fill", ":/kavro/icons/mic"})
     EXPECT_FALSE(icons::line_data(name)) << name;
 }
 
@@ -50,6 +124,11 @@ TEST(LineIcons, CacheDrawsOncePerKeyAndFallsBack) {
   auto pause = cache.symbol("pause.circle.fill", 600, 12, 2);
   EXPECT_FALSE(pause.image.isNull());
   EXPECT_FLOAT_EQ(pause.descent, 3);
+
+  // A symbol only a preference names, without a filled form: its outline.
+  auto calendar = cache.symbol("calendar.fill", 400, 13, 2);
+  EXPECT_FALSE(calendar.image.isNull());
+  EXPECT_EQ(calendar.image, cache.symbol("calendar", 400, 13, 2).image);
 
   for (const char* unknown : {"no.such.symbol", "no.such.symbol.fill"}) {
     int before = cache.drawn_count();

@@ -115,7 +115,7 @@ Item {
                     x: 26
                     y: title.y + title.height + 16
                     width: root.column_width
-                    text: "kavro records your microphone and the sound playing on this Mac: on a call, that's everyone you hear."
+                    text: "kavro records your microphone and the sound playing on this computer: on a call, that's everyone you hear."
                 }
                 Rectangle {
                     id: highlight
@@ -167,7 +167,7 @@ Item {
                         x: lock.box_width + 8
                         y: 0
                         width: root.column_width - lock.box_width - 8
-                        text: "The audio stays on this Mac. macOS then asks you to allow the microphone and system audio recording."
+                        text: "The audio stays on this computer."
                         color: Theme.secondary
                         size: 12
                     }

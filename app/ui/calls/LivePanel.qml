@@ -21,6 +21,8 @@ Item {
     readonly property real warning_height: warning.item ? warning.item.height : 0
     readonly property real stop_height: stop_label.height + 14
     readonly property real meter_height: you.height
+    // Both tracks start after the wider label.
+    readonly property real meter_label_width: Math.max(30, you.label_natural, mac.label_natural)
 
     readonly property real picker_y: 12 + status_height + 10 + meter_height + 10 + meter_height + 10
     readonly property real warning_y: picker_y + picker_height + 10
@@ -100,15 +102,18 @@ Item {
         x: 12
         y: 12 + root.status_height + 10
         width: root.inner
+        label_width: root.meter_label_width
         label: "You"
         level: Calls.mic_level
     }
     LevelMeter {
+        id: mac
         objectName: "mac"
         x: 12
         y: you.y + root.meter_height + 10
         width: root.inner
-        label: "Mac"
+        label_width: root.meter_label_width
+        label: "Computer"
         level: Calls.mac_level
     }
 

@@ -14,7 +14,7 @@ Item {
     readonly property string icon: item && item.icon ? item.icon : ""
     readonly property string label: item && item.text ? item.text : ""
     readonly property string key: item && item.id ? item.id : ""
-    readonly property color tone_color: item && item.tone === 1 ? Theme.secondary : Theme.accent
+    readonly property color tone_color: item && Math.abs(item.tone - Tone.Muted) < 0.000001 ? Theme.secondary : Theme.accent
 
     Loader {
         active: root.icon === ""

@@ -1,8 +1,9 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Window
 
 // The correction panel's word chips, each where the logic placed it; the
-// picked word (kind 1) tinted. A click reports the chip's word.
+// picked word tinted. A click reports the chip's word.
 Item {
     id: root
 
@@ -14,7 +15,7 @@ Item {
         model: root.words
         Rectangle {
             required property var modelData
-            readonly property bool chosen: modelData.kind === 1
+            readonly property bool chosen: modelData.kind === WordChipKind.Picked
             objectName: "chip"
             x: modelData.x
             y: modelData.y

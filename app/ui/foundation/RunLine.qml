@@ -23,8 +23,8 @@ Item {
             required property var model
             readonly property var run: box.model.modelData !== undefined ? box.model.modelData : box.model
             readonly property color tint: root.use_color ? root.color
-                : Math.abs(run.tone - 2) < 1e-6 ? Theme.accent
-                : Math.abs(run.tone - 1) < 1e-6 ? Theme.secondary
+                : Math.abs(run.tone - Tone.Accent) < 1e-6 ? Theme.accent
+                : Math.abs(run.tone - Tone.Muted) < 1e-6 ? Theme.secondary
                 : Theme.ink
             x: run.x
             y: 0

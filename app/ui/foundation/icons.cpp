@@ -5,6 +5,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,23 @@ QImage render_line_icon(const QByteArray& svg, float size, float scale, int weig
 
 bool ends_with_fill(std::string_view name) { return name.ends_with(".fill"); }
 
+constexpr std::array<std::string_view, 32> kFilled{
+    // named with ".fill" by the screens
+    "exclamationmark.triangle", "questionmark.circle", "play", "checkmark.circle", "pause.circle", "pause",
+    "tray.and.arrow.down", "arrowtriangle.right", "stop", "mic", "bubble.left.and.bubble.right",
+    // the sidebar's entries, filled while highlighted
+    "checklist", "character.book.closed",
+    // the twenty folder icons
+    "folder", "person", "person.2", "person.3", "briefcase", "building.2", "house", "brain.head.profile", "phone",
+    "chart.bar", "lightbulb", "megaphone", "hammer", "eurosign.circle", "book.closed", "star", "heart", "flag", "leaf"};
+
 }  // namespace
+
+std::span<const std::string_view> filled_symbols() { return kFilled; }
+
+bool has_own_fill(std::string_view bare) {
+  return std::find(kFilled.begin(), kFilled.end(), bare) != kFilled.end();
+}
 
 std::optional<QByteArray> line_data(std::string_view name) {
   const auto& table = symbol_table();
@@ -109,12 +126,15 @@ Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
   ++drawn_;
   std::string_view bare = name;
   if (ends_with_fill(bare)) bare.remove_suffix(5);
+  // Only a symbol without a filled form of its own (one a preference names)
+  // is drawn as its outline; the fixed set draws its filled form or nothing.
+  bool outline = bare.size() != name.size() && !has_own_fill(bare);
 
   std::optional<Drawn> drawn = sf::draw(name, weight, size, scale);
-  if (!drawn && bare.size() != name.size()) drawn = sf::draw(bare, weight, size, scale);
+  if (!drawn && outline) drawn = sf::draw(bare, weight, size, scale);
   if (!drawn) {
     auto svg = line_data(name);
-    if (!svg && bare.size() != name.size()) svg = line_data(bare);
+    if (!svg && outline) svg = line_data(bare);
     if (svg) {
       QImage img = render_line_icon(*svg, size, scale, weight);
       if (!img.isNull()) drawn = Drawn{img, 0.25f * size, 1.25f * size};

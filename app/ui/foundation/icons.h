@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -59,9 +60,17 @@ struct Drawn {
   float width = 0;
 };
 
-// The SVG text of the line icon that the symbol table gives a name; none for
-// a name the table does not hold (exact match).
+// The SVG text of the icon that the symbol table gives a name (a line icon,
+// or the filled form of a ".fill" name); none for a name the table does not
+// hold (exact match).
 std::optional<QByteArray> line_data(std::string_view name);
+
+// The symbols whose ".fill" name has a filled form in the table: those the
+// screens name with ".fill", the sidebar's entries (drawn filled while
+// highlighted) and the twenty folder icons. Such a ".fill" name never falls
+// back to the outline.
+std::span<const std::string_view> filled_symbols();
+bool has_own_fill(std::string_view bare);
 
 namespace sf {
 // The system's own symbols; this platform has none, so always none.

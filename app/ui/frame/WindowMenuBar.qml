@@ -50,7 +50,7 @@ MenuBar {
         title: "Recording"
         MenuRow { objectName: "menu_move"; action: Action { text: AppMenu.move_title; enabled: AppMenu.move_enabled; onTriggered: AppMenu.picked("move") } }
         MenuRow { objectName: "menu_speakers"; action: Action { text: "Confirm Speakers…"; shortcut: "Ctrl+K"; enabled: AppMenu.speakers_enabled; onTriggered: AppMenu.picked("speakers") } }
-        MenuRow { objectName: "menu_finder"; action: Action { text: "Show in Finder"; enabled: AppMenu.finder_enabled; onTriggered: AppMenu.picked("finder") } }
+        MenuRow { objectName: "menu_finder"; action: Action { text: "Show in Files"; enabled: AppMenu.finder_enabled; onTriggered: AppMenu.picked("finder") } }
         MenuSeparator {}
         MenuRow { objectName: "menu_delete"; action: Action { text: AppMenu.delete_title; enabled: AppMenu.delete_enabled; onTriggered: AppMenu.picked("delete") } }
     }

@@ -73,7 +73,7 @@ Item {
             text: root.detail
             size: 12
             weight: Theme.semibold
-            color: Math.abs(root.item.tone - 2) < 0.000001 ? Theme.accent : Theme.secondary
+            color: Math.abs(root.item.tone - Tone.Accent) < 0.000001 ? Theme.accent : Theme.secondary
             width: natural_width
         }
     }

@@ -3,9 +3,9 @@ import Kavro.Foundation
 import Kavro.Controls
 import Kavro.Window
 
-// One placed piece of a fix row, drawn by its kind: 0 a word to replace
-// (tinted, struck through), 1 a kept word, 2 a question chip, 3 the arrow,
-// 4 nothing (the row's field lies there), 5 a remark. A click on a word
+// One placed piece of a fix row, drawn by its FixPartKind: a word to replace
+// (tinted, struck through), a kept word, a question chip, the arrow, nothing
+// at the edit slot (the row's field lies there), a remark. A click on a word
 // sends its keep key.
 Item {
     id: root
@@ -18,7 +18,7 @@ Item {
 
     Loader {
         objectName: "replaced"
-        active: root.kind === 0
+        active: root.kind === FixPartKind.Replaced
         sourceComponent: Item {
             width: root.width
             height: root.height
@@ -53,7 +53,7 @@ Item {
 
     Loader {
         objectName: "kept"
-        active: root.kind === 1
+        active: root.kind === FixPartKind.Kept
         sourceComponent: Item {
             width: root.width
             height: root.height
@@ -91,7 +91,7 @@ Item {
 
     Loader {
         objectName: "question"
-        active: root.kind === 2
+        active: root.kind === FixPartKind.Question
         sourceComponent: Chip {
             active: true
             icon: "questionmark.circle.fill"
@@ -101,7 +101,7 @@ Item {
 
     Loader {
         objectName: "arrow"
-        active: root.kind === 3
+        active: root.kind === FixPartKind.Arrow
         sourceComponent: Icon {
             name: "arrow.right"
             size: 11
@@ -116,7 +116,7 @@ Item {
 
     Loader {
         objectName: "remark"
-        active: root.kind === 5
+        active: root.kind === FixPartKind.Remark
         sourceComponent: Body {
             width: natural_width
             text: root.text
@@ -131,7 +131,7 @@ Item {
         y: 0
         width: root.width
         height: root.height
-        enabled: root.kind === 0 || root.kind === 1
+        enabled: root.kind === FixPartKind.Replaced || root.kind === FixPartKind.Kept
         visible: enabled
         cursorShape: Qt.PointingHandCursor
         onClicked: Note.item_clicked("keep:" + root.fix_id + "|" + root.text)

@@ -17,7 +17,7 @@ Item {
     readonly property var buttons: item ? item.fix_parts : []
     readonly property var field_part: {
         for (var i = words.length - 1; i >= 0; --i)
-            if (words[i].kind === 4)
+            if (words[i].kind === FixPartKind.EditSlot)
                 return words[i]
         return null
     }
@@ -116,7 +116,7 @@ Item {
                 required property int index
                 objectName: "fix_link"
                 text: modelData.text
-                color: modelData.choice === 2 ? Theme.accent : modelData.choice === 1 ? Theme.secondary : Theme.ink
+                color: modelData.choice === FixChoice.Main ? Theme.accent : modelData.choice === FixChoice.Ignore ? Theme.secondary : Theme.ink
                 weight: modelData.weight
                 enabled: modelData.enabled
                 Layout.minimumWidth: implicitWidth

@@ -50,7 +50,7 @@ Item {
 
     Loader {
         objectName: "empty_text"
-        active: Note.state === 2 || Note.column_empty_text !== ""
+        active: Note.state === NoteState.Pipeline || Note.column_empty_text !== ""
         x: 28
         y: 28
         sourceComponent: Body {

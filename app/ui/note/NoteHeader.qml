@@ -20,7 +20,7 @@ Item {
     property var open_popup: null
 
     readonly property real title_height: title.height
-    readonly property bool has_pill: Note.state !== 2
+    readonly property bool has_pill: Note.state !== NoteState.Pipeline
     readonly property real title_max: width - 56 - (has_pill ? pill.width + 16 : 0)
     // The width the title line takes, from the logic's measures.
     readonly property real title_drawn: Math.max(0, Math.min(title_max, Note.title_width + Note.subtitle_width))

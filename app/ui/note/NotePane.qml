@@ -28,8 +28,8 @@ Item {
         : column_width - scrollbar_room) - 30
     readonly property real transcript_row_width: transcript_width - 30
         - (Note.transcript_height > body_height - 44 ? Theme.scrollbar_width : 0)
-    readonly property bool showing: Note.state !== 0
-    readonly property bool note_shown: Note.state === 1
+    readonly property bool showing: Note.state !== NoteState.Empty
+    readonly property bool note_shown: Note.state === NoteState.Note
     readonly property bool two_columns: note_shown && !Note.is_memo
 
     // Reported after the current step (the pane can be made or sized while
@@ -42,7 +42,7 @@ Item {
 
     Loader {
         objectName: "empty_state"
-        active: Note.state === 0
+        active: Note.state === NoteState.Empty
         x: 0
         y: 0
         width: root.width
@@ -201,7 +201,7 @@ Item {
 
     Loader {
         objectName: "processing_host"
-        active: Note.state === 2
+        active: Note.state === NoteState.Pipeline
         source: root.processing_source
         x: 0
         y: root.header_height + 1

@@ -3,19 +3,18 @@ import Kavro.Foundation
 import Kavro.Controls
 import Kavro.Window
 
-// One speaker of the note header. State 0 (the user): the name in the accent
-// colour; 1 (settled): a check mark and the name; 2 (to name or confirm): a
-// highlighted chip that opens the speakers sheet. Other states draw the name
+// One speaker of the note header. The user: the name in the accent colour;
+// settled: a check mark and the name; to name or confirm: a highlighted chip that opens the speakers sheet. Other states draw the name
 // alone, as settled.
 Item {
     id: root
 
     // A row of Note.people: name and state.
-    property var person: ({ name: "", state: 0 })
+    property var person: ({ name: "", state: PersonState.User })
 
-    readonly property int status: person && person.state !== undefined ? person.state : 0
-    readonly property bool asks: status === 2
-    readonly property bool settled: status === 1
+    readonly property int status: person && person.state !== undefined ? person.state : PersonState.User
+    readonly property bool asks: status === PersonState.ToName
+    readonly property bool settled: status === PersonState.Settled
     readonly property string name: person && person.name ? person.name : ""
 
     implicitWidth: width
@@ -43,8 +42,8 @@ Item {
         visible: !root.asks
         text: root.name
         size: 13
-        weight: root.status === 0 ? 600 : 400
-        color: root.status === 0 ? Theme.accent : Theme.ink
+        weight: root.status === PersonState.User ? 600 : 400
+        color: root.status === PersonState.User ? Theme.accent : Theme.ink
         x: root.settled ? mark.box_width + 4 : 0
         y: 0
         width: natural_width

@@ -11,7 +11,7 @@ Item {
     // A TurnRow, or the list delegate's model object with the same fields.
     property var row
 
-    readonly property bool marked: !!row && row.mark > 0
+    readonly property bool marked: !!row && row.mark > TurnMark.Unmarked
     readonly property var time_runs: row && row.time_runs ? row.time_runs : []
     // Where the last time run ends, relative to the time's x.
     readonly property real time_end: time_runs.length > 0
@@ -83,7 +83,7 @@ Item {
                 x: glyph.width + 5
                 y: 1
                 width: natural_width
-                text: root.row && root.row.mark === 2 ? "playing" : "here"
+                text: root.row && root.row.mark === TurnMark.Playing ? "playing" : "here"
                 size: 12
                 weight: Theme.medium
                 color: Theme.accent

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Kavro.Foundation
 import Kavro.Controls
+import Kavro.Window
 
 // One step of a processing run: its state symbol (a spinner while it runs),
 // its name, a detail at the right end and, on the current step with a known
@@ -10,14 +11,15 @@ Item {
     id: root
 
     // A RunStep: title, icon, detail, progress, state.
-    property var step: ({ title: "", icon: "", detail: "", progress: -1, state: 0 })
+    property var step: ({ title: "", icon: "", detail: "", progress: -1, state: StepState.Pending })
 
-    readonly property int kind: step.state === 2 ? 2 : step.state === 0 ? 0 : 1
-    readonly property bool has_bar: kind === 2 && step.progress >= 0
-    readonly property real line_height: kind === 2 ? (has_bar ? 54 : 40) : 34
-    readonly property real band_top: kind === 2 ? 10 : 7
-    readonly property color text_color: kind === 0 ? Theme.secondary : Theme.ink
-    readonly property int text_weight: kind === 2 ? 600 : 400
+    readonly property int kind: step.state === StepState.Current ? StepState.Current
+        : step.state === StepState.Pending ? StepState.Pending : StepState.Done
+    readonly property bool has_bar: kind === StepState.Current && step.progress >= 0
+    readonly property real line_height: kind === StepState.Current ? (has_bar ? 54 : 40) : 34
+    readonly property real band_top: kind === StepState.Current ? 10 : 7
+    readonly property color text_color: kind === StepState.Pending ? Theme.secondary : Theme.ink
+    readonly property int text_weight: kind === StepState.Current ? 600 : 400
 
     height: line_height
     implicitHeight: line_height
@@ -33,7 +35,7 @@ Item {
         width: root.width
         height: root.height
         radius: 8
-        color: root.kind === 2 ? Theme.tint : "transparent"
+        color: root.kind === StepState.Current ? Theme.tint : "transparent"
     }
     Loader {
         objectName: "symbol_box"
@@ -46,7 +48,7 @@ Item {
             height: 20
             name: root.step.icon
             size: name === "checkmark.circle.fill" || name === "pause.circle.fill" ? 16 : 15
-            color: root.kind === 0 ? Theme.border : Theme.ink
+            color: root.kind === StepState.Pending ? Theme.border : Theme.ink
         }
     }
     Loader {

@@ -20,8 +20,8 @@ Item {
     readonly property string row_id: row.id || ""
     readonly property int tone: row.tone || 0
     readonly property string status_icon: row.status_icon || ""
-    readonly property bool has_status: tone >= 1 && tone <= 3
-    readonly property real status_height: tone === 3 ? 22 : (tone === 1 || tone === 2) ? status_text_height + 3 : 0
+    readonly property bool has_status: tone >= StatusTone.Quiet && tone <= StatusTone.Chip
+    readonly property real status_height: tone === StatusTone.Chip ? 22 : (tone === StatusTone.Quiet || tone === StatusTone.Active) ? status_text_height + 3 : 0
     readonly property real status_text_height: Metrics.line_height(12, Theme.text_ascender, Theme.text_descender)
     readonly property real one_line_height: 9 + 17 + 2 + details_text.height + (has_status ? 2 + status_height : 0) + 9
     readonly property bool two_lines: (row.height || 0) > 0 ? row.height >= one_line_height + 17
@@ -134,7 +134,7 @@ Item {
         y: details_text.y + details_text.height + 2
         width: Math.max(0, root.width - 20)
         active: root.has_status
-        sourceComponent: root.tone === 3 ? chip : root.status_icon === "" ? plain_status : icon_status
+        sourceComponent: root.tone === StatusTone.Chip ? chip : root.status_icon === "" ? plain_status : icon_status
     }
     Component {
         id: plain_status
@@ -167,8 +167,8 @@ Item {
                 icon: root.status_icon
                 text: root.row.status || ""
                 size: 12
-                color: root.tone === 2 ? Theme.ink : Theme.secondary
-                weight: root.tone === 2 ? 600 : 400
+                color: root.tone === StatusTone.Active ? Theme.ink : Theme.secondary
+                weight: root.tone === StatusTone.Active ? 600 : 400
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Kavro.Foundation
 import Kavro.Controls
+import Kavro.Window
 
 // One speaker of the speakers sheet: label, status, talk time, "Hear them",
 // the evidence, the name field with "Suggestions", and "Confirmed". It only
@@ -17,11 +18,11 @@ Item {
     signal suggest()
     signal toggle_confirmed()
 
-    readonly property int level: row ? row.tone : 2
+    readonly property int level: row ? row.tone : SpeakerTone.Unsure
     readonly property bool confirmed: row ? row.confirmed : false
     readonly property string evidence: row ? row.evidence : ""
-    readonly property real status_width: level === 0 ? status_word.natural_width : status_sizer.preferred_width
-    readonly property real evidence_top: level === 0 ? 44 : 47
+    readonly property real status_width: level === SpeakerTone.Own ? status_word.natural_width : status_sizer.preferred_width
+    readonly property real evidence_top: level === SpeakerTone.Own ? 44 : 47
     readonly property real field_top: evidence_top + (evidence !== "" ? evidence_text.height + 8 : 0)
     readonly property real field_width: Math.min(width - 28, 260)
     readonly property alias name_input: name_field.input
@@ -61,7 +62,7 @@ Item {
     Body {
         id: status_word
         objectName: "status_word"
-        visible: root.level === 0
+        visible: root.level === SpeakerTone.Own
         x: 14 + label.natural_width + 8
         y: 21
         width: natural_width
@@ -72,12 +73,12 @@ Item {
     }
     Loader {
         objectName: "status_chip"
-        active: root.level !== 0
+        active: root.level !== SpeakerTone.Own
         x: 14 + label.natural_width + 8
         y: 20
         sourceComponent: Chip {
-            icon: root.level === 1 ? "checkmark" : "questionmark.circle.fill"
-            active: root.level === 2
+            icon: root.level === SpeakerTone.Sure ? "checkmark" : "questionmark.circle.fill"
+            active: root.level === SpeakerTone.Unsure
             text: root.row ? root.row.status : ""
         }
     }

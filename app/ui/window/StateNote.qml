@@ -25,18 +25,18 @@ Item {
         StateLine { visible: ModelsData.needed && ModelsData.error !== ""; text: "error: " + ModelsData.error }
         StateLine { visible: ModelsData.needed; text: ModelsData.explanation; wrapMode: Text.Wrap }
         StateLine { visible: ModelsData.needed; text: "  [" + ModelsData.action + "]" + (ModelsData.action_primary ? " (primary)" : "") + (ModelsData.running ? " · running" : "") + (ModelsData.busy ? " · busy" : "") }
-        StateLine { visible: Note.state === 2; text: "Processing · " + ProcessingData.facts; font.bold: true }
-        StateLine { visible: Note.state === 2 && ProcessingData.error !== ""; text: "error: " + ProcessingData.error }
+        StateLine { visible: Note.state === NoteState.Pipeline; text: "Processing · " + ProcessingData.facts; font.bold: true }
+        StateLine { visible: Note.state === NoteState.Pipeline && ProcessingData.error !== ""; text: "error: " + ProcessingData.error }
         Repeater {
-            model: Note.state === 2 ? ProcessingData.steps : null
-            StateLine { text: (model.state === 1 ? "  ✓ " : model.state === 2 ? "  ▶ " : "  · ") + model.title + (model.detail !== "" ? " — " + model.detail : "") + (model.icon !== "" ? " [" + model.icon + "]" : "") + (model.progress >= 0 ? " · progress " + model.progress.toFixed(2) : "") }
+            model: Note.state === NoteState.Pipeline ? ProcessingData.steps : null
+            StateLine { text: (model.state === StepState.Done ? "  ✓ " : model.state === StepState.Current ? "  ▶ " : "  · ") + model.title + (model.detail !== "" ? " — " + model.detail : "") + (model.icon !== "" ? " [" + model.icon + "]" : "") + (model.progress >= 0 ? " · progress " + model.progress.toFixed(2) : "") }
         }
-        StateLine { visible: Note.state === 2 && ProcessingData.message !== ""; text: ProcessingData.message }
+        StateLine { visible: Note.state === NoteState.Pipeline && ProcessingData.message !== ""; text: ProcessingData.message }
         Repeater {
-            model: Note.state === 2 ? ProcessingData.buttons : null
+            model: Note.state === NoteState.Pipeline ? ProcessingData.buttons : null
             StateLine { text: "  [" + model.label + "]" + (model.primary ? " (primary)" : "") }
         }
-        StateLine { visible: Note.state === 2; text: "log " + (ProcessingData.has_log ? "yes" : "no") + " · needs Claude " + (ProcessingData.needs_claude ? "yes" : "no") + " · can play " + (Note.can_play ? "yes" : "no") }
+        StateLine { visible: Note.state === NoteState.Pipeline; text: "log " + (ProcessingData.has_log ? "yes" : "no") + " · needs Claude " + (ProcessingData.needs_claude ? "yes" : "no") + " · can play " + (Note.can_play ? "yes" : "no") }
         StateLine { visible: MyActions.lines.count > 0; text: "My actions (" + MyActions.open_count + " open)"; font.bold: true }
         Repeater {
             model: MyActions.lines

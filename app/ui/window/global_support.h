@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/ui/foundation/row_list.h"
+#include "app/ui/window/kinds.h"
 #include "app/ui/window/rows.h"
 
 // Writes value into g->*member and emits the change signal, unless the member

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/controller.h"
+#include "app/presenters/add.h"
 #include "app/presenters/my_actions.h"
 #include "app/presenters/list.h"
 #include "app/presenters/menus.h"
@@ -33,6 +34,7 @@ class Shell {
   ListPresenter& list() { return controller_->presenter<ListPresenter>(); }
   NotePresenter& note() { return controller_->presenter<NotePresenter>(); }
   SheetsPresenter& sheets() { return controller_->presenter<SheetsPresenter>(); }
+  AddPresenter& add() { return controller_->presenter<AddPresenter>(); }
   MenuPresenter& menu() { return controller_->presenter<MenuPresenter>(); }
   UpdaterPresenter& updater() { return controller_->presenter<UpdaterPresenter>(); }
 

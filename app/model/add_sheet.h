@@ -1,21 +1,28 @@
-// The add-a-recording sheet: Voice Memos recordings ticked in a list, or
-// audio files chosen with the open panel, put in line.
+// The add-a-recording sheet's rules: which Voice Memos recordings it offers,
+// the first tick, and its labels.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <QVariantList>
-
+#include "app/model/recording.h"
 #include "app/model/voice_memos.h"
-#include "app/screens.h"
 #include "core/moment.h"
 
-namespace add_view {
+namespace add_sheet {
+
+// The open sheet: the Voice Memos recordings not in the library yet.
+struct State {
+  std::vector<VoiceMemo> memos;  // newest first
+  std::set<std::filesystem::path> picked;
+  bool showing_all = false;
+  std::optional<MemosProblem> access;  // none: read, or no home folder
+};
 
 // The newest memo's path when it is on this computer and from today.
 std::set<std::filesystem::path> picked_first(std::span<const VoiceMemo> memos, int year, int month, int day);
@@ -24,15 +31,12 @@ std::string process_text(std::size_t n);
 // "" for five or fewer, "Show 1 older recording", "Show 7 older recordings".
 std::string show_all_label(std::size_t n, bool showing_all);
 bool is_audio(const std::filesystem::path& p);
+// How many memos the list shows: the first five, or all.
+std::size_t shown(const State& add);
 
 // The sheet as it opens: the memos of the folder not in the library yet,
 // the first tick, or why the folder could not be read.
-Sheet::Add offered(const std::optional<std::filesystem::path>& folder, std::span<const Recording> recordings,
-                   const moment::Local& now);
-// The rows shown: the first five, or all.
-QVariantList rows(const Sheet::Add& add, std::uint64_t min_minutes, int year);
+State offered(const std::optional<std::filesystem::path>& folder, std::span<const Recording> recordings,
+              const moment::Local& now);
 
-// The desktop's open panel: audio files, several at once.
-std::vector<std::string> open_panel();
-
-}  // namespace add_view
+}  // namespace add_sheet

@@ -1,6 +1,6 @@
-// The re-process sheet: what it shows of a recording and its redo, the
-// instruction presets and their chips, and the files a redo writes before
-// the recording goes back in line.
+// The re-process sheet's rules: the instruction presets, the chips' flow,
+// what the sheet says a redo keeps and writes, and the files a redo writes
+// before the recording goes back in line.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,8 @@
 
 #include "app/model/recording.h"
 #include "app/model/redo.h"
-#include "app/screens.h"
-#include "app/ui/window/reprocess_data.h"
 #include "core/error.h"
+#include "core/json.h"
 
 namespace reprocess {
 
@@ -32,10 +31,6 @@ std::vector<Idea> ideas(bool memo);
 // as whole words in any case.
 bool mentions_mail(std::string_view text);
 
-}  // namespace reprocess
-
-namespace reprocess_view {
-
 struct Place {
   float x = 0;
   float y = 0;
@@ -47,14 +42,6 @@ struct Flow {
 };
 // Chips left to right in rows of `row_height`, `gap` apart, within `available`.
 Flow flow(std::span<const float> widths, float row_height, float gap, float available);
-
-// A chip: the plus symbol, 12 + 8 around it, the label at 12 px weight 500
-// raised to the next half pixel, and 12 after it.
-float chip_width(std::string_view label, float plus_width);
-
-// The step list's row i for a redo from `start`.
-RedoRow row(const Recording& r, std::optional<std::size_t> start, const std::vector<RedoStep>& steps,
-            std::size_t i);
 
 // Title, day and length, joined with " · ".
 std::string facts(const Recording& r);
@@ -68,6 +55,9 @@ std::optional<std::size_t> toggled(std::optional<std::size_t> start, int i, std:
 // The instructions with a preset's sentence on a line of its own.
 std::string with_idea(std::string_view instructions, std::string_view sentence);
 
+// Whether the recording is in line or running: no redo then.
+bool busy(const Recording& r);
+
 // instructions.md of the folder; empty when absent or unreadable.
 std::string read_instructions(const std::filesystem::path& folder);
 // Replaces instructions.md with the trimmed text and a line break; removes
@@ -79,4 +69,12 @@ std::map<std::string, std::string> ticks(const Recording& r);
 // The meta.json keys of a redo from the start step, "status" last.
 Json redo_keys(const RedoStep& start, bool connectors, const std::string& queued_at);
 
-}  // namespace reprocess_view
+// state.json's bytes before a redo, put back when the redo fails after the
+// ticks were set aside.
+struct StateBefore {
+  std::optional<std::string> bytes;  // none: no file
+  static Result<StateBefore> read(const std::filesystem::path& folder);
+  void restore(const std::filesystem::path& folder) const;
+};
+
+}  // namespace reprocess

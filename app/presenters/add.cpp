@@ -1,0 +1,126 @@
+#include "app/presenters/add.h"
+
+#include <QFileDialog>
+
+#include "app/controller.h"
+#include "app/model/add_sheet.h"
+#include "core/moment.h"
+
+namespace fs = std::filesystem;
+
+Result<> AddPresenter::connect(Globals& g) {
+  auto weak = self(this);
+  using presenters::bind;
+  AddData* a = g.find<AddData>();
+  QObject::connect(a, &AddData::toggle, a, bind(weak, &AddPresenter::toggle));
+  QObject::connect(a, &AddData::show_all, a, bind(weak, &AddPresenter::show_all));
+  QObject::connect(a, &AddData::choose_file, a, bind(weak, &AddPresenter::choose_file));
+  QObject::connect(a, &AddData::cancel, a, bind(std::weak_ptr<SheetPresenter>(weak), &SheetPresenter::close));
+  QObject::connect(a, &AddData::run, a, bind(weak, &AddPresenter::run));
+  QObject::connect(g.find<App>(), &App::add_recording, g.find<App>(), bind(weak, &AddPresenter::open));
+  if (!choose_files) choose_files = open_panel;
+  return {};
+}
+
+QVariantList AddPresenter::rows(const Sheet::Add& add, std::uint64_t min_minutes, int year) {
+  std::size_t shown = add_sheet::shown(add);
+  QVariantList rows;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const VoiceMemo& m = add.memos[i];
+    MemoRow r{.detail = q(voice_memos::detail(m, min_minutes)),
+              .when = q(voice_memos::when(m.recorded, year)),
+              .local = m.local,
+              .picked = add.picked.contains(m.path)};
+    rows.push_back(QVariant::fromValue(r));
+  }
+  return rows;
+}
+
+void AddPresenter::open() {
+  Sheet::Add add;
+  {
+    auto v = c.view.read();
+    add = add_sheet::offered(voice_memos::folder(), v->recordings, moment::now());
+  }
+  open_sheet(Sheet{std::move(add)});
+}
+
+void AddPresenter::show(const presenters::State& s, Globals& g) {
+  const std::optional<Sheet>& sheet = s.view.screens.sheet;
+  if (!sheet || !std::holds_alternative<Sheet::Add>(sheet->value)) return;
+  const auto& add = std::get<Sheet::Add>(sheet->value);
+  std::size_t n = add.memos.size();
+  QVariantList shown = rows(add, s.view.prefs.min_minutes, moment::now().date.year);
+  AddData* a = g.find<AddData>();
+  PUT(a, memos_available, voice_memos::folder().has_value());
+  PUT(a, access, !add.access ? 0 : *add.access == MemosProblem::Unreadable ? 1 : 2);
+  // A fresh list at each redraw, as the sheet expects.
+  a->memos->set(std::move(shown));
+  PUT(a, show_all_label, q(add_sheet::show_all_label(n, add.showing_all)));
+  PUT(a, showing_all, add.showing_all);
+  PUT(a, run_label, q(add_sheet::process_text(add.picked.size())));
+  PUT(a, can_run, !add.picked.empty());
+}
+
+void AddPresenter::toggle(int row) {
+  {
+    auto v = c.view.write();
+    auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
+    if (add && row >= 0 && std::size_t(row) < add->memos.size() && add->memos[row].local) {
+      const fs::path& p = add->memos[row].path;
+      if (!add->picked.erase(p)) add->picked.insert(p);
+    }
+  }
+  c.show();
+}
+
+void AddPresenter::show_all() {
+  {
+    auto v = c.view.write();
+    if (auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr)
+      add->showing_all = true;
+  }
+  c.show();
+}
+
+void AddPresenter::choose_file() {
+  Controller::Files files;
+  for (const auto& path : choose_files ? choose_files() : std::vector<std::string>{})
+    if (add_sheet::is_audio(path)) files.push_back({path, std::nullopt});
+  if (!files.empty()) add_files(files);
+}
+
+void AddPresenter::run() {
+  Controller::Files files;
+  {
+    auto v = c.view.read();
+    auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
+    if (!add) return;
+    for (auto it = add->memos.rbegin(); it != add->memos.rend(); ++it)
+      if (add->picked.contains(it->path)) files.push_back({it->path, it->duration});
+  }
+  add_files(files);
+}
+
+void AddPresenter::add_files(const Controller::Files& files) {
+  c.view.write()->screens.sheet.reset();
+  // Snapshot mode as start-up decided it: an empty KAVRO_SNAPSHOT is not
+  // snapshot mode and must not drop the user's files. A file that cannot be
+  // added is reported on the error stream by the queue.
+  if (!files.empty() && !c.snapshot) (void)c.enqueue(files);
+  c.show();
+}
+
+std::vector<std::string> AddPresenter::open_panel() {
+  QStringList patterns;
+  for (const char* ext : {"qta", "m4a", "wav", "mp3", "aac", "caf", "aiff", "aif", "mp4", "mov", "m4v", "flac", "ogg",
+                          "opus", "webm"})
+    patterns << QString("*.%1").arg(ext);
+  QStringList chosen = QFileDialog::getOpenFileNames(
+      nullptr, "Choose recordings to process. They stay where they are: kavro converts a copy.", QString(),
+      QString("Audio (%1)").arg(patterns.join(' ')));
+  std::vector<std::string> out;
+  for (const QString& s : chosen) out.push_back(s.toStdString());
+  return out;
+}
+

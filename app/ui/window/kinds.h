@@ -1,0 +1,80 @@
+// The states and kinds that the globals and their rows carry as numbers,
+// named for QML (`Note.state === NoteState.Pipeline`). The properties stay
+// int: the screens compare them as numbers, and some values they are given
+// lie outside these names.
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// Note.state: what the note screen shows.
+namespace NoteState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Empty = 0, Note = 1, Pipeline = 2 };
+Q_ENUM_NS(Value)
+}  // namespace NoteState
+
+// RunStep.state: one step of the processing pane.
+namespace StepState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Pending = 0, Done = 1, Current = 2 };
+Q_ENUM_NS(Value)
+}  // namespace StepState
+
+// Placed.kind of a fix row's pieces.
+namespace FixPartKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Replaced = 0, Kept = 1, Question = 2, Arrow = 3, EditSlot = 4, Remark = 5 };
+Q_ENUM_NS(Value)
+}  // namespace FixPartKind
+
+// Placed.kind of the correction panel's word chips.
+namespace WordChipKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Unpicked = 0, Picked = 1 };
+Q_ENUM_NS(Value)
+}  // namespace WordChipKind
+
+// FixButton.choice: which action link of a fix row.
+namespace FixChoice {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Other = 0, Ignore = 1, Main = 2 };
+Q_ENUM_NS(Value)
+}  // namespace FixChoice
+
+// Person.state: a speaker chip of the note header.
+namespace PersonState {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { User = 0, Settled = 1, ToName = 2 };
+Q_ENUM_NS(Value)
+}  // namespace PersonState
+
+// SpeakerRow.tone: a line of the speakers sheet.
+namespace SpeakerTone {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Own = 0, Sure = 1, Unsure = 2 };
+Q_ENUM_NS(Value)
+}  // namespace SpeakerTone
+
+// TurnRow.mark: the play marker of a transcript turn.
+namespace TurnMark {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Unmarked = 0, Paused = 1, Playing = 2 };
+Q_ENUM_NS(Value)
+}  // namespace TurnMark
+
+// ListRow.tone: the status line of a recording row.
+namespace StatusTone {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { NoStatus = 0, Quiet = 1, Active = 2, Chip = 3 };
+Q_ENUM_NS(Value)
+}  // namespace StatusTone

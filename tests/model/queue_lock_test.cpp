@@ -1,0 +1,102 @@
+// The library's lock: taken, held or stale by what the file says.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/model/queue_lock.h"
+#include "core/files.h"
+#include "core/process.h"
+#include "tests/model/queue_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using queue::LockState;
+
+TEST(Holder, ReadsPidAndLabel) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> pid;
+    const char* app;
+  };
+  std::vector<Case> cases = {
+      {R"({"pid":42,"app":"Other"})", 42, "Other"},
+      {R"({"pid":42})", 42, "another app"},
+      {R"({"pid":42,"app":7})", 42, "another app"},
+      {R"({"pid":-3,"app":"x"})", -3, "x"},
+      {R"({"pid":1.5,"app":"x"})", std::nullopt, ""},
+      {R"({"pid":4294967296,"app":"x"})", std::nullopt, ""},
+      {R"({"pid":"42"})", std::nullopt, ""},
+      {"42", std::nullopt, ""},
+      {"", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto h = queue::holder(c.text);
+    ASSERT_EQ(h.has_value(), c.pid.has_value());
+    if (h) {
+      EXPECT_EQ(h->pid, *c.pid);
+      EXPECT_EQ(h->app, c.app);
+    }
+  }
+}
+
+TEST(Lock, TakenHeldOrStaleByWhatTheFileSays) {
+  TempDir tools;
+  fs::copy_file("/bin/sleep", tools / "kavro-app");
+  process::Child other = start("/bin/sleep", {"30"});
+  process::Child app = start((tools / "kavro-app").string(), {"30"});
+  process::Child gone = start("/bin/true", {});
+  gone.wait();
+  struct Case {
+    std::string name;
+    std::optional<std::string> text;  // none: no lock file
+    int age_seconds;
+    LockState want;
+    bool replaced;  // the file now names this process
+  };
+  std::vector<Case> cases = {
+      {"no file", std::nullopt, 0, LockState::ours(), true},
+      {"own pid", fmt::format(R"({{"pid":{},"app":"old"}})", ::getpid()), 0, LockState::ours(), false},
+      {"alive, another label", fmt::format(R"({{"pid":{},"app":"Other"}})", other.pid()), 0,
+       LockState::held_by("Other"), false},
+      {"alive, no label", fmt::format(R"({{"pid":{}}})", other.pid()), 0, LockState::held_by("another app"), false},
+      {"alive kavro-app", fmt::format(R"({{"pid":{},"app":"kavro-app"}})", app.pid()), 0,
+       LockState::held_by("kavro-app"), false},
+      {"our label, pid reused", fmt::format(R"({{"pid":{},"app":"kavro-app"}})", other.pid()), 0, LockState::ours(),
+       true},
+      {"dead pid", fmt::format(R"({{"pid":{},"app":"Other"}})", gone.pid()), 0, LockState::ours(), true},
+      {"pid 0", R"({"pid":0,"app":"Other"})", 0, LockState::ours(), true},
+      {"negative pid", R"({"pid":-4,"app":"Other"})", 0, LockState::ours(), true},
+      {"float pid", R"({"pid":12.5,"app":"Other"})", 0, LockState::ours(), true},
+      {"garbage", "not json at all", 0, LockState::ours(), true},
+      {"empty, fresh", "", 0, LockState::held_by("another app"), false},
+      {"empty, old", "", 10, LockState::ours(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir lib;
+    fs::path lock = lib / ".queue.lock";
+    if (c.text) {
+      lib.write(".queue.lock", *c.text);
+      if (c.age_seconds) {
+        struct utimbuf t{std::time(nullptr) - c.age_seconds, std::time(nullptr) - c.age_seconds};
+        ::utime(lock.c_str(), &t);
+      }
+    }
+    EXPECT_EQ(queue::take_lock(lib.path(), ::getpid()), c.want);
+    std::string now = files::read_text(lock).value_or("<none>");
+    EXPECT_EQ(now, c.replaced ? own_lock() : *c.text);
+  }
+}
+
+TEST(Lock, AFolderThatCannotHoldItReportsAnotherApp) {
+  TempDir dir;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(queue::take_lock(dir / "missing", ::getpid()), LockState::held_by("another app"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not take the queue's lock"), std::string::npos);
+}
