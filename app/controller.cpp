@@ -5,9 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "app/calls.h"
 #include "app/model/user_state.h"
+#include "core/meta.h"
 #include "app/presenters/all.h"
+#include "app/presenters/calls.h"
 #include "app/presenters/note.h"
 #include "app/presenters/queue.h"
 
@@ -182,4 +183,30 @@ void Controller::before_quit() {
 bool Controller::idle() const {
   return !queue.read()->current && calls.read()->recorder->state() == record::RecorderState::Idle &&
          models.read()->state != models::State::Downloading;
+}
+
+Result<> Controller::enqueue(const Files& files) {
+  std::vector<std::string> errors;
+  queue::Changed changed;
+  {
+    auto v = view.read();
+    changed = queue.write()->add(files, v->recordings, &errors);
+  }
+  queue_changed(changed);
+  if (!errors.empty()) return Error(fmt::format("{}", fmt::join(errors, "; ")));
+  return {};
+}
+
+Result<> Controller::put_files_in_line(const Files& files) {
+  if (files.empty()) return {};
+  std::string id = meta::id_for(library, files.front().first);
+  auto queued = enqueue(files);
+  {
+    auto v = view.write();
+    v->sidebar = library::Sidebar::Queue;
+    v->selected = id;
+    v->settle_selection();
+  }
+  show();
+  return queued;
 }

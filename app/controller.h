@@ -108,26 +108,13 @@ class Controller {
   void reload(const std::string& id);
   void queue_changed(const queue::Changed& changed);
 
-  // Call recording (app/calls.cpp).
+  // Audio files going in line as new recordings, each with its duration
+  // when known.
   using Files = std::vector<std::pair<std::filesystem::path, std::optional<double>>>;
-  // Starts a call, or shows the consent notice first.
-  void record();
-  // Starts the recorder with the chosen microphone and the call timer.
-  void start_call();
-  // The 66 ms call timer's body.
-  void tick_call();
-  // Writes the recorder's state into Calls and TrayData.
-  void show_call();
-  // Rebuilds the microphone menu.
-  void list_mics();
-  // The saved microphone when it is connected now.
-  std::optional<std::string> picked_mic() const;
   // Queues audio files as new recordings and shows them in the import queue.
   Result<> put_files_in_line(const Files& files);
   // Adds the files to the queue (a known duration is written with each).
   Result<> enqueue(const Files& files);
-  // Starts finishing the calls a crash left behind.
-  void recover_calls();
 
   // Whether the idle test passes: no run, no recording, no download.
   bool idle() const;

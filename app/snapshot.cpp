@@ -15,7 +15,6 @@
 #include "app/model/user_state.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/list.h"
-#include "app/presenters/menus.h"
 #include "app/presenters/note.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
@@ -107,11 +106,11 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "menu") {
     c.open_menu(a);
   } else if (word == "pick") {
+    // As the note header's menus send it.
     auto colon = arg.find(':');
-    if (colon == std::string_view::npos)
-      c.presenter<MenuPresenter>().menu_picked(a, "");
-    else
-      c.presenter<MenuPresenter>().menu_picked(std::string(arg.substr(0, colon)), std::string(arg.substr(colon + 1)));
+    std::string_view menu = arg.substr(0, colon);
+    std::string_view value = colon == std::string_view::npos ? std::string_view() : arg.substr(colon + 1);
+    emit c.g().find<Note>()->menu_picked(q(std::string(menu)), q(std::string(value)));
   } else if (word == "seek") {
     c.presenter<NotePresenter>().seek(number<double>(arg).value_or(0));
   } else if (word == "play") {
@@ -182,19 +181,19 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "callstart") {
-    c.start_call();
+    c.presenter<CallsPresenter>().start_call();
   } else if (word == "callstop") {
     c.presenter<CallsPresenter>().stop();
   } else if (auto demo = demo_warning(word)) {
     c.calls.write()->demo = *demo;
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "callnotice") {
     PUT(c.g().find<Calls>(), notice_visible, true);
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "micmenu") {
-    c.list_mics();
+    c.presenter<CallsPresenter>().list_mics();
     PUT(c.g().find<Calls>(), mic_menu_requested, true);
-    c.show_call();
+    c.presenter<CallsPresenter>().show_call();
   } else if (word == "say") {
     // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.
     if (auto said = platform::start_detached("/usr/bin/espeak-ng", {"--", a}); !said)

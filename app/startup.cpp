@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
-#include "app/drags.h"
+#include "app/presenters/drags.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/calls.h"
+#include "app/presenters/list.h"
 #include "app/presenters/models.h"
 #include "app/presenters/queue.h"
+#include "app/presenters/updater.h"
 #include "app/snapshot.h"
 #include "app/tray.h"
 #include "app/ui/frame/frame.h"
@@ -82,6 +86,28 @@ class ScaleHook : public QObject {
   WeakController weak_;
   double kept_ = 0.0;
 };
+
+// A notification's click, answered through the Controller while it lives.
+void answer_notification_clicks(WeakController weak) {
+  notifications::ClickActions a;
+  a.bring_forward = [weak] {
+    if (auto c = weak.lock()) c->bring_forward();
+  };
+  a.is_loaded = [weak](const std::string& id) {
+    auto c = weak.lock();
+    if (!c) return false;
+    auto view = c->view.read();
+    return std::any_of(view->recordings.begin(), view->recordings.end(),
+                       [&](const Recording& r) { return r.meta.id == id; });
+  };
+  a.open = [weak](const std::string& id) {
+    if (auto c = weak.lock()) c->presenter<ListPresenter>().open(id, std::nullopt);
+  };
+  a.check_for_updates = [weak] {
+    if (auto c = weak.lock()) c->presenter<UpdaterPresenter>().check_for_updates();
+  };
+  notifications::listen(std::move(a));
+}
 
 // The frame's hosts show the real screens, and the plain state views where none exists yet.
 void fill_hosts(QQuickWindow* window) {
@@ -186,7 +212,6 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
     Controller::Files files(line.begin(), line.end());
     if (auto queued = c->put_files_in_line(files); !queued) c->say(fmt::format("{:#}", queued.error()));
   });
-  tray::connect(c->g(), weak);
 
   // Every way out of the event loop (Quit in the menus, the last window
   // closed, SIGTERM) passes the quit guard first.
@@ -206,7 +231,6 @@ int main(int argc, char** argv) {
   // Snapshot mode renders at scale 2 unless a scale is set.
   const char* snapshot_value = std::getenv("KAVRO_SNAPSHOT");
   bool snapshot = snapshot_mode(snapshot_value);
-  bool tray_wanted = snapshot_value == nullptr;
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
   // Reading the library only reads: it goes on while the window system
@@ -231,11 +255,11 @@ int main(int argc, char** argv) {
   WeakController weak = c;
 
   // Without a menu-bar icon, closing the window ends the program.
-  if (tray_wanted) {
+  if (!snapshot) {
     if (auto icon = tray::make(c->g())) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
   }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());
-  if (!snapshot) notifications::connect(weak);
+  if (!snapshot) answer_notification_clicks(weak);
 
   if (auto shown = c->app->show(); !shown) {
     int status = fatal(shown.error());
@@ -247,7 +271,7 @@ int main(int argc, char** argv) {
   else {
     c->presenter<ModelsPresenter>().start();
     c->presenter<QueuePresenter>().start();
-    c->recover_calls();
+    c->presenter<CallsPresenter>().recover_calls();
   }
 
   // After the event loop: the queue's lock, then the Controller.

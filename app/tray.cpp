@@ -1,13 +1,10 @@
 #include "app/tray.h"
-#include "app/util.h"
 
-#include <QCoreApplication>
 #include <QImage>
 
-#include "app/controller.h"
 #include "app/model/tray_picture.h"
-#include "app/presenters/calls.h"
 #include "app/ui/frame/tray.h"
+#include "app/window.h"
 
 namespace tray {
 
@@ -34,24 +31,8 @@ QImage image(bool recording, double level, double seconds) {
   return out;
 }
 
-void connect(Globals& g, WeakController weak) {
-  TrayData* d = g.find<TrayData>();
-  QObject::connect(d, &TrayData::open, d, presenters::bind(weak, &Controller::bring_forward));
-  QObject::connect(d, &TrayData::mic_picked, d, [calls = g.find<Calls>()](const QString& key) { emit calls->mic_picked(key); });
-  QObject::connect(d, &TrayData::quit, d, [] { QCoreApplication::quit(); });
-  QObject::connect(d, &TrayData::record, d, [weak] {
-    if (auto c = weak.lock()) {
-      c->bring_forward();
-      c->record();
-    }
-  });
-  QObject::connect(d, &TrayData::stop, d, [weak] {
-    if (auto c = weak.lock()) c->presenter<CallsPresenter>().stop();
-  });
-}
-
 std::unique_ptr<TrayIcon> make(Globals& g) {
-  if (snapshot_variable_present() || !QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
   auto icon = std::make_unique<TrayIcon>(true);
   TrayData* d = g.find<TrayData>();
   TrayIcon* t = icon.get();

@@ -1,5 +1,5 @@
 // The menu-bar icon beside the main window: made from the TrayData global,
-// answering its menu through the Controller.
+// its menu reporting through it (the calls presenter answers).
 #pragma once
 
 #include <memory>
@@ -8,7 +8,6 @@
 
 #include "app/model/tray.h"
 
-class Controller;
 class TrayIcon;
 struct Globals;
 class TrayData;
@@ -26,14 +25,9 @@ State state_of(const TrayData& d);
 // The picture as an image at 2 pixels per point.
 QImage image(bool recording, double level, double seconds);
 
-// Answers TrayData's callbacks: open brings the window forward, record
-// brings it forward and records, stop stops the call, the microphone choice
-// goes on as the live panel's, quit ends the event loop.
-void connect(Globals& g, std::weak_ptr<Controller> weak);
-
-// The icon when the desktop has a tray and KAVRO_SNAPSHOT is absent, its menu
-// following TrayData and reporting through it; none otherwise (closing the
-// window then quits).
+// The icon when the desktop has a tray, its menu following TrayData and
+// reporting through it; none otherwise (closing the window then quits).
+// Start-up makes none in snapshot mode.
 std::unique_ptr<TrayIcon> make(Globals& g);
 
 }  // namespace tray

@@ -4,18 +4,12 @@
 #include <fmt/format.h>
 
 #include "app/ui/foundation/foundation.h"
+#include "app/ui/screen_plugins.h"
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_SidebarPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_NotePlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_CallsPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_CorrectionPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_SpeakersPlugin)
-Q_IMPORT_QML_PLUGIN(Kavro_ActionsPlugin)
 
 int Globals::type_id(const char* name) {
   for (const char* uri : {"Kavro.Window", "Kavro.Foundation"})

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/calls.h"
 #include "app/startup.h"
 #include "bench/call_audio.h"
 #include "bench/note_bench.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   tones.emplace(daemon, seconds + 10);
 
   // The Controller's own 66 ms timer, its body timed.
-  c->record();
+  c->presenter<CallsPresenter>().record();
   c->keep_up_with_call.stop();
   std::vector<double> wall_ms, cpu_ms;
   QTimer timer;
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     double cpu0 = bench::thread_cpu();
     t.start();
-    c->tick_call();
+    c->presenter<CallsPresenter>().tick_call();
     double w = t.nsecsElapsed() / 1e6, u = (bench::thread_cpu() - cpu0) * 1000;
     if (timing) {
       wall_ms.push_back(w);

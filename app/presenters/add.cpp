@@ -14,8 +14,6 @@ Result<> AddPresenter::connect(Globals& g) {
   AddData* a = g.find<AddData>();
   QObject::connect(a, &AddData::toggle, a, bind(weak, &AddPresenter::toggle));
   QObject::connect(a, &AddData::show_all, a, bind(weak, &AddPresenter::show_all));
-  // No settings pane grants file access here: nothing to open.
-  QObject::connect(a, &AddData::open_settings, a, [] {});
   QObject::connect(a, &AddData::choose_file, a, bind(weak, &AddPresenter::choose_file));
   QObject::connect(a, &AddData::cancel, a, bind(std::weak_ptr<SheetPresenter>(weak), &SheetPresenter::close));
   QObject::connect(a, &AddData::run, a, bind(weak, &AddPresenter::run));

@@ -18,7 +18,7 @@ void delete_recording(Controller& c, const std::string& id) {
     const Recording* found = v->find(id);
     if (!found) return;
     r = Recording::clone(*found);
-    if (snapshot_variable_present()) return;
+    if (c.snapshot) return;
     if (Recording::run_state(*r) == RunState::Processing) return;
     next = v->neighbour(id);
   }
@@ -42,7 +42,7 @@ void delete_recording(Controller& c, const std::string& id) {
 }
 
 void delete_folder(Controller& c, const std::string& name) {
-  if (!snapshot_variable_present()) {
+  if (!c.snapshot) {
     // Rules for the folder go first: when folders.json cannot be read or
     // written, the folder stays as it is, rules, recordings and all.
     if (auto moved = folder_rules::move(c.library, name, std::nullopt); !moved) {

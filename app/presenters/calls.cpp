@@ -1,10 +1,17 @@
 #include "app/presenters/calls.h"
 
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <QCoreApplication>
 #include <fmt/format.h>
 
-#include "app/calls.h"
 #include "app/controller.h"
+#include "app/model/calls.h"
+#include "app/notifications.h"
 #include "app/tray.h"
+#include "core/meta.h"
 #include "record/side.h"
 
 using record::RecorderState;
@@ -28,14 +35,31 @@ bool same_rows(RowList* a, RowList* b) {
 
 Result<> CallsPresenter::connect(Globals& g) {
   auto* calls = TRY(presenters::global<Calls>(g));
-  auto weak = c.me;
-  QObject::connect(calls, &Calls::record, calls, presenters::bind(weak, &Controller::record));
+  auto* tray = TRY(presenters::global<TrayData>(g));
+  auto weak = self(this);
+  QObject::connect(calls, &Calls::record, calls, presenters::bind(weak, &CallsPresenter::record));
   QObject::connect(calls, &Calls::list_mics, calls, presenters::bind(self(this), &CallsPresenter::list_mics));
   QObject::connect(calls, &Calls::stop, calls, presenters::bind(self(this), &CallsPresenter::stop));
   QObject::connect(calls, &Calls::mic_picked, calls, presenters::bind(self(this), &CallsPresenter::mic_picked));
   QObject::connect(calls, &Calls::notice_answered, calls,
                    presenters::bind(self(this), &CallsPresenter::notice_answered));
-  QObject::connect(&c.keep_up_with_call, &QTimer::timeout, presenters::bind(weak, &Controller::tick_call));
+  QObject::connect(&c.keep_up_with_call, &QTimer::timeout, presenters::bind(weak, &CallsPresenter::tick_call));
+
+  // The tray's menu: open brings the window forward, record brings it
+  // forward and records, the microphone choice goes on as the live panel's,
+  // quit ends the event loop.
+  QObject::connect(tray, &TrayData::open, tray, [weak] {
+    if (auto p = weak.lock()) p->c.bring_forward();
+  });
+  QObject::connect(tray, &TrayData::record, tray, [weak] {
+    if (auto p = weak.lock()) {
+      p->c.bring_forward();
+      p->record();
+    }
+  });
+  QObject::connect(tray, &TrayData::stop, tray, presenters::bind(weak, &CallsPresenter::stop));
+  QObject::connect(tray, &TrayData::mic_picked, tray, [calls](const QString& key) { emit calls->mic_picked(key); });
+  QObject::connect(tray, &TrayData::quit, tray, [] { QCoreApplication::quit(); });
   return {};
 }
 
@@ -105,7 +129,7 @@ void CallsPresenter::list_mics() {
 
 void CallsPresenter::stop() {
   c.calls.write()->recorder->stop();
-  c.show_call();
+  show_call();
 }
 
 void CallsPresenter::mic_picked(const std::string& key) {
@@ -118,12 +142,12 @@ void CallsPresenter::mic_picked(const std::string& key) {
     v->prefs.save();
   }
   PUT(c.g().find<Calls>(), mic_name, QString());
-  auto choice = c.picked_mic();
+  auto choice = picked_mic();
   {
     auto k = c.calls.write();
     if (auto* s = k->recorder->session(); s && s->choice() != choice) s->choose_mic(choice, side::now());
   }
-  c.show_call();
+  show_call();
 }
 
 void CallsPresenter::notice_answered(bool yes) {
@@ -134,7 +158,7 @@ void CallsPresenter::notice_answered(bool yes) {
     v->prefs.set("callNoticeSeen", true);
     v->prefs.save();
   }
-  c.record();
+  record();
 }
 
 void CallsPresenter::heartbeat() {
@@ -153,6 +177,103 @@ void CallsPresenter::heartbeat() {
   }
   if (c.calls.read()->recorder->state() == RecorderState::Idle && c.tray.read()->has_value()) {
     list_mics();
-    c.show_call();
+    show_call();
   }
 }
+
+void CallsPresenter::record() {
+  if (c.snapshot) return;
+  if (c.calls.read()->recorder->state() != RecorderState::Idle) return;
+  if (!calls::notice_seen(c.view.read()->prefs.values)) {
+    PUT(c.g().find<Calls>(), notice_visible, true);
+    return;
+  }
+  start_call();
+}
+
+void CallsPresenter::start_call() {
+  auto choice = picked_mic();
+  c.calls.write()->recorder->start(std::move(choice));
+  if (!c.keep_up_with_call.isActive()) c.keep_up_with_call.start(66);
+  show_call();
+}
+
+void CallsPresenter::tick_call() {
+  RecorderState before;
+  std::vector<record::Event> events;
+  {
+    auto k = c.calls.write();
+    before = k->recorder->state();
+    events = k->recorder->tick();
+  }
+  RecorderState now = c.calls.read()->recorder->state();
+  // A microphone picked while the call started: the session that arrived
+  // still has the old one.
+  if (before == RecorderState::Starting && now == RecorderState::Recording) {
+    auto choice = picked_mic();
+    auto k = c.calls.write();
+    if (auto* s = k->recorder->session(); s && s->choice() != choice) s->choose_mic(choice, side::now());
+  }
+  for (auto& e : events) {
+    if (auto* m = std::get_if<record::Event::Message>(&e.what)) {
+      c.say(m->text);
+    } else if (auto* w = std::get_if<record::Event::Warning>(&e.what)) {
+      auto texts = calls::warning_texts(w->kind);
+      notifications::post(texts.title, texts.panel, {}, c.snapshot);
+    } else if (auto* f = std::get_if<record::Event::StopFailed>(&e.what)) {
+      c.say(fmt::format("The recording couldn't be saved: {}", f->text));
+    } else if (auto* r = std::get_if<record::Event::Recorded>(&e.what)) {
+      auto queued = c.put_files_in_line({{r->path, r->duration}});
+      std::optional<std::string> error;
+      if (!queued) error = fmt::format("{:#}", queued.error());
+      if (auto toast = calls::saved_toast(error, r->missing, r->warnings)) c.say(*toast);
+    }
+  }
+  if (now == RecorderState::Idle) c.keep_up_with_call.stop();
+  show_call();
+}
+
+void CallsPresenter::show_call() { c.show_only<CallsPresenter>(); }
+
+std::optional<std::string> CallsPresenter::picked_mic() const {
+  auto inputs = mic::inputs();
+  return calls::chosen(c.view.read()->prefs.values, inputs);
+}
+
+void CallsPresenter::recover_calls() {
+  std::set<std::string> queued;
+  for (const Recording& r : c.view.read()->recordings)
+    if (r.meta.source_path) queued.insert(*r.meta.source_path);
+  auto k = c.calls.write();
+  k->recovery = Job<mix::Recovered>::start(
+      [folder = k->folder, encoder = k->encoder, queued = std::move(queued)] { return mix::recover(folder, queued, encoder); });
+}
+
+namespace calls {
+
+bool QuitRecorder::recording() const { return c_.calls.read()->recorder->state() != RecorderState::Idle; }
+
+Result<std::filesystem::path> QuitRecorder::stop() {
+  c_.keep_up_with_call.stop();
+  auto k = c_.calls.write();
+  record::Recorder& r = *k->recorder;
+  std::optional<Result<std::filesystem::path>> saved;
+  while (!saved) {
+    if (r.state() == RecorderState::Recording) r.stop();
+    for (auto& e : r.tick()) {
+      if (auto* done = std::get_if<record::Event::Recorded>(&e.what)) {
+        duration = done->duration;
+        saved = done->path;
+      } else if (auto* f = std::get_if<record::Event::StopFailed>(&e.what)) {
+        saved = Error(f->text);
+      } else if (auto* m = std::get_if<record::Event::Message>(&e.what); m && r.state() == RecorderState::Idle) {
+        saved = Error(m->text);
+      }
+    }
+    if (!saved && r.state() == RecorderState::Idle) saved = Error("the recording had already ended");
+    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return *saved;
+}
+
+}  // namespace calls

@@ -29,6 +29,16 @@ std::string rate_text(float rate) {
   return s;
 }
 
+// A menu's write that failed: said on the error stream and in a toast that
+// stays. True when it failed.
+bool failed(Controller& c, const Result<>& saved) {
+  if (saved) return false;
+  std::string text = fmt::format("Could not save: {:#}", saved.error());
+  fmt::print(stderr, "{}\n", text);
+  c.say(text);
+  return true;
+}
+
 }  // namespace
 
 void MenuPresenter::show(const presenters::State& s, Globals& g) {
@@ -48,15 +58,15 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.find<AppMenu>(), speed_title, q("Speed " + rate_text(player.rate) + "×"));
   bool memo = selected && selected->is_memo();
   RunState state = selected ? Recording::run_state(*selected) : RunState::Waiting;
-  PUT(g.find<AppMenu>(), move_title, QString(memo ? "Move to Conversations" : "Move to Memos"));
+  PUT(g.find<AppMenu>(), move_title, q(row_menu::move_title(memo)));
   PUT(g.find<AppMenu>(), move_enabled, selected && state == RunState::Done);
   PUT(g.find<AppMenu>(), speakers_enabled, selected && !memo && selected->transcript.has_value());
   PUT(g.find<AppMenu>(), finder_enabled, selected != nullptr);
-  PUT(g.find<AppMenu>(), delete_title, QString(memo ? "Delete Memo…" : "Delete Conversation…"));
+  PUT(g.find<AppMenu>(), delete_title, q(row_menu::delete_title(memo)));
   PUT(g.find<AppMenu>(), delete_enabled, selected && state != RunState::Processing);
   PUT(g.find<AppMenu>(), acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
-  if (!snapshot_variable_present())
+  if (!c.snapshot)
     QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
 }
 
@@ -70,7 +80,7 @@ void MenuPresenter::row_menu_picked(const std::string& id, const std::string& ke
     if (!r) return;
     folder = r->folder;
   }
-  bool snap = snapshot_variable_present();
+  bool snap = c.snapshot;
   if (key == "kind=memo" || key == "kind=conversation") {
     c.view.write()->selected = id;
     menu_picked("kind", key.substr(5));
@@ -90,13 +100,14 @@ void MenuPresenter::row_menu_picked(const std::string& id, const std::string& ke
     c.presenter<SheetsPresenter>().open_speakers(id);
   } else if (key == "reviewed" || key == "unreviewed") {
     if (snap) return;
+    Result<> saved;
     {
       auto v = c.view.write();
       Recording* r = v->find(id);
       if (!r) return;
-      if (auto saved = state_file::set_reviewed(*r, key == "reviewed"); !saved)
-        fmt::print(stderr, "Could not save: {:#}\n", saved.error());
+      saved = state_file::set_reviewed(*r, key == "reviewed");
     }
+    failed(c, saved);
     c.show();
   }
 }
@@ -137,7 +148,7 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
     if (c.calls.read()->recorder->state() == record::RecorderState::Recording)
       c.presenter<CallsPresenter>().stop();
     else
-      c.record();
+      c.presenter<CallsPresenter>().record();
   } else if (auto source = id.starts_with("import:") ? importers::from_word(id.substr(7)) : std::nullopt) {
     c.importers.write()->run(*source, c.library);
     c.show_only<MenuPresenter>();
@@ -149,11 +160,8 @@ void MenuPresenter::menu_item_picked(const std::string& id) {
 void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
   std::optional<std::string> id = c.view.read()->selected;
   if (!id || !c.view.read()->find(*id)) return;
-  // A write that failed: said on the error stream and in a toast that stays.
-  std::optional<std::string> failed;
-  auto saved = [&](Result<> r) {
-    if (!r) failed = fmt::format("Could not save: {:#}", r.error());
-  };
+  Result<> written;
+  auto saved = [&](Result<> r) { written = std::move(r); };
   if (menu == "kind" && (value == "memo" || value == "conversation")) {
     bool to_memo = value == "memo";
     std::optional<std::string> next = c.view.read()->neighbour(*id);
@@ -204,10 +212,7 @@ void MenuPresenter::menu_picked(const std::string& menu, const std::string& valu
   } else {
     return;
   }
-  if (failed) {
-    fmt::print(stderr, "{}\n", *failed);
-    c.say(*failed);
-  }
+  failed(c, written);
   c.show();
 }
 
@@ -227,6 +232,10 @@ std::optional<fs::path> acknowledgements() {
 namespace row_menu {
 
 MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{key, QString(), title, false}; }
+
+std::string move_title(bool memo) { return memo ? "Move to Conversations" : "Move to Memos"; }
+
+std::string delete_title(bool memo) { return memo ? "Delete Memo…" : "Delete Conversation…"; }
 
 QVariantList entries(const Recording& r) {
   QVariantList out;
@@ -258,13 +267,13 @@ QVariantList folders(const Recording& r, const view::State& state) {
 
 MenuEntry kind(const Recording& r) {
   bool done = Recording::run_state(r) == RunState::Done;
-  if (r.is_memo()) return entry(done ? "kind=conversation" : "", "Move to Conversations");
-  return entry(done ? "kind=memo" : "", "Move to Memos");
+  if (r.is_memo()) return entry(done ? "kind=conversation" : "", q(move_title(true)));
+  return entry(done ? "kind=memo" : "", q(move_title(false)));
 }
 
 MenuEntry delete_entry(const Recording& r) {
   bool processing = Recording::run_state(r) == RunState::Processing;
-  return entry(processing ? "" : "delete", r.is_memo() ? "Delete Memo…" : "Delete Conversation…");
+  return entry(processing ? "" : "delete", q(delete_title(r.is_memo())));
 }
 
 }  // namespace row_menu
@@ -286,15 +295,19 @@ Result<> MenuPresenter::connect(Globals& g) {
     };
   };
   m->on_kind = with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::kind(r)); },
-                    [] { return QVariant::fromValue(row_menu::entry("", "Move to Memos")); });
+                    [] { return QVariant::fromValue(row_menu::entry("", q(row_menu::move_title(false)))); });
   m->on_folders = with([](const Recording& r, const view::State& v) { return row_menu::folders(r, v); },
                        [] { return QVariantList(); });
   m->on_entries = with([](const Recording& r, const view::State&) { return row_menu::entries(r); },
                        [] { return QVariantList(); });
   m->on_delete_entry =
       with([](const Recording& r, const view::State&) { return QVariant::fromValue(row_menu::delete_entry(r)); },
-           [] { return QVariant::fromValue(row_menu::entry("", "Delete Conversation…")); });
+           [] { return QVariant::fromValue(row_menu::entry("", q(row_menu::delete_title(false)))); });
   QObject::connect(m, &RowMenu::picked, m, presenters::bind(weak, &MenuPresenter::row_menu_picked));
+
+  // The note header's kind and folder menus (and the calendar pop-over's).
+  Note* n = TRY(presenters::global<Note>(g));
+  QObject::connect(n, &Note::menu_picked, n, presenters::bind(weak, &MenuPresenter::menu_picked));
   return {};
 }
 

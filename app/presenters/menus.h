@@ -44,6 +44,11 @@ namespace row_menu {
 
 MenuEntry entry(const QString& key, const QString& title);
 
+// The titles the menu bar and the row menu share, for a memo or a
+// conversation.
+std::string move_title(bool memo);
+std::string delete_title(bool memo);
+
 // The row menu's answers for one recording.
 QVariantList entries(const Recording& r);
 QVariantList folders(const Recording& r, const view::State& state);

@@ -83,7 +83,7 @@ void QueuePresenter::settle_finished() {
     for (const Recording& r : v->recordings)
       if (finished.contains(r.meta.id))
         if (auto body = queue_heartbeat::announcement(r))
-          notifications::post(Recording::title(r), *body, {notifications::Kind::Open, r.meta.id});
+          notifications::post(Recording::title(r), *body, {notifications::Kind::Open, r.meta.id}, c.snapshot);
   auto names = library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order);
   // Only the finished ones are filed: they are moved out and back.
   std::vector<Recording> done;
@@ -122,7 +122,7 @@ std::optional<queue::Changed> QueuePresenter::with_queue(const std::string& id, 
 
 void QueuePresenter::pane_button(const std::string& label) {
   std::optional<std::string> id = c.view.read()->selected;
-  if (!id || snapshot_variable_present()) return;
+  if (!id || c.snapshot) return;
   std::optional<queue::Changed> changed;
   if (label == "Process Now") {
     changed = with_queue(*id, [](Queue& q, const Recording& r, view::State& v) { return q.process_now(r, v.recordings); });
@@ -149,7 +149,7 @@ void QueuePresenter::pane_button(const std::string& label) {
 }
 
 void QueuePresenter::pause_link() {
-  if (snapshot_variable_present()) return;
+  if (c.snapshot) return;
   queue::Changed changed;
   {
     auto v = c.view.write();

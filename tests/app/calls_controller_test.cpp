@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/calls.h"
+#include "app/model/calls.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
 #include "core/json_reader.h"
@@ -31,6 +31,7 @@ class CallsTest : public ::testing::Test {
     return *shell;
   }
   Controller& c() { return shell->c(); }
+  CallsPresenter& p() { return shell->c().presenter<CallsPresenter>(); }
   Calls* calls() { return shell->g().find<Calls>(); }
   RecorderState state() { return c().calls.read()->recorder->state(); }
   std::string settings() { return slurp(shell->dir().path() / "settings.json"); }
@@ -38,7 +39,7 @@ class CallsTest : public ::testing::Test {
   // Ticks the controller (with a little real time for the threads) until the state is reached.
   void tick_until(RecorderState wanted) {
     for (int i = 0; i < 2000 && state() != wanted; ++i) {
-      c().tick_call();
+      p().tick_call();
       QTest::qWait(2);
     }
     ASSERT_EQ(state(), wanted);
@@ -51,7 +52,7 @@ class CallsTest : public ::testing::Test {
       fake->push("builtin", std::vector<float>(480, mic));
       fake->push("monitor:speakers", std::vector<float>(960, mac));
       if (i % 7 == 6) {
-        c().tick_call();
+        p().tick_call();
         auto k = c().calls.write();
         if (auto* s = k->recorder->session(); s && s->reopening()) s->wait_for_reopen();
       }
@@ -120,7 +121,7 @@ TEST(CallTexts, RemovingAPreferenceMovesTheLastKeyIntoItsPlace) {
 TEST_F(CallsTest, TheNoticeComesFirstAndOnlyYesIsRemembered) {
   make("{}");
   std::string before = settings();
-  c().record();
+  p().record();
   EXPECT_TRUE(calls()->notice_visible);
   EXPECT_EQ(state(), RecorderState::Idle);
   emit calls()->notice_answered(false);
@@ -141,15 +142,15 @@ TEST_F(CallsTest, TheNoticeComesFirstAndOnlyYesIsRemembered) {
 
 TEST_F(CallsTest, RecordWhileBusyDoesNothing) {
   make();
-  c().record();
+  p().record();
   EXPECT_EQ(state(), RecorderState::Starting);
-  c().record();
+  p().record();
   tick_until(RecorderState::Recording);
-  c().record();
+  p().record();
   emit shell->g().find<AppMenu>()->picked("record");  // the menu bar's item stops a recording
   QTest::qWait(1);
   EXPECT_EQ(state(), RecorderState::Saving);
-  c().record();
+  p().record();
   EXPECT_EQ(state(), RecorderState::Saving);
   EXPECT_FALSE(calls()->notice_visible);
   // One call only: one pair of side files.
@@ -160,10 +161,10 @@ TEST_F(CallsTest, RecordWhileBusyDoesNothing) {
 
 TEST_F(CallsTest, ASavedCallIsQueuedAndSelectedInTheQueue) {
   make();
-  c().record();
+  p().record();
   tick_until(RecorderState::Recording);
   run(2, 0.2f, 0.2f);
-  c().tick_call();
+  p().tick_call();
   EXPECT_EQ(calls()->elapsed, "0:02");
   EXPECT_TRUE(calls()->recording);
   EXPECT_EQ(calls()->mic_name, "Built-in Microphone");
@@ -189,7 +190,7 @@ TEST_F(CallsTest, ASavedCallIsQueuedAndSelectedInTheQueue) {
 
 TEST_F(CallsTest, AFailedSaveSaysSoAndKeepsTheSides) {
   make(R"({"callNoticeSeen": true})", "/bin/false");
-  c().record();
+  p().record();
   tick_until(RecorderState::Recording);
   run(1, 0.2f, 0.2f);
   auto base = c().calls.read()->recorder->session()->base();
@@ -203,7 +204,7 @@ TEST_F(CallsTest, AFailedSaveSaysSoAndKeepsTheSides) {
 
 TEST_F(CallsTest, AWarningReachesThePanelAndTheTray) {
   make();
-  c().record();
+  p().record();
   tick_until(RecorderState::Recording);
   run(8, 0.0f, 0.2f);  // a microphone that delivers only silence
   EXPECT_EQ(calls()->warning, "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.");
@@ -219,8 +220,8 @@ TEST_F(CallsTest, AWarningPostsOneNotification) {
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8().constData(), 1);
   unsetenv("KAVRO_SNAPSHOT");
   make();
-  notifications::connect(shell->controller());
-  c().record();
+  notifications::listen({});
+  p().record();
   tick_until(RecorderState::Recording);
   const QString silent = "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.";
   run(record::kWarnAfter + 2, 0.0f, 0.2f);
@@ -255,7 +256,7 @@ TEST_F(CallsTest, TheMicrophoneMenuFollowsTheSavedChoiceAndTheDevices) {
   emit calls()->list_mics();
   EXPECT_EQ(menu(), (std::vector<std::string>{"||Record with", "default|checkmark|System Default (Built-in Microphone)",
                                               "mic=builtin||Built-in Microphone"}));
-  EXPECT_EQ(c().picked_mic(), std::nullopt);
+  EXPECT_EQ(p().picked_mic(), std::nullopt);
   EXPECT_NE(settings().find("\"inputDevice\" : \"usb\""), std::string::npos);
   fake->input_list.push_back({{"usb", "USB Headset"}, {audio::Format::F32, 1, 48000}});
   emit calls()->list_mics();
@@ -266,7 +267,7 @@ TEST_F(CallsTest, TheMicrophoneMenuFollowsTheSavedChoiceAndTheDevices) {
 
 TEST_F(CallsTest, APickDuringTheCallMovesItAndOneDuringTheStartIsKept) {
   make();
-  c().record();
+  p().record();
   // Picked while the start thread opens the old device.
   emit calls()->mic_picked("mic=usb");
   tick_until(RecorderState::Recording);
@@ -277,7 +278,7 @@ TEST_F(CallsTest, APickDuringTheCallMovesItAndOneDuringTheStartIsKept) {
     EXPECT_EQ(s->choice(), std::optional<std::string>("usb"));
     s->wait_for_reopen();
   }
-  c().tick_call();
+  p().tick_call();
   EXPECT_EQ(fake->open_count("usb"), 1);
   EXPECT_EQ(c().calls.read()->recorder->session()->mic_id(), std::optional<std::string>("usb"));
   EXPECT_EQ(calls()->mic_name, "USB Headset");
@@ -287,7 +288,7 @@ TEST_F(CallsTest, APickDuringTheCallMovesItAndOneDuringTheStartIsKept) {
     EXPECT_EQ(k->recorder->session()->choice(), std::nullopt);
     k->recorder->session()->wait_for_reopen();
   }
-  c().tick_call();
+  p().tick_call();
   EXPECT_EQ(calls()->mic_name, "Built-in Microphone");
   EXPECT_EQ(c().calls.read()->recorder->session()->mic_id(), std::optional<std::string>("builtin"));
 }

@@ -23,6 +23,7 @@ std::vector<std::string> keys(const QVariantList& entries) {
 }  // namespace
 
 using ::testing::ElementsAre;
+namespace fs = std::filesystem;
 
 TEST(Menus, MenuBarFollowsTheSelection) {
   Shell s;
@@ -79,6 +80,21 @@ TEST(Menus, RowMenuEntries) {
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("\"reviewed\""), std::string::npos);
 }
 
+TEST(Menus, AReviewMarkThatCannotBeSavedSaysSo) {
+  Shell s;
+  fs::path state = s.library() / kMeeting / "state.json";
+  fs::remove(state);
+  fs::create_directories(state);  // state.json is a folder: the write fails
+  testing::internal::CaptureStderr();
+  emit s.g().find<RowMenu>()->picked(kMeeting, "reviewed");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save: ")) << s.g().find<Toast>()->text.toStdString();
+  EXPECT_FALSE(s.g().find<Toast>()->good);
+  EXPECT_NE(err.find("Could not save: "), std::string::npos) << err;
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.reviewed);
+  EXPECT_THAT(titles(s.g().find<RowMenu>()->entries(kMeeting)), testing::Contains("Mark as Reviewed"));
+}
+
 TEST(Menus, RowMenuFolders) {
   Shell s(false, R"({"folders": ["Home", "Work"]})");
   RowMenu* m = s.g().find<RowMenu>();
@@ -90,14 +106,12 @@ TEST(Menus, RowMenuFolders) {
   EXPECT_EQ(s.g().find<App>()->selected_id, kMemo);
 }
 
-TEST(Menus, SnapshotVariableStopsTheWriters) {
-  Shell s;
-  setenv("KAVRO_SNAPSHOT", "", 1);  // present, even empty
+TEST(Menus, SnapshotModeStopsTheWriters) {
+  Shell s(true);
   std::string before = slurp(s.library() / kMeeting / "state.json");
   emit s.g().find<RowMenu>()->picked(kMeeting, "reviewed");
   emit s.g().find<RowMenu>()->picked(kWaiting, "now");
   EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), before);
-  unsetenv("KAVRO_SNAPSHOT");
 }
 
 TEST(Menus, MenuBarChoiceRunsOnTheNextTurn) {

@@ -68,12 +68,10 @@ TEST(Sheets, TrashFailureSaysSoAndKeepsTheRecording) {
   EXPECT_TRUE(s.c().view.read()->find(kMemo));
 }
 
-TEST(Sheets, SnapshotVariablePreventsDeletion) {
-  Shell s;
-  setenv("KAVRO_SNAPSHOT", "", 1);
+TEST(Sheets, SnapshotModePreventsDeletion) {
+  Shell s(true);
   s.sheets().ask_delete(kMeeting);
   emit s.g().find<AlertData>()->confirm();
-  unsetenv("KAVRO_SNAPSHOT");
   EXPECT_TRUE(fs::exists(s.library() / kMeeting));
   EXPECT_EQ(s.g().find<Sheets>()->current, "");
 }
@@ -124,12 +122,10 @@ TEST(Sheets, AFolderWhoseRulesCannotBeSavedStays) {
 }
 
 TEST(Sheets, DeletingAFolderInSnapshotModeChangesNoFile) {
-  Shell s(false, R"({"folders": ["Work"]})");
-  setenv("KAVRO_SNAPSHOT", "", 1);
+  Shell s(true, R"({"folders": ["Work"]})");
   s.list().open_folder_page("Work");
   s.c().view.write()->screens.sheet = Sheet{Sheet::DeleteFolder{"Work"}};
   emit s.g().find<AlertData>()->confirm();
-  unsetenv("KAVRO_SNAPSHOT");
   EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
   EXPECT_FALSE(s.g().find<App>()->folder_page_open);
   EXPECT_EQ(slurp(s.dir() / "settings.json"), R"({"folders": ["Work"]})");

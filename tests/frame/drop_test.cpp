@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/drags.h"
+#include "app/presenters/drags.h"
 #include "app/startup.h"
 #include "core/files.h"
 #include "tests/support/temp_dir.h"
@@ -99,9 +99,11 @@ TEST_F(Drop, FilingFailureIsShown) {
 }
 
 TEST_F(Drop, SnapshotModeChangesNoFile) {
-  setenv("KAVRO_SNAPSHOT", "", 1);
+  c.reset();
+  auto made = startup::make_controller(home / "library", Prefs::load(), true);
+  ASSERT_TRUE(made) << made.error().full();
+  c = *made;
   emit c->g().find<Drags>()->filed("Work", data("kavro-recording:20261230-093000"));
-  unsetenv("KAVRO_SNAPSHOT");
   EXPECT_EQ(state(), "");
 }
 

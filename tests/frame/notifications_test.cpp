@@ -44,8 +44,8 @@ TEST_F(Notify, PostedNotificationsRouteTheirClicks) {
   QStringList clicks;
   service.on_click = [&](const QString& id) { clicks << id; };
 
-  notifications::post(&service, "Ready", "Call with \"Ana\" <b>", {notifications::Kind::Open, "20261230-093000"});
-  notifications::post(&service, "Update", "kavro 2.0", {notifications::Kind::Update, ""});
+  notifications::post(&service, "Ready", "Call with \"Ana\" <b>", {notifications::Kind::Open, "20261230-093000"}, false);
+  notifications::post(&service, "Update", "kavro 2.0", {notifications::Kind::Update, ""}, false);
   auto shown = server.shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].summary, "Ready");
@@ -82,13 +82,21 @@ TEST_F(Notify, SnapshotModePrintsInstead) {
   Bus bus;
   Server server(bus.address(), {});
   notifications::Service service(bus.connect("client"));
-  setenv("KAVRO_SNAPSHOT", "", 1);
   testing::internal::CaptureStdout();
-  notifications::post(&service, "Saved", "Memo", {});
+  notifications::post(&service, "Saved", "Memo", {}, true);
   std::string out = testing::internal::GetCapturedStdout();
-  unsetenv("KAVRO_SNAPSHOT");
   EXPECT_EQ(out, "notification: Saved · Memo\n");
   EXPECT_TRUE(server.shown().empty());
+
+  // An empty KAVRO_SNAPSHOT is not snapshot mode: the notification is posted.
+  setenv("KAVRO_SNAPSHOT", "", 1);
+  testing::internal::CaptureStdout();
+  notifications::post(&service, "Saved", "Memo", {}, false);
+  out = testing::internal::GetCapturedStdout();
+  unsetenv("KAVRO_SNAPSHOT");
+  EXPECT_EQ(out, "");
+  ASSERT_EQ(server.shown().size(), 1u);
+  EXPECT_EQ(server.shown()[0].summary, "Saved");
 }
 
 TEST_F(Notify, FallbackPassesTextsAsArguments) {

@@ -29,20 +29,18 @@ TEST(PaneButtons, ResumeWritesWaitingWithANewQueuedAtEvenWithoutTheLock) {
 TEST(PaneButtons, AnUnknownLabelOrSnapshotModeChangesNothing) {
   struct Case {
     const char* label;
-    bool snapshot_var;
+    bool snapshot;
     std::string said;
   };
   std::vector<Case> cases = {{"stop", false, "stop: not in this app yet.\n"}, {"Try Again", true, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Shell s;
+    Shell s(c.snapshot);
     select(s, kRunning);
     std::string before = files::read_text(s.library() / kRunning / "meta.json").value();
-    if (c.snapshot_var) ::setenv("KAVRO_SNAPSHOT", "", 1);
     testing::internal::CaptureStderr();
     s.c().presenter<QueuePresenter>().pane_button(c.label);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
-    ::unsetenv("KAVRO_SNAPSHOT");
     EXPECT_EQ(files::read_text(s.library() / kRunning / "meta.json").value(), before);
   }
 }

@@ -68,8 +68,9 @@ bool notify_send(const std::string& title, const std::string& body, const std::s
   return process::Child::spawn(cmd).has_value();
 }
 
-void post(Service* service, const std::string& title, const std::string& body, const Target& target) {
-  if (std::getenv("KAVRO_SNAPSHOT")) {
+void post(Service* service, const std::string& title, const std::string& body, const Target& target,
+          bool snapshot) {
+  if (snapshot) {
     std::fputs(fmt::format("notification: {} · {}\n", title, body).c_str(), stdout);
     std::fflush(stdout);
     return;

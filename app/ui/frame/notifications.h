@@ -51,7 +51,8 @@ bool notify_send(const std::string& title, const std::string& body,
 
 // Posts one notification: printed in snapshot mode ("notification: {} · {}"),
 // through the service when one answers, else through notify-send.
-void post(Service* service, const std::string& title, const std::string& body, const Target& target);
+void post(Service* service, const std::string& title, const std::string& body, const Target& target,
+          bool snapshot);
 
 // What a click does, given the Controller's operations; the open only
 // happens for a recording that is loaded.

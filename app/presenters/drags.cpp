@@ -1,4 +1,4 @@
-#include "app/drags.h"
+#include "app/presenters/drags.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ std::vector<std::string> paths_of(const QVariant& data) {
 void file(Controller& c, const QString& folder, const QVariant& data) {
   auto text = text_of(data);
   if (!drags::recording(text)) return;
-  if (!snapshot_variable_present()) {
+  if (!c.snapshot) {
     std::optional<std::string> failure;
     {
       auto view = c.view.write();

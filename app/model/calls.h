@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/model/quit_guard.h"
 #include "app/model/tray.h"
 #include "core/json.h"
 #include "record/mic.h"
 #include "record/recorder_state.h"
-
-class Controller;
 
 namespace calls {
 
@@ -60,18 +57,5 @@ Json without(const Json& prefs, const std::string& key);
 std::optional<std::string> saved_toast(const std::optional<std::string>& queue_error,
                                        const std::optional<std::string>& missing,
                                        const std::vector<std::string>& warnings);
-
-// The quit guard's view of the call recorder: stopping waits for the save.
-class QuitRecorder : public quit_guard::Recorder {
- public:
-  explicit QuitRecorder(Controller& c) : c_(c) {}
-  bool recording() const override;
-  Result<std::filesystem::path> stop() override;
-  // The saved call's length, once stop gave it.
-  std::optional<double> duration;
-
- private:
-  Controller& c_;
-};
 
 }  // namespace calls
