@@ -232,21 +232,16 @@ Result<std::string_view> files::detail::read_reused(const fs::path& path, bool c
 std::string files::without_non_numbers(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  bool in_string = false, escaped = false;
+  json::StringScan scan;
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
-    if (in_string) {
+    if (scan.in_string(c)) {
       out += c;
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
       ++i;
       continue;
     }
+    // The words replaced hold no quote or backslash, so the scan may skip them.
     std::string_view rest = text.substr(i);
     if (rest.starts_with("-Infinity")) {
       out += "null";
@@ -258,7 +253,6 @@ std::string files::without_non_numbers(std::string_view text) {
       out += "null";
       i += 3;
     } else {
-      if (c == '"') in_string = true;
       out += c;
       ++i;
     }
