@@ -38,6 +38,18 @@ std::optional<Answer> read_answer(std::string_view text) {
       into->push_back(v.get<std::string>());
     }
   }
+  if (auto it = parsed->find("left_out"); it != parsed->end()) {
+    if (!it->is_array()) return std::nullopt;
+    for (const auto& v : *it) {
+      const Json* id = json::member(v, "id");
+      const Json* name = json::member(v, "name");
+      const Json* cause = json::member(v, "cause");
+      if (!id || !(id->is_string() || id->is_null()) || !name || !name->is_string() || !cause || !cause->is_string())
+        return std::nullopt;
+      a.left_out.push_back({id->is_string() ? std::optional(id->get<std::string>()) : std::nullopt,
+                            name->get<std::string>(), cause->get<std::string>()});
+    }
+  }
   return a;
 }
 
@@ -85,6 +97,7 @@ Outcome run(const fs::path& home, const std::optional<fs::path>& program, Source
   }
   o.imported = std::move(answer->imported);
   o.report = std::move(answer->report);
+  o.left_out = std::move(answer->left_out);
   return o;
 }
 

@@ -34,17 +34,27 @@ std::string_view word(Source s);
 std::string_view display_name(Source s);
 std::optional<Source> from_word(std::string_view word);
 
+// A recording the importer left out of a run that otherwise went in.
+struct LeftOut {
+  std::optional<std::string> id;  // the service's identifier, when it read
+  std::string name, cause;
+};
+
 struct Outcome {
   std::vector<std::string> imported;  // ids put in line
   std::vector<std::string> report;
+  std::vector<LeftOut> left_out;
   std::optional<std::string> error;   // why the run failed
   moment::Local at;                   // when its thread started
 };
 
 // The importer's answer: a JSON object with the string arrays "imported"
-// and "report", with nothing but white space around it.
+// and "report", and, when it left recordings out, "left_out": objects with
+// the texts "name" and "cause" and "id" (a text or null). Nothing but
+// white space around it.
 struct Answer {
   std::vector<std::string> imported, report;
+  std::vector<LeftOut> left_out;
 };
 std::optional<Answer> read_answer(std::string_view text);
 

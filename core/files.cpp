@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -103,13 +106,48 @@ void grow(std::string& text, size_t size) {
 
 }  // namespace
 
-files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std::size_t cap, bool check_utf8) {
+files::Within::Within(const fs::path& folder) {
+  if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+    root_ = resolved;
+    std::free(resolved);
+  }
+}
+
+bool files::Within::holds_resolved(std::string_view path) const {
+  if (root_.empty()) return false;
+  if (root_ == "/") return path.starts_with('/');
+  return path.starts_with(root_) && path.size() > root_.size() && path[root_.size()] == '/';
+}
+
+bool files::Within::holds(int fd, const fs::path& path) const {
+  // What was opened, wherever its links led, so that no later change of a
+  // link makes this answer about another file; without /proc, the path.
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::string target(PATH_MAX, '\0');
+  ssize_t n = ::readlink(link, target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return holds(path);
+  target.resize(static_cast<size_t>(n));
+  return holds_resolved(target);
+}
+
+bool files::Within::holds(const fs::path& path) const {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  bool inside = holds_resolved(resolved);
+  std::free(resolved);
+  return inside;
+}
+
+files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std::size_t cap, bool check_utf8,
+                                     const Within* within) {
   auto failed = [&](ReadStatus status, int err = 0) {
     out.clear();
     return ReadOutcome{status, err};
   };
   Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
   if (!fd) return failed(errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable, errno);
+  if (within && !within->holds(fd.get(), path)) return failed(ReadStatus::Outside);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return failed(ReadStatus::Unreadable, errno);
   if (S_ISDIR(st.st_mode)) return failed(ReadStatus::Unreadable, EISDIR);
@@ -145,6 +183,7 @@ Error files::read_error(const fs::path& path, const ReadOutcome& outcome, std::s
   switch (outcome.status) {
     case ReadStatus::NotText: return not_utf8_error(path);
     case ReadStatus::NotRegular: return Error("not a regular file").context("reading {}", path.string());
+    case ReadStatus::Outside: return Error("it leads out of its folder").context("reading {}", path.string());
     case ReadStatus::TooLarge:
       return Error::msg("larger than {} MiB, more than such a file ever holds", cap / kMiB)
           .context("reading {}", path.string());
@@ -154,9 +193,10 @@ Error files::read_error(const fs::path& path, const ReadOutcome& outcome, std::s
 
 namespace {
 
-Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, bool* absent = nullptr) {
+Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, bool* absent = nullptr,
+                   const files::Within* within = nullptr) {
   const size_t cap = files::size_cap(path);
-  files::ReadOutcome read = files::read_whole(path, text, cap, check_utf8);
+  files::ReadOutcome read = files::read_whole(path, text, cap, check_utf8, within);
   if (read) return {};
   if (absent && (read.status == files::ReadStatus::Missing ||
                  (read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)))) {
@@ -179,33 +219,29 @@ std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_v
   return not_utf8_error(path);
 }
 
-Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8, bool* absent) {
+Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8, bool* absent,
+                                                    const Within* within) {
   thread_local std::string buffer;
   // Do not keep a large buffer for the rest of the thread's life.
   if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
   if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
-  TRY(read_into(path, buffer, check_utf8, absent));
+  TRY(read_into(path, buffer, check_utf8, absent, within));
   return std::string_view(buffer);
 }
 
 std::string files::without_non_numbers(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  bool in_string = false, escaped = false;
+  json::StringScan scan;
   size_t i = 0;
   while (i < text.size()) {
     char c = text[i];
-    if (in_string) {
+    if (scan.in_string(c)) {
       out += c;
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
       ++i;
       continue;
     }
+    // The words replaced hold no quote or backslash, so the scan may skip them.
     std::string_view rest = text.substr(i);
     if (rest.starts_with("-Infinity")) {
       out += "null";
@@ -217,7 +253,6 @@ std::string files::without_non_numbers(std::string_view text) {
       out += "null";
       i += 3;
     } else {
-      if (c == '"') in_string = true;
       out += c;
       ++i;
     }

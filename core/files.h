@@ -41,8 +41,25 @@ struct Parser<Json> {
 inline constexpr std::size_t kMiB = std::size_t{1} << 20;
 std::size_t size_cap(const std::filesystem::path& path);
 
+// A folder with its links resolved, for keeping reads inside it: a link in
+// it may lead anywhere within it, never out. The folder may be a link itself.
+class Within {
+ public:
+  explicit Within(const std::filesystem::path& folder);
+  // Whether the file open on fd (opened as path) lies inside the folder.
+  // With no resolved folder (it does not exist) nothing does.
+  bool holds(int fd, const std::filesystem::path& path) const;
+  // The same for a path, its links resolved; false when it does not exist.
+  bool holds(const std::filesystem::path& path) const;
+  const std::string& folder() const { return root_; }
+
+ private:
+  bool holds_resolved(std::string_view path) const;
+  std::string root_;  // empty when the folder could not be resolved
+};
+
 // How a whole-file read went.
-enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable, NotText };
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Unreadable, NotText, Outside };
 struct ReadOutcome {
   ReadStatus status = ReadStatus::Ok;
   int err = 0;  // errno for Missing and Unreadable
@@ -52,9 +69,10 @@ struct ReadOutcome {
 // The one whole-file reader. Opens without blocking, follows links, refuses
 // anything but a regular file (a pipe or a device never blocks or runs on),
 // stops at cap bytes and, with check_utf8, refuses text that is not UTF-8.
+// With within, a file that resolves outside that folder is refused too.
 // out holds the file on success and is empty otherwise.
 ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
-                       bool check_utf8 = true);
+                       bool check_utf8 = true, const Within* within = nullptr);
 // The error for a failed read_whole, with the context "reading {path}".
 Error read_error(const std::filesystem::path& path, const ReadOutcome& outcome, std::size_t cap);
 
@@ -68,7 +86,7 @@ namespace detail {
 // absent given, a path without metadata (as has_metadata tells) is no
 // error: *absent is set and the view is empty.
 Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true,
-                                     bool* absent = nullptr);
+                                     bool* absent = nullptr, const Within* within = nullptr);
 // The "reading {path}" error for text that is not UTF-8, when it is not;
 // nothing when it is.
 std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_view text);
@@ -100,9 +118,10 @@ Result<T> parsed(const std::filesystem::path& path, std::string_view text) {
 }  // namespace detail
 
 // A record type's parse must not keep views into the text it is given.
+// With within, a file that resolves outside that folder is refused.
 template <class T = Json>
-Result<T> read(const std::filesystem::path& path) {
-  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>));
+Result<T> read(const std::filesystem::path& path, const Within* within = nullptr) {
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, nullptr, within));
   return detail::parsed<T>(path, text);
 }
 
@@ -111,9 +130,9 @@ bool has_metadata(const std::filesystem::path& path);
 
 // Nothing when the path has no metadata (absent); else exactly read().
 template <class T = Json>
-Result<std::optional<T>> read_optional(const std::filesystem::path& path) {
+Result<std::optional<T>> read_optional(const std::filesystem::path& path, const Within* within = nullptr) {
   bool absent = false;
-  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, &absent));
+  std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, &absent, within));
   if (absent) return std::optional<T>{};
   return std::optional<T>(TRY(detail::parsed<T>(path, text)));
 }

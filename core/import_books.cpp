@@ -167,20 +167,52 @@ std::string rfc3339_local(Moment moment) {
   return strftime_of(lt.tm, "%Y-%m-%dT%H:%M:%S") + fmt::format("{}{:02}:{:02}", sign, off / 3600, off % 3600 / 60);
 }
 
-bool imported(const fs::path& folder, std::string_view stem) {
+namespace {
+
+// "%Y%m%d-%H%M%S-": the start that begins every stem.
+constexpr std::size_t kStampSize = 16;
+
+bool is_stamp(std::string_view s) {
+  if (s.size() < kStampSize || s[8] != '-' || s[15] != '-') return false;
+  for (std::size_t i = 0; i < 15; ++i)
+    if (i != 8 && (s[i] < '0' || s[i] > '9')) return false;
+  return true;
+}
+
+// Whether the sidecar of that stem names the service's id.
+bool sidecar_names(const fs::path& folder, std::string_view stem, std::string_view id) {
+  auto sidecar = files::read<Json>(folder / (std::string(stem) + ".json"));
+  if (!sidecar) return false;
+  const Json* named = json::member(*sidecar, "id");
+  return named && named->is_string() && named->get_ref<const std::string&>() == id;
+}
+
+}  // namespace
+
+bool imported(const fs::path& folder, std::string_view stem, std::string_view id) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   std::string prefix = std::string(stem) + ".";
+  // The same recording under another start: "<stamp>-<id part>.<ext>".
+  std::string_view id_part = is_stamp(stem) ? stem.substr(kStampSize) : std::string_view();
+  std::vector<std::string> other_starts;
   bool found = false;
   while (dirent* e = ::readdir(dir)) {
     std::string name = lossy(e->d_name);
-    if (name.starts_with(prefix) && !name.ends_with(".json") && !name.ends_with(".part")) {
+    if (name.ends_with(".json") || name.ends_with(".part")) continue;
+    if (name.starts_with(prefix)) {
       found = true;
       break;
     }
+    if (!id.empty() && !id_part.empty() && is_stamp(name) && name.compare(kStampSize, id_part.size(), id_part) == 0 &&
+        name.size() > kStampSize + id_part.size() && name[kStampSize + id_part.size()] == '.')
+      other_starts.push_back(name.substr(0, kStampSize + id_part.size()));
   }
   ::closedir(dir);
-  return found;
+  if (found) return true;
+  for (const auto& other : other_starts)
+    if (sidecar_names(folder, other, id)) return true;
+  return false;
 }
 
 Json duration_value(std::optional<double> length) {

@@ -12,10 +12,19 @@
 #include "core/error.h"
 #include "core/json.h"
 
+// A recording of the service that a run left out, and why; later runs try
+// it again.
+struct LeftOut {
+  std::optional<std::string> id;  // the service's identifier, when it reads
+  std::string name;               // how the report line names it
+  std::string cause;
+};
+
 // The result of one import run.
 struct Imported {
   std::vector<std::string> imported;  // identifiers put in line, in order
   std::vector<std::string> report;    // report lines, in order
+  std::vector<LeftOut> left_out;      // each also has its report line
 };
 
 namespace importers {
@@ -34,8 +43,10 @@ std::string rfc3339_local(Moment moment);
 
 // Whether the imports folder holds the audio of that stem: an entry that
 // begins with "<stem>." and is neither a sidecar (.json) nor a partial
-// copy (.part). An unreadable folder gives false.
-bool imported(const std::filesystem::path& folder, std::string_view stem);
+// copy (.part). With the service's id, also the audio of that recording
+// under another start (its sidecar naming that id): a service may list one
+// recording twice. An unreadable folder gives false.
+bool imported(const std::filesystem::path& folder, std::string_view stem, std::string_view id = {});
 
 // Writes the sidecar beside the audio, chooses the recording's identifier
 // and folder, and merges the queue's keys into its meta.json with status

@@ -109,6 +109,11 @@ std::string answer(const Imported& result, bool json) {
     Json o = Json::object();
     o["imported"] = result.imported;
     o["report"] = result.report;
+    if (!result.left_out.empty()) {
+      Json& left = o["left_out"] = Json::array();
+      for (const LeftOut& l : result.left_out)
+        left.push_back({{"id", l.id ? Json(*l.id) : Json(nullptr)}, {"name", l.name}, {"cause", l.cause}});
+    }
     return o.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
   }
   std::string out;

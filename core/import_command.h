@@ -33,8 +33,10 @@ Parsed parse(const std::vector<std::string>& args);
 // "\u001b"), so a title cannot break or restyle the report.
 std::string escaped_controls(std::string_view line);
 
-// The answer as printed: one compact JSON line, or the report, each line
-// with its control characters escaped.
+// The answer as printed: one compact JSON line ({"imported": [ids],
+// "report": [lines]}, and "left_out": [{"id", "name", "cause"}] when a
+// recording was left out), or the report, each line with its control
+// characters escaped.
 std::string answer(const Imported& result, bool json);
 
 // The whole program; the secret store lookup comes from the caller.

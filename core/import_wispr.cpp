@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "core/files.h"
 
@@ -87,21 +88,26 @@ Result<std::vector<Meeting>> wispr_meetings(const fs::path& database) {
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return Error(sqlite3_errmsg(db.get()));
     sqlite3_stmt* s = st.get();
-    Meeting m;
-    m.id = TRY(required_text(s, 0));
-    auto title = TRY(optional_text(s, 1));
+    Meeting& m = rows.emplace_back();
+    // Each column that reads is kept, so that a bad row can still be named.
+    auto take = [&](auto read, auto& into) {
+      if (auto value = read) into = std::move(*value);
+      else if (m.unreadable.empty()) m.unreadable = read.error().full();
+    };
+    take(required_text(s, 0), m.id);
+    std::optional<std::string> title;
+    take(optional_text(s, 1), title);
     m.title = title.value_or("");
-    m.created_at = TRY(required_text(s, 2));
+    take(required_text(s, 2), m.created_at);
     switch (sqlite3_column_type(s, 3)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER: m.recorded_ms = static_cast<double>(sqlite3_column_int64(s, 3)); break;
       case SQLITE_FLOAT: m.recorded_ms = sqlite3_column_double(s, 3); break;
-      default: return column_error(s, 3);
+      default: take(Result<std::optional<double>>(column_error(s, 3)), m.recorded_ms);
     }
-    m.summary = TRY(optional_text(s, 4));
-    m.participant_names = TRY(optional_text(s, 5));
-    m.speaker_map = TRY(optional_text(s, 6));
-    rows.push_back(std::move(m));
+    take(optional_text(s, 4), m.summary);
+    take(optional_text(s, 5), m.participant_names);
+    take(optional_text(s, 6), m.speaker_map);
   }
   return rows;
 }
@@ -156,25 +162,45 @@ Result<Imported> wispr(const fs::path& library, const fs::path& wispr_folder, bo
   }
   std::vector<Meeting> meetings = TRY(std::move(rows));
 
+  // Wispr may list one meeting under two dates: the earlier row counts.
+  std::set<std::string> seen;
+  std::size_t row = 0;
   for (const Meeting& m : meetings) {
+    ++row;
+    auto leave_out = [&](std::string cause) {
+      LeftOut left;
+      if (m.unreadable.empty() || !m.id.empty()) left.id = m.id;
+      left.name = !m.title.empty() ? m.title : !m.id.empty() ? m.id : fmt::format("row {}", row);
+      left.cause = std::move(cause);
+      result.report.push_back(fmt::format("{}: not imported ({})", left.name, left.cause));
+      result.left_out.push_back(std::move(left));
+    };
+    if (!m.unreadable.empty()) {
+      leave_out(m.unreadable);
+      continue;
+    }
     auto start = read_spaced_date(m.created_at);
     if (!start) {
-      Error e = std::move(start.error()).context("Wispr's date {}", m.created_at);
-      result.report.push_back(fmt::format("{}: not imported ({:#})", m.title, e));
+      leave_out(fmt::format("{:#}", std::move(start.error()).context("Wispr's date {}", m.created_at)));
       continue;
     }
     if (auto why = unsafe_id(m.id)) {
-      result.report.push_back(fmt::format("{}: not imported ({})", m.title, *why));
+      leave_out(*why);
       continue;
     }
     std::string s = stem(*start, m.id);
-    if (imported(imports, s)) continue;
+    if (!seen.insert(m.id).second || imported(imports, s, m.id)) continue;
 
     fs::path meeting_folder = wispr_folder / "meetings" / m.id;
     fs::path audio = meeting_folder / "upload.ogg";
     struct stat st;
     if (::stat(audio.c_str(), &st) != 0) {
       ++without_audio;
+      continue;
+    }
+    // A pipe or a device would block the copy or never end it.
+    if (!S_ISREG(st.st_mode)) {
+      leave_out(fmt::format("{:#}", files::read_error(audio, {files::ReadStatus::NotRegular}, 0)));
       continue;
     }
     auto mtime = Moment(std::chrono::duration_cast<Moment::duration>(

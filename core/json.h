@@ -34,4 +34,27 @@ inline const Json* member(const Json& object, const char* key) {
 // when there is no such array.
 std::vector<std::string> strings_of(const Json& object, const char* key);
 
+// Tells the bytes of JSON text that lie in a string (its quotes included)
+// from the rest, for scans that must not look inside strings. Feed every
+// byte in order; bytes skipped unseen must not be quotes or backslashes.
+class StringScan {
+ public:
+  bool in_string(char c) {
+    if (inside_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inside_ = false;
+      return true;
+    }
+    inside_ = c == '"';
+    return inside_;
+  }
+
+ private:
+  bool inside_ = false, escaped_ = false;
+};
+
 }  // namespace json

@@ -69,16 +69,18 @@ std::vector<std::string> entry_names(const fs::path& data) {
   return names;
 }
 
-bool has_meta(const fs::path& folder) {
+bool has_meta(const files::Within& library, const fs::path& folder) {
+  const fs::path meta = folder / "meta.json";
   std::error_code ec;
-  return fs::is_regular_file(folder / "meta.json", ec);
+  return fs::is_regular_file(meta, ec) && library.holds(meta);
 }
 
 std::vector<fs::path> recordings(const fs::path& data) {
+  const files::Within library(data);
   std::vector<fs::path> out;
   for (const auto& n : entry_names(data)) {
     fs::path p = data / n;
-    if (has_meta(p)) out.push_back(std::move(p));
+    if (has_meta(library, p)) out.push_back(std::move(p));
   }
   return out;
 }
@@ -107,10 +109,12 @@ bool within(const Json& card, const std::optional<std::string>& after, const std
   return true;
 }
 
-Json card(const fs::path& folder) {
-  return card_of(folder.filename().string(), object(folder / "meta.json"), object(folder / "calendar.json"),
-                 object(folder / "speakers.json"));
+Json card(const files::Within& library, const fs::path& folder) {
+  return card_of(folder.filename().string(), object(library, folder / "meta.json"),
+                 object(library, folder / "calendar.json"), object(library, folder / "speakers.json"));
 }
+
+Json card(const fs::path& folder) { return card(files::Within(folder.parent_path()), folder); }
 
 Json card_of(std::string_view name, const Json& meta, const Json& calendar, const Json& speakers) {
   Json attendees = Json::array();
@@ -148,8 +152,9 @@ Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optio
   auto to = TRY(day(before, "before"));
   std::vector<Json> out;
   if (limit == 0) return out;
+  const files::Within library(data);
   for (const fs::path& folder : recordings(data)) {
-    Json c = card(folder);
+    Json c = card(library, folder);
     if (!within(c, from, to)) continue;
     out.push_back(std::move(c));
     if (out.size() >= limit) break;
@@ -157,17 +162,20 @@ Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optio
   return out;
 }
 
-TextFile read_file(const fs::path& path, std::string& out) {
-  switch (files::read_whole(path, out, files::size_cap(path)).status) {
+TextFile read_file(const files::Within& library, const fs::path& path, std::string& out) {
+  switch (files::read_whole(path, out, files::size_cap(path), true, &library).status) {
     case files::ReadStatus::Ok: return TextFile::Text;
     case files::ReadStatus::Missing: return TextFile::Missing;
-    case files::ReadStatus::NotRegular: return TextFile::NotRegular;
+    case files::ReadStatus::NotRegular:
+    case files::ReadStatus::Outside: return TextFile::NotRegular;
     case files::ReadStatus::NotText: return TextFile::NotText;
     default: return TextFile::Unreadable;
   }
 }
 
-bool read_text(const fs::path& path, std::string& out) { return read_file(path, out) == TextFile::Text; }
+bool read_text(const files::Within& library, const fs::path& path, std::string& out) {
+  return read_file(library, path, out) == TextFile::Text;
+}
 
 Json object_of(std::string_view text) {
   Result<Json> v = files::parse_repaired<Json>(text);
@@ -175,9 +183,9 @@ Json object_of(std::string_view text) {
   return std::move(*v);
 }
 
-Json object(const fs::path& path) {
+Json object(const files::Within& library, const fs::path& path) {
   std::string text;
-  return read_text(path, text) ? object_of(text) : Json::object();
+  return read_text(library, path, text) ? object_of(text) : Json::object();
 }
 
 }  // namespace library

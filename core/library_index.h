@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/error.h"
+#include "core/files.h"
 
 namespace library {
 
@@ -23,8 +24,11 @@ std::vector<std::filesystem::path> recordings(const std::filesystem::path& data)
 // bytes), before any check for meta.json. Empty when it cannot be listed.
 std::vector<std::string> entry_names(const std::filesystem::path& data);
 
-// Whether folder/meta.json is a regular file (links followed).
-bool has_meta(const std::filesystem::path& folder);
+// Every file of the library is read within its data folder: a link that
+// leads out of it reads as a file that is not there (links inside work).
+
+// Whether folder/meta.json is a regular file (links followed) in the library.
+bool has_meta(const files::Within& library, const std::filesystem::path& folder);
 
 // Whether text has the shape YYYY-MM-DD (ASCII digits, shape only).
 bool is_day(std::string_view text);
@@ -38,7 +42,9 @@ bool within(const nlohmann::ordered_json& card, const std::optional<std::string>
             const std::optional<std::string>& before);
 
 // The card of one recording folder: id, title, recorded_at, minutes, status,
-// kind, source, calendar_event, attendees, speakers.
+// kind, source, calendar_event, attendees, speakers. Without the library,
+// the folder's parent is taken for it.
+nlohmann::ordered_json card(const files::Within& library, const std::filesystem::path& folder);
 nlohmann::ordered_json card(const std::filesystem::path& folder);
 // The same from the folder's name and its three parsed files.
 nlohmann::ordered_json card_of(std::string_view name, const nlohmann::ordered_json& meta,
@@ -50,23 +56,24 @@ Result<std::vector<nlohmann::ordered_json>> list_recordings(const std::filesyste
                                                             const std::optional<std::string>& before,
                                                             std::uint64_t limit);
 
-// The JSON object of a file; the empty object when it is missing, unreadable
-// or not an object. Never fails.
-nlohmann::ordered_json object(const std::filesystem::path& path);
+// The JSON object of a file; the empty object when it is missing, unreadable,
+// outside the library or not an object. Never fails.
+nlohmann::ordered_json object(const files::Within& library, const std::filesystem::path& path);
 
 // JSON text as an object; the empty object when it does not parse (bare
 // NaN and infinities read as null) or is not an object.
 nlohmann::ordered_json object_of(std::string_view text);
 
 // How reading a file went (files::read_whole, at files::size_cap): only
-// regular files are read, so a link to a device or a pipe never blocks or
-// runs on; a file past its cap counts as unreadable.
+// regular files inside the library are read, so a link to a device or a
+// pipe never blocks or runs on, and one out of the library reads as not a
+// regular file; a file past its cap counts as unreadable.
 enum class TextFile { Missing, NotRegular, Unreadable, NotText, Text };
 // The whole of a file into out (out empty unless the answer is Text).
-TextFile read_file(const std::filesystem::path& path, std::string& out);
+TextFile read_file(const files::Within& library, const std::filesystem::path& path, std::string& out);
 // The whole of a text file into out; false (and out empty) when it is
-// missing, not a regular file, unreadable or not valid UTF-8.
-bool read_text(const std::filesystem::path& path, std::string& out);
+// missing, not a regular file in the library, unreadable or not UTF-8.
+bool read_text(const files::Within& library, const std::filesystem::path& path, std::string& out);
 
 }  // namespace library
 

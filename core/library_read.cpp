@@ -54,10 +54,11 @@ Result<std::string> read(const fs::path& data, const std::string& id, const std:
     return Error::msg("No recording {}: list_recordings or search_recordings give the ids.", strings::quoted(id));
   };
   if (refused(id)) return no_recording();
+  const files::Within library(data);
   const fs::path folder = data / id;
-  if (!has_meta(folder)) return no_recording();
+  if (!has_meta(library, folder)) return no_recording();
 
-  const Json c = card(folder);
+  const Json c = card(library, folder);
   const std::string head = header(c);
   const Json& status = c["status"];
   if (!(status.is_string() && status.get_ref<const std::string&>() == "done"))
@@ -77,7 +78,7 @@ Result<std::string> read(const fs::path& data, const std::string& id, const std:
   std::string out = "<!-- " + head + " -->";
   std::string text;
   for (const char* name : files) {
-    read_text(folder / name, text);
+    read_text(library, folder / name, text);
     out += "\n\n";
     out += text;
   }

@@ -237,7 +237,7 @@ constexpr std::size_t kBodyMost = 50;
 // body is scored first: a recording whose body points with every head point
 // added still could not be kept is left before its records are read, and
 // one that could not be kept with the most points is left unread.
-void score(const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
+void score(const files::Within& library, const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
            const std::optional<std::string>& after, const std::optional<std::string>& before, Scratch& s,
            Best& best) {
   const std::string name = folder.filename().string();
@@ -251,12 +251,12 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
   auto read_card = [&] {
     // Only folders whose meta.json is a regular file are recordings;
     // reading it tells, without a separate look-up.
-    TextFile meta_file = read_file(folder / "meta.json", s.record);
+    TextFile meta_file = read_file(library, folder / "meta.json", s.record);
     if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return false;
-    if (meta_file == TextFile::Unreadable && !has_meta(folder)) return false;
+    if (meta_file == TextFile::Unreadable && !has_meta(library, folder)) return false;
     Json meta = meta_file == TextFile::Text ? object_of(s.record) : Json::object();
-    Json calendar = read_text(folder / "calendar.json", s.record) ? object_of(s.record) : Json::object();
-    Json speakers = read_text(folder / "speakers.json", s.record) ? object_of(s.record) : Json::object();
+    Json calendar = read_text(library, folder / "calendar.json", s.record) ? object_of(s.record) : Json::object();
+    Json speakers = read_text(library, folder / "speakers.json", s.record) ? object_of(s.record) : Json::object();
     c = card_of(name, meta, calendar, speakers);
     return within(c, after, before);
   };
@@ -264,8 +264,8 @@ void score(const fs::path& folder, std::size_t index, const std::vector<Term>& t
   if (bounded && !read_card()) return;
 
   // The body: every line of the summary, then the timed transcript lines.
-  read_text(folder / "synthese.md", s.summary);
-  read_text(folder / "transcript.md", s.transcript);
+  read_text(library, folder / "synthese.md", s.summary);
+  read_text(library, folder / "transcript.md", s.transcript);
   s.body.clear();
   s.lines.clear();
   s.line_starts.clear();
@@ -384,6 +384,7 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   std::vector<Json> out;
   if (limit == 0 || query_terms.empty()) return out;
 
+  const files::Within library(data);
   std::vector<fs::path> folders;
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
   // Workers take folders in turn; each keeps its own best hits, and all
@@ -398,7 +399,7 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   const std::size_t count = folders.size();
   parallel::for_each(count, threads, [&](std::size_t k, std::size_t j) {
     const std::size_t i = count - 1 - j;
-    score(folders[i], i, query_terms, from, to, scratch[k], best[k]);
+    score(library, folders[i], i, query_terms, from, to, scratch[k], best[k]);
   });
 
   std::vector<Hit> hits;

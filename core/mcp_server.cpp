@@ -98,19 +98,11 @@ bool blank(std::string_view line) { return strings::trim_unicode(line).empty(); 
 // Column (1-based) where nesting first goes deeper than kMaxDepth, or 0.
 std::size_t too_deep(std::string_view line) {
   std::size_t depth = 0;
-  bool in_string = false, escaped = false;
+  json::StringScan scan;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
+    if (scan.in_string(c)) continue;
+    if (c == '[' || c == '{') {
       if (++depth > kMaxDepth) return i + 1;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;

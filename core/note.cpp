@@ -150,9 +150,10 @@ Json note::apply_corrections(const Json& note, const std::optional<Json>& correc
   return out;
 }
 
-Result<library::Note> note::read(const std::filesystem::path& file, const std::optional<Json>& corrections) {
-  if (!any_correction(corrections)) return files::read<library::Note>(file);
-  Json raw = TRY(files::read<Json>(file));
+Result<library::Note> note::read(const std::filesystem::path& file, const std::optional<Json>& corrections,
+                                 const files::Within* within) {
+  if (!any_correction(corrections)) return files::read<library::Note>(file, within);
+  Json raw = TRY(files::read<Json>(file, within));
   return library::Note::from_json(apply_corrections(raw, corrections)).context("parsing {}", file.string());
 }
 

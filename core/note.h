@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/files.h"
 #include "core/json.h"
 
 struct Speaker;
@@ -69,8 +70,10 @@ Json apply_corrections(const Json& note, const std::optional<Json>& corrections)
 
 // Reads note.json with the corrections applied, as loading a recording
 // does; without corrections that change anything it reads the text
-// directly. Errors carry files::read's context.
-Result<library::Note> read(const std::filesystem::path& file, const std::optional<Json>& corrections);
+// directly. Errors carry files::read's context; with within, a file that
+// resolves outside that folder is refused.
+Result<library::Note> read(const std::filesystem::path& file, const std::optional<Json>& corrections,
+                           const files::Within* within = nullptr);
 
 // Speaker names by label, from a transcript's speakers: label -> display;
 // the first speaker with a label counts.

@@ -1,54 +1,16 @@
 #include "core/transcript.h"
 
+#include <array>
+#include <span>
+
 #include <simdjson.h>
 
 #include "core/json_reader.h"
 
 namespace {
 
-constexpr std::string_view kSpeakerFields[] = {"label",     "name",   "display",  "confidence", "confirmed",
-                                               "source",    "is_owner", "sure",   "evidence"};
-constexpr std::string_view kTurnFields[] = {"i", "speaker", "start", "end", "text"};
-constexpr std::string_view kTranscriptFields[] = {"speakers", "turns"};
-
-void read_speaker(json::Reader& r, Speaker& s) {
-  json::read_fields(r, kSpeakerFields, json::Duplicates::fail, [&](size_t i) {
-    switch (i) {
-      case 0: return r.text(s.label);
-      case 1: return r.opt_text(s.name);
-      case 2: return r.text(s.display);
-      case 3: return r.opt_text(s.confidence);
-      case 4: s.confirmed = r.boolean(); s.confirmation = s.confirmed; return;
-      case 5: return r.opt_text(s.source);
-      case 6: s.is_owner = r.boolean(); return;
-      case 7: return r.opt_boolean(s.sure);
-      case 8: return r.opt_text(s.evidence);
-    }
-  });
-}
-
-void read_turn(json::Reader& r, library::Turn& t) {
-  json::read_fields(r, kTurnFields, json::Duplicates::fail, [&](size_t i) {
-    switch (i) {
-      case 0: t.i = r.integer(); return;
-      case 1: return r.text(t.speaker);
-      case 2: t.start = r.number(); return;
-      case 3: t.end = r.number(); return;
-      case 4: return r.text(t.text);
-    }
-  });
-}
-
-void read_transcript(json::Reader& r, library::Transcript& t) {
-  json::read_fields(r, kTranscriptFields, json::Duplicates::fail, [&](size_t i) {
-    if (i == 0) {
-      r.list([&] { read_speaker(r, t.speakers.emplace_back()); });
-    } else {
-      t.turns.reserve(64);
-      r.list([&] { read_turn(r, t.turns.emplace_back()); });
-    }
-  });
-}
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
 // The common shape read with simdjson: objects whose members all have the
 // type the pull reader wants. Anything else gives false, and the pull reader
@@ -58,9 +20,6 @@ void read_transcript(json::Reader& r, library::Transcript& t) {
 // it does differently is left to the pull reader: a key given twice, "-0"
 // (an integer to simdjson, a negative zero to us), deep nesting.
 namespace fast {
-
-using simdjson::dom::element;
-using simdjson::dom::element_type;
 
 // Texts longer than this go to the pull reader: the parser keeps its
 // buffers for the thread's life.
@@ -79,6 +38,11 @@ bool opt_text(element e, std::optional<std::string>& out) {
 }
 
 bool boolean(element e, bool& out) { return !e.get_bool().get(out); }
+
+bool opt_boolean(element e, std::optional<bool>& out) {
+  if (e.is_null()) return out.reset(), true;
+  return boolean(e, out.emplace());
+}
 
 bool number(element e, double& out) {
   switch (e.type()) {
@@ -108,60 +72,6 @@ bool shallow(element e, int depth = 0) {
   return true;
 }
 
-// Reads an object's members: read(i, value) for the member named names[i],
-// unknown members skipped.
-template <std::size_t N, class F>
-bool fields(element e, const std::string_view (&names)[N], F&& read) {
-  simdjson::dom::object o;
-  if (e.get_object().get(o)) return false;
-  uint64_t seen = 0;
-  for (auto field : o) {
-    std::size_t i = 0;
-    while (i < N && names[i] != field.key) ++i;
-    if (i == N) {
-      if (!shallow(field.value)) return false;
-      continue;
-    }
-    if ((seen >> i) & 1) return false;
-    seen |= uint64_t{1} << i;
-    if (!read(i, field.value)) return false;
-  }
-  return true;
-}
-
-bool speaker(element e, Speaker& s) {
-  return fields(e, kSpeakerFields, [&](std::size_t i, element v) {
-    switch (i) {
-      case 0: return text(v, s.label);
-      case 1: return opt_text(v, s.name);
-      case 2: return text(v, s.display);
-      case 3: return opt_text(v, s.confidence);
-      case 4: return boolean(v, s.confirmed) && (s.confirmation = s.confirmed, true);
-      case 5: return opt_text(v, s.source);
-      case 6: return boolean(v, s.is_owner);
-      case 7: {
-        if (v.is_null()) return s.sure.reset(), true;
-        return boolean(v, s.sure.emplace());
-      }
-      case 8: return opt_text(v, s.evidence);
-      default: return false;  // a field this path does not know: the pull reader reads it
-    }
-  });
-}
-
-bool turn(element e, library::Turn& t) {
-  return fields(e, kTurnFields, [&](std::size_t i, element v) {
-    switch (i) {
-      case 0: return !v.get_int64().get(t.i);
-      case 1: return text(v, t.speaker);
-      case 2: return number(v, t.start);
-      case 3: return number(v, t.end);
-      case 4: return text(v, t.text);
-      default: return false;
-    }
-  });
-}
-
 template <class T, class F>
 bool list(element e, std::vector<T>& out, F&& read) {
   simdjson::dom::array a;
@@ -172,25 +82,118 @@ bool list(element e, std::vector<T>& out, F&& read) {
   return true;
 }
 
-bool transcript(std::string_view text, library::Transcript& t) {
-  if (text.size() > kMaxText) return false;
+}  // namespace fast
+
+// One field of a record: its name, and how each reader reads its value.
+template <class T>
+struct Field {
+  std::string_view name;
+  void (*pull)(json::Reader&, T&);
+  bool (*fast)(element, T&);
+};
+
+// The table's names in its order, as the pull reader matches them.
+template <class T, std::size_t N>
+std::span<const std::string_view> names_of(const Field<T> (&table)[N]) {
+  static const std::array<std::string_view, N> names = [&] {
+    std::array<std::string_view, N> out;
+    for (std::size_t i = 0; i < N; ++i) out[i] = table[i].name;
+    return out;
+  }();
+  return names;
+}
+
+template <class T, std::size_t N>
+void pull_record(json::Reader& r, const Field<T> (&table)[N], T& into) {
+  json::read_fields(r, names_of(table), json::Duplicates::fail, [&](std::size_t i) { table[i].pull(r, into); });
+}
+
+// The members of an object: each known one read by its field, unknown ones
+// skipped; a member given twice leaves it to the pull reader.
+template <class T, std::size_t N>
+bool fast_record(element e, const Field<T> (&table)[N], T& into) {
+  simdjson::dom::object o;
+  if (e.get_object().get(o)) return false;
+  uint64_t seen = 0;
+  for (auto field : o) {
+    std::size_t i = 0;
+    while (i < N && table[i].name != field.key) ++i;
+    if (i == N) {
+      if (!fast::shallow(field.value)) return false;
+      continue;
+    }
+    if ((seen >> i) & 1) return false;
+    seen |= uint64_t{1} << i;
+    if (!table[i].fast(field.value, into)) return false;
+  }
+  return true;
+}
+
+using library::Turn;
+using library::Transcript;
+
+constexpr Field<Speaker> kSpeakerFields[] = {
+    {"label", [](json::Reader& r, Speaker& s) { r.text(s.label); },
+     [](element v, Speaker& s) { return fast::text(v, s.label); }},
+    {"name", [](json::Reader& r, Speaker& s) { r.opt_text(s.name); },
+     [](element v, Speaker& s) { return fast::opt_text(v, s.name); }},
+    {"display", [](json::Reader& r, Speaker& s) { r.text(s.display); },
+     [](element v, Speaker& s) { return fast::text(v, s.display); }},
+    {"confidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.confidence); },
+     [](element v, Speaker& s) { return fast::opt_text(v, s.confidence); }},
+    {"confirmed", [](json::Reader& r, Speaker& s) { s.confirmation = s.confirmed = r.boolean(); },
+     [](element v, Speaker& s) { return fast::boolean(v, s.confirmed) && (s.confirmation = s.confirmed, true); }},
+    {"source", [](json::Reader& r, Speaker& s) { r.opt_text(s.source); },
+     [](element v, Speaker& s) { return fast::opt_text(v, s.source); }},
+    {"is_owner", [](json::Reader& r, Speaker& s) { s.is_owner = r.boolean(); },
+     [](element v, Speaker& s) { return fast::boolean(v, s.is_owner); }},
+    {"sure", [](json::Reader& r, Speaker& s) { r.opt_boolean(s.sure); },
+     [](element v, Speaker& s) { return fast::opt_boolean(v, s.sure); }},
+    {"evidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.evidence); },
+     [](element v, Speaker& s) { return fast::opt_text(v, s.evidence); }},
+};
+
+constexpr Field<Turn> kTurnFields[] = {
+    {"i", [](json::Reader& r, Turn& t) { t.i = r.integer(); }, [](element v, Turn& t) { return !v.get_int64().get(t.i); }},
+    {"speaker", [](json::Reader& r, Turn& t) { r.text(t.speaker); },
+     [](element v, Turn& t) { return fast::text(v, t.speaker); }},
+    {"start", [](json::Reader& r, Turn& t) { t.start = r.number(); },
+     [](element v, Turn& t) { return fast::number(v, t.start); }},
+    {"end", [](json::Reader& r, Turn& t) { t.end = r.number(); }, [](element v, Turn& t) { return fast::number(v, t.end); }},
+    {"text", [](json::Reader& r, Turn& t) { r.text(t.text); }, [](element v, Turn& t) { return fast::text(v, t.text); }},
+};
+
+constexpr Field<Transcript> kTranscriptFields[] = {
+    {"speakers",
+     [](json::Reader& r, Transcript& t) { r.list([&] { pull_record(r, kSpeakerFields, t.speakers.emplace_back()); }); },
+     [](element v, Transcript& t) {
+       return fast::list(v, t.speakers, [](element e, Speaker& s) { return fast_record(e, kSpeakerFields, s); });
+     }},
+    {"turns",
+     [](json::Reader& r, Transcript& t) {
+       t.turns.reserve(64);
+       r.list([&] { pull_record(r, kTurnFields, t.turns.emplace_back()); });
+     },
+     [](element v, Transcript& t) {
+       return fast::list(v, t.turns, [](element e, Turn& turn) { return fast_record(e, kTurnFields, turn); });
+     }},
+};
+
+bool read_fast(std::string_view text, Transcript& t) {
+  if (text.size() > fast::kMaxText) return false;
   thread_local simdjson::dom::parser parser;
   element root;
   if (parser.parse(text.data(), text.size()).get(root)) return false;
-  return fields(root, kTranscriptFields, [&](std::size_t i, element v) {
-    return i == 0 ? list(v, t.speakers, speaker) : list(v, t.turns, turn);
-  });
+  return fast_record(root, kTranscriptFields, t);
 }
-
-}  // namespace fast
 
 }  // namespace
 
 Result<library::Transcript> library::Transcript::parse(std::string_view text) {
-  if (Transcript t; fast::transcript(text, t)) return t;
+  if (Transcript t; read_fast(text, t)) return t;
   return parse_by_reader(text);
 }
 
 Result<library::Transcript> library::Transcript::parse_by_reader(std::string_view text) {
-  return json::parse_record<Transcript>(text, read_transcript);
+  return json::parse_record<Transcript>(text, [](json::Reader& r, Transcript& t) { pull_record(r, kTranscriptFields, t); });
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/files.h"
 #include "core/parallel.h"
 #include "core/strings.h"
 
@@ -51,10 +52,12 @@ std::string day_heading(const moment::Date& date, const moment::Date& today, con
 }
 
 // Loads the folders in parallel into their slots; order is kept.
-std::vector<std::optional<Recording>> load_all(const std::vector<fs::path>& paths) {
+std::vector<std::optional<Recording>> load_all(const fs::path& data_folder, const std::vector<fs::path>& paths) {
   std::vector<std::optional<Recording>> out(paths.size());
+  const files::Within library(data_folder);
   std::size_t workers = paths.size() < 64 ? 1 : parallel::workers_for(paths.size(), 1, 16);
-  parallel::for_each(paths.size(), workers, [&](std::size_t, std::size_t i) { out[i] = Recording::load(paths[i]); });
+  parallel::for_each(paths.size(), workers,
+                     [&](std::size_t, std::size_t i) { out[i] = Recording::load(paths[i], &library); });
   return out;
 }
 
@@ -99,7 +102,7 @@ std::vector<Recording> load(const fs::path& data_folder) {
   std::sort(paths.begin(), paths.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
 
-  std::vector<std::optional<Recording>> loaded = load_all(paths);
+  std::vector<std::optional<Recording>> loaded = load_all(data_folder, paths);
   struct Item {
     std::optional<moment::Local> at;
     std::size_t index;

@@ -51,6 +51,28 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A decimal number that is the whole text.
+std::optional<std::uint64_t> decimal(std::string_view text) {
+  std::uint64_t n = 0;
+  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (err != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return n;
+}
+
+// The first byte a "Content-Range: bytes <first>-<last>/<size or *>" names.
+std::optional<std::uint64_t> range_start(const http::Head& head) {
+  std::optional<std::string> value = head.header("content-range");
+  if (!value) return std::nullopt;
+  std::string_view v = *value;
+  if (!v.starts_with("bytes ")) return std::nullopt;
+  v.remove_prefix(6);
+  auto dash = v.find('-'), slash = v.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return std::nullopt;
+  auto first = decimal(v.substr(0, dash)), last = decimal(v.substr(dash + 1, slash - dash - 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return first;
+}
+
 // One entry: resumes its ".part" file, fetches the rest, proves it and
 // moves it in place.
 std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, const Source& source,
@@ -73,6 +95,11 @@ std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, 
   };
   if (offset > f.size)
     if (auto failed = restart()) return failed;
+  auto deleted = [&] {
+    fd.reset();
+    fs::remove(part, ec);
+    return fmt::format("{} arrived damaged and was deleted. Try again.", f.name);
+  };
 
   if (offset < f.size) {
     auto base = source.bases.find(f.base);
@@ -87,15 +114,32 @@ std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, 
     const std::uint64_t asked_from = offset;
     std::uint64_t since = 0;
     std::optional<std::string> failed;
+    // Bytes the file cannot hold: more than its size, or not from where it
+    // was asked. The transfer stops and the ".part" goes.
+    bool damaged = false;
+    auto refuse = [&] {
+      damaged = true;
+      return false;
+    };
     bool decided = false;
-    auto decide = [&](long status) -> bool {
+    auto decide = [&](const http::Head& head) -> bool {
       if (decided) return true;
       decided = true;
+      const long status = head.status;
       if (status == 200 && asked_from > 0) {
         if ((failed = restart())) return false;
-      } else if (status != 200 && status != 206) {
+      } else if (status == 206) {
+        if (range_start(head) != asked_from) return refuse();
+      } else if (status != 200) {
         failed = fmt::format("Downloading {} failed (HTTP {}). Check the connection and try again.", f.name, status);
         return false;
+      }
+      // The length of the bytes sent; with an encoding they are not the file's.
+      auto length = head.header("content-length");
+      auto encoding = head.header("content-encoding");
+      if (length && (!encoding || *encoding == "identity")) {
+        auto n = decimal(*length);
+        if (n && *n > f.size - offset) return refuse();
       }
       return true;
     };
@@ -105,7 +149,8 @@ std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, 
         failed = "cancelled";
         return false;
       }
-      if (!decide(head.status)) return false;
+      if (!decide(head)) return false;
+      if (piece.size() > f.size - offset) return refuse();
       if (!write_all(fd.get(), piece)) {
         failed = system_text(errno);
         return false;
@@ -120,18 +165,16 @@ std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, 
       return true;
     };
     auto head = http::fetch(req, sink);
+    if (!damaged && head) decide(*head);
+    if (damaged) return deleted();
     if (failed) return failed;
     if (!head) return fmt::format("{}", head.error());
-    if (!decide(head->status)) return failed;
   }
   fd.reset();
 
   auto digest = sha256(part);
   if (!digest) return fmt::format("{}", digest.error());
-  if (*digest != f.sha256) {
-    fs::remove(part, ec);
-    return fmt::format("{} arrived damaged and was deleted. Try again.", f.name);
-  }
+  if (*digest != f.sha256) return deleted();
   if (::rename(part.c_str(), place.c_str()) != 0) return system_text(errno);
   return std::nullopt;
 }

@@ -22,8 +22,8 @@ namespace {
 
 // Reads an optional record file; any failure counts as absent.
 template <class T>
-std::optional<T> read_record(const fs::path& p) {
-  Result<std::optional<T>> r = files::read_optional<T>(p);
+std::optional<T> read_record(const fs::path& p, const files::Within& library) {
+  Result<std::optional<T>> r = files::read_optional<T>(p, &library);
   if (!r) return std::nullopt;
   return std::move(*r);
 }
@@ -73,8 +73,10 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
 
 }  // namespace
 
-std::optional<Recording> Recording::load(const fs::path& folder) {
-  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json");
+std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given) {
+  std::optional<files::Within> own;
+  const files::Within& library = given ? *given : own.emplace(folder.parent_path());
+  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json", library);
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
@@ -86,17 +88,17 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
     r.parsed_at = moment::parse(*r.meta.recorded_at);
   }
 
-  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json");
+  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json", library);
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
   // A missing note.json fails the read as any other problem does.
-  if (Result<library::Note> n = note::read(folder / "note.json", corrections)) r.note = std::move(*n);
+  if (Result<library::Note> n = note::read(folder / "note.json", corrections, &library)) r.note = std::move(*n);
 
-  if (auto analysis = read_record<library::Analysis>(folder / "analysis.json")) {
+  if (auto analysis = read_record<library::Analysis>(folder / "analysis.json", library)) {
     if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
     r.suggested_folder = std::move(analysis->folder);
     r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
   }
-  r.transcript = read_record<library::Transcript>(folder / "transcript.json");
+  r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
   if (r.transcript) {
     for (const Speaker& s : r.transcript->speakers) {
       library::fold_into(s.display, r.folded_transcript);
@@ -107,8 +109,8 @@ std::optional<Recording> Recording::load(const fs::path& folder) {
       r.folded_transcript += '\0';
     }
   }
-  if (auto state = read_record<UserState>(folder / "state.json")) r.state = std::move(*state);
-  r.calendar = read_record<CalendarLink>(folder / "calendar.json");
+  if (auto state = read_record<UserState>(folder / "state.json", library)) r.state = std::move(*state);
+  r.calendar = read_record<CalendarLink>(folder / "calendar.json", library);
   return r;
 }
 

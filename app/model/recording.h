@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "core/meta.h"
 #include "core/moment.h"
 #include "core/note.h"
@@ -42,8 +43,10 @@ struct Recording {
   std::optional<std::string> parsed_from;
   std::optional<moment::Local> parsed_at;
 
-  // The folder's recording, or none when it has no readable meta.json.
-  static std::optional<Recording> load(const std::filesystem::path& folder);
+  // The folder's recording, or none when it has no readable meta.json. Its
+  // files are read only inside the library (the folder's parent unless
+  // given): one that a link leads out of reads as missing.
+  static std::optional<Recording> load(const std::filesystem::path& folder, const files::Within* library = nullptr);
   static Recording clone(const Recording& r);
 
   static RunState run_state(const Recording& r);

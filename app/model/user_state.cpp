@@ -60,6 +60,7 @@ Result<> write_object(const fs::path& folder, const Json& object) {
 }
 
 Result<> set_checked(Recording& r, std::string_view key, std::string_view second_key, bool checked) {
+  // Only the user's keys are written back: anything else in the file goes.
   Json object = user_keys(TRY(read_object(r.folder)));
   ensure_actions_done(object);
   Json list = Json::array();
@@ -80,6 +81,7 @@ Result<> set_checked(Recording& r, std::string_view key, std::string_view second
 }
 
 Result<> set_reviewed(Recording& r, bool reviewed) {
+  // Unlike the other edits, the whole object is kept: other keys and nulls too.
   Json object = TRY(read_object(r.folder));
   std::string at = now();
   if (reviewed) object["reviewed"] = at;
@@ -93,6 +95,7 @@ Result<> set_reviewed(Recording& r, bool reviewed) {
 
 Result<> set_done(Recording& r, std::string_view action_id, bool done) {
   std::string at = now();
+  // Only the user's keys are written back: anything else in the file goes.
   Json object = user_keys(TRY(read_object(r.folder)));
   Json& ticks = object["actions_done"];
   if (!ticks.is_object()) ticks = Json::object();

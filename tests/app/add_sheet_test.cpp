@@ -50,6 +50,15 @@ struct AddSheet {
     auto n = moment::now();
     return fmt::format("{:04}{:02}{:02} {}", n.date.year, n.date.month, n.date.day, time);
   }
+  std::string yesterday(const char* time) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_hour = 12, t.tm_min = t.tm_sec = 0, t.tm_isdst = -1;
+    std::time_t noon = std::mktime(&t) - 24 * 3600;
+    localtime_r(&noon, &t);
+    return fmt::format("{:04}{:02}{:02} {}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, time);
+  }
   // Sources of the recordings in line, oldest queued first.
   std::map<std::string, Json> queued() {
     std::map<std::string, Json> out;
@@ -85,6 +94,34 @@ TEST(AddSheet, ListsFiveMemosThenAllAndTicksTodaysNewest) {
   EXPECT_THAT(a.rows()[6], ::testing::EndsWith(" 1 Jan 2025 · 10:00 46 s"));
   EXPECT_EQ(a.d()->show_all_label, "");
   EXPECT_TRUE(a.d()->showing_all);
+}
+
+TEST(AddSheet, TicksTheNewestOnlyWhenItIsFromToday) {
+  AddSheet a;
+  a.memo(a.yesterday("235959"));
+  a.memo(a.yesterday("080000"));
+  a.s.sheets().open_add();
+  EXPECT_EQ(a.d()->run_label, "Process");
+  EXPECT_THAT(a.rows()[0], ::testing::StartsWith("- "));
+
+  struct Case {
+    const char* what;
+    voice_memos::When when;
+    bool local, picked;
+  } cases[] = {
+      {"today", {2026, 3, 6, 9}, true, true},
+      {"yesterday", {2026, 3, 5, 23, 59, 59}, true, false},
+      {"a month before", {2026, 2, 6, 9}, true, false},
+      {"a year before", {2025, 3, 6, 9}, true, false},
+      {"today, only in iCloud", {2026, 3, 6, 9}, false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local},
+                                 {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true}};
+    EXPECT_EQ(add_view::picked_first(memos, 2026, 3, 6),
+              c.picked ? std::set<fs::path>{"/memos/newest.m4a"} : std::set<fs::path>{})
+        << c.what;
+  }
 }
 
 TEST(AddSheet, TicksOnlyMemosOnThisComputer) {

@@ -188,6 +188,23 @@ TEST_F(CallsTest, ASavedCallIsQueuedAndSelectedInTheQueue) {
   EXPECT_NE(meta_json.find("\"status\": \"waiting\""), std::string::npos) << meta_json;
 }
 
+TEST_F(CallsTest, AQueueingFailureAfterTheSaveIsToldAndTheAudioKept) {
+  make();
+  c().record();
+  tick_until(RecorderState::Recording);
+  run(1, 0.2f, 0.2f);
+  fs::path saved = mix::with(c().calls.read()->recorder->session()->base(), "m4a");
+  // A plain file where the call's recording folder would be made in.
+  fs::remove_all(shell->library());
+  spit(shell->library(), "in the way");
+  emit calls()->stop();
+  tick_until(RecorderState::Idle);
+  EXPECT_EQ(shell->g().toast->text.toStdString().rfind("Could not add " + saved.string() + ": ", 0), 0u)
+      << shell->g().toast->text.toStdString();
+  EXPECT_FALSE(shell->g().toast->good);
+  EXPECT_TRUE(fs::exists(saved));
+}
+
 TEST_F(CallsTest, AFailedSaveSaysSoAndKeepsTheSides) {
   make(R"({"callNoticeSeen": true})", "/bin/false");
   p().record();

@@ -79,6 +79,9 @@ TEST_F(Imports, AnswersExitsAndSignalsBecomeOutcomes) {
       {"a key missing", Source::Wispr, R"(echo '{"imported":[]}')", {}, {}, "The import from Wispr Notetaker ended with code 0."},
       {"a number among the ids", Source::Wispr, R"(echo '{"imported":[1],"report":[]}')", {}, {},
        "The import from Wispr Notetaker ended with code 0."},
+      {"left out rows without their cause", Source::Wispr,
+       R"(echo '{"imported":[],"report":[],"left_out":[{"id":null,"name":"x"}]}')", {}, {},
+       "The import from Wispr Notetaker ended with code 0."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +96,27 @@ TEST_F(Imports, AnswersExitsAndSignalsBecomeOutcomes) {
     EXPECT_EQ(o.error, c.error);
     EXPECT_GT(o.at.seconds, 0);
   }
+}
+
+// A run that left a bad row out still succeeds: its ids are queued, and
+// the rows left out come with the outcome.
+TEST_F(Imports, RowsLeftOutComeWithTheOutcome) {
+  stand_in(R"x(echo '{"imported":["20250312-101500"],"report":["No id: not imported (Invalid column type Null at )x"
+           R"x(index: 0, name: id)","imported Good as 20250312-101500"],"left_out":[{"id":null,"name":"No id",)x"
+           R"x("cause":"Invalid column type Null at index: 0, name: id"},{"id":"zero","name":"Zero",)x"
+           R"x("cause":"not a regular file"}]}')x");
+  imp.run(Source::Wispr, library);
+  auto t = collect(Source::Wispr);
+  EXPECT_EQ(t.ids, std::vector<std::string>{"20250312-101500"});
+  const auto& o = imp.outcomes.at(Source::Wispr);
+  EXPECT_EQ(o.error, std::nullopt);
+  EXPECT_EQ(o.report.size(), 2u);
+  ASSERT_EQ(o.left_out.size(), 2u);
+  EXPECT_EQ(o.left_out[0].id, std::nullopt);
+  EXPECT_EQ(o.left_out[0].name, "No id");
+  EXPECT_EQ(o.left_out[0].cause, "Invalid column type Null at index: 0, name: id");
+  EXPECT_EQ(o.left_out[1].id, "zero");
+  EXPECT_EQ(o.left_out[1].cause, "not a regular file");
 }
 
 TEST_F(Imports, WithoutAProgramOrOneThatCannotStart) {

@@ -159,12 +159,65 @@ TEST_F(Wispr, DatabaseFailures) {
   ASSERT_FALSE(empty);
   EXPECT_EQ(empty.error().full(), "no such table: Meetings");
   EXPECT_FALSE(temp_left());
+}
 
-  database({{"a", "'A', '2025-03-12 09:00:00 +0000', '12 s', null, null, null"}});
-  auto typed = run();
-  ASSERT_FALSE(typed);
-  EXPECT_EQ(typed.error().full(), "Invalid column type Text at index: 3, name: recordedMs");
-  EXPECT_FALSE(temp_left());
+// One row that does not read, or whose audio is no file, is left out with
+// its cause; the meetings after it still go in.
+TEST_F(Wispr, ARowThatDoesNotReadIsLeftOutAndTheOthersGoIn) {
+  database({{"sql:null", "'No id', '2025-03-12 09:00:00 +0000', 1, null, null, null"},
+            {"int-title", "42, '2025-03-12 09:05:00 +0000', 1, null, null, null"},
+            {"zero", "'Zero', '2025-03-12 09:10:00 +0000', 1, null, null, null"},
+            {"good", "'Good', '2025-03-12 09:15:00 +0000', 1, null, null, null"},
+            {"typed", "'Typed', '2025-03-12 09:25:00 +0000', '12 s', null, null, null"},
+            {"sql:null", "null, '2025-03-12 09:26:00 +0000', 1, null, null, null"}});
+  for (const char* id : {"int-title", "good", "typed"}) audio(id, 1h);
+  fs::create_directories(wispr / "meetings/zero");
+  fs::create_symlink("/dev/zero", wispr / "meetings/zero/upload.ogg");
+  const std::string zero = (wispr / "meetings/zero/upload.ogg").string();
+  for (bool dry : {true, false}) {
+    SCOPED_TRACE(dry ? "dry run" : "run");
+    auto r = run(dry);
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_EQ(r->report, (std::vector<std::string>{
+                             "No id: not imported (Invalid column type Null at index: 0, name: id)",
+                             "int-title: not imported (Invalid column type Integer at index: 1, name: title)",
+                             "Zero: not imported (reading " + zero + ": not a regular file)",
+                             dry ? "would import Good (2025-03-12 10:15)" : "imported Good as 20250312-101500",
+                             "Typed: not imported (Invalid column type Text at index: 3, name: recordedMs)",
+                             "row 6: not imported (Invalid column type Null at index: 0, name: id)"}));
+    ASSERT_EQ(r->left_out.size(), 5u);
+    EXPECT_EQ(r->left_out[0].id, std::nullopt);
+    EXPECT_EQ(r->left_out[0].name, "No id");
+    EXPECT_EQ(r->left_out[0].cause, "Invalid column type Null at index: 0, name: id");
+    EXPECT_EQ(r->left_out[2].id, "zero");
+    EXPECT_EQ(r->left_out[2].cause, "reading " + zero + ": not a regular file");
+    EXPECT_EQ(r->left_out[3].id, "typed");
+    EXPECT_EQ(r->left_out[4].name, "row 6");
+    EXPECT_EQ(r->imported, dry ? std::vector<std::string>{} : std::vector<std::string>{"20250312-101500"});
+    EXPECT_FALSE(temp_left());
+  }
+}
+
+// Wispr can hold one meeting twice under other dates: the earlier row is
+// imported once, in this run and in later ones; another meeting whose id
+// only begins the same is not taken for it.
+TEST_F(Wispr, OneMeetingUnderTwoDatesIsImportedOnce) {
+  database({{"twice-the-same", "'Twice', '2025-03-12 09:20:00 +0000', 1, null, null, null"},
+            {"twice-the-same", "'Twice later', '2025-03-12 09:30:00 +0000', 1, null, null, null"},
+            {"twice-the-other", "'Other', '2025-03-12 09:40:00 +0000', 1, null, null, null"}});
+  audio("twice-the-same", 1h);
+  audio("twice-the-other", 1h);
+  auto r = run();
+  ASSERT_TRUE(r) << r.error().full();
+  EXPECT_EQ(r->report, (std::vector<std::string>{"imported Twice as 20250312-102000", "imported Other as 20250312-104000"}));
+  const fs::path imports = lib / "imports/wispr";
+  EXPECT_TRUE(importers::imported(imports, "20250312-103000-twice-th", "twice-the-same"));
+  EXPECT_FALSE(importers::imported(imports, "20250312-105000-twice-th", "twice-the-third"));
+  EXPECT_TRUE(importers::imported(imports, "20250312-102000-twice-th", "twice-the-third"));  // its own stem
+  auto again = run();
+  ASSERT_TRUE(again) << again.error().full();
+  EXPECT_TRUE(again->report.empty());
+  EXPECT_TRUE(again->imported.empty());
 }
 
 TEST_F(Wispr, DatabaseIsReadFromACopyWithItsLog) {

@@ -8,6 +8,7 @@
 
 #include "core/library_index.h"
 #include "core/library_read.h"
+#include "core/library_search.h"
 #include "core/strings.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,9 +38,9 @@ TEST(LibraryListing, WhichFoldersAreRecordingsAndTheirOrder) {
   tmp.write("data/no-meta/synthese.md", "x");
   tmp.write("data/20260301-000000", "a plain file named like a recording");
   tmp.write("data/.queue.lock", "1");
-  tmp.write("elsewhere/meta.json", "{}");
+  tmp.write("data/.kept/linked-meta.json", "{}");
   fs::create_directories(data / "linked");
-  fs::create_symlink(tmp / "elsewhere/meta.json", data / "linked/meta.json");
+  fs::create_symlink(data / ".kept/linked-meta.json", data / "linked/meta.json");
   fs::create_directories(data / "folder-meta/meta.json");
 
   EXPECT_EQ(listed(data), (std::vector<std::string>{"linked", "20260201-080000", "20260131-090000"}));
@@ -160,13 +161,13 @@ TEST_F(ReadRecording, Parts) {
 
 TEST_F(ReadRecording, LinksAreFollowedOnlyToRegularFiles) {
   const std::string head = "<!-- Weekly sync \u00b7 2026-01-31T10:15:00+01:00 \u00b7 42 min \u00b7 event: Team weekly -->";
-  // Links to regular files are read as the files.
-  tmp.write("kept/meta.json", R"({"title":"Weekly sync","recorded_at":"2026-01-31T10:15:00+01:00","duration":2520,"status":"done"})");
-  tmp.write("kept/synthese.md", "Linked summary.\n");
+  // Links to regular files in the library are read as the files.
+  tmp.write("data/.kept/kept-meta.json", R"({"title":"Weekly sync","recorded_at":"2026-01-31T10:15:00+01:00","duration":2520,"status":"done"})");
+  tmp.write("data/.kept/synthese.md", "Linked summary.\n");
   fs::remove(tmp / "data/sync/meta.json");
   fs::remove(tmp / "data/sync/synthese.md");
-  fs::create_symlink(tmp / "kept/meta.json", tmp / "data/sync/meta.json");
-  fs::create_symlink(tmp / "kept/synthese.md", tmp / "data/sync/synthese.md");
+  fs::create_symlink(tmp / "data/.kept/kept-meta.json", tmp / "data/sync/meta.json");
+  fs::create_symlink(tmp / "data/.kept/synthese.md", tmp / "data/sync/synthese.md");
   EXPECT_EQ(*read("sync"), head + "\n\nLinked summary.\n");
   EXPECT_EQ(ids(*library::list_recordings(tmp / "data", {}, {}, 50)), (std::vector<std::string>{"sync"}));
   // A device that never ends and a pipe that would block read as nothing.
@@ -227,3 +228,46 @@ TEST_F(ReadRecording, RefusedAndUnknownIds) {
 }
 
 }  // namespace
+
+// Whoever can write into the library (a shared or synced folder) must not
+// make it hand out the user's other files: a link that leads out of the
+// library reads as a file that is not there; links within it still work,
+// and the library folder may be a link itself.
+TEST(LibraryLinks, NothingIsReadThroughALinkThatLeadsOut) {
+  TempDir tmp;
+  const fs::path real = tmp / "synced/data", data = tmp / "data";
+  fs::create_directories(real);
+  fs::create_symlink(real, data);
+  tmp.write("outside/secret.md", "kiwi secret\n");
+  tmp.write("outside/calendar.json", R"({"title":"Secret"})");
+  tmp.write("outside/meta.json", R"({"title":"Away","status":"done"})");
+  const std::string done = R"({"title":"T","status":"done"})";
+  tmp.write("synced/data/other/meta.json", done);
+  tmp.write("synced/data/other/transcript.md", "[00:01] kiwi words\n");
+  tmp.write("synced/data/sync/meta.json", done);
+  fs::create_symlink(tmp / "outside/secret.md", real / "sync/synthese.md");
+  fs::create_symlink(tmp / "outside/calendar.json", real / "sync/calendar.json");
+  fs::create_symlink("../other/transcript.md", real / "sync/transcript.md");  // another recording's: read
+  tmp.write("synced/data/.kept/kept-meta.json", done);
+  fs::create_directories(real / "linked");
+  fs::create_symlink(data / ".kept/kept-meta.json", real / "linked/meta.json");  // inside, through the link: read
+  fs::create_directories(real / "escaped");
+  fs::create_symlink(tmp / "outside/meta.json", real / "escaped/meta.json");
+  fs::create_symlink(tmp / "outside", real / "away");  // a whole folder out of the library
+
+  auto cards = library::list_recordings(data, {}, {}, 50);
+  ASSERT_TRUE(cards.has_value());
+  EXPECT_EQ(ids(*cards), (std::vector<std::string>{"sync", "other", "linked"}));
+  EXPECT_EQ((*cards)[0]["calendar_event"], nullptr);
+  EXPECT_EQ((*cards)[2]["status"], "done");
+
+  EXPECT_EQ(*library::read(data, "sync", "all"), "<!-- T -->\n\n\n\n[00:01] kiwi words\n");
+  for (const char* id : {"escaped", "away"})
+    EXPECT_FALSE(library::read(data, id, "all").has_value()) << id;
+
+  auto hits = library::search(data, "kiwi", {}, {}, 10);
+  ASSERT_TRUE(hits.has_value());
+  EXPECT_EQ(ids(*hits), (std::vector<std::string>{"other", "sync"}));
+  EXPECT_TRUE(library::search(data, "secret", {}, {}, 10)->empty());
+  EXPECT_TRUE(library::search(data, "away", {}, {}, 10)->empty());
+}

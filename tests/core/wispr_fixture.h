@@ -18,7 +18,7 @@
 namespace wispr_fixture {
 
 struct Row {
-  std::string id;
+  std::string id;  // a text, or SQL when it starts with "sql:"
   std::string values;  // SQL for title, createdAt, recordedMs, summary, participantNames, speakerMap
   std::string flags = "null, 0, 0, '2025-03-12 10:00:00'";  // importSource, isDeleted, isTourDemo, endedAt
 };
@@ -31,7 +31,8 @@ inline void database(const std::filesystem::path& folder, const std::vector<Row>
       "create table Meetings (id, title, createdAt, recordedMs, summary, participantNames, speakerMap, "
       "importSource, isDeleted, isTourDemo, endedAt);";
   for (const auto& r : rows)
-    sql += "insert into Meetings values ('" + r.id + "', " + r.values + ", " + r.flags + ");";
+    sql += "insert into Meetings values (" + (r.id.starts_with("sql:") ? r.id.substr(4) : "'" + r.id + "'") + ", " +
+           r.values + ", " + r.flags + ");";
   char* err = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
   sqlite3_close(db);

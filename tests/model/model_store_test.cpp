@@ -195,6 +195,53 @@ TEST_F(Downloads, FailsAtTheFirstBadFileAndTriesNoFurther) {
   }
 }
 
+// A body longer than the table's size, and a 206 that does not start where
+// the file was asked from: stopped at once, the ".part" deleted.
+TEST_F(Downloads, ABodyBeyondTheSizeOrAWrongRangeIsDamaged) {
+  const std::string damaged = "a.bin arrived damaged and was deleted. Try again.";
+  const std::string longer = content[0] + "more";
+  spit(served / "long.bin", longer);
+  struct Case {
+    const char* what;
+    Json answer;
+    std::string part;  // of a.bin before
+  } cases[] = {
+      {"an endless body", {{"endless", true}}, ""},
+      {"an endless body resumed", {{"endless", true}}, content[0].substr(0, 123)},
+      {"a length far beyond the size", {{"endless", true}, {"length", 1000000000000}}, ""},
+      {"four bytes too many", {{"file", (served / "long.bin").string()}}, ""},
+      {"a 206 from the start", file("a.bin", {{"from", 0}}), content[0].substr(0, 123)},
+      {"a 206 that says the start", file("a.bin", {{"range", true}, {"content_range", "bytes 0-2999/3000"}}),
+       content[0].substr(0, 123)},
+      {"a 206 without its range", file("a.bin", {{"range", true}, {"content_range", nullptr}}),
+       content[0].substr(0, 123)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    if (!c.part.empty()) spit(part(0), c.part);
+    serve({{"/w/a.bin", {c.answer}}});
+    models::Progress p;
+    std::atomic<bool> cancel{false};
+    std::optional<std::string> failed;
+    std::atomic<bool> ended{false};
+    std::thread t([&] {
+      failed = models::download(folder, table, source(), p, cancel);
+      ended = true;
+    });
+    for (int i = 0; i < 1000 && !ended; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::error_code ec;
+      if (fs::file_size(part(0), ec) > table[0].size + (1u << 20)) break;
+    }
+    cancel = true;  // what a download that never ends would need
+    t.join();
+    EXPECT_EQ(failed, damaged);
+    EXPECT_FALSE(fs::exists(part(0)));
+    EXPECT_FALSE(fs::exists(place(0)));
+  }
+}
+
 TEST_F(Downloads, NeverFetchesOrPlacesAFileWithoutADigest) {
   serve(whole(*this));
   table[1].sha256.clear();

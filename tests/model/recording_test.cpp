@@ -75,6 +75,26 @@ TEST_F(RecordingTest, BrokenSideFilesCountAsAbsent) {
   EXPECT_EQ(Recording::run_state(r), RunState::Done);
 }
 
+// The library may be a shared folder: its files are read through links that
+// stay inside it, never through one that leads out.
+TEST_F(RecordingTest, LinksOutOfTheLibraryReadAsMissing) {
+  TempDir outside;
+  outside.write("meta.json", R"({"status": "done"})");
+  outside.write("note.json", R"({"title": "Secret"})");
+  lib.meta("other", R"({"status": "done"})");
+  lib.put("other", "calendar.json", R"({"event_id": "e", "title": "Weekly"})");
+  lib.meta("r", R"({"status": "done"})");
+  std::filesystem::create_symlink(outside / "note.json", lib.path() / "r/note.json");
+  std::filesystem::create_symlink("../other/calendar.json", lib.path() / "r/calendar.json");
+  std::filesystem::create_directories(lib.path() / "escaped");
+  std::filesystem::create_symlink(outside / "meta.json", lib.path() / "escaped/meta.json");
+  Recording r = lib.load("r");
+  EXPECT_FALSE(r.note);
+  ASSERT_TRUE(r.calendar);
+  EXPECT_EQ(r.calendar->title, "Weekly");
+  EXPECT_FALSE(Recording::load(lib.path() / "escaped"));
+}
+
 TEST_F(RecordingTest, LoadsEveryFileWithCorrectionsApplied) {
   lib.meta("r", R"({"id": "r", "status": "done", "kind": "conversation"})");
   lib.put("r", "note.json", R"({"title": "Jon and the plan", "summary": [{"text": "Jon said yes"}]})");

@@ -48,6 +48,12 @@ TEST(Drags, OnlyLocalReadableAudioFilesAreTaken) {
   if (::geteuid() != 0) dropped.push_back(locked);
   EXPECT_EQ(drags::audio(dropped), (std::vector<std::string>{song, song}));
   EXPECT_TRUE(drags::audio({}).empty());
+  // A relative path is refused even where it names a readable file.
+  dir.write("relative.m4a", "x");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  EXPECT_TRUE(drags::audio({"relative.m4a", "./relative.m4a"}).empty());
+  fs::current_path(before);
 }
 
 TEST(Drags, OnlyLoadedRecordingsAreFound) {

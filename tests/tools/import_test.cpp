@@ -100,6 +100,23 @@ TEST_F(ImportTool, JsonAnswerForTheApp) {
   EXPECT_EQ(out.out, "{\"imported\":[\"20250312-100000\"],\"report\":[\"imported M0 as 20250312-100000\"]}\n");
 }
 
+TEST_F(ImportTool, ABadRowIsLeftOutAndTheRunStillSucceeds) {
+  wispr_fixture::database(wispr, {{"sql:null", "'No id', '2025-03-12 09:00:00 +0000', 1000, null, null, null"},
+                                  {"meeting1", "'M1', '2025-03-12 09:01:00 +0000', 1000, null, null, null"}});
+  wispr_fixture::audio(wispr, "meeting1", std::chrono::system_clock::now() - 1h);
+  auto out = run({"--json", "wispr"});
+  EXPECT_EQ(out.status.code, 0) << out.err;
+  EXPECT_EQ(out.err, "");
+  EXPECT_EQ(out.out,
+            R"x({"imported":["20250312-100100"],"report":["No id: not imported (Invalid column type Null at index: 0, )x"
+            R"x(name: id)","imported M1 as 20250312-100100"],"left_out":[{"id":null,"name":"No id","cause":"Invalid )x"
+            R"x(column type Null at index: 0, name: id"}]})x"
+            "\n");
+  auto again = run({"wispr"});
+  EXPECT_EQ(again.status.code, 0);
+  EXPECT_EQ(again.out, "No id: not imported (Invalid column type Null at index: 0, name: id)\n");
+}
+
 TEST_F(ImportTool, DryRunAndLinesForLater) {
   meetings(2);
   auto dry = run({"wispr", "--dry-run"});

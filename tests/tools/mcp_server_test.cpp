@@ -221,6 +221,19 @@ TEST_F(McpServer, ReadingRecordings) {
             std::make_pair(std::string("id is required: list_recordings or search_recordings give the ids."), true));
 }
 
+TEST_F(McpServer, ALinkOutOfTheLibraryIsNotFollowed) {
+  const fs::path r = dir / "home/data/20260131-101500";
+  fs::remove(r / "transcript.md");
+  fs::create_symlink(dir / "home/outside/synthese.md", r / "transcript.md");
+  auto lines = run(call(1, "get_recording", {{"id", "20260131-101500"}, {"part", "all"}}) +
+                   call(2, "search_recordings", {{"query", "outside"}}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(tool_text(lines[0]).first,
+            "<!-- Réunion budget · 2026-01-31T10:15:00+01:00 · 42 min · event: Point hebdo -->\n\n"
+            "# Synthèse\n\nLe budget de l'été est validé par Zoé.\n\n\n");
+  EXPECT_EQ(tool_text(lines[1]), std::make_pair(std::string("[]"), false));
+}
+
 TEST_F(McpServer, HostileIdsStayInsideTheLibrary) {
   auto before = snapshot();
   const std::vector<std::pair<std::string, std::string>> ids = {
