@@ -118,7 +118,7 @@ TEST(AddSheet, TicksTheNewestOnlyWhenItIsFromToday) {
   for (const auto& c : cases) {
     std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local},
                                  {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true}};
-    EXPECT_EQ(add_view::picked_first(memos, 2026, 3, 6),
+    EXPECT_EQ(add_sheet::picked_first(memos, 2026, 3, 6),
               c.picked ? std::set<fs::path>{"/memos/newest.m4a"} : std::set<fs::path>{})
         << c.what;
   }

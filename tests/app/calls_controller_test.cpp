@@ -190,7 +190,7 @@ TEST_F(CallsTest, ASavedCallIsQueuedAndSelectedInTheQueue) {
 
 TEST_F(CallsTest, AQueueingFailureAfterTheSaveIsToldAndTheAudioKept) {
   make();
-  c().record();
+  p().record();
   tick_until(RecorderState::Recording);
   run(1, 0.2f, 0.2f);
   fs::path saved = mix::with(c().calls.read()->recorder->session()->base(), "m4a");
@@ -199,9 +199,9 @@ TEST_F(CallsTest, AQueueingFailureAfterTheSaveIsToldAndTheAudioKept) {
   spit(shell->library(), "in the way");
   emit calls()->stop();
   tick_until(RecorderState::Idle);
-  EXPECT_EQ(shell->g().toast->text.toStdString().rfind("Could not add " + saved.string() + ": ", 0), 0u)
-      << shell->g().toast->text.toStdString();
-  EXPECT_FALSE(shell->g().toast->good);
+  EXPECT_EQ(shell->g().find<Toast>()->text.toStdString().rfind("Could not add " + saved.string() + ": ", 0), 0u)
+      << shell->g().find<Toast>()->text.toStdString();
+  EXPECT_FALSE(shell->g().find<Toast>()->good);
   EXPECT_TRUE(fs::exists(saved));
 }
 
