@@ -37,7 +37,7 @@ Changed Queue::start(std::span<const Recording> recordings) {
   if (!shell.empty() && shell_path->claim()) {
     std::thread([cell = shell_path, sh = shell] { cell->fill(queue::read_shell_path(sh)); }).detach();
   }
-  lock = queue::take_lock(library_, ::getpid());
+  lock = queue::take_lock(library_, ::getpid(), &lock_said);
   Changed out;
   if (!ours()) return out;
   for (const Recording* r : queue::interrupted(recordings)) {

@@ -87,6 +87,8 @@ class Queue {
   // The recording to start next, ahead of the line.
   std::optional<std::string> process_next;
   queue::LockState lock;
+  // The lock's problem said last: each is said once, not at every retry.
+  std::string lock_said;
   std::set<std::string> stopped;
   std::set<std::string> paused;
   std::map<std::string, std::optional<std::filesystem::file_time_type>> seen;

@@ -16,7 +16,7 @@ queue::Changed queue_steps(Queue& q, std::span<const Recording> recordings,
                            const std::function<queue::Changed()>& memos) {
   queue::Changed out;
   if (q.lock.kind == queue::LockState::HeldBy) {
-    q.lock = queue::take_lock(q.library(), ::getpid());
+    q.lock = queue::take_lock(q.library(), ::getpid(), &q.lock_said);
     if (q.ours()) out.merge(q.start(recordings));
   }
   out.merge(q.reap(recordings));

@@ -138,3 +138,18 @@ TEST(Heartbeat, ALockFreedByItsHolderBecomesOursOnTheNextTick) {
   EXPECT_TRUE(queue_heartbeat::follow_runner(*q, running));
   EXPECT_EQ(running, std::nullopt);
 }
+
+TEST(Watch, AMetaJsonRewriteIsReportedOnce) {
+  Home h;
+  h.meta("r1", R"({"id":"r1","status":"waiting"})");
+  h.meta("done", R"({"id":"done","status":"done"})");
+  auto q = h.queue();
+  auto recs = h.load();
+  EXPECT_TRUE(q->watch(recs).empty());  // seen for the first time
+  EXPECT_TRUE(q->watch(recs).empty());  // unchanged
+  auto later = fs::last_write_time(h.folder("r1") / "meta.json") + std::chrono::seconds(2);
+  fs::last_write_time(h.folder("r1") / "meta.json", later);
+  fs::last_write_time(h.folder("done") / "meta.json", later);  // out of line: not watched
+  EXPECT_EQ(q->watch(recs).ids, std::set<std::string>{"r1"});
+  EXPECT_TRUE(q->watch(recs).empty());
+}

@@ -123,3 +123,29 @@ TEST(Liveness, APidReusedByAnotherProgramIsNoRunForTheQueue) {
   q->stop(live);
   reap_until_ended(*q, h);
 }
+
+TEST(Liveness, ARunWithoutAFileIsThePipelineAndAnotherProgramWithItsIdIsNot) {
+  Home h;
+  auto q = h.queue();
+  // No source file: the run works from the converted audio, `kavro --id r1 …`.
+  h.meta("r1", R"({"id":"r1","status":"waiting"})");
+  h.put("r1", "audio.wav", "RIFF");
+  h.put("r1", "stand_in_mode", "slow");
+  q->launch(h.load()[0], {});
+  ASSERT_TRUE(q->run);
+  ASSERT_TRUE(eventually([&] { return h.status("r1") == "processing"; }));
+  pid_t run = q->run->child.pid();
+  EXPECT_TRUE(queue::is_pipeline(run, "r1"));
+  EXPECT_TRUE(queue::runs_pipeline(run, "r1"));
+  // A live process of another name that carries "--id r1".
+  process::Child other = start("/bin/sh", {"-c", "sleep 30; :", "--id", "r1"});
+  ASSERT_TRUE(eventually([&] {
+    auto line = queue::command_line(other.pid());
+    return line && line->size() == 5;
+  }));
+  EXPECT_FALSE(queue::is_pipeline(other.pid(), "r1"));
+  EXPECT_FALSE(queue::runs_pipeline(other.pid(), "r1"));
+  other.kill_and_wait();
+  q->stop(h.load()[0]);
+  reap_until_ended(*q, h);
+}
