@@ -265,6 +265,12 @@ Changed Queue::reap(std::span<const Recording> recordings) {
       queue::set_status(folder, "failed", {{"pid", nullptr}, {"error", *error}});
     }
   }
+  // A meta.json the reader rejects would leave the copy loaded before this
+  // run in line: it stays out until the file changes.
+  if (auto problem = queue::meta_problem(folder))
+    unreadable[ended.id] = {queue::modified(folder), *problem};
+  else
+    unreadable.erase(ended.id);
   return out;
 }
 
@@ -315,6 +321,22 @@ Changed Queue::watch(std::span<const Recording> recordings) {
     if (line || running || differs) next[id] = t;
   }
   seen = std::move(next);
+  for (auto it = unreadable.begin(); it != unreadable.end();) {
+    auto folder = folder_of(it->first);
+    auto t = folder ? queue::modified(*folder) : std::nullopt;
+    if (t == it->second.at) {
+      ++it;
+      continue;
+    }
+    out.ids.insert(it->first);
+    auto problem = folder ? queue::meta_problem(*folder) : std::nullopt;
+    if (problem) {
+      it->second = {t, *problem};
+      ++it;
+    } else {
+      it = unreadable.erase(it);
+    }
+  }
   return out;
 }
 

@@ -38,6 +38,13 @@ struct Stopping {
   Clock::time_point at;
 };
 
+// A recording whose meta.json did not read after its run: out of the line,
+// shown failed, until the file changes.
+struct Unreadable {
+  std::optional<std::filesystem::file_time_type> at;
+  std::string error;
+};
+
 }  // namespace queue
 
 class Queue {
@@ -92,6 +99,7 @@ class Queue {
   std::set<std::string> stopped;
   std::set<std::string> paused;
   std::map<std::string, std::optional<std::filesystem::file_time_type>> seen;
+  std::map<std::string, queue::Unreadable> unreadable;
   std::shared_ptr<queue::ShellPath> shell_path = std::make_shared<queue::ShellPath>();
 
   // How runs are made; tests put their own in.

@@ -43,6 +43,7 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
   std::optional<std::string> marked = std::move(q.process_next);
   q.process_next.reset();
   auto candidates = queue::waiting(recordings);
+  std::erase_if(candidates, [&](const Recording* r) { return q.unreadable.contains(r->meta.id); });
   const Recording* chosen = nullptr;
   if (marked)
     for (const Recording* r : candidates)
@@ -50,6 +51,15 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
   if (!chosen && !prefs.queue_paused && !candidates.empty()) chosen = candidates.front();
   if (!chosen) return {};
   return q.launch(*chosen, prefs);
+}
+
+void show_unreadable(const Queue& q, std::vector<Recording>& recordings) {
+  for (Recording& r : recordings)
+    if (auto it = q.unreadable.find(r.meta.id); it != q.unreadable.end()) {
+      r.meta.status = "failed";
+      r.meta.error = it->second.error;
+      r.meta.pid.reset();
+    }
 }
 
 std::optional<std::string> announcement(const Recording& r) {

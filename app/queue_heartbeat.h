@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/queue.h"
 
@@ -30,6 +31,10 @@ bool follow_runner(const Queue& q, std::optional<std::string>& running);
 // the lock is ours and nothing runs: the marked one ahead of the line (also
 // while paused), else the first waiting one unless paused.
 queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready);
+
+// Recordings whose meta.json did not read after their run read "failed"
+// with the reader's error, in memory only.
+void show_unreadable(const Queue& q, std::vector<Recording>& recordings);
 
 // The notification body for a finished run: "Processing failed at {}." or
 // "Ready" with the note's counts; none for any other run state.

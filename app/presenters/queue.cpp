@@ -99,6 +99,10 @@ void QueuePresenter::settle_finished() {
 }
 
 void QueuePresenter::launch(const queue::Changed& came_in) {
+  {
+    auto q = c.queue.read();
+    if (!q->unreadable.empty()) queue_heartbeat::show_unreadable(*q, c.view.write()->recordings);
+  }
   settle_finished();
   queue::Changed launched;
   {

@@ -6,7 +6,8 @@
 //
 // KAVRO_STAND_IN_MODE (or a file "stand_in_mode" in the recording folder)
 // picks how the run ends: done, failed, silent, needs_claude, no_status,
-// no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1.
+// no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1,
+// bad_meta (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
 // fail_line, fail_blank_end, slow.
 #include <signal.h>
@@ -165,6 +166,11 @@ int main(int argc, char** argv) {
   if (mode == "ignore_term") signal(SIGTERM, SIG_IGN);
   if (mode == "slow" || mode == "fail_on_term") signal(SIGTERM, [](int) { term = true; });
 
+  if (mode == "bad_meta") {
+    sleep_ms(50);
+    set(folder, {{"step_seconds", Json::array({1.5})}, {"status", "failed"}, {"error", "bad"}, {"pid", nullptr}});
+    return 1;
+  }
   std::string started = now_text();
   set(folder, {{"status", "processing"}, {"pid", getpid()}, {"step", 1}, {"started_at", started},
                {"step_started_at", started}, {"progress", 0.0}});
