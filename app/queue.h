@@ -21,6 +21,7 @@
 #include "app/model/queue_changed.h"
 #include "app/model/queue_lock.h"
 #include "app/model/queue_meta.h"
+#include "app/model/queue_noted.h"
 #include "app/model/queue_process.h"
 #include "app/model/queue_run.h"
 #include "app/model/queue_shell.h"
@@ -100,6 +101,10 @@ class Queue {
   std::set<std::string> paused;
   std::map<std::string, std::optional<std::filesystem::file_time_type>> seen;
   std::map<std::string, queue::Unreadable> unreadable;
+  // The file of noted runs (app/model/queue_noted.h); empty: none is kept.
+  std::filesystem::path noted;
+  // Noted runs found done and not filed at the start: filed, not announced.
+  std::vector<std::string> orphans;
   std::shared_ptr<queue::ShellPath> shell_path = std::make_shared<queue::ShellPath>();
 
   // How runs are made; tests put their own in.
@@ -115,6 +120,8 @@ class Queue {
   std::chrono::milliseconds stop_grace = std::chrono::seconds(10);
 
  private:
+  void take_noted(std::span<const Recording> recordings);
+
   std::filesystem::path library_;
   std::size_t folders_;
   std::optional<std::filesystem::file_time_type> library_time_;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/model/prefs.h"
 #include "app/model/processing.h"
@@ -60,6 +61,21 @@ void show_unreadable(const Queue& q, std::vector<Recording>& recordings) {
       r.meta.error = it->second.error;
       r.meta.pid.reset();
     }
+}
+
+Result<> file_ended(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                    const std::set<std::string>& ids, const std::vector<std::string>& names) {
+  // Only these are filed: they are moved out and back.
+  std::vector<Recording> ended;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < recordings.size(); ++i)
+    if (ids.contains(recordings[i].meta.id)) {
+      ended.push_back(std::move(recordings[i]));
+      at.push_back(i);
+    }
+  auto filed = folder_rules::file_finished(library, ended, names);
+  for (std::size_t k = 0; k < at.size(); ++k) recordings[at[k]] = std::move(ended[k]);
+  return filed;
 }
 
 std::optional<std::string> announcement(const Recording& r) {
