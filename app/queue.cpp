@@ -20,6 +20,16 @@ namespace fs = std::filesystem;
 
 using queue::Changed;
 
+namespace {
+
+const Recording* find(std::span<const Recording> recordings, std::string_view id) {
+  for (const Recording& r : recordings)
+    if (r.meta.id == id) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
 Queue::Queue(fs::path library, std::size_t folders) : library_(std::move(library)), folders_(folders) {
   std::error_code ec;
   auto t = fs::last_write_time(library_, ec);
@@ -37,14 +47,31 @@ Changed Queue::start(std::span<const Recording> recordings) {
   if (!shell.empty() && shell_path->claim()) {
     std::thread([cell = shell_path, sh = shell] { cell->fill(queue::read_shell_path(sh)); }).detach();
   }
-  lock = queue::take_lock(library_, ::getpid());
+  lock = queue::take_lock(library_, ::getpid(), &lock_said);
   Changed out;
   if (!ours()) return out;
   for (const Recording* r : queue::interrupted(recordings)) {
     queue::set_status(r->folder, "waiting", {{"queued_at", "0000"}, {"pid", nullptr}});
     out.ids.insert(r->meta.id);
   }
+  if (!noted.empty()) take_noted(recordings);
   return out;
+}
+
+void Queue::take_noted(std::span<const Recording> recordings) {
+  std::set<std::string> settled;
+  for (const std::string& id : queue::noted(noted, library_)) {
+    const Recording* r = find(recordings, id);
+    RunState s = r ? Recording::run_state(*r) : RunState::Stopped;
+    if (s == RunState::Processing) continue;  // still running: the next start looks again
+    if (s == RunState::Done && !r->state.folder && !r->state.filed_by)
+      orphans.push_back(id);  // dropped once filed
+    else
+      settled.insert(id);
+  }
+  if (!settled.empty())
+    if (auto written = queue::note(noted, library_, {}, settled); !written)
+      fmt::print(stderr, "Could not update {}: {:#}\n", noted.string(), written.error());
 }
 
 void Queue::quit() {
@@ -103,11 +130,6 @@ std::string meta_status(const Json& meta) {
   return status && status->is_string() ? status->get<std::string>() : std::string();
 }
 
-const Recording* find(std::span<const Recording> recordings, std::string_view id) {
-  for (const Recording& r : recordings)
-    if (r.meta.id == id) return &r;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -222,6 +244,10 @@ Changed Queue::skip(const Recording& r, Prefs& prefs) {
 Changed Queue::launch(const Recording& r, const Prefs& prefs) {
   Changed out;
   out.ids.insert(r.meta.id);
+  // Noted first: a run that outlives this program is filed at the next start.
+  if (!noted.empty())
+    if (auto written = queue::note(noted, library_, {r.meta.id}, {}); !written)
+      fmt::print(stderr, "Could not note the run of {}: {:#}\n", r.meta.id, written.error());
   queue::Launcher how{library_, self, keep_awake, shell_path->get(), stored_key};
   auto started = queue::start_run(how, r, prefs);
   if (!started) {
@@ -265,6 +291,12 @@ Changed Queue::reap(std::span<const Recording> recordings) {
       queue::set_status(folder, "failed", {{"pid", nullptr}, {"error", *error}});
     }
   }
+  // A meta.json the reader rejects would leave the copy loaded before this
+  // run in line: it stays out until the file changes.
+  if (auto problem = queue::meta_problem(folder))
+    unreadable[ended.id] = {queue::modified(folder), *problem};
+  else
+    unreadable.erase(ended.id);
   return out;
 }
 
@@ -315,6 +347,22 @@ Changed Queue::watch(std::span<const Recording> recordings) {
     if (line || running || differs) next[id] = t;
   }
   seen = std::move(next);
+  for (auto it = unreadable.begin(); it != unreadable.end();) {
+    auto folder = folder_of(it->first);
+    auto t = folder ? queue::modified(*folder) : std::nullopt;
+    if (t == it->second.at) {
+      ++it;
+      continue;
+    }
+    out.ids.insert(it->first);
+    auto problem = folder ? queue::meta_problem(*folder) : std::nullopt;
+    if (problem) {
+      it->second = {t, *problem};
+      ++it;
+    } else {
+      it = unreadable.erase(it);
+    }
+  }
   return out;
 }
 

@@ -21,6 +21,7 @@
 #include "app/model/queue_changed.h"
 #include "app/model/queue_lock.h"
 #include "app/model/queue_meta.h"
+#include "app/model/queue_noted.h"
 #include "app/model/queue_process.h"
 #include "app/model/queue_run.h"
 #include "app/model/queue_shell.h"
@@ -36,6 +37,13 @@ struct Stopping {
   std::string id;
   std::optional<std::int32_t> pid;
   Clock::time_point at;
+};
+
+// A recording whose meta.json did not read after its run: out of the line,
+// shown failed, until the file changes.
+struct Unreadable {
+  std::optional<std::filesystem::file_time_type> at;
+  std::string error;
 };
 
 }  // namespace queue
@@ -87,9 +95,16 @@ class Queue {
   // The recording to start next, ahead of the line.
   std::optional<std::string> process_next;
   queue::LockState lock;
+  // The lock's problem said last: each is said once, not at every retry.
+  std::string lock_said;
   std::set<std::string> stopped;
   std::set<std::string> paused;
   std::map<std::string, std::optional<std::filesystem::file_time_type>> seen;
+  std::map<std::string, queue::Unreadable> unreadable;
+  // The file of noted runs (app/model/queue_noted.h); empty: none is kept.
+  std::filesystem::path noted;
+  // Noted runs found done and not filed at the start: filed, not announced.
+  std::vector<std::string> orphans;
   std::shared_ptr<queue::ShellPath> shell_path = std::make_shared<queue::ShellPath>();
 
   // How runs are made; tests put their own in.
@@ -105,6 +120,8 @@ class Queue {
   std::chrono::milliseconds stop_grace = std::chrono::seconds(10);
 
  private:
+  void take_noted(std::span<const Recording> recordings);
+
   std::filesystem::path library_;
   std::size_t folders_;
   std::optional<std::filesystem::file_time_type> library_time_;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/model/prefs.h"
 #include "app/model/processing.h"
@@ -16,7 +17,7 @@ queue::Changed queue_steps(Queue& q, std::span<const Recording> recordings,
                            const std::function<queue::Changed()>& memos) {
   queue::Changed out;
   if (q.lock.kind == queue::LockState::HeldBy) {
-    q.lock = queue::take_lock(q.library(), ::getpid());
+    q.lock = queue::take_lock(q.library(), ::getpid(), &q.lock_said);
     if (q.ours()) out.merge(q.start(recordings));
   }
   out.merge(q.reap(recordings));
@@ -43,6 +44,7 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
   std::optional<std::string> marked = std::move(q.process_next);
   q.process_next.reset();
   auto candidates = queue::waiting(recordings);
+  std::erase_if(candidates, [&](const Recording* r) { return q.unreadable.contains(r->meta.id); });
   const Recording* chosen = nullptr;
   if (marked)
     for (const Recording* r : candidates)
@@ -50,6 +52,30 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
   if (!chosen && !prefs.queue_paused && !candidates.empty()) chosen = candidates.front();
   if (!chosen) return {};
   return q.launch(*chosen, prefs);
+}
+
+void show_unreadable(const Queue& q, std::vector<Recording>& recordings) {
+  for (Recording& r : recordings)
+    if (auto it = q.unreadable.find(r.meta.id); it != q.unreadable.end()) {
+      r.meta.status = "failed";
+      r.meta.error = it->second.error;
+      r.meta.pid.reset();
+    }
+}
+
+Result<> file_ended(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                    const std::set<std::string>& ids, const std::vector<std::string>& names) {
+  // Only these are filed: they are moved out and back.
+  std::vector<Recording> ended;
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < recordings.size(); ++i)
+    if (ids.contains(recordings[i].meta.id)) {
+      ended.push_back(std::move(recordings[i]));
+      at.push_back(i);
+    }
+  auto filed = folder_rules::file_finished(library, ended, names);
+  for (std::size_t k = 0; k < at.size(); ++k) recordings[at[k]] = std::move(ended[k]);
+  return filed;
 }
 
 std::optional<std::string> announcement(const Recording& r) {

@@ -3,10 +3,13 @@
 // timer (the Controller, a test, a benchmark) drives them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/queue.h"
 
@@ -30,6 +33,15 @@ bool follow_runner(const Queue& q, std::optional<std::string>& running);
 // the lock is ours and nothing runs: the marked one ahead of the line (also
 // while paused), else the first waiting one unless paused.
 queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready);
+
+// Recordings whose meta.json did not read after their run read "failed"
+// with the reader's error, in memory only.
+void show_unreadable(const Queue& q, std::vector<Recording>& recordings);
+
+// Files the recordings of these ids that are done and not filed yet by the
+// folders' rules (app/model/folder_rules.h), in list order.
+Result<> file_ended(const std::filesystem::path& library, std::vector<Recording>& recordings,
+                    const std::set<std::string>& ids, const std::vector<std::string>& names);
 
 // The notification body for a finished run: "Processing failed at {}." or
 // "Ready" with the note's counts; none for any other run state.

@@ -269,6 +269,10 @@ int main(int argc, char** argv) {
 
   if (snapshot) snapshot::run(snapshot_value, c);
   else {
+    // A first start has no library folder yet: make it, as the writers make
+    // theirs, before the queue takes its lock there.
+    if (std::error_code ec; !fs::create_directories(library, ec) && ec)
+      fmt::print(stderr, "Could not make the library folder {}: {}\n", library.string(), ec.message());
     c->presenter<ModelsPresenter>().start();
     c->presenter<QueuePresenter>().start();
     c->presenter<CallsPresenter>().recover_calls();

@@ -1,6 +1,7 @@
 #include "app/model/queue_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/model/queue_process.h"
+#include "core/fd.h"
 #include "core/files.h"
 #include "core/json.h"
 
@@ -49,87 +51,136 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What a lock file that exists says, or none when it is stale.
-enum class Seen { Ours, Held, Stale, Empty };
+// What a lock file that exists says.
+enum class Seen { Ours, Held, Stale, Empty, Gone, NotAFile };
 
 struct Read {
-  Seen seen;
+  Seen seen = Seen::Gone;
   std::string label;
+  struct stat st {};  // the file as it was found, for a takeover
 };
 
 constexpr auto kEmptyGrace = std::chrono::seconds(5);
 
 Read read_lock(const fs::path& path, pid_t own) {
-  auto text = files::read_text(path);
-  if (text) {
+  Read r;
+  if (::lstat(path.c_str(), &r.st) != 0) return r;
+  struct stat target{};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    r.seen = Seen::NotAFile;
+    return r;
+  }
+  r.seen = Seen::Stale;
+  if (auto text = files::read_text(path)) {
     if (auto h = holder(*text)) {
-      if (h->pid == own) return {Seen::Ours, {}};
-      if (h->pid > 0 && probe(h->pid, true)) {
+      if (h->pid == own) r.seen = Seen::Ours;
+      else if (h->pid > 0 && probe(h->pid, true)) {
+        r.seen = Seen::Held;
+        r.label = h->app;
         // A pid reused by another program does not hold a lock labelled as ours.
         if (h->app == kLabel)
           if (auto line = command_line(h->pid); line && (line->empty() || base_name(line->front()) != kLabel))
-            return {Seen::Stale, {}};
-        return {Seen::Held, h->app};
+            r.seen = Seen::Stale;
       }
-      return {Seen::Stale, {}};
+      return r;
     }
   }
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return {Seen::Stale, {}};
-  if (st.st_size != 0) return {Seen::Stale, {}};
   // Empty: another program is between creating and writing it, unless it
   // has been empty for a while.
-  auto age = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
-  if (age > kEmptyGrace) return {Seen::Stale, {}};
-  return {Seen::Empty, {}};
+  if (r.st.st_size != 0) return r;
+  auto age = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(r.st.st_mtime);
+  if (age <= kEmptyGrace) r.seen = Seen::Empty;
+  return r;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 enum class Made { Created, Exists, Failed };
 
-Made create_lock(const fs::path& path, pid_t own, LockState& result) {
+Made create_lock(const fs::path& path, pid_t own, std::string& problem) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return Made::Exists;
-    fmt::print(stderr, "Could not take the queue's lock {}: {}\n", path.string(), std::strerror(errno));
-    result = LockState::held_by(kAnotherApp);
+    problem = fmt::format("Could not take the queue's lock {}: {}", path.string(), std::strerror(errno));
     return Made::Failed;
   }
   auto written = files::write_all(fd, lock_text(own));
   ::close(fd);
   if (!written) {
     // A lock nobody can read back would block every program: take it away.
-    fmt::print(stderr, "Could not write the queue's lock {}: {}\n", path.string(), written.error());
+    problem = fmt::format("Could not write the queue's lock {}: {}", path.string(), written.error());
     std::error_code ec;
     fs::remove(path, ec);
-    result = LockState::held_by(kAnotherApp);
     return Made::Failed;
   }
-  result = LockState::ours();
   return Made::Created;
+}
+
+enum class Over { Taken, Changed, Failed };
+
+// Replaces a stale lock by ours without ever removing it, so a fresh lock
+// another program made meanwhile is never lost: takeovers go one at a time
+// under an flock on the library folder (which no program unlinks), the file
+// must still be the one found stale, and ours is written beside it and
+// renamed over it.
+Over take_over(const fs::path& library, const fs::path& path, const struct stat& stale, pid_t own,
+               std::string& problem) {
+  files::Fd guard(::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (guard.get() >= 0)
+    while (::flock(guard.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  struct stat now{};
+  if (::lstat(path.c_str(), &now) != 0 || !same_file(now, stale)) return Over::Changed;
+  fs::path part = library / fmt::format(".queue.lock.{}.part", own);
+  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  auto written = fd < 0 ? Result<>(files::os_error(errno)) : files::write_all(fd, lock_text(own));
+  if (fd >= 0) ::close(fd);
+  if (written && ::rename(part.c_str(), path.c_str()) != 0) written = files::os_error(errno);
+  if (!written) {
+    problem = fmt::format("Could not write the queue's lock {}: {}", path.string(), written.error());
+    std::error_code ec;
+    fs::remove(part, ec);
+    return Over::Failed;
+  }
+  return Over::Taken;
+}
+
+// Prints a problem unless it is the one said last.
+void say(const std::string& problem, std::string* said) {
+  if (said && *said == problem) return;
+  if (!problem.empty()) fmt::print(stderr, "{}\n", problem);
+  if (said) *said = problem;
 }
 
 }  // namespace
 
-LockState take_lock(const fs::path& library, pid_t own) {
+LockState take_lock(const fs::path& library, pid_t own, std::string* said) {
   fs::path path = library / ".queue.lock";
-  LockState result;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    Made made = create_lock(path, own, result);
-    if (made != Made::Exists) return result;
+  std::string problem;
+  LockState result = LockState::held_by(kAnotherApp);
+  // A few rounds: a file that vanished or changed under a takeover is looked at again.
+  for (int round = 0; round < 3; ++round) {
+    Made made = create_lock(path, own, problem);
+    if (made == Made::Created) result = LockState::ours();
+    if (made != Made::Exists) break;
     Read r = read_lock(path, own);
-    switch (r.seen) {
-      case Seen::Ours: return LockState::ours();
-      case Seen::Held: return LockState::held_by(r.label);
-      case Seen::Empty: return LockState::held_by(kAnotherApp);
-      case Seen::Stale: {
-        std::error_code ec;
-        fs::remove(path, ec);
-        if (attempt == 1) return LockState::held_by(kAnotherApp);
-        break;
-      }
+    if (r.seen == Seen::Stale) {
+      Over over = take_over(library, path, r.st, own, problem);
+      if (over == Over::Failed) break;
+      if (over == Over::Changed) continue;
+      r = read_lock(path, own);  // read back that it names this program
     }
+    if (r.seen == Seen::Ours) result = LockState::ours();
+    if (r.seen == Seen::Held) result = LockState::held_by(r.label);
+    if (r.seen == Seen::NotAFile)
+      problem = fmt::format("The queue's lock {} is not a file: remove it to let recordings be processed.", path.string());
+    if (r.seen != Seen::Gone && r.seen != Seen::Stale) break;
   }
-  return LockState::held_by(kAnotherApp);
+  say(problem, said);
+  return result;
 }
 
 void release_lock(const fs::path& library, pid_t own) {

@@ -37,8 +37,10 @@ struct LockState {
 // 32-bit whole number. A missing or non-text "app" reads "another app".
 std::optional<Holder> holder(std::string_view text);
 
-// Takes .queue.lock of the library for the process `own`.
-LockState take_lock(const std::filesystem::path& library, pid_t own);
+// Takes .queue.lock of the library for the process `own`. A stale lock is
+// taken over atomically: of several programs at once, one holds it. What
+// goes wrong is printed, only when it differs from `said` (then kept there).
+LockState take_lock(const std::filesystem::path& library, pid_t own, std::string* said = nullptr);
 
 // Removes .queue.lock of the library when it still names `own`; a lock
 // another program took over in between stays.

@@ -12,6 +12,7 @@
 #include "app/model/prefs.h"
 #include "app/model/queue_process.h"
 #include "app/model/recording.h"
+#include "core/files.h"
 #include "core/meta.h"
 #include "core/strings.h"
 
@@ -109,6 +110,12 @@ void set_status(const fs::path& folder, std::string_view status, Json extra) {
   extra["status"] = std::string(status);
   if (auto written = update_meta(folder, extra); !written)
     fmt::print(stderr, "Could not update {}: {:#}\n", folder.string(), written.error());
+}
+
+std::optional<std::string> meta_problem(const fs::path& folder) {
+  auto read = files::read<Meta>(folder / "meta.json");
+  if (read) return std::nullopt;
+  return fmt::format("meta.json does not read: {:#}", read.error());
 }
 
 std::set<std::string> skipped(const Prefs& prefs) {

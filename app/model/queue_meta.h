@@ -38,6 +38,10 @@ Json entry(std::string_view id, const std::filesystem::path& file, std::optional
 // earlier instant of a repeated hour, none for a skipped one.
 std::optional<std::time_t> stamp(std::string_view name);
 
+// "meta.json does not read: …" when the folder's meta.json cannot be read
+// as a record (the recording then does not load); none when it reads.
+std::optional<std::string> meta_problem(const std::filesystem::path& folder);
+
 // The strings of the JSON array under skippedSources.
 std::set<std::string> skipped(const Prefs& prefs);
 

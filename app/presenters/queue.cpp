@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
-#include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
@@ -24,6 +23,7 @@ Result<> QueuePresenter::connect(Globals& g) {
 }
 
 void QueuePresenter::start() {
+  if (auto file = queue::noted_file()) c.queue.write()->noted = *file;
   queue::Changed first;
   {
     auto v = c.view.read();
@@ -69,15 +69,21 @@ bool QueuePresenter::follow_runner() {
   return queue_heartbeat::follow_runner(*q, v->running);
 }
 
-// Announces the finished runs and files those that are done, in list order.
+// Announces the finished runs and files those that are done, in list order,
+// with the noted runs found done at the start (not announced).
 void QueuePresenter::settle_finished() {
-  std::set<std::string> finished;
+  std::set<std::string> finished, ended;
+  std::filesystem::path noted;
   {
     auto q = c.queue.write();
     finished.insert(q->finished.begin(), q->finished.end());
     q->finished.clear();
+    ended = finished;
+    ended.insert(q->orphans.begin(), q->orphans.end());
+    q->orphans.clear();
+    noted = q->noted;
   }
-  if (finished.empty()) return;
+  if (ended.empty()) return;
   auto v = c.view.write();
   if (v->prefs.notify && !c.snapshot)
     for (const Recording& r : v->recordings)
@@ -85,20 +91,18 @@ void QueuePresenter::settle_finished() {
         if (auto body = queue_heartbeat::announcement(r))
           notifications::post(Recording::title(r), *body, {notifications::Kind::Open, r.meta.id}, c.snapshot);
   auto names = library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order);
-  // Only the finished ones are filed: they are moved out and back.
-  std::vector<Recording> done;
-  std::vector<std::size_t> at;
-  for (std::size_t i = 0; i < v->recordings.size(); ++i)
-    if (finished.contains(v->recordings[i].meta.id)) {
-      done.push_back(std::move(v->recordings[i]));
-      at.push_back(i);
-    }
-  if (auto filed = folder_rules::file_finished(c.library, done, names); !filed)
+  if (auto filed = queue_heartbeat::file_ended(c.library, v->recordings, ended, names); !filed)
     fmt::print(stderr, "Could not file the finished recordings: {:#}\n", filed.error());
-  for (std::size_t k = 0; k < at.size(); ++k) v->recordings[at[k]] = std::move(done[k]);
+  if (!noted.empty())
+    if (auto written = queue::note(noted, c.library, {}, ended); !written)
+      fmt::print(stderr, "Could not update {}: {:#}\n", noted.string(), written.error());
 }
 
 void QueuePresenter::launch(const queue::Changed& came_in) {
+  {
+    auto q = c.queue.read();
+    if (!q->unreadable.empty()) queue_heartbeat::show_unreadable(*q, c.view.write()->recordings);
+  }
   settle_finished();
   queue::Changed launched;
   {

@@ -3,7 +3,12 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -99,4 +104,73 @@ TEST(Lock, AFolderThatCannotHoldItReportsAnotherApp) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(queue::take_lock(dir / "missing", ::getpid()), LockState::held_by("another app"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not take the queue's lock"), std::string::npos);
+}
+
+TEST(Lock, ContendersOverAStaleLockLeaveExactlyOneHolder) {
+  // What a kill -9 leaves: a lock naming a pid that is gone.
+  process::Child gone = start("/bin/true", {});
+  gone.wait();
+  std::string stale = fmt::format(R"({{"pid":{},"app":"kavro-app"}})", gone.pid()) + "\n";
+  constexpr int kRounds = 150, kContenders = 3;
+  int doubled = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    TempDir lib;
+    lib.write(".queue.lock", stale);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long long at = now.tv_sec * 1000000000LL + now.tv_nsec + 40'000'000;
+    std::vector<process::Child> racers;
+    for (int i = 0; i < kContenders; ++i) {
+      process::Command cmd(KAVRO_RACER, {lib.path().string(), std::to_string(at)});
+      cmd.in = process::Stdio::Pipe;
+      cmd.out = process::Stdio::Pipe;
+      cmd.err = process::Stdio::Null;
+      racers.push_back(process::Child::spawn(cmd).value());
+    }
+    std::vector<pid_t> holders;
+    for (auto& r : racers) {
+      std::string line;
+      ASSERT_EQ(r.read_line(line, process::Clock::now() + std::chrono::seconds(10)), process::ReadResult::Line);
+      if (line == "ours") holders.push_back(r.pid());
+      else EXPECT_EQ(line, "held kavro-app") << "round " << round;
+    }
+    auto h = queue::holder(files::read_text(lib / ".queue.lock").value_or(""));
+    if (holders.size() != 1) ++doubled;
+    else EXPECT_TRUE(h && h->pid == holders[0]) << "round " << round;
+    for (auto& r : racers) {
+      r.close_input();
+      r.wait();
+    }
+  }
+  EXPECT_EQ(doubled, 0) << "of " << kRounds << " rounds";
+}
+
+TEST(Lock, WhatCannotHoldItIsSaidOnceAndAFolderInItsPlaceStays) {
+  struct Case {
+    const char* name;
+    const char* lock;  // what stands at the lock's place, under the library
+    const char* said;
+  };
+  std::vector<Case> cases = {
+      {"no library folder", nullptr, "Could not take the queue's lock "},
+      {"an empty folder", ".queue.lock", " is not a file: remove it to let recordings be processed.\n"},
+      {"a folder with files", ".queue.lock/inside", " is not a file: remove it to let recordings be processed.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path lib = c.lock ? dir.path() : dir / "missing";
+    if (c.lock) fs::create_directories(dir / c.lock);
+    std::string said;
+    testing::internal::CaptureStderr();
+    for (int beat = 0; beat < 3; ++beat)
+      EXPECT_EQ(queue::take_lock(lib, ::getpid(), &said), LockState::held_by("another app"));
+    std::string err = testing::internal::GetCapturedStderr();
+    std::size_t first = err.find(c.said);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(c.said, first + 1), std::string::npos) << err;
+    if (c.lock) {
+      EXPECT_TRUE(fs::is_directory(dir / c.lock));
+    }
+  }
 }

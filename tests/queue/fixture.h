@@ -97,11 +97,12 @@ inline bool eventually(const std::function<bool()>& ok, std::chrono::millisecond
 // Reaps the queue's run until it has ended; the Changed of the run end.
 inline queue::Changed reap_until_ended(Queue& q, const Home& h) {
   queue::Changed out;
-  eventually([&] {
+  bool ended = eventually([&] {
     auto recs = h.load();
     out.merge(q.reap(recs));
     return !q.run.has_value();
   });
+  EXPECT_TRUE(ended) << "the run did not end";
   return out;
 }
 

@@ -138,3 +138,56 @@ TEST(Heartbeat, ALockFreedByItsHolderBecomesOursOnTheNextTick) {
   EXPECT_TRUE(queue_heartbeat::follow_runner(*q, running));
   EXPECT_EQ(running, std::nullopt);
 }
+
+TEST(Watch, AMetaJsonRewriteIsReportedOnce) {
+  Home h;
+  h.meta("r1", R"({"id":"r1","status":"waiting"})");
+  h.meta("done", R"({"id":"done","status":"done"})");
+  auto q = h.queue();
+  auto recs = h.load();
+  EXPECT_TRUE(q->watch(recs).empty());  // seen for the first time
+  EXPECT_TRUE(q->watch(recs).empty());  // unchanged
+  auto later = fs::last_write_time(h.folder("r1") / "meta.json") + std::chrono::seconds(2);
+  fs::last_write_time(h.folder("r1") / "meta.json", later);
+  fs::last_write_time(h.folder("done") / "meta.json", later);  // out of line: not watched
+  EXPECT_EQ(q->watch(recs).ids, std::set<std::string>{"r1"});
+  EXPECT_TRUE(q->watch(recs).empty());
+}
+
+TEST(Heartbeat, ARunThatLeavesAnUnreadableMetaJsonIsNotLaunchedAgain) {
+  Home h;
+  h.meta("a", waiting_json("a", h.file("a.m4a"), "2026-12-31T09:00:00+01:00"));
+  h.put("a", "stand_in_mode", "bad_meta");
+  h.meta("b", waiting_json("b", h.file("b.m4a"), "2026-12-31T10:00:00+01:00"));
+  auto q = h.queue();
+  // As the Controller does: a recording that does not load keeps its loaded copy.
+  std::vector<Recording> recs = h.load();
+  auto reload = [&](const queue::Changed& changed) {
+    for (Recording& r : recs)
+      if (changed.ids.contains(r.meta.id))
+        if (auto fresh = Recording::load(r.folder)) r = std::move(*fresh);
+    queue_heartbeat::show_unreadable(*q, recs);
+  };
+  int launches_of_a = 0;
+  for (int i = 0; i < 300 && h.status("b") != "done"; ++i) {
+    reload(queue_heartbeat::queue_steps(*q, recs));
+    auto launched = queue_heartbeat::launch_next(*q, recs, {}, true);
+    if (launched.ids.contains("a")) ++launches_of_a;
+    reload(launched);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(launches_of_a, 1);
+  EXPECT_EQ(h.status("b"), "done");
+  const Recording& a = recs[0];
+  ASSERT_EQ(a.meta.id, "a");
+  EXPECT_EQ(a.meta.status, "failed");
+  EXPECT_EQ(a.meta.error.value_or("").rfind("meta.json does not read: ", 0), 0u) << a.meta.error.value_or("");
+  EXPECT_TRUE(h.read_meta("a")["step_seconds"].is_array());  // the file stays as it is
+  // Once the file changes and reads, the recording is reported and loads again.
+  h.meta("a", R"({"id":"a","status":"failed","error":"fixed by hand"})");
+  auto later = fs::last_write_time(h.folder("a") / "meta.json") + std::chrono::seconds(2);
+  fs::last_write_time(h.folder("a") / "meta.json", later);
+  auto changed = q->watch(recs);
+  EXPECT_TRUE(changed.ids.contains("a"));
+  EXPECT_TRUE(q->unreadable.empty());
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/prefs.h"
+#include "app/queue_heartbeat.h"
 #include "core/process.h"
 #include "tests/model/queue_fixture.h"
 #include "tests/queue/fixture.h"
@@ -122,4 +123,62 @@ TEST(Liveness, APidReusedByAnotherProgramIsNoRunForTheQueue) {
   EXPECT_EQ(queue::interrupted(std::span(&reused, 1)).size(), 1u);
   q->stop(live);
   reap_until_ended(*q, h);
+}
+
+TEST(Liveness, ARunWithoutAFileIsThePipelineAndAnotherProgramWithItsIdIsNot) {
+  Home h;
+  auto q = h.queue();
+  // No source file: the run works from the converted audio, `kavro --id r1 …`.
+  h.meta("r1", R"({"id":"r1","status":"waiting"})");
+  h.put("r1", "audio.wav", "RIFF");
+  h.put("r1", "stand_in_mode", "slow");
+  q->launch(h.load()[0], {});
+  ASSERT_TRUE(q->run);
+  ASSERT_TRUE(eventually([&] { return h.status("r1") == "processing"; }));
+  pid_t run = q->run->child.pid();
+  EXPECT_TRUE(queue::is_pipeline(run, "r1"));
+  EXPECT_TRUE(queue::runs_pipeline(run, "r1"));
+  // A live process of another name that carries "--id r1".
+  process::Child other = start("/bin/sh", {"-c", "sleep 30; :", "--id", "r1"});
+  ASSERT_TRUE(eventually([&] {
+    auto line = queue::command_line(other.pid());
+    return line && line->size() == 5;
+  }));
+  EXPECT_FALSE(queue::is_pipeline(other.pid(), "r1"));
+  EXPECT_FALSE(queue::runs_pipeline(other.pid(), "r1"));
+  other.kill_and_wait();
+  q->stop(h.load()[0]);
+  reap_until_ended(*q, h);
+}
+
+TEST(Start, ANotedRunThatEndedWhileNoCopyFollowedItIsFiledAtTheNextStart) {
+  Home h;
+  fs::path noted = h.home() / "settings" / "unfiled.json";
+  h.meta("r1", waiting_json("r1", h.file("a.m4a")));
+  h.meta("old", R"({"id":"old","status":"done"})");  // done before anything was noted
+  h.meta("hand", R"({"id":"hand","status":"done"})");
+  h.put("hand", "state.json", R"({"filed_by":"hand","folder":"Work"})");
+  h.meta("failed", R"({"id":"failed","status":"failed"})");
+  {
+    auto q = h.queue();
+    q->noted = noted;
+    for (const Recording& r : h.load())
+      if (r.meta.id == "r1") q->launch(r, {});
+    ASSERT_TRUE(q->run);
+    ASSERT_TRUE(queue::note(noted, h.data(), {"hand", "failed"}, {}));
+    ASSERT_TRUE(eventually([&] { return h.status("r1") == "done"; }));
+    // Killed: the run is never reaped by this copy, the lock never given up.
+    q->lock = {};
+  }
+  EXPECT_EQ(queue::noted(noted, h.data()), (std::set<std::string>{"failed", "hand", "r1"}));
+  auto q = h.queue(false);
+  q->noted = noted;
+  auto recs = h.load();
+  q->start(recs);
+  ASSERT_EQ(q->orphans, std::vector<std::string>{"r1"});
+  EXPECT_EQ(queue::noted(noted, h.data()), std::set<std::string>{"r1"});  // the others are settled
+  ASSERT_TRUE(queue_heartbeat::file_ended(h.data(), recs, {"r1"}, {}));
+  EXPECT_NE(h.text("r1", "state.json").find("\"filed_by\" : \"none\""), std::string::npos) << h.text("r1", "state.json");
+  EXPECT_FALSE(fs::exists(h.folder("old") / "state.json"));
+  EXPECT_EQ(h.text("hand", "state.json"), R"({"filed_by":"hand","folder":"Work"})");
 }

@@ -282,22 +282,26 @@ TEST(Stop, NeverSignalsAPidThatIsNotThatRecordingsRun) {
 }
 
 TEST(Pause, AnInterruptedRunComesBackAtTheHeadOfTheLineFromAStaleLoadedCopy) {
-  Home h;
-  auto q = running(h, "slow");
-  ASSERT_TRUE(q->run);
-  auto loaded = h.load();  // says "processing", and is not read again
-  q->interrupt_runs(loaded);
-  EXPECT_EQ(q->paused, std::set<std::string>{"r1"});
-  EXPECT_TRUE(q->requeue_paused(loaded).ids.empty());  // still ending
-  reap_until_ended(*q, h);
-  ASSERT_EQ(h.status("r1"), "stopped");
-  auto changed = q->requeue_paused(loaded);
-  EXPECT_EQ(changed.ids, std::set<std::string>{"r1"});
-  EXPECT_TRUE(q->paused.empty());
-  Json meta = h.read_meta("r1");
-  EXPECT_EQ(meta["status"], "waiting");
-  EXPECT_EQ(meta["queued_at"], "0000");
-  EXPECT_TRUE(meta["error"].is_null());
+  // However the interrupted run ends, stopped or failed, it goes back in line.
+  for (const char* mode : {"slow", "fail_on_term"}) {
+    SCOPED_TRACE(mode);
+    Home h;
+    auto q = running(h, mode);
+    ASSERT_TRUE(q->run);
+    auto loaded = h.load();  // says "processing", and is not read again
+    q->interrupt_runs(loaded);
+    EXPECT_EQ(q->paused, std::set<std::string>{"r1"});
+    EXPECT_TRUE(q->requeue_paused(loaded).ids.empty());  // still ending
+    reap_until_ended(*q, h);
+    ASSERT_EQ(h.status("r1"), std::string(mode) == "slow" ? "stopped" : "failed");
+    auto changed = q->requeue_paused(loaded);
+    EXPECT_EQ(changed.ids, std::set<std::string>{"r1"});
+    EXPECT_TRUE(q->paused.empty());
+    Json meta = h.read_meta("r1");
+    EXPECT_EQ(meta["status"], "waiting");
+    EXPECT_EQ(meta["queued_at"], "0000");
+    EXPECT_TRUE(meta["error"].is_null());
+  }
 }
 
 TEST(ProcessNow, StopsTheRunningOneAndStartsTheChosenOneNextEvenWhilePaused) {

@@ -6,7 +6,8 @@
 //
 // KAVRO_STAND_IN_MODE (or a file "stand_in_mode" in the recording folder)
 // picks how the run ends: done, failed, silent, needs_claude, no_status,
-// no_status_quiet, signal, slow, ignore_term, done_exit1.
+// no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1,
+// bad_meta (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
 // fail_line, fail_blank_end, slow.
 #include <signal.h>
@@ -163,8 +164,13 @@ int main(int argc, char** argv) {
   long step_ms = std::atol(env("KAVRO_STAND_IN_STEP_MS").c_str());
 
   if (mode == "ignore_term") signal(SIGTERM, SIG_IGN);
-  if (mode == "slow") signal(SIGTERM, [](int) { term = true; });
+  if (mode == "slow" || mode == "fail_on_term") signal(SIGTERM, [](int) { term = true; });
 
+  if (mode == "bad_meta") {
+    sleep_ms(50);
+    set(folder, {{"step_seconds", Json::array({1.5})}, {"status", "failed"}, {"error", "bad"}, {"pid", nullptr}});
+    return 1;
+  }
   std::string started = now_text();
   set(folder, {{"status", "processing"}, {"pid", getpid()}, {"step", 1}, {"started_at", started},
                {"step_started_at", started}, {"progress", 0.0}});
@@ -181,8 +187,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     raise(SIGKILL);
   }
-  if (mode == "slow" || mode == "ignore_term") {
+  if (mode == "slow" || mode == "fail_on_term" || mode == "ignore_term") {
     for (int i = 0; i < 3000; ++i) {
+      if (term && mode == "fail_on_term") {
+        set(folder, {{"status", "failed"}, {"error", "stopped half-way"}, {"pid", nullptr}});
+        return 1;
+      }
       if (term) {
         set(folder, {{"status", "stopped"}, {"pid", nullptr}});
         return 0;
