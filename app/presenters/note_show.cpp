@@ -96,14 +96,17 @@ QString item_key(const QVariant& v) {
   return QString::number(i.kind) + "|" + (i.id.isEmpty() ? QString::number(i.top_gap) : i.id);
 }
 
-// The transcript's rows by their start, its follow state and scroll request.
+// The transcript's rows by their start and block, its follow state and scroll request.
 void show_transcript(Note* note, const note_view::TranscriptModel& t) {
   QVariantList turns;
   turns.reserve(qsizetype(t.turns.size()));
   for (const auto& row : t.turns)
     turns.push_back(QVariant::fromValue(TurnRow{q(row.speaker), lines(row.lines), runs(row.time_text), row.playing,
-                                                row.height, row.start, row.y, row.mine}));
-  note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
+                                                row.height, row.start, row.y, row.mine, row.part}));
+  note->turns->update(turns, [](const QVariant& v) {
+    TurnRow t = v.value<TurnRow>();
+    return t.part ? QString::number(t.start) + "/" + QString::number(t.part) : QString::number(t.start);
+  });
   PUT(note, following, t.following);
   PUT(note, follow_text, q(t.follow_text));
   PUT(note, transcript_empty_text, q(t.empty_text));
