@@ -1,12 +1,15 @@
 // A long turn in the transcript on the real note logic: only the lines near
 // the visible part have delegates, at the top, after a jump to the middle and
-// at the end, and the lines drawn in view are the turn's own lines there.
+// at the end, the lines drawn in view are the turn's own lines there, and a
+// click on them plays from the turn's start.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <string>
@@ -15,6 +18,8 @@
 #include <fmt/format.h>
 
 #include "tests/notepane/transcript_window.h"
+
+using transcript_test::named;
 
 namespace {
 
@@ -111,6 +116,19 @@ TEST(TranscriptLong, OnlyLinesNearTheViewHaveDelegatesAndTheyAreTheTurnsOwn) {
   EXPECT_GT(check(0), 10);
   EXPECT_GT(check(end / 2), 20);
   EXPECT_GT(check(end / 2 + 333), 20);
+  // The pointer over a block's lines reaches the turn's head beneath: the
+  // whole turn is hovered, and a click plays from the turn's start.
+  QPoint over = list->mapToScene(QPointF(200, 280)).toPoint();
+  QTest::mouseMove(&shown.win, over);
+  QQuickItem* head = nullptr;
+  for (auto* t : content->childItems())
+    if (t->objectName() == "turn" && t->height() > 10000) head = t;
+  ASSERT_TRUE(head);
+  EXPECT_GT(named(head, "hover_fill")->property("color").value<QColor>().alpha(), 0);
+  QSignalSpy played(n, &Note::play_turn);
+  QTest::mouseClick(&shown.win, Qt::LeftButton, {}, over);
+  ASSERT_EQ(played.count(), 1);
+  EXPECT_EQ(played.at(0).at(0).toDouble(), 5);
   EXPECT_GT(check(end - 100), 10);
   EXPECT_GT(check(40), 10);
 }
