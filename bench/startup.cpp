@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "bench/first_frame.h"
 #include "bench/library_gen.h"
 #include "core/process.h"
 
@@ -27,39 +27,16 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double now_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Seconds from spawn to the first frame, or none when the program drew none.
 std::optional<double> first_frame(const std::string& program, std::vector<std::string> args, const fs::path& root) {
-  process::Command cmd(program, std::move(args));
-  cmd.unset = {"KAVRO_LIBRARY", "QT_SCALE_FACTOR"};
-  cmd.set = {{"QT_QPA_PLATFORM", "offscreen"},
-             {"QT_SCALE_FACTOR", "2"},
-             {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true"},
-             {"QT_MESSAGE_PATTERN", "%{time boot} %{category} %{message}"},
-             {"KAVRO_PREFS", (root / "settings.json").string()},
-             {"KAVRO_HOME", (root / "home").string()},
-             {"XDG_DATA_HOME", (root / "xdg").string()},
-             {"KAVRO_SNAPSHOT", (root / "shot").string()},
-             {"KAVRO_STEPS", ""}};
-  cmd.in = process::Stdio::Null;
-  cmd.out = process::Stdio::Null;
-  cmd.err = process::Stdio::Pipe;
-  double start = now_seconds();
+  process::Command cmd = bench::first_frame_command(program, std::move(args), root);
+  double start = bench::now_seconds();
   auto out = process::run(cmd, {}, std::chrono::seconds(120));
   if (!out) {
     fmt::print(stderr, "{}: {}\n", program, out.error().full());
     return std::nullopt;
   }
-  std::istringstream lines(out->err);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("qt.scenegraph.time.renderloop Frame rendered") == std::string::npos) continue;
-    double stamp = std::stod(line);
-    return stamp - start;
-  }
+  if (auto stamp = bench::first_frame_stamp(out->err)) return *stamp - start;
   fmt::print(stderr, "{}: no frame drawn\n", program);
   return std::nullopt;
 }

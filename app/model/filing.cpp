@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/model/library_list.h"
+#include "app/model/shown.h"
 #include "app/model/user_state.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -95,7 +96,7 @@ std::optional<std::pair<std::string, std::string>> event_line(const CalendarLink
   std::string detail = start && end
                            ? fmt::format("{}–{} · {}", moment::hh_mm(*start), moment::hh_mm(*end), attendees)
                            : attendees;
-  return std::pair{*link.title, std::move(detail)};
+  return std::pair{shown::cut(*link.title), std::move(detail)};
 }
 
 }  // namespace filing

@@ -7,6 +7,7 @@
 
 #include "app/model/library_list.h"
 #include "app/model/note.h"
+#include "app/model/shown.h"
 #include "core/note.h"
 #include "core/unicode.h"
 
@@ -21,15 +22,15 @@ std::string clock(double seconds) {
 Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names) {
   Line line;
   bool mine = note::is_mine(r, action);
-  std::string owner = note::owner_name(action, names);
+  std::string owner = shown::cut(note::owner_name(action, names));
   std::vector<std::string> meta;
   bool owner_in_meta = !mine && unicode::length(owner) >= 13;
   if (owner_in_meta) meta.push_back(owner);
-  if (action.due) meta.push_back("due " + note::fill(*action.due, names));
+  if (action.due) meta.push_back("due " + shown::cut(note::fill(*action.due, names)));
   for (std::size_t i = 0; i < meta.size(); ++i) line.meta += (i ? " · " : "") + meta[i];
   line.recording = r.meta.id;
   line.key = action.id;
-  line.text = note::fill(action.text, names);
+  line.text = shown::cut(note::fill(action.text, names));
   bool memo = r.note && r.note->kind && *r.note->kind == "memo";
   if (!owner_in_meta && !memo) line.tag = mine ? "You" : owner;
   line.done = r.state.actions_done.contains(action.id);

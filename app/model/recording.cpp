@@ -1,5 +1,7 @@
 #include "app/model/recording.h"
 
+#include "app/model/shown.h"
+
 #include <fstream>
 
 #include <signal.h>
@@ -157,7 +159,7 @@ std::optional<moment::Local> Recording::recorded_at(const Recording& r) {
 
 std::string Recording::title(const Recording& r) {
   std::string made;
-  return std::string(title_text(r, made));
+  return shown::cut(title_text(r, made));
 }
 
 std::string Recording::short_title(const Recording& r) {
@@ -165,7 +167,7 @@ std::string Recording::short_title(const Recording& r) {
   if (const std::string* event = linked_event_title(r, true)) taken = *event;
   else if (r.note && r.note->title) taken = *r.note->title;
   else if (r.meta.title) taken = *r.meta.title;
-  if (taken && !taken->empty()) return *taken;
+  if (taken && !taken->empty()) return shown::cut(*taken);
   if (auto at = recorded_at(r))
     return fmt::format("{} {} {} · {}", moment::weekday_short(at->weekday), at->date.day,
                        moment::month_short(at->date.month), moment::hh_mm(*at));

@@ -53,6 +53,7 @@ struct Recording {
   static bool is_step_done(const Recording& r, int step);
   static bool audio_ready(const Recording& r);
   static std::optional<moment::Local> recorded_at(const Recording& r);
+  // The title as shown (cut as shown::cut cuts a field).
   static std::string title(const Recording& r);
   static std::string short_title(const Recording& r);
   static std::vector<Speaker> speakers(const Recording& r);

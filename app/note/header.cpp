@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/model/shown.h"
 #include "core/moment.h"
 
 namespace note {
@@ -18,12 +19,13 @@ std::optional<bool> confirmation(const Speaker& s) {
 }
 
 Person person(const Speaker& s) {
-  if (s.is_owner) return {s.display + " (you)", 0};
+  std::string display = shown::cut(s.display);
+  if (s.is_owner) return {display + " (you)", 0};
   auto confirmed = confirmation(s);
-  if (!s.name) return confirmed == true ? Person{s.display, 1} : Person{s.label + " \u00b7 name", 2};
+  if (!s.name) return confirmed == true ? Person{display, 1} : Person{shown::cut(s.label) + " \u00b7 name", 2};
   bool settled = (s.sure == true || s.source == "voice") ? confirmed != false
                                                  : confirmed == true || (!confirmed && s.confidence == "high");
-  return settled ? Person{s.display, 1} : Person{*s.name + " \u00b7 confirm", 2};
+  return settled ? Person{display, 1} : Person{shown::cut(*s.name) + " \u00b7 confirm", 2};
 }
 
 }  // namespace
@@ -64,7 +66,7 @@ void header(Header& out, const Recording& r, const FolderIcon& folder_icon) {
   out.facts.push_back({memo ? "mic" : "bubble.left.and.bubble.right", memo ? "Memos" : "Conversations", "kind", 1, 0,
                        std::uint8_t(state == RunState::Done)});
   if (r.state.folder)
-    out.facts.push_back({folder_icon(*r.state.folder) + ".fill", *r.state.folder, "folder", 1, 0, 1});
+    out.facts.push_back({folder_icon(*r.state.folder) + ".fill", shown::cut(*r.state.folder), "folder", 1, 0, 1});
   else
     out.facts.push_back({"folder", "No folder", "folder", 1, 0, 1});
   if (memo) {
@@ -72,7 +74,7 @@ void header(Header& out, const Recording& r, const FolderIcon& folder_icon) {
   } else {
     const auto& c = r.calendar;
     bool linked = c && c->event_id && c->title;
-    out.facts.push_back({"calendar", linked ? *c->title : "No event", "calendar", 1, 0, 1});
+    out.facts.push_back({"calendar", linked ? shown::cut(*c->title) : "No event", "calendar", 1, 0, 1});
     for (const auto& s : Recording::speakers(r)) out.people.push_back(person(s));
   }
   out.pending = state == RunState::Waiting || state == RunState::Processing;

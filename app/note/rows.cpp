@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/model/shown.h"
 #include "core/note.h"
 #include "core/unicode.h"
 #include "core/strings.h"
@@ -117,7 +118,7 @@ Item Maker::point(const Point& p, std::string_view section, std::size_t index, s
                   float indent) const {
   Item row;
   float room = icon.empty() ? 0 : 24;
-  auto spans = text::markdown(fill(p.text, names), kBase, 0);
+  auto spans = text::markdown(shown::cut(fill(p.text, names)), kBase, 0);
   row.time = -1;
   if (!p.at.empty()) {
     spans.push_back(span("  ", 12, 500, true, 2));
@@ -141,7 +142,7 @@ Item Maker::action(const Action& a) const {
   const Recording& r = *recording;
   bool done = r.state.actions_done.contains(a.id);
   bool mine = is_mine(r, a);
-  std::string owner = owner_name(a, names);
+  std::string owner = shown::cut(owner_name(a, names));
   bool memo = r.note && r.note->kind == "memo";
 
   std::string label;
@@ -163,7 +164,7 @@ Item Maker::action(const Action& a) const {
   Item row;
   row.detail = label;
   row.side_width = t;
-  auto spans = text::markdown(fill(a.text, names), kBase, done ? 1 : 0);
+  auto spans = text::markdown(shown::cut(fill(a.text, names)), kBase, done ? 1 : 0);
   if (done)
     for (auto& s : spans) s.marked = true;
   row.text_width = width - 56 - side;
@@ -171,7 +172,7 @@ Item Maker::action(const Action& a) const {
 
   std::vector<std::string> parts;
   if (owner_below) parts.push_back(owner);
-  if (a.due) parts.push_back("due " + fill(*a.due, names));
+  if (a.due) parts.push_back("due " + shown::cut(fill(*a.due, names)));
   float h = stacked(row.lines, 14, 2);
   if (!parts.empty()) {
     std::string joined;
@@ -429,7 +430,7 @@ void said_block(Stack& stack, const Maker& maker, const Recording& r, const Show
     for (const auto& t : r.transcript->turns) {
       Item row;
       row.kind = ItemKind::said_turn;
-      row.lines = text::wrap({span(t.text, 14, 400, false, 0)}, text_width);
+      row.lines = text::wrap({span(shown::cut(t.text), 14, 400, false, 0)}, text_width);
       row.text_width = text_width;
       auto [label, w] = time_link(maker.icon_width, t.start);
       row.label = std::move(label);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/model/shown.h"
+
 namespace note {
 
 Rows transcript(const Recording& r, float width) {
@@ -11,15 +13,18 @@ Rows transcript(const Recording& r, float width) {
   float y = 0;
   for (const auto& t : r.transcript->turns) {
     Row row;
-    row.speaker = t.speaker;
+    row.speaker = shown::cut(t.speaker);
     for (const auto& s : speakers)
       if (s.label == t.speaker) {
-        row.speaker = s.is_owner ? s.display + " (you)" : s.display;
+        row.speaker = s.is_owner ? shown::cut(s.display) + " (you)" : shown::cut(s.display);
         row.mine = s.is_owner;
         break;
       }
-    row.lines = text::wrap({span(t.text, 14, 400, false, 0)}, width - 20);
-    float h = text::stack(row.lines, 14, 2).height;
+    row.lines = text::wrap({span(shown::cut(t.text, shown::kTurnChars), 14, 400, false, 0)}, width - 20);
+    text::Stacked placed = text::stack(row.lines, 14, 2);
+    row.tops.reserve(placed.lines.size());
+    for (const auto& [top, size] : placed.lines) row.tops.push_back(top);
+    float h = placed.height;
     row.y = y;
     row.height = h + 30;
     row.i = std::uint64_t(t.i);
@@ -34,6 +39,17 @@ Rows transcript(const Recording& r, float width) {
 }  // namespace note
 
 namespace note_view {
+namespace {
+
+// Lines [from, to) of a row, at their y from the first one's.
+std::vector<TextLine> block(const note::Row& row, std::size_t from, std::size_t to) {
+  std::vector<TextLine> out;
+  out.reserve(to - from);
+  for (std::size_t i = from; i < to; ++i) out.push_back({runs(row.lines[i]), 14, row.tops[i] - row.tops[from]});
+  return out;
+}
+
+}  // namespace
 
 TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,
                            bool playing) {
@@ -43,7 +59,11 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
   std::vector<Speaker> speakers = Recording::speakers(r);
   static const std::vector<library::Turn> no_turns;
   const std::vector<library::Turn>& turns = r.transcript ? r.transcript->turns : no_turns;
-  if (f.rows_id != r.meta.id || f.rows_width != w || f.rows_speakers != speakers || f.rows_turns != turns) {
+  // Until the pane has its size there is nothing to measure for: a width of
+  // nothing would make a line of every word.
+  static const note::Rows unsized;
+  bool sized = pane.width > 0;
+  if (sized && (f.rows_id != r.meta.id || f.rows_width != w || f.rows_speakers != speakers || f.rows_turns != turns)) {
     f.rows = note::transcript(r, w - pane.scroller);
     if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w);
     f.rows_id = r.meta.id;
@@ -51,7 +71,8 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
     f.rows_speakers = std::move(speakers);
     f.rows_turns = turns;
   }
-  const auto& rows = f.rows.rows;
+  const note::Rows& built = sized ? f.rows : unsized;
+  const auto& rows = built.rows;
   const note::Row* head = nullptr;
   if (current)
     for (const auto& row : rows)
@@ -60,7 +81,7 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
         break;
       }
 
-  out.height = f.rows.height + (current ? 1.5f : 0);
+  out.height = built.height + (current ? 1.5f : 0);
   out.follow_text = f.away ? "paused following" : "follows the audio";
   out.following = f.away;
   if (!r.transcript || r.transcript->turns.empty())
@@ -68,21 +89,24 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
                          ? "The transcript appears once the speakers are named."
                          : "No transcript.";
 
-  if (current != f.followed) {
+  if (sized && current != f.followed) {
     f.followed = current;
     if (head && !f.away) {
       float target = std::min(std::max(head->y + 0.15f * (head->height + 1.5f) - 0.15f * visible, 0.f),
-                              std::max(f.rows.height + 1.5f - visible, 0.f));
+                              std::max(built.height + 1.5f - visible, 0.f));
       f.scroll = snap(target, pane.scale);
       ++f.seq;
     }
   }
 
+  auto near = [&](float y, float height) { return y + height >= f.scroll - 900 && y <= f.scroll + visible + 900; };
+  float line = text::line_height(14);
   for (const auto& row : rows) {
-    if (row.y + row.height < f.scroll - 900 || row.y > f.scroll + visible + 900) continue;
+    if (!near(row.y, row.height)) continue;
     TurnRow t;
     t.speaker = row.speaker;
-    t.lines = lines(row.lines, 14, 2);
+    bool blocks = row.lines.size() > kBlockLines;
+    if (!blocks) t.lines = lines(row.lines, 14, 2);
     t.time_text = runs(one_line(note::clock_text(row.start), 12, 400, true, 1));
     bool is_head = current && std::int64_t(row.i) == *current;
     t.playing = is_head ? (playing ? 2 : 1) : 0;
@@ -94,7 +118,23 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
     }
     t.start = float(row.start);
     t.mine = row.mine;
+    float text_y = t.y + (t.playing ? 25.5f : 24);
     out.turns.push_back(std::move(t));
+    if (!blocks) continue;
+    for (std::size_t from = 0, part = 1; from < row.lines.size(); from += kBlockLines, ++part) {
+      std::size_t to = std::min(from + kBlockLines, row.lines.size());
+      float y = text_y + row.tops[from];
+      float height = row.tops[to - 1] + line - row.tops[from];
+      if (!near(y, height)) continue;
+      TurnRow b;
+      b.lines = block(row, from, to);
+      b.part = std::int32_t(part);
+      b.start = float(row.start);
+      b.y = y;
+      b.height = height;
+      b.mine = row.mine;
+      out.turns.push_back(std::move(b));
+    }
   }
   out.scroll = f.scroll;
   out.seq = f.seq;

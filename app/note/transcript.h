@@ -3,6 +3,7 @@
 // the scroll request that keeps the play head's turn in view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace note {
 struct Row {
   std::string speaker;
   std::vector<text::Line> lines;
+  std::vector<float> tops;  // each line's y in the text, measured with the lines
   std::uint64_t i = 0;
   double start = 0;
   float y = 0;
@@ -34,11 +36,18 @@ Rows transcript(const Recording& r, float width);
 
 namespace note_view {
 
+// A turn, or a block of a long turn's lines: a turn of more than kBlockLines
+// lines comes as its head (speaker, time and mark, as tall as the whole turn,
+// no lines) followed by its blocks (part 1, 2, …: lines only, the row at its
+// first line's y), so only the blocks near the view are handed over.
+inline constexpr std::size_t kBlockLines = 40;
+
 struct TurnRow {
   std::string speaker;
   std::vector<TextLine> lines;
   std::vector<Run> time_text;
   std::int32_t playing = 0;  // 1 the play head's turn while paused, 2 while playing
+  std::int32_t part = 0;     // 0 a turn or a long turn's head, n its n-th block
   float height = 0;
   float start = 0;
   float y = 0;

@@ -123,7 +123,7 @@ QString item_key(const QVariant& v) {
   return QString::number(i.kind) + "|" + (i.id.isEmpty() ? QString::number(i.top_gap) : i.id);
 }
 
-// The transcript's rows by their start, its follow state and scroll request.
+// The transcript's rows by their start and block, its follow state and scroll request.
 void show_transcript(Note* note, const note_view::TranscriptModel& t) {
   QVariantList turns;
   turns.reserve(qsizetype(t.turns.size()));
@@ -135,8 +135,12 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t) {
                                                 .height = row.height,
                                                 .start = row.start,
                                                 .y = row.y,
-                                                .is_me = row.mine}));
-  note->turns->update(turns, [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
+                                                .is_me = row.mine,
+                                                .part = row.part}));
+  note->turns->update(turns, [](const QVariant& v) {
+    TurnRow t = v.value<TurnRow>();
+    return t.part ? QString::number(t.start) + "/" + QString::number(t.part) : QString::number(t.start);
+  });
   PUT(note, following, t.following);
   PUT(note, follow_text, q(t.follow_text));
   PUT(note, transcript_empty_text, q(t.empty_text));

@@ -125,6 +125,9 @@ struct RequestHash {
   }
 };
 
+// Texts up to this many bytes are shaped whole.
+constexpr std::size_t kShapedWhole = 64 * 1024;
+
 struct Fonts {
   Face inter;
   Face familjen;
@@ -224,11 +227,30 @@ Advances advances(float size, float spacing, std::uint16_t weight, std::uint8_t 
               face, tabular, std::string(txt)};
   if (auto hit = f.cache.find(key); hit != f.cache.end()) return hit->second;
   const Face& shaper = face == 0 ? f.inter : f.familjen;
-  auto shaped = shaper.advances(txt, weight, tabular);
   auto list = std::make_shared<std::vector<std::pair<std::uint32_t, float>>>();
-  list->reserve(shaped.clusters.size());
-  for (auto [off, units] : shaped.clusters)
-    list->emplace_back(off, spacing + size * units / float(shaped.units_per_em));
+  auto add = [&](const Face::Shaped& shaped, std::uint32_t from) {
+    for (auto [off, units] : shaped.clusters)
+      list->emplace_back(from + off, spacing + size * units / float(shaped.units_per_em));
+  };
+  if (txt.size() <= kShapedWhole) {
+    auto shaped = shaper.advances(txt, weight, tabular);
+    list->reserve(shaped.clusters.size());
+    add(shaped, 0);
+  } else {
+    // A long text (a long turn) is shaped a word at a time, each word with
+    // the spaces after it and each distinct one once.
+    std::unordered_map<std::string_view, Face::Shaped> words;
+    list->reserve(txt.size());
+    for (std::size_t i = 0; i < txt.size();) {
+      std::size_t j = txt.find_first_not_of(' ', std::min(txt.find(' ', i), txt.size()));
+      if (j == std::string_view::npos) j = txt.size();
+      std::string_view word = txt.substr(i, j - i);
+      auto hit = words.find(word);
+      if (hit == words.end()) hit = words.emplace(word, shaper.advances(word, weight, tabular)).first;
+      add(hit->second, std::uint32_t(i));
+      i = j;
+    }
+  }
   Advances shared = std::move(list);
   f.cache.emplace(std::move(key), shared);
   return shared;

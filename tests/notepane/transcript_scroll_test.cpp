@@ -14,7 +14,9 @@
 
 #include <fmt/format.h>
 
-#include "tests/app/support/app_fixture.h"
+#include "tests/notepane/transcript_window.h"
+
+using transcript_test::named;
 
 namespace {
 
@@ -50,13 +52,6 @@ void wheel_down(QQuickWindow* w, QQuickItem* over) {
   QCoreApplication::sendEvent(w, &e);
 }
 
-QQuickItem* named(QQuickItem* under, const QString& name) {
-  if (under->objectName() == name) return under;
-  for (auto* c : under->childItems())
-    if (auto* hit = named(c, name)) return hit;
-  return nullptr;
-}
-
 }  // namespace
 
 TEST(TranscriptScroll, WheelStepsKeepRowsUnderTheListAndPauseFollowing) {
@@ -68,17 +63,11 @@ TEST(TranscriptScroll, WheelStepsKeepRowsUnderTheListAndPauseFollowing) {
   ASSERT_EQ(n->state, 1);
   ASSERT_GT(n->transcript_height, 10000);
 
-  QQmlComponent c(s.g().engine);
-  c.setData("import QtQuick\nimport Kavro.Note\nTranscript { width: 499; height: 560 }", QUrl("qrc:/scroll.qml"));
-  auto* column = qobject_cast<QQuickItem*>(c.create());
-  ASSERT_TRUE(column) << c.errorString().toStdString();
-  QQuickWindow win;
-  win.resize(499, 560);
-  column->setParentItem(win.contentItem());
-  win.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-  auto* list = named(column, "list");
-  ASSERT_TRUE(list);
+  transcript_test::TranscriptWindow shown(s);
+  ASSERT_TRUE(shown.list) << shown.error;
+  QQuickWindow& win = shown.win;
+  QQuickItem* column = shown.column;
+  QQuickItem* list = shown.list;
   EXPECT_FALSE(n->following);
 
   auto turns = [&] {
@@ -124,5 +113,4 @@ TEST(TranscriptScroll, WheelStepsKeepRowsUnderTheListAndPauseFollowing) {
   QTest::mouseClick(&win, Qt::LeftButton, {}, link->mapToScene(QPointF(4, 4)).toPoint());
   EXPECT_FALSE(n->following);
   EXPECT_EQ(list->property("contentY").toDouble(), at);
-  delete column;
 }

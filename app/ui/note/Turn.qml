@@ -4,12 +4,15 @@ import Kavro.Window
 
 // One turn of the transcript: the speaker, the start time, the play marker on
 // the play head's turn, and the text the logic has already broken into lines.
-// A click anywhere plays from the turn's start.
+// A click anywhere plays from the turn's start. A long turn comes as its head
+// (no lines) and blocks of its lines (part > 0): a block draws its lines only,
+// and leaves the pointer to the head beneath it.
 Item {
     id: root
 
     // A TurnRow, or the list delegate's model object with the same fields.
     property var row
+    readonly property bool block: !!row && row.part > 0
 
     readonly property bool marked: !!row && row.mark > TurnMark.Unmarked
     readonly property var time_runs: row && row.time_runs ? row.time_runs : []
@@ -94,7 +97,7 @@ Item {
     LineStack {
         objectName: "text"
         x: 10
-        y: root.marked ? 25.5 : 24
+        y: root.block ? 0 : root.marked ? 25.5 : 24
         width: root.width - 20
         height: 0
         lines: root.row ? root.row.lines : []
@@ -104,6 +107,7 @@ Item {
         id: area
         objectName: "touch"
         anchors.fill: parent
+        enabled: !root.block
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: if (root.row) Note.play_turn(root.row.start)

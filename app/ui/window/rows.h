@@ -344,6 +344,7 @@ struct TurnRow {
   Q_PROPERTY(float start MEMBER start)
   Q_PROPERTY(float y MEMBER y)
   Q_PROPERTY(bool is_me MEMBER is_me)
+  Q_PROPERTY(int part MEMBER part)
 
  public:
   QString speaker;
@@ -354,6 +355,7 @@ struct TurnRow {
   float start = 0;
   float y = 0;
   bool is_me = false;
+  int part = 0;  // 0 a turn, n > 0 the n-th block of a long turn's lines
   bool operator==(const TurnRow&) const = default;
 };
 
