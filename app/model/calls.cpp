@@ -16,13 +16,13 @@ WarningTexts warning_texts(std::optional<RecorderWarning> warning) {
       return {"Your microphone isn't being recorded. kavro keeps trying to reconnect it.",
               "Your microphone isn't recording", "kavro isn't recording your microphone"};
     case RecorderWarning::MacNotRecorded:
-      return {"The Mac's sound isn't being recorded. kavro keeps trying to reconnect it.",
-              "The Mac's sound isn't recording", "kavro isn't recording the Mac's sound"};
+      return {"The computer's sound isn't being recorded. kavro keeps trying to reconnect it.",
+              "The computer's sound isn't recording", "kavro isn't recording the computer's sound"};
     case RecorderWarning::MicSilent:
-      return {"Your microphone sends no sound at all. A closed MacBook's is off: pick another one.",
+      return {"Your microphone sends no sound at all. A closed laptop's is off: pick another one.",
               "Your microphone sends no sound", "Your microphone sends no sound"};
     case RecorderWarning::NoMacSound:
-      return {"No sound from the Mac. Is the call playing on this Mac?", "No sound from the Mac",
+      return {"No sound from the computer. Is the call playing on this computer?", "No sound from the computer",
               "kavro can't hear the call"};
   }
   return {};

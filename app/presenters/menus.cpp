@@ -250,7 +250,7 @@ QVariantList entries(const Recording& r) {
     else if (reviewed && unsure)
       out.push_back(QVariant::fromValue(entry("unreviewed", "Back to Review")));
   }
-  out.push_back(QVariant::fromValue(entry("finder", "Show in Finder")));
+  out.push_back(QVariant::fromValue(entry("finder", "Show in Files")));
   if (state == RunState::Waiting) out.push_back(QVariant::fromValue(entry("now", "Process Now")));
   return out;
 }

@@ -50,7 +50,7 @@ RedoRow ReprocessPresenter::row(const Recording& r, std::optional<std::size_t> s
     out.last_run = q((out.written ? "" : "last run ") + reprocess::short_duration(sum));
   }
   out.title = q(step.title);
-  out.place = step.to_claude ? QStringLiteral("Transcript to Claude") : QStringLiteral("On this Mac");
+  out.place = step.to_claude ? QStringLiteral("Transcript to Claude") : QStringLiteral("On this computer");
   out.explanation = q(step.explanation);
   out.to_claude = step.to_claude;
   return out;

@@ -82,11 +82,11 @@ TEST(CallTexts, WarningsStatesAndElapsedTimes) {
   const Case cases[] = {
       {RecorderWarning::MicNotRecorded, "Your microphone isn't being recorded. kavro keeps trying to reconnect it.",
        "Your microphone isn't recording", "kavro isn't recording your microphone"},
-      {RecorderWarning::MacNotRecorded, "The Mac's sound isn't being recorded. kavro keeps trying to reconnect it.",
-       "The Mac's sound isn't recording", "kavro isn't recording the Mac's sound"},
-      {RecorderWarning::MicSilent, "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.",
+      {RecorderWarning::MacNotRecorded, "The computer's sound isn't being recorded. kavro keeps trying to reconnect it.",
+       "The computer's sound isn't recording", "kavro isn't recording the computer's sound"},
+      {RecorderWarning::MicSilent, "Your microphone sends no sound at all. A closed laptop's is off: pick another one.",
        "Your microphone sends no sound", "Your microphone sends no sound"},
-      {RecorderWarning::NoMacSound, "No sound from the Mac. Is the call playing on this Mac?", "No sound from the Mac",
+      {RecorderWarning::NoMacSound, "No sound from the computer. Is the call playing on this computer?", "No sound from the computer",
        "kavro can't hear the call"},
       {std::nullopt, "", "", ""},
   };
@@ -224,7 +224,7 @@ TEST_F(CallsTest, AWarningReachesThePanelAndTheTray) {
   p().record();
   tick_until(RecorderState::Recording);
   run(8, 0.0f, 0.2f);  // a microphone that delivers only silence
-  EXPECT_EQ(calls()->warning, "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.");
+  EXPECT_EQ(calls()->warning, "Your microphone sends no sound at all. A closed laptop's is off: pick another one.");
   run(1, 0.3f, 0.2f);
   EXPECT_EQ(calls()->warning, "");
 }
@@ -240,7 +240,7 @@ TEST_F(CallsTest, AWarningPostsOneNotification) {
   notifications::listen({});
   p().record();
   tick_until(RecorderState::Recording);
-  const QString silent = "Your microphone sends no sound at all. A closed MacBook's is off: pick another one.";
+  const QString silent = "Your microphone sends no sound at all. A closed laptop's is off: pick another one.";
   run(record::kWarnAfter + 2, 0.0f, 0.2f);
   ASSERT_EQ(calls()->warning, silent);
   run(3, 0.0f, 0.2f);  // still silent: the same warning

@@ -60,9 +60,9 @@ TEST(Menus, MenuBarFollowsTheSelection) {
 TEST(Menus, RowMenuEntries) {
   Shell s;
   RowMenu* m = s.g().find<RowMenu>();
-  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Mark as Reviewed", "Show in Finder"));
-  EXPECT_THAT(titles(m->entries(kMemo)), ElementsAre("Show in Finder"));
-  EXPECT_THAT(titles(m->entries(kWaiting)), ElementsAre("Show in Finder", "Process Now"));
+  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Mark as Reviewed", "Show in Files"));
+  EXPECT_THAT(titles(m->entries(kMemo)), ElementsAre("Show in Files"));
+  EXPECT_THAT(titles(m->entries(kWaiting)), ElementsAre("Show in Files", "Process Now"));
   EXPECT_EQ(m->kind(kMemo).value<MenuEntry>().title, "Move to Conversations");
   EXPECT_EQ(m->kind(kMemo).value<MenuEntry>().key, "kind=conversation");
   EXPECT_EQ(m->kind(kWaiting).value<MenuEntry>().key, "");  // only once done
@@ -76,7 +76,7 @@ TEST(Menus, RowMenuEntries) {
 
   // Reviewed: written to state.json, then the entry turns back.
   emit m->picked(kMeeting, "reviewed");
-  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Back to Review", "Show in Finder"));
+  EXPECT_THAT(titles(m->entries(kMeeting)), ElementsAre("Confirm Speakers…", "Back to Review", "Show in Files"));
   EXPECT_NE(slurp(s.library() / kMeeting / "state.json").find("\"reviewed\""), std::string::npos);
 }
 

@@ -140,7 +140,7 @@ TEST(ReprocessSheet, OpensOnTheNoteWithTheRecordingsFacts) {
     EXPECT_EQ(r[i].verdict, r[i].result.isEmpty() ? "" : "Kept · ") << i;
   EXPECT_EQ(r[4].verdict, "Replaces ");
   EXPECT_EQ(r[3].place, "Transcript to Claude");
-  EXPECT_EQ(r[0].place, "On this Mac");
+  EXPECT_EQ(r[0].place, "On this computer");
   EXPECT_EQ(d->saved_note, "Saved with this conversation, and used again each time it is processed.");
   EXPECT_TRUE(d->placeholder.startsWith("For example: "));
   EXPECT_TRUE(d->placeholder.contains("payment terms first"));

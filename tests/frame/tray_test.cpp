@@ -45,7 +45,7 @@ TEST_F(TrayFixture, MenuFollowsTheState) {
   tray::State rec;
   rec.recording = true;
   rec.elapsed = "4:07";
-  rec.warning = "No sound from the Mac";
+  rec.warning = "No sound from the computer";
   tray.update(rec, QImage());
   auto r = shown(tray.menu());
   ASSERT_EQ(r.size(), 6u);

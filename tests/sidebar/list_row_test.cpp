@@ -94,7 +94,7 @@ TEST(RecordingRow, PressesMenuAndDragThreshold) {
   };
   menu->on_entries = [&](const QString& id) {
     asked << "entries " + id;
-    return QVariantList{entry("Show in Finder", "finder")};
+    return QVariantList{entry("Show in Files", "finder")};
   };
   auto win = controls_test::show(s, 400, 200);
   auto* row = find(s, "row");
@@ -131,7 +131,7 @@ TEST(RecordingRow, PressesMenuAndDragThreshold) {
     titles << item_at(popup, i)->property("text").toString();
     enabled << item_at(popup, i)->property("enabled").toBool();
   }
-  EXPECT_EQ(titles, (QStringList{"Move to Memos", "Move to Folder", "Show in Finder", "", "Delete Conversation…"}));
+  EXPECT_EQ(titles, (QStringList{"Move to Memos", "Move to Folder", "Show in Files", "", "Delete Conversation…"}));
   EXPECT_EQ(enabled, (QList<bool>{false, true, true, true, true}));
   // The folder sub-menu: its names as plain text, each reporting its key.
   auto* sub = item_at(popup, 1)->property("subMenu").value<QObject*>();
