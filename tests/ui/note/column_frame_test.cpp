@@ -1,0 +1,208 @@
+// The note column offscreen: rows placed where the logic put them, one widget
+// per kind, delegates and scroll kept across a redraw, the scroll requests and
+// reports, the empty state.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "tests/ui/note/column_support.h"
+
+using namespace pane_test;
+using column_test::put;
+using column_test::rows;
+using column_test::viewport;
+using column_test::widget;
+using column_test::row;
+using ui_test::Scene;
+
+namespace {
+
+constexpr double kW = 500, kH = 400, kR = 470;
+
+QQuickItem* column(Scene& s) { return column_test::column(s, kW, kH, kR); }
+
+// Forty 80 px body rows: 3,200 px of content.
+std::vector<NoteItem> tall() {
+  std::vector<NoteItem> out;
+  for (int i = 0; i < 40; ++i) {
+    NoteItem r = row(4, i * 80.f, 78.f, QString("b%1").arg(i));
+    r.text = QString("notice %1").arg(i);
+    out.push_back(r);
+  }
+  return out;
+}
+
+void wheel(QQuickWindow* w, QPoint at, int dy) {
+  QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(ColumnFrame, RowsSitWhereTheLogicPutThemAndEachKindGetsItsWidget) {
+  struct Case {
+    int kind;
+    const char* widget;  // objectName, or null for none
+  } cases[] = {
+      {0, "heading"}, {1, "point"},   {2, "link"},     {3, "action"},    {4, "body"},  {5, "fix"},
+      {6, "divider"}, {7, "warning"}, {8, "said_bar"}, {9, "said_turn"}, {10, "undo"}, {11, nullptr},
+      {-1, nullptr},
+  };
+  column_test::Column c(kW, kH, kR);
+  ASSERT_TRUE(c.root);
+  Scene& s = c.s;
+  Note& n = c.n;
+  std::vector<NoteItem> items;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    items.push_back(row(cases[i].kind, 10.f + 50 * i, 20.f + i, QString("r%1").arg(i)));
+  put(n, items);
+  auto made = rows(s);
+  ASSERT_EQ(made.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "kind " << cases[i].kind);
+    EXPECT_EQ(made[i]->x(), 18);
+    EXPECT_EQ(made[i]->y(), 10 + 50 * i);
+    EXPECT_EQ(made[i]->width(), kR);
+    EXPECT_EQ(made[i]->height(), 20 + i);
+    QQuickItem* w = widget(made[i]);
+    if (!cases[i].widget) {
+      EXPECT_EQ(w, nullptr);
+      continue;
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), cases[i].widget);
+  }
+}
+
+TEST(ColumnFrame, AChangedKindSwapsTheWidgetAndTheTableIsExact) {
+  column_test::Column c(kW, kH, kR);
+  ASSERT_TRUE(c.root);
+  Scene& s = c.s;
+  Note& n = c.n;
+  put(n, {row(6, 0, 1, "x")});
+  ASSERT_EQ(widget(rows(s)[0])->objectName(), "divider");
+  // The same row as a warning: its key is kept, so the container stays.
+  QQuickItem* container = rows(s)[0];
+  n.items->set_row(0, QVariant::fromValue(row(7, 0, 38, "x")));
+  EXPECT_EQ(rows(s)[0], container);
+  EXPECT_EQ(widget(container)->objectName(), "warning");
+  n.items->set_row(0, QVariant::fromValue(row(12, 0, 38, "x")));
+  EXPECT_EQ(widget(container), nullptr);
+}
+
+TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
+  column_test::Column c(kW, kH, kR);
+  ASSERT_TRUE(c.root);
+  Scene& s = c.s;
+  Note& n = c.n;
+  auto window = show(s, 600, 500);
+  std::vector<NoteItem> items = tall();
+  NOTE_SET(n, column_height, 3200.0);
+  put(n, items);
+  auto before = rows(s);
+  QQuickItem* v = viewport(s);
+  EXPECT_EQ(v->property("contentHeight").toDouble(), 3200);
+
+  QSignalSpy scrolled(&n, &Note::left_scrolled);
+  wheel(window.get(), centre(v), -360);
+  QTRY_VERIFY(v->property("contentY").toDouble() > 0);
+  QTRY_VERIFY(!v->property("moving").toBool());
+  double offset = v->property("contentY").toDouble();
+  ASSERT_GE(scrolled.count(), 1);
+  EXPECT_DOUBLE_EQ(scrolled.last().at(0).toDouble(), offset);
+
+  // A redraw that rewrites two rows and the scroll target without a new
+  // counter: same containers, same widgets, same place.
+  std::vector<QQuickItem*> widgets;
+  for (auto* r : before) widgets.push_back(widget(r));
+  items[3].text = "changed";
+  items[30].text = "changed too";
+  NOTE_SET(n, column_scroll, 1000.0);
+  put(n, items);
+  auto after = rows(s);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i], before[i]);
+    EXPECT_EQ(widget(after[i]), widgets[i]);
+  }
+  EXPECT_EQ(widgets[3]->childItems().at(0)->property("text").toString(), "changed");
+  EXPECT_EQ(v->property("contentY").toDouble(), offset);
+}
+
+TEST(ColumnFrame, OnlyARaisedCounterMovesTheColumnAndMovesAreNotReported) {
+  Scene s;
+  s.install_icons();
+  Note& n = note(s);
+  NOTE_SET(n, column_scroll_seq, 5);
+  NOTE_SET(n, column_scroll, 900.0);
+  NOTE_SET(n, column_height, 3200.0);
+  ASSERT_TRUE(column(s));
+  auto window = show(s, 600, 500);
+  put(n, tall());
+  QQuickItem* v = viewport(s);
+  EXPECT_EQ(v->property("contentY").toDouble(), 0);  // the first counter is not a request
+  QSignalSpy scrolled(&n, &Note::left_scrolled);
+
+  struct Step {
+    int seq;
+    double target;
+    double expect;
+  } steps[] = {
+      {5, 700, 0},      // the same counter: no move
+      {6, 700, 700},    // raised: jump
+      {6, 200, 700},    // a new target alone: no move
+      {7, 0, 0},        // raised to the top
+      {3, 5000, 5000},  // any other value; the target is not clamped
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(testing::Message() << "seq " << st.seq << " target " << st.target);
+    NOTE_SET(n, column_scroll, st.target);
+    NOTE_SET(n, column_scroll_seq, st.seq);
+    EXPECT_EQ(v->property("contentY").toDouble(), st.expect);
+  }
+  EXPECT_EQ(scrolled.count(), 0);
+
+  // Rows that shrink the content while the logic writes them report nothing either.
+  NOTE_SET(n, column_scroll_seq, 8);
+  put(n, {row(4, 0, 25, "only")});
+  NOTE_SET(n, column_height, 25.0);
+  QTest::qWait(50);
+  EXPECT_EQ(scrolled.count(), 0);
+}
+
+TEST(ColumnFrame, EmptyStateAndContentHeight) {
+  column_test::Column c(kW, kH, kR);
+  ASSERT_TRUE(c.root);
+  Scene& s = c.s;
+  Note& n = c.n;
+  QQuickItem* v = viewport(s);
+  struct Case {
+    int state;
+    const char* text;
+    double column_height;
+    bool shown;
+    double content;
+  } cases[] = {
+      {1, "No summary yet.", 0, true, kH},
+      {1, "", 100, false, kH},
+      {2, "", 100, true, kH},
+      {1, "", 900, false, 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " '" << c.text << "' " << c.column_height);
+    NOTE_SET(n, state, c.state);
+    NOTE_SET(n, column_empty_text, QString(c.text));
+    NOTE_SET(n, column_height, c.column_height);
+    auto* host = find(s, "empty_text");
+    auto* text = host->property("item").value<QQuickItem*>();
+    EXPECT_EQ(text != nullptr, c.shown);
+    if (text) {
+      EXPECT_EQ(host->position(), QPointF(28, 28));
+      EXPECT_EQ(text->property("text").toString(), c.text);
+      EXPECT_EQ(controls_test::color_of(text), s.theme().secondary);
+    }
+    EXPECT_EQ(v->property("contentHeight").toDouble(), c.content);
+  }
+}

@@ -1,0 +1,152 @@
+// The list's rows area offscreen over App.rows updated by key: delegates kept
+// through refreshes, the selection by id, presses sending ids, and a pressed
+// row kept while a refresh drops it.
+#include <set>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "tests/ui/sidebar/support/sidebar.h"
+
+using controls_test::find;
+using ui_test::Scene;
+
+namespace {
+
+// Rows written as "#Heading id id:Title ..."; an id's title is the id.
+void show_rows(App& app, const QString& text) {
+  std::vector<QString> keys;
+  QVariantList made;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    ListRow r;
+    if (word.startsWith('#')) {
+      r.heading = true;
+      r.title = word.mid(1);
+      r.height = 26;
+      keys.push_back("h:" + r.title);
+    } else {
+      qsizetype colon = word.indexOf(':');
+      r.id = colon < 0 ? word : word.left(colon);
+      r.title = colon < 0 ? word : word.mid(colon + 1);
+      r.details = "08:00 · 15 min";
+      r.height = 53;
+      keys.push_back(r.id);
+    }
+    made.push_back(QVariant::fromValue(r));
+  }
+  app.rows->update_made(std::move(keys), [made](int i) { return made.at(i); });
+}
+
+void rows_under(QQuickItem* item, std::map<QString, QQuickItem*>& out) {
+  if (item->objectName() == "recording_row") out[item->property("row_id").toString()] = item;
+  for (QQuickItem* child : item->childItems()) rows_under(child, out);
+}
+
+}  // namespace
+
+class Rows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.install_icons();
+    ASSERT_TRUE(sidebar_test::load(s, R"qml(Item { width: 340; height: 600; RecordingList { objectName: "list"; width: 340; height: 600 } })qml"));
+    app = sidebar_test::app_of(s);
+    ASSERT_TRUE(app);
+    show_rows(*app, "#Today a b c");
+    win = controls_test::show(s, 340, 600);
+    QTest::qWait(20);
+  }
+  std::map<QString, QQuickItem*> made() {
+    QTest::qWait(0);
+    std::map<QString, QQuickItem*> out;
+    rows_under(find(s, "rows_view"), out);
+    return out;
+  }
+  Scene s;
+  App* app = nullptr;
+  std::unique_ptr<QQuickWindow> win;
+};
+
+TEST_F(Rows, RefreshesKeepTheDelegatesOfRowsThatStay) {
+  auto before = made();
+  ASSERT_EQ(before.size(), 3u);
+  struct Step {
+    const char* rows;
+    const char* kept;  // ids whose delegate is the one made first
+  } steps[] = {
+      {"#Today a b c", "a b c"},
+      {"#Today a b:Renamed c", "a b c"},
+      {"#Today a x b:Renamed c", "a b c"},
+      {"#Today a c", "a c"},
+      {"#Today #Yesterday a c", "a c"},
+  };
+  for (const Step& step : steps) {
+    show_rows(*app, step.rows);
+    auto now = made();
+    for (const QString& id : QString(step.kept).split(' '))
+      EXPECT_EQ(now[id], before[id]) << step.rows << ": " << id.toStdString();
+    if (QString(step.rows).contains("b:Renamed")) {
+      EXPECT_EQ(now["b"]->property("row").toMap()["title"].toString(), "Renamed");
+    }
+  }
+}
+
+TEST_F(Rows, SelectionByIdAndPressesSendIds) {
+  struct Case {
+    const char* selected;
+    const char* marked;
+  } cases[] = {{"b", "b"}, {"", ""}, {"zzz", ""}, {"c", "c"}};
+  for (const Case& c : cases) {
+    PUT(app, selected_id, QString(c.selected));
+    for (auto [id, row] : made()) EXPECT_EQ(row->property("selected").toBool(), id == c.marked) << c.selected;
+  }
+  QSignalSpy picked(app, &App::recording_picked);
+  auto rows = made();
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::centre(rows["b"]));
+  ASSERT_EQ(picked.count(), 1);
+  EXPECT_EQ(picked.at(0).at(0).toString(), "b");
+  // A heading sends nothing.
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, controls_test::at(find(s, "section_heading"), 20, 13));
+  EXPECT_EQ(picked.count(), 1);
+}
+
+TEST_F(Rows, APressedRowStaysWhileARefreshDropsIt) {
+  auto rows = made();
+  QQuickItem* b = rows["b"];
+  QPoint p = controls_test::centre(b);
+  QTest::mousePress(win.get(), Qt::LeftButton, {}, p);
+  show_rows(*app, "#Today a c");
+  QTest::qWait(20);
+  EXPECT_TRUE(made().contains("b"));
+  QTest::mouseRelease(win.get(), Qt::LeftButton, {}, p);
+  QTest::qWait(20);
+  EXPECT_FALSE(made().contains("b"));
+  EXPECT_EQ(app->rows->count(), 3);
+}
+
+TEST_F(Rows, HeadingsOnly) {
+  show_rows(*app, "#Today #Yesterday #Monday");
+  PUT(app, rows_height, qreal(3 * 26));
+  auto* view = find(s, "rows_view");
+  EXPECT_EQ(view->property("content_height").toDouble(), 26 * 3 + 4 * 2 + 14);
+  QTest::qWait(0);
+  auto* slot = controls_test::find_in(view, "row_slot");
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->height(), 26);
+  EXPECT_EQ(slot->x(), 10);
+}
+
+TEST_F(Rows, ARowWithItsMenuOpenStaysWhileARefreshDropsIt) {
+  QQuickItem* b = made()["b"];
+  QPoint p = controls_test::centre(b);
+  QTest::mousePress(win.get(), Qt::RightButton, {}, p);
+  QTest::mouseRelease(win.get(), Qt::RightButton, {}, p);
+  auto* menu = controls_test::find_in(b, "row_menu");
+  ASSERT_TRUE(menu->property("opened").toBool());
+  show_rows(*app, "#Today a c");
+  QTest::qWait(20);
+  EXPECT_TRUE(made().contains("b"));
+  QMetaObject::invokeMethod(menu->property("current").value<QObject*>(), "close");
+  QTest::qWait(20);
+  EXPECT_FALSE(made().contains("b"));
+}
