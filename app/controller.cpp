@@ -54,7 +54,9 @@ void Controller::refresh(presenters::Window& window) {
 Result<presenters::Window*> Controller::add_window(std::unique_ptr<presenters::Window> window) {
   windows_.push_back(std::move(window));
   presenters::Window& added = *windows_.back();
+  std::size_t registered = menus_.count();
   if (auto bound = added.connect(menus_); !bound) {
+    menus_.drop_from(registered);
     windows_.pop_back();
     return std::move(bound.error()).context("binding the screens");
   }

@@ -53,6 +53,10 @@ class Table final : public Registry {
   bool pick(Menu menu, const Pick& pick) const;
   // The menu's registered ids (prefixes as registered), in order.
   std::vector<std::string> ids(Menu menu) const;
+  // How many entries it holds; drop_from(n) forgets those added after the
+  // first n (a window that failed to bind takes its presenters' back).
+  std::size_t count() const { return rows_.size(); }
+  void drop_from(std::size_t n);
 
  private:
   struct Row {

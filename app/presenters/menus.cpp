@@ -190,6 +190,10 @@ bool Table::pick(Menu menu, const Pick& pick) const {
   return true;
 }
 
+void Table::drop_from(std::size_t n) {
+  if (n < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(n), rows_.end());
+}
+
 std::vector<std::string> Table::ids(Menu menu) const {
   std::vector<std::string> out;
   for (const Row& r : rows_)

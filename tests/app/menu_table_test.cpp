@@ -260,3 +260,44 @@ TEST(MenuTable, AnIdIsRegisteredOnce) {
   EXPECT_TRUE(t.pick(Menu::App, {"b=anything", {}}));
   EXPECT_EQ(ran, 1);
 }
+
+namespace {
+
+// Another window's presenter: it registers a row menu id, and fails its
+// bind when told.
+class CountingPresenter : public presenters::Presenter {
+ public:
+  CountingPresenter(Controller& c, bool fail) : Presenter(c), fail_(fail) {}
+  void show(const presenters::State&, Globals&) override {}
+  Result<> connect(Globals&) override {
+    TRY(menus().add(Menu::Row, {{"count", menus::on(self(this), &CountingPresenter::count)}}));
+    if (fail_) return Error::msg("a global is missing");
+    return {};
+  }
+  void count(const std::string& id) { picked.push_back(id); }
+  std::vector<std::string> picked;
+
+ private:
+  bool fail_;
+};
+
+}  // namespace
+
+// Any window's presenter registers its ids; a window that fails to bind
+// leaves none behind (its presenters are gone with it).
+TEST(MenuTable, AnotherWindowsPresenterRegistersItsIds) {
+  Shell s;
+  QQmlEngine engine;
+  for (bool fail : {true, false}) {
+    SCOPED_TRACE(fail);
+    auto window = std::make_unique<presenters::Window>(Globals{&engine});
+    CountingPresenter& p = window->add(std::make_unique<CountingPresenter>(s.c(), fail));
+    auto added = s.c().add_window(std::move(window));
+    EXPECT_EQ(added.has_value(), !fail);
+    EXPECT_EQ(registered(s.c().menus().ids(Menu::Row), "count"), !fail);
+    if (!fail) {
+      send(s, Menu::Row, "count", kMemo);
+      EXPECT_THAT(p.picked, ::testing::ElementsAre(kMemo));
+    }
+  }
+}
