@@ -54,15 +54,20 @@ void Controller::refresh(presenters::Window& window) {
 Result<presenters::Window*> Controller::add_window(std::unique_ptr<presenters::Window> window) {
   windows_.push_back(std::move(window));
   presenters::Window& added = *windows_.back();
-  if (auto bound = added.connect(); !bound) {
+  std::size_t registered = menus_.count();
+  if (auto bound = added.connect(menus_); !bound) {
+    menus_.drop_from(registered);
     windows_.pop_back();
     return std::move(bound.error()).context("binding the screens");
   }
   return &added;
 }
 
-Result<> presenters::Window::connect() {
-  for (auto& p : list_) TRY(p->connect(g_));
+Result<> presenters::Window::connect(menus::Registry& menus) {
+  for (auto& p : list_) {
+    p->menus_ = &menus;
+    TRY(p->connect(g_));
+  }
   return {};
 }
 

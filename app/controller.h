@@ -82,6 +82,8 @@ class Controller {
   Result<presenters::Window*> add_window(std::unique_ptr<presenters::Window> window);
   // The main window's presenters, in their order.
   const presenters::Window& main_presenters() const { return *windows_.front(); }
+  // Every window's menu ids and their handlers.
+  const menus::Table& menus() const { return menus_; }
   // Refreshes one presenter's screen group.
   template <class P>
   void show_only() {
@@ -130,6 +132,8 @@ class Controller {
  private:
   explicit Controller(Parts parts);
 
+  // Before the windows, whose presenters' handlers it holds.
+  menus::Table menus_;
   // The main window's presenters first, then any other window's.
   std::vector<std::unique_ptr<presenters::Window>> windows_;
 };

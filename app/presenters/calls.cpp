@@ -35,7 +35,6 @@ bool same_rows(RowList* a, RowList* b) {
 
 Result<> CallsPresenter::connect(Globals& g) {
   auto* calls = TRY(presenters::global<Calls>(g));
-  auto* tray = TRY(presenters::global<TrayData>(g));
   auto weak = self(this);
   QObject::connect(calls, &Calls::record, calls, presenters::bind(weak, &CallsPresenter::record));
   QObject::connect(calls, &Calls::list_mics, calls, presenters::bind(self(this), &CallsPresenter::list_mics));
@@ -45,22 +44,28 @@ Result<> CallsPresenter::connect(Globals& g) {
                    presenters::bind(self(this), &CallsPresenter::notice_answered));
   QObject::connect(&c.keep_up_with_call, &QTimer::timeout, presenters::bind(weak, &CallsPresenter::tick_call));
 
-  // The tray's menu: open brings the window forward, record brings it
-  // forward and records, the microphone choice goes on as the live panel's,
-  // quit ends the event loop.
-  QObject::connect(tray, &TrayData::open, tray, [weak] {
-    if (auto p = weak.lock()) p->c.bring_forward();
+  // The menu bar's record choice records or stops. The tray's menu: open
+  // brings the window forward, record brings it forward and records, the
+  // microphone choice goes on as the live panel's, quit ends the event loop.
+  using menus::Menu;
+  using menus::on;
+  using menus::Pick;
+  TRY(menus().add(Menu::App, {{"record", on(weak, [](CallsPresenter& p) {
+                                  if (p.c.calls.read()->recorder->state() == RecorderState::Recording)
+                                    p.stop();
+                                  else
+                                    p.record();
+                                })}}));
+  return menus().add(Menu::Tray, {
+      {"open", on(weak, [](CallsPresenter& p) { p.c.bring_forward(); })},
+      {"record", on(weak, [](CallsPresenter& p) {
+         p.c.bring_forward();
+         p.record();
+       })},
+      {"stop", on(weak, &CallsPresenter::stop)},
+      {"mic=", [calls](const Pick& p) { emit calls->mic_picked(q(p.id.substr(4))); }, menus::Entry::Prefix},
+      {"quit", [](const Pick&) { QCoreApplication::quit(); }},
   });
-  QObject::connect(tray, &TrayData::record, tray, [weak] {
-    if (auto p = weak.lock()) {
-      p->c.bring_forward();
-      p->record();
-    }
-  });
-  QObject::connect(tray, &TrayData::stop, tray, presenters::bind(weak, &CallsPresenter::stop));
-  QObject::connect(tray, &TrayData::mic_picked, tray, [calls](const QString& key) { emit calls->mic_picked(key); });
-  QObject::connect(tray, &TrayData::quit, tray, [] { QCoreApplication::quit(); });
-  return {};
 }
 
 void CallsPresenter::show(const presenters::State& s, Globals& g) {

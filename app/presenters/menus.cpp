@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QCoreApplication>
@@ -10,10 +11,6 @@
 #include "app/controller.h"
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
-#include "app/presenters/calls.h"
-#include "app/presenters/note.h"
-#include "app/presenters/queue.h"
-#include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 #include "platform/desktop_open.h"
 
@@ -70,94 +67,39 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
     QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
 }
 
-queue::Changed MenuPresenter::process_now(const std::string& id) { return c.presenter<QueuePresenter>().process_now(id); }
-
 void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {
-  fs::path folder;
-  {
-    auto v = c.view.read();
-    const Recording* r = v->find(id);
-    if (!r) return;
-    folder = r->folder;
-  }
-  bool snap = c.snapshot;
-  if (key == "kind=memo" || key == "kind=conversation") {
-    c.view.write()->selected = id;
-    menu_picked("kind", key.substr(5));
-  } else if (key == "none") {
-    c.view.write()->selected = id;
-    menu_picked("folder", "none");
-  } else if (key.starts_with("folder=")) {
-    c.view.write()->selected = id;
-    menu_picked("folder", key);
-  } else if (key == "now") {
-    if (!snap) c.queue_changed(process_now(id));
-  } else if (key == "finder") {
-    if (!snap) (void)platform::reveal(folder.string());
-  } else if (key == "delete") {
-    c.presenter<SheetsPresenter>().ask_delete(id);
-  } else if (key == "speakers") {
-    c.presenter<SheetsPresenter>().open_speakers(id);
-  } else if (key == "reviewed" || key == "unreviewed") {
-    if (snap) return;
-    Result<> saved;
-    {
-      auto v = c.view.write();
-      Recording* r = v->find(id);
-      if (!r) return;
-      saved = state_file::set_reviewed(*r, key == "reviewed");
-    }
-    failed(c, saved);
-    c.show();
-  }
+  if (!c.view.read()->find(id)) return;
+  choose(menus::Menu::Row, {key, id});
 }
 
 void MenuPresenter::menu_item_picked(const std::string& id) {
   std::optional<std::string> selected = c.view.read()->selected;
-  if (id == "quit") {
-    QCoreApplication::quit();
-  } else if (id == "delete") {
-    if (selected) c.presenter<SheetsPresenter>().ask_delete(*selected);
-  } else if (id == "speakers") {
-    if (selected) c.presenter<SheetsPresenter>().open_speakers(*selected);
-  } else if (id == "move") {
-    if (!selected) return;
-    bool memo = false;
-    {
-      auto v = c.view.read();
-      const Recording* r = v->find(*selected);
-      memo = r && r->is_memo();
-    }
-    row_menu_picked(*selected, memo ? "kind=conversation" : "kind=memo");
-  } else if (id == "finder") {
-    if (selected) row_menu_picked(*selected, "finder");
-  } else if (id == "play") {
-    c.presenter<NotePresenter>().toggle_play();
-  } else if (id == "add") {
-    c.presenter<SheetsPresenter>().open_add();
-  } else if (id == "speed") {
-    c.presenter<NotePresenter>().cycle_rate();
-  } else if (id == "back" || id == "forward") {
-    c.presenter<NotePresenter>().skip(id == "back" ? -5 : 5);
-    c.show_only<MenuPresenter>();
-  } else if (id == "updates") {
-    c.presenter<UpdaterPresenter>().check_for_updates();
-  } else if (id == "acknowledgements") {
-    if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
-  } else if (id == "record") {
-    if (c.calls.read()->recorder->state() == record::RecorderState::Recording)
-      c.presenter<CallsPresenter>().stop();
-    else
-      c.presenter<CallsPresenter>().record();
-  } else if (auto source = id.starts_with("import:") ? importers::from_word(id.substr(7)) : std::nullopt) {
-    c.importers.write()->run(*source, c.library);
-    c.show_only<MenuPresenter>();
-  } else {
-    menu_item_pending(id);
-  }
+  choose(menus::Menu::App, {id, selected});
 }
 
 void MenuPresenter::menu_picked(const std::string& menu, const std::string& value) {
+  std::optional<std::string> selected = c.view.read()->selected;
+  choose(menus::Menu::Note, {menu + ":" + value, selected});
+}
+
+void MenuPresenter::choose(menus::Menu menu, const menus::Pick& pick) {
+  if (!c.menus().pick(menu, pick)) fmt::print(stderr, "no handler for the menu item {}\n", pick.id);
+}
+
+void MenuPresenter::set_reviewed(const std::string& id, bool reviewed) {
+  if (c.snapshot) return;
+  Result<> saved;
+  {
+    auto v = c.view.write();
+    Recording* r = v->find(id);
+    if (!r) return;
+    saved = state_file::set_reviewed(*r, reviewed);
+  }
+  failed(c, saved);
+  c.show();
+}
+
+void MenuPresenter::file(const std::string& menu, const std::string& value) {
   std::optional<std::string> id = c.view.read()->selected;
   if (!id || !c.view.read()->find(*id)) return;
   Result<> written;
@@ -215,6 +157,51 @@ void MenuPresenter::menu_picked(const std::string& menu, const std::string& valu
   failed(c, written);
   c.show();
 }
+
+namespace menus {
+
+Result<> Table::add(Menu menu, std::vector<Entry> entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto taken = [&](const Entry& e) { return e.id == entries[i].id && e.match == entries[i].match; };
+    bool twice = std::any_of(entries.begin(), entries.begin() + i, taken);
+    for (const Row& r : rows_) twice = twice || (r.menu == menu && taken(r.entry));
+    if (twice) return Error::msg("the menu id {} is registered twice", entries[i].id);
+  }
+  for (Entry& e : entries) rows_.push_back({menu, std::move(e)});
+  return {};
+}
+
+bool Table::pick(Menu menu, const Pick& pick) const {
+  const Entry* found = nullptr;
+  for (const Row& r : rows_) {
+    if (r.menu != menu) continue;
+    const Entry& e = r.entry;
+    if (e.match == Entry::Whole && e.id == pick.id) {
+      found = &e;
+      break;
+    }
+    if (e.match == Entry::Prefix && pick.id.starts_with(e.id) && (!found || e.id.size() > found->id.size()))
+      found = &e;
+  }
+  if (!found) return false;
+  // A copy: the handler may register or run others.
+  Handler run = found->run;
+  run(pick);
+  return true;
+}
+
+void Table::drop_from(std::size_t n) {
+  if (n < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(n), rows_.end());
+}
+
+std::vector<std::string> Table::ids(Menu menu) const {
+  std::vector<std::string> out;
+  for (const Row& r : rows_)
+    if (r.menu == menu) out.push_back(r.entry.id);
+  return out;
+}
+
+}  // namespace menus
 
 namespace app_menu {
 
@@ -279,9 +266,81 @@ MenuEntry delete_entry(const Recording& r) {
 }  // namespace row_menu
 
 Result<> MenuPresenter::connect(Globals& g) {
+  using menus::Entry;
+  using menus::Menu;
+  using menus::on;
+  using menus::Pick;
   auto weak = self(this);
   AppMenu* a = g.find<AppMenu>();
   QObject::connect(a, &AppMenu::picked, a, presenters::bind(weak, &MenuPresenter::picked));
+  auto row = [](std::string key) {
+    return [key](MenuPresenter& m, const std::string& id) { m.row_menu_picked(id, key); };
+  };
+  TRY(menus().add(Menu::App, {
+      {"quit", [](const Pick&) { QCoreApplication::quit(); }},
+      {"move", on(weak, [](MenuPresenter& m, const std::string& id) {
+         bool memo = false;
+         {
+           auto v = m.c.view.read();
+           const Recording* r = v->find(id);
+           memo = r && r->is_memo();
+         }
+         m.row_menu_picked(id, memo ? "kind=conversation" : "kind=memo");
+       })},
+      {"finder", on(weak, row("finder"))},
+      {"acknowledgements", [](const Pick&) {
+         if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
+       }},
+      {"import:", on(weak, [](MenuPresenter& m, const Pick& p) {
+         if (auto source = importers::from_word(p.id.substr(7))) {
+           m.c.importers.write()->run(*source, m.c.library);
+           m.c.show_only<MenuPresenter>();
+         }
+       }), Entry::Prefix},
+      {"settings", on(weak, [](MenuPresenter& m, const Pick& p) { m.menu_item_pending(p.id); })},
+  }));
+
+  // The row menu's filing keys select the row's recording first, then file
+  // it as the note header's menus do.
+  auto select_then = [](std::string menu, std::optional<std::string> value) {
+    return [menu, value](MenuPresenter& m, const Pick& p) {
+      m.c.view.write()->selected = *p.recording;
+      m.file(menu, value.value_or(p.id));
+    };
+  };
+  TRY(menus().add(Menu::Row, {
+      {"kind=memo", on(weak, select_then("kind", "memo"))},
+      {"kind=conversation", on(weak, select_then("kind", "conversation"))},
+      {"folder=", on(weak, select_then("folder", std::nullopt)), Entry::Prefix},
+      {"none", on(weak, select_then("folder", "none"))},
+      {"finder", on(weak, [](MenuPresenter& m, const std::string& id) {
+         fs::path folder;
+         {
+           auto v = m.c.view.read();
+           const Recording* r = v->find(id);
+           if (!r) return;
+           folder = r->folder;
+         }
+         if (!m.c.snapshot) (void)platform::reveal(folder.string());
+       })},
+      {"reviewed", on(weak, [](MenuPresenter& m, const std::string& id) { m.set_reviewed(id, true); })},
+      {"unreviewed", on(weak, [](MenuPresenter& m, const std::string& id) { m.set_reviewed(id, false); })},
+  }));
+
+  // The note header's kind and folder menus and the calendar pop-over's
+  // "none"; the pop-over's events ("calendar:event=") are the calendar's.
+  auto filed = [](std::string menu, std::optional<std::string> value) {
+    return [menu, value](MenuPresenter& m, const Pick& p) {
+      m.file(menu, value.value_or(p.id.substr(menu.size() + 1)));
+    };
+  };
+  TRY(menus().add(Menu::Note, {
+      {"kind:memo", on(weak, filed("kind", "memo"))},
+      {"kind:conversation", on(weak, filed("kind", "conversation"))},
+      {"folder:folder=", on(weak, filed("folder", std::nullopt)), Entry::Prefix},
+      {"folder:none", on(weak, filed("folder", "none"))},
+      {"calendar:none", on(weak, filed("calendar", "none"))},
+  }));
 
   // The row menu asks for one recording's entries while it opens.
   RowMenu* m = g.find<RowMenu>();
@@ -308,6 +367,21 @@ Result<> MenuPresenter::connect(Globals& g) {
   // The note header's kind and folder menus (and the calendar pop-over's).
   Note* n = TRY(presenters::global<Note>(g));
   QObject::connect(n, &Note::menu_picked, n, presenters::bind(weak, &MenuPresenter::menu_picked));
+
+  // The tray's menu.
+  TrayData* t = TRY(presenters::global<TrayData>(g));
+  auto tray = [weak](std::string id) {
+    return [weak, id] {
+      if (auto p = weak.lock()) p->choose(Menu::Tray, {id, std::nullopt});
+    };
+  };
+  QObject::connect(t, &TrayData::open, t, tray("open"));
+  QObject::connect(t, &TrayData::record, t, tray("record"));
+  QObject::connect(t, &TrayData::stop, t, tray("stop"));
+  QObject::connect(t, &TrayData::quit, t, tray("quit"));
+  QObject::connect(t, &TrayData::mic_picked, t, [weak](const QString& key) {
+    if (auto p = weak.lock()) p->choose(Menu::Tray, {"mic=" + key.toStdString(), std::nullopt});
+  });
   return {};
 }
 

@@ -24,12 +24,19 @@ class MenuPresenter : public presenters::Presenter {
   void picked(const std::string& id);
   void menu_item_picked(const std::string& id);
   void row_menu_picked(const std::string& id, const std::string& key);
-  // A choice with a value: "kind" (memo, conversation) or "folder"
-  // (folder=<name>, none) for the selected recording.
+  // The note header's choice with a value, looked up as "<menu>:<value>":
+  // "kind" (memo, conversation), "folder" (folder=<name>, none), "calendar"
+  // (none, event=<id>) for the selected recording.
   void menu_picked(const std::string& menu, const std::string& value);
 
  private:
-  queue::Changed process_now(const std::string& id);
+  // Runs the choice's registered handler; an unknown id only says so on the
+  // error stream.
+  void choose(menus::Menu menu, const menus::Pick& pick);
+  // The filing of the selected recording: "kind" (memo, conversation),
+  // "folder" (folder=<name>, none), "calendar" (none).
+  void file(const std::string& menu, const std::string& value);
+  void set_reviewed(const std::string& id, bool reviewed);
   void menu_item_pending(const std::string& id);
 };
 

@@ -38,6 +38,19 @@ Result<> NotePresenter::connect(Globals& g) {
   QObject::connect(n, &Note::strip_laid_out, n, bind(me, &NotePresenter::strip_laid_out));
   QObject::connect(n, &Note::follow, n, bind(me, &NotePresenter::follow));
   QObject::connect(n, &Note::right_scrolled, n, bind(me, &NotePresenter::right_scrolled));
+  // The menu bar's player choices; a skip refreshes the menus' own titles.
+  auto skip = [](double seconds) {
+    return [seconds](NotePresenter& p) {
+      p.skip(seconds);
+      p.c.show_only<MenuPresenter>();
+    };
+  };
+  TRY(menus().add(menus::Menu::App, {
+      {"play", menus::on(me, &NotePresenter::toggle_play)},
+      {"speed", menus::on(me, &NotePresenter::cycle_rate)},
+      {"back", menus::on(me, skip(-5))},
+      {"forward", menus::on(me, skip(5))},
+  }));
   QObject::connect(&c.keep_time, &QTimer::timeout, n, [me] {
     if (auto p = me.lock()) p->keep_time();
   });

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "app/presenters/menu_table.h"
 #include "app/util.h"
 #include "app/window.h"
 #include "core/error.h"
@@ -65,8 +66,9 @@ class Presenter {
   virtual void settle() {}
   // Fills the group's globals; writes only members whose value differs.
   virtual void show(const State& state, Globals& g) = 0;
-  // Binds the group's intents; called once, before the first refresh. Fails
-  // when a global the group needs is missing (see global()).
+  // Binds the group's intents and registers its menu ids (menus()); called
+  // once, before the first refresh. Fails when a global the group needs is
+  // missing (see global()) or a menu id is taken.
   virtual Result<> connect(Globals&) { return {}; }
 
   // The globals of the window the presenter is registered for.
@@ -77,11 +79,15 @@ class Presenter {
   template <class Self>
   std::weak_ptr<Self> self(Self* me) const;
 
+  // Where connect() registers the group's menu ids.
+  menus::Registry& menus() const { return *menus_; }
+
   Controller& c;
 
  private:
   friend class Window;
   Globals* window_ = nullptr;
+  menus::Registry* menus_ = nullptr;
 };
 
 // One window's presenters, in the order its refresh fills them, and the
@@ -101,8 +107,9 @@ class Window {
     list_.push_back(std::move(p));
     return added;
   }
-  // Binds every presenter's intents in order; the first failure.
-  Result<> connect();
+  // Binds every presenter's intents in order, their menu ids going to
+  // menus; the first failure.
+  Result<> connect(menus::Registry& menus);
   // Brings each presenter's own state up to date, then fills the globals.
   void settle();
   void show(const State& s);

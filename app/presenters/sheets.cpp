@@ -28,6 +28,21 @@ bool step(Controller& c, std::string_view word, std::string_view argument) {
 
 }  // namespace sheets
 
+Result<> SheetsPresenter::connect(Globals&) {
+  using menus::Menu;
+  using menus::on;
+  auto weak = self(this);
+  TRY(menus().add(Menu::App, {
+      {"delete", on(weak, &SheetsPresenter::ask_delete)},
+      {"speakers", on(weak, &SheetsPresenter::open_speakers)},
+      {"add", on(weak, &SheetsPresenter::open_add)},
+  }));
+  return menus().add(Menu::Row, {
+      {"delete", on(weak, &SheetsPresenter::ask_delete)},
+      {"speakers", on(weak, &SheetsPresenter::open_speakers)},
+  });
+}
+
 void SheetsPresenter::show(const presenters::State& s, Globals& g) {
   const std::optional<Sheet>& sheet = s.view.screens.sheet;
   PUT(g.find<::Sheets>(), current, sheet ? q(std::string(sheet->key())) : QString());

@@ -49,6 +49,8 @@ class SheetsPresenter : public presenters::Presenter {
 
   // Sets Sheets.current.
   void show(const presenters::State& s, Globals& g) override;
+  // Registers the menu ids that open a sheet.
+  Result<> connect(Globals& g) override;
 
   void close_sheet() { sheets::close(c); }
   // The sheets the menus and the other screens open.

@@ -10,7 +10,7 @@ void UpdaterPresenter::show(const presenters::State& s, Globals& g) {
 
 Result<> UpdaterPresenter::connect(Globals& g) {
   QObject::connect(g.find<App>(), &App::update_clicked, g.find<App>(), presenters::bind(self(this), &UpdaterPresenter::update_clicked));
-  return {};
+  return menus().add(menus::Menu::App, {{"updates", menus::on(self(this), &UpdaterPresenter::check_for_updates)}});
 }
 
 void UpdaterPresenter::check_for_updates() {

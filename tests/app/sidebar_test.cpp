@@ -62,8 +62,8 @@ TEST(SidebarKeys, FoldersAndCounts) {
   Shell s(false, R"({"folders": ["a = b", "Work"], "folderIcons": {"Work": "briefcase", "a = b": "no.such.symbol"}})");
   auto rows = folder_rows(s.g());
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], (FolderItem{"a = b", "no.such.symbol", 0}));
-  EXPECT_EQ(rows[1], (FolderItem{"Work", "briefcase", 1}));
+  EXPECT_EQ(rows[0], (FolderItem{.name = "a = b", .icon = "no.such.symbol", .count = 0}));
+  EXPECT_EQ(rows[1], (FolderItem{.name = "Work", .icon = "briefcase", .count = 1}));
   App* app = s.g().find<App>();
   EXPECT_EQ(app->memo_count, 1);
   EXPECT_EQ(app->queue_count, 2);
@@ -95,7 +95,7 @@ TEST(SidebarKeys, QueueKeyKeptAtCountZero) {
   EXPECT_EQ(s.g().find<App>()->processing_title, "");
   auto rows = folder_rows(s.g());
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (FolderItem{"x  y", "folder", 1}));
+  EXPECT_EQ(rows[0], (FolderItem{.name = "x  y", .icon = "folder", .count = 1}));
   s.list().pick_sidebar("folder=x  y");
   EXPECT_EQ(s.g().find<App>()->sidebar_key, "folder=x  y");
   EXPECT_EQ(s.g().find<App>()->list_title, "x  y");

@@ -19,8 +19,8 @@ struct FolderItem {
   Q_PROPERTY(int count MEMBER count)
 
  public:
-  QString name;
-  QString icon;
+  QString name = {};
+  QString icon = {};
   int count = 0;
   bool operator==(const FolderItem&) const = default;
 };
@@ -39,11 +39,11 @@ struct ListRow {
   Q_PROPERTY(qreal height MEMBER height)
 
  public:
-  QString details;
-  QString id;
-  QString status;
-  QString status_icon;
-  QString title;
+  QString details = {};
+  QString id = {};
+  QString status = {};
+  QString status_icon = {};
+  QString title = {};
   int tone = 0;
   bool heading = false;
   qreal height = 0;  // at the list's width
@@ -66,12 +66,12 @@ struct ActionLine {
   Q_PROPERTY(bool mine MEMBER mine)
 
  public:
-  QString meta;
-  QString key;
-  QString tag;
-  QString recording;
-  QString text;
-  QString time;
+  QString meta = {};
+  QString key = {};
+  QString tag = {};
+  QString recording = {};
+  QString text = {};
+  QString time = {};
   float at = 0;
   bool done = false;
   bool head = false;
@@ -93,11 +93,11 @@ struct SpeakerRow {
   Q_PROPERTY(bool confirmed MEMBER confirmed)
 
  public:
-  QString evidence;
-  QString label;
-  QString name;
-  QString detail;
-  QString status;
+  QString evidence = {};
+  QString label = {};
+  QString name = {};
+  QString detail = {};
+  QString status = {};
   int tone = 0;
   bool can_hear = false;
   bool confirmed = false;
@@ -114,8 +114,8 @@ struct MemoRow {
   Q_PROPERTY(bool picked MEMBER picked)
 
  public:
-  QString detail;
-  QString when;
+  QString detail = {};
+  QString when = {};
   bool local = true;
   bool picked = false;
   bool operator==(const MemoRow&) const = default;
@@ -131,8 +131,8 @@ struct ModelRow {
   Q_PROPERTY(bool done MEMBER done)
 
  public:
-  QString name;
-  QString amount;
+  QString name = {};
+  QString amount = {};
   float fraction = 0;
   bool done = false;
   bool operator==(const ModelRow&) const = default;
@@ -151,7 +151,7 @@ struct Placed {
   Q_PROPERTY(int kind MEMBER kind)
 
  public:
-  QString text;
+  QString text = {};
   float x = 0;
   float y = 0;
   float width = 0;
@@ -177,8 +177,8 @@ struct Run {
   Q_PROPERTY(bool tabular MEMBER tabular)
 
  public:
-  QString icon;
-  QString text;
+  QString icon = {};
+  QString text = {};
   float size = 0;
   float icon_size = 0;
   int icon_weight = 0;
@@ -200,7 +200,7 @@ struct TextLine {
   Q_PROPERTY(float y MEMBER y)
 
  public:
-  QVariantList runs;
+  QVariantList runs = {};
   float size = 0;
   float y = 0;
   bool operator==(const TextLine&) const = default;
@@ -216,7 +216,7 @@ struct FixButton {
   Q_PROPERTY(bool enabled MEMBER enabled)
 
  public:
-  QString text;
+  QString text = {};
   int choice = 0;
   int weight = 500;
   bool enabled = true;
@@ -250,25 +250,25 @@ struct NoteItem {
   Q_PROPERTY(float top_gap MEMBER top_gap)
 
  public:
-  QVariantList meta_lines;
-  QVariantList fix_parts;
+  QVariantList meta_lines = {};
+  QVariantList fix_parts = {};
   bool checked = false;
-  QString tag;
+  QString tag = {};
   bool dimmed = false;
   float height = 0;
-  QString id;
+  QString id = {};
   int kind = 0;
-  QVariantList lines;
-  QString label;
+  QVariantList lines = {};
+  QString label = {};
   float side_width = 0;
-  QString detail;
-  QVariantList words;
+  QString detail = {};
+  QVariantList words = {};
   bool large = false;
   bool current = false;
-  QString icon;
+  QString icon = {};
   float text_width = 0;
   float time = 0;
-  QString text;
+  QString text = {};
   int tone = 0;
   float top_gap = 0;
   bool operator==(const NoteItem&) const = default;
@@ -286,9 +286,9 @@ struct Tab {
   Q_PROPERTY(bool flagged MEMBER flagged)
 
  public:
-  QVariantList count_runs;
-  QString key;
-  QString label;
+  QVariantList count_runs = {};
+  QString key = {};
+  QString label = {};
   float width = 0;
   bool selected = false;
   bool flagged = false;
@@ -308,13 +308,13 @@ struct Fact {
   Q_PROPERTY(QVariantList menu MEMBER menu)
 
  public:
-  QString key;
-  QString icon;
-  QString text;
+  QString key = {};
+  QString icon = {};
+  QString text = {};
   bool enabled = false;
   bool clickable = false;
   bool aside = false;
-  QVariantList menu;
+  QVariantList menu = {};
   bool operator==(const Fact&) const = default;
 };
 
@@ -326,7 +326,7 @@ struct Person {
   Q_PROPERTY(int state MEMBER state)
 
  public:
-  QString name;
+  QString name = {};
   int state = 0;
   bool operator==(const Person&) const = default;
 };
@@ -347,9 +347,9 @@ struct TurnRow {
   Q_PROPERTY(int part MEMBER part)
 
  public:
-  QString speaker;
-  QVariantList lines;
-  QVariantList time_runs;
+  QString speaker = {};
+  QVariantList lines = {};
+  QVariantList time_runs = {};
   int mark = 0;
   float height = 0;
   float start = 0;
@@ -367,7 +367,7 @@ struct Lane {
   Q_PROPERTY(bool mine MEMBER mine)
 
  public:
-  QString name;
+  QString name = {};
   bool mine = false;
   bool operator==(const Lane&) const = default;
 };
@@ -403,9 +403,9 @@ struct RunStep {
   Q_PROPERTY(float progress MEMBER progress)
 
  public:
-  QString title;
-  QString detail;
-  QString icon;
+  QString title = {};
+  QString detail = {};
+  QString icon = {};
   int state = 0;
   float progress = -1;
   bool operator==(const RunStep&) const = default;
@@ -419,7 +419,7 @@ struct RunButton {
   Q_PROPERTY(bool primary MEMBER primary)
 
  public:
-  QString label;
+  QString label = {};
   bool primary = false;
   bool operator==(const RunButton&) const = default;
 };
