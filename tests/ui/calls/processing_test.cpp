@@ -245,7 +245,9 @@ TEST(StepLine, LookOfEachState) {
     EXPECT_EQ(line->height(), c.height) << c.what;
     auto* highlight = find_in(line, "highlight");
     EXPECT_EQ(color_of(highlight).alpha(), c.highlight ? 255 : 0) << c.what;
-    if (c.highlight) EXPECT_EQ(color_of(highlight), QColor(0xe7, 0xdf, 0xd0));
+    if (c.highlight) {
+      EXPECT_EQ(color_of(highlight), QColor(0xe7, 0xdf, 0xd0));
+    }
     EXPECT_EQ(find_in(line, "spinner") != nullptr, c.spinner) << c.what;
     auto* symbol = find_in(line, "symbol");
     EXPECT_EQ(symbol != nullptr, !c.spinner) << c.what;
