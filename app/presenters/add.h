@@ -12,7 +12,7 @@
 
 #include <QVariantList>
 
-#include "app/presenters/sheets.h"
+#include "app/presenters/sheet.h"
 
 class AddPresenter : public SheetPresenter {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/presenters/sheets.h"
+#include "app/presenters/sheet.h"
 
 class AlertPresenter : public SheetPresenter {
  public:

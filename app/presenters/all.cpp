@@ -28,7 +28,7 @@ void all(Window& main, Controller& c) {
   main.add(std::make_unique<DictionaryPresenter>(c));
   auto& alert = main.add(std::make_unique<AlertPresenter>(c));
   auto& speakers = main.add(std::make_unique<SpeakersPresenter>(c));
-  main.add(std::make_unique<UpdaterPresenter>(c));
+  auto& updater = main.add(std::make_unique<UpdaterPresenter>(c));
   // The correction panel opens over the note.
   auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
   main.add(std::make_unique<NotePresenter>(c, correction));
@@ -37,10 +37,11 @@ void all(Window& main, Controller& c) {
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
   main.add(std::make_unique<ModelsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c));
-  main.add(std::make_unique<CallsPresenter>(c));
+  // The heartbeat looks after the call first.
+  auto& calls = main.add(std::make_unique<CallsPresenter>(c));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls}));
   // The menus last: they read what the others settled.
-  main.add(std::make_unique<MenuPresenter>(c));
+  main.add(std::make_unique<MenuPresenter>(c, updater));
 }
 
 }  // namespace presenters

@@ -64,7 +64,7 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.find<AppMenu>(), acknowledgements_enabled, app_menu::acknowledgements().has_value());
 
   if (!c.snapshot)
-    QTimer::singleShot(50, presenters::bind(self(&c.presenter<UpdaterPresenter>()), &UpdaterPresenter::keep_update_item));
+    QTimer::singleShot(50, presenters::bind(self(&updater_), &UpdaterPresenter::keep_update_item));
 }
 
 void MenuPresenter::row_menu_picked(const std::string& id, const std::string& key) {

@@ -12,9 +12,12 @@
 
 struct MenuEntry;
 
+class UpdaterPresenter;
+
 class MenuPresenter : public presenters::Presenter {
  public:
-  using Presenter::Presenter;
+  // The updater keeps its menu item after each refresh.
+  MenuPresenter(Controller& c, UpdaterPresenter& updater) : Presenter(c), updater_(updater) {}
 
   void show(const presenters::State& s, Globals& g) override;
   Result<> connect(Globals& g) override;
@@ -30,6 +33,7 @@ class MenuPresenter : public presenters::Presenter {
   void menu_picked(const std::string& menu, const std::string& value);
 
  private:
+  UpdaterPresenter& updater_;
   // Runs the choice's registered handler; an unknown id only says so on the
   // error stream.
   void choose(menus::Menu menu, const menus::Pick& pick);

@@ -10,7 +10,7 @@
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/sheets.h"
+#include "app/presenters/alert.h"
 #include "app/queue_heartbeat.h"
 
 Result<> QueuePresenter::connect(Globals& g) {
@@ -42,7 +42,7 @@ void QueuePresenter::tick() {
   // The tick's earlier steps (the Claude set-up watch, then the calls
   // recovered after a crash and the tray's microphones, then imports, menus
   // and updates) join here, in that order, as their features land.
-  c.presenter<CallsPresenter>().heartbeat();
+  others_.calls.heartbeat();
   Importers::Ticked imported;
   {
     auto v = c.view.read();
@@ -146,7 +146,7 @@ void QueuePresenter::pane_button(const std::string& label) {
     queue::set_status(*folder, "waiting", {{"queued_at", queue::iso(moment::now())}, {"error", nullptr}});
     changed = queue::Changed{{*id}, false};
   } else if (label == "Delete\u2026") {
-    return c.presenter<SheetsPresenter>().ask_delete(*id);
+    return others_.alert.ask_delete(*id);
   } else {
     fmt::print(stderr, "{}: not in this app yet.\n", label);
     return;

@@ -12,10 +12,17 @@
 #include "app/queue.h"
 
 struct Recording;
+class AlertPresenter;
+class CallsPresenter;
 
 class QueuePresenter : public presenters::Presenter {
  public:
-  using Presenter::Presenter;
+  // The presenters it hands work to, registered before it.
+  struct Others {
+    AlertPresenter& alert;   // the pane's "Delete…"
+    CallsPresenter& calls;   // the call's part of each heartbeat
+  };
+  QueuePresenter(Controller& c, Others others) : Presenter(c), others_(others) {}
 
   // The pane and the box are drawn by the note and the list.
   void show(const presenters::State&, Globals&) override {}
@@ -41,6 +48,7 @@ class QueuePresenter : public presenters::Presenter {
   queue::Changed process_now(const std::string& id);
 
  private:
+  Others others_;
   // One queue operation on a copy of the recording, with the view and the
   // queue borrowed for writing; none when the recording is not loaded.
   using Operation = std::function<queue::Changed(Queue&, const Recording&, view::State&)>;

@@ -12,7 +12,7 @@
 #include <QString>
 
 #include "app/model/redo.h"
-#include "app/presenters/sheets.h"
+#include "app/presenters/sheet.h"
 
 struct RedoRow;
 

@@ -9,16 +9,6 @@
 
 namespace sheets {
 
-void open(Controller& c, Sheet sheet) {
-  c.view.write()->screens.sheet = std::move(sheet);
-  c.show();
-}
-
-void close(Controller& c) {
-  c.view.write()->screens.sheet.reset();
-  c.show();
-}
-
 // Snapshot mode drives the sheets from outside, as it drives every screen.
 bool step(Controller& c, std::string_view word, std::string_view argument) {
   if (word != "models") return c.presenter<SheetsPresenter>().step(word, argument);

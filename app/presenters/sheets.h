@@ -1,14 +1,12 @@
-// Which sheet is open over the main window. At most one is open: opening a
-// sheet replaces the open one, closing leaves none. Each sheet's presenter
-// (alert, speakers, re-process, add) fills its own global; SheetsPresenter
+// Which sheet is open over the main window. Each sheet's presenter (alert,
+// speakers, re-process, add; sheet.h) fills its own global; SheetsPresenter
 // names the open one in Sheets.current.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "app/presenters/presenter.h"
-#include "app/screens.h"
+#include "app/presenters/sheet.h"
 
 class AlertPresenter;
 class SpeakersPresenter;
@@ -17,24 +15,10 @@ class AddPresenter;
 
 namespace sheets {
 
-// Opens the sheet in place of the open one, or closes it; then refreshes.
-void open(Controller& c, Sheet sheet);
-void close(Controller& c);
-
 // One scripted step; true when the word belongs to the sheets.
 bool step(Controller& c, std::string_view word, std::string_view argument);
 
 }  // namespace sheets
-
-// A sheet's presenter: it opens its own sheet and closes the open one.
-class SheetPresenter : public presenters::Presenter {
- public:
-  using Presenter::Presenter;
-  void close() { sheets::close(c); }
-
- protected:
-  void open_sheet(Sheet sheet) { sheets::open(c, std::move(sheet)); }
-};
 
 class SheetsPresenter : public presenters::Presenter {
  public:

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/presenters/sheets.h"
+#include "app/presenters/sheet.h"
 #include "app/speakers.h"
 
 class RowList;

@@ -28,7 +28,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
-      {typeid(QueuePresenter), "queue"},       {typeid(CallsPresenter), "calls"},
+      {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},
   };
   Shell s;
