@@ -11,6 +11,11 @@ Q_IMPORT_QML_PLUGIN(Kavro_WindowPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_FoundationPlugin)
 Q_IMPORT_QML_PLUGIN(Kavro_ControlsPlugin)
 
+std::size_t Globals::next_slot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 int Globals::type_id(const char* name) {
   for (const char* uri : {"Kavro.Window", "Kavro.Foundation"})
     if (int id = qmlTypeId(uri, 1, 0, name); id >= 0) return id;

@@ -3,8 +3,10 @@
 // handles to every global of the set.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QQmlEngine>
@@ -40,20 +42,38 @@
 // One window's set of globals: its engine's own instances, made on first
 // use and looked up by type (a global's QML name is its class name).
 struct Globals {
+  Globals() = default;
+  Globals(QQmlEngine* engine) : engine(engine) {}
+
   QQmlEngine* engine = nullptr;
 
   // The engine's global of the type (Kavro.Window's, or Kavro.Foundation's
-  // Theme and Icons); null when the type is not registered.
+  // Theme and Icons); null when the type is not registered. Each type's
+  // instance is looked up once per engine, then kept.
   template <class T>
   T* find() const {
     if (!engine) return nullptr;
+    static const std::size_t slot = next_slot();
+    if (kept_for_ != engine) {
+      kept_.clear();
+      kept_for_ = engine;
+    }
+    if (slot < kept_.size() && kept_[slot]) return static_cast<T*>(kept_[slot]);
     static int id = -1;  // a type registers once per process
     if (id < 0) id = type_id(T::staticMetaObject.className());
-    return id < 0 ? nullptr : engine->singletonInstance<T*>(id);
+    if (id < 0) return nullptr;
+    T* made = engine->singletonInstance<T*>(id);
+    if (slot >= kept_.size()) kept_.resize(slot + 1, nullptr);
+    kept_[slot] = made;
+    return made;
   }
 
  private:
   static int type_id(const char* name);
+  // A number for each global type, counted from 0 as types are first asked for.
+  static std::size_t next_slot();
+  mutable std::vector<QObject*> kept_;
+  mutable QQmlEngine* kept_for_ = nullptr;
 };
 
 class MainWindow {
