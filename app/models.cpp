@@ -49,12 +49,11 @@ ModelRow row(const ModelStore& store, std::string_view key, std::string_view nam
     received = std::min(it == store.received.end() ? 0 : it->second, total);
     done = store.is_done(key);
   }
-  ModelRow r;
-  r.name = q(std::string(name));
-  r.amount = q(fmt::format("{} of {}", models::bytes(received, separator), models::bytes(total, separator)));
-  r.fraction = total == 0 ? 0.0f : float(double(received) / double(total));
-  r.done = done;
-  return r;
+  return ModelRow{.name = q(std::string(name)),
+                  .amount = q(fmt::format("{} of {}", models::bytes(received, separator),
+                                          models::bytes(total, separator))),
+                  .fraction = total == 0 ? 0.0f : float(double(received) / double(total)),
+                  .done = done};
 }
 
 std::string separator() { return QLocale::system().decimalPoint().toStdString(); }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -59,25 +60,23 @@ QVariantList column_rows(int round) {
   QVariantList out;
   float y = 0;
   for (int i = 0; i < 200; ++i) {
-    NoteItem r;
-    r.kind = i % 20 == 0 ? 0 : i % 3 == 0 ? 3 : 1;
-    r.id = QString("r%1").arg(i);
-    r.top_gap = y;
-    r.height = r.kind == 0 ? 41 : 50;
-    r.text = QString("Section %1").arg(i / 20);
-    r.text_width = 600;
-    r.time = i;
+    int kind = i % 20 == 0 ? 0 : i % 3 == 0 ? 3 : 1;
+    QVariantList lines;
     for (int l = 0; l < 2; ++l) {
-      Run run;
-      run.text = QString("Point %1, line %2%3").arg(i).arg(l).arg(i % 50 == 7 ? QString(" (%1)").arg(round) : "");
-      run.size = 14;
-      run.width = 200;
-      TextLine line;
-      line.runs.push_back(QVariant::fromValue(run));
-      line.size = 14;
-      line.y = l * 19;
-      r.lines.push_back(QVariant::fromValue(line));
+      Run run{.text = QString("Point %1, line %2%3").arg(i).arg(l).arg(i % 50 == 7 ? QString(" (%1)").arg(round) : ""),
+              .size = 14,
+              .width = 200};
+      TextLine line{.runs = {QVariant::fromValue(run)}, .size = 14, .y = float(l * 19)};
+      lines.push_back(QVariant::fromValue(line));
     }
+    NoteItem r{.height = kind == 0 ? 41.f : 50.f,
+               .id = QString("r%1").arg(i),
+               .kind = kind,
+               .lines = std::move(lines),
+               .text_width = 600,
+               .time = float(i),
+               .text = QString("Section %1").arg(i / 20),
+               .top_gap = y};
     out.push_back(QVariant::fromValue(r));
     y += r.height + 2;
   }

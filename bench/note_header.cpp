@@ -43,20 +43,37 @@ Item {
   NoteHeader { width: parent.width; correction_popover: correction; calendar_popover: calendar }
 })qml";
 
-QVariant entry(const char* key, const char* title) { return QVariant::fromValue(MenuEntry{key, "", title, false}); }
+QVariant entry(const char* key, const char* title) {
+  return QVariant::fromValue(MenuEntry{.key = key, .title = title});
+}
 
 QVariantList facts() {
-  return {QVariant::fromValue(Fact{"", "clock", "Thu 1 Jan \u00b7 10:00", true, false, false, {}}),
-          QVariant::fromValue(Fact{"kind", "bubble.left.and.bubble.right", "Conversations", true, true, false,
-                                   {entry("conversation", "\u2713 Conversations"), entry("memo", "Memos")}}),
-          QVariant::fromValue(Fact{"folder", "folder", "No folder", true, true, false, {entry("folder=Work", "Work")}}),
-          QVariant::fromValue(Fact{"calendar", "calendar", "Quarterly planning", true, true, false, {}})};
+  return {QVariant::fromValue(Fact{.icon = "clock", .text = "Thu 1 Jan \u00b7 10:00", .enabled = true}),
+          QVariant::fromValue(Fact{.key = "kind",
+                                   .icon = "bubble.left.and.bubble.right",
+                                   .text = "Conversations",
+                                   .enabled = true,
+                                   .clickable = true,
+                                   .menu = {entry("conversation", "\u2713 Conversations"), entry("memo", "Memos")}}),
+          QVariant::fromValue(Fact{.key = "folder",
+                                   .icon = "folder",
+                                   .text = "No folder",
+                                   .enabled = true,
+                                   .clickable = true,
+                                   .menu = {entry("folder=Work", "Work")}}),
+          QVariant::fromValue(Fact{.key = "calendar",
+                                   .icon = "calendar",
+                                   .text = "Quarterly planning",
+                                   .enabled = true,
+                                   .clickable = true})};
 }
 
 QVariantList people(const char* last) {
-  return {QVariant::fromValue(Person{"Nadia (you)", 0}), QVariant::fromValue(Person{"Marc", 1}),
-          QVariant::fromValue(Person{"Zo\u00e9 \u00b7 confirm", 2}), QVariant::fromValue(Person{"S4 \u00b7 name", 2}),
-          QVariant::fromValue(Person{last, 1})};
+  return {QVariant::fromValue(Person{.name = "Nadia (you)", .state = 0}),
+          QVariant::fromValue(Person{.name = "Marc", .state = 1}),
+          QVariant::fromValue(Person{.name = "Zo\u00e9 \u00b7 confirm", .state = 2}),
+          QVariant::fromValue(Person{.name = "S4 \u00b7 name", .state = 2}),
+          QVariant::fromValue(Person{.name = last, .state = 1})};
 }
 
 void fill(Note* n) {

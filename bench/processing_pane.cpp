@@ -34,12 +34,7 @@ Q_IMPORT_QML_PLUGIN(Kavro_ProcessingPlugin)
 namespace {
 
 RunStep step(const char* title, const char* icon, int state) {
-  RunStep s;
-  s.title = title;
-  s.icon = icon;
-  s.state = state;
-  s.detail = state == 1 ? "0:12" : "";
-  return s;
+  return RunStep{.title = title, .detail = state == 1 ? "0:12" : "", .icon = icon, .state = state};
 }
 
 void fill(ProcessingData& p) {
@@ -57,10 +52,7 @@ void fill(ProcessingData& p) {
   p.steps->set(steps);
   QVariantList buttons;
   for (auto [label, primary] : {std::pair{"Try Again", true}, {"Don't Process", false}, {"Delete…", false}}) {
-    RunButton b;
-    b.label = QString::fromUtf8(label);
-    b.primary = primary;
-    buttons.push_back(QVariant::fromValue(b));
+    buttons.push_back(QVariant::fromValue(RunButton{.label = QString::fromUtf8(label), .primary = primary}));
   }
   p.buttons->set(buttons);
   PUT(&p, has_log, true);

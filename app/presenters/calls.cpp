@@ -20,7 +20,8 @@ namespace {
 
 QVariantList menu_rows(const std::vector<tray::MicChoice>& choices) {
   QVariantList rows;
-  for (const auto& m : choices) rows.push_back(QVariant::fromValue(MenuEntry{q(m.key), q(m.icon), q(m.title), false}));
+  for (const auto& m : choices)
+    rows.push_back(QVariant::fromValue(MenuEntry{.key = q(m.key), .icon = q(m.icon), .title = q(m.title)}));
   return rows;
 }
 

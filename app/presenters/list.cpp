@@ -156,30 +156,24 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   }
   plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
-    ListRow row;
-    if (e.id.empty()) {
-      row.title = q(e.title);
-      row.heading = true;
-      row.height = kHeadingHeight;
-      return QVariant::fromValue(row);
-    }
+    if (e.id.empty())
+      return QVariant::fromValue(ListRow{.title = q(e.title), .heading = true, .height = kHeadingHeight});
     auto c = weak.lock();
-    if (!c || c->view.being_changed()) return QVariant::fromValue(row);
+    if (!c || c->view.being_changed()) return QVariant::fromValue(ListRow{});
     auto v = c->view.read();
     const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == e.id
                              ? &v->recordings[e.index]
                              : v->find(e.id);
-    if (!r) return QVariant::fromValue(row);
+    if (!r) return QVariant::fromValue(ListRow{});
     auto status = library::status(*r, e.position);
     std::string title = Recording::title(*r);
-    row.details = q(library::details(*r));
-    row.id = q(r->meta.id);
-    row.status = q(status.text);
-    row.status_icon = q(status.icon);
-    row.title = q(title);
-    row.tone = status.tone;
-    row.height = row_height(titles->two_lines(title, width), status.tone);
-    return QVariant::fromValue(row);
+    return QVariant::fromValue(ListRow{.details = q(library::details(*r)),
+                                       .id = q(r->meta.id),
+                                       .status = q(status.text),
+                                       .status_icon = q(status.icon),
+                                       .title = q(title),
+                                       .tone = status.tone,
+                                       .height = row_height(titles->two_lines(title, width), status.tone)});
   };
   return plan;
 }

@@ -218,7 +218,7 @@ std::optional<fs::path> acknowledgements() {
 
 namespace row_menu {
 
-MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{key, QString(), title, false}; }
+MenuEntry entry(const QString& key, const QString& title) { return MenuEntry{.key = key, .title = title}; }
 
 std::string move_title(bool memo) { return memo ? "Move to Conversations" : "Move to Memos"; }
 

@@ -15,11 +15,16 @@ bool show(const presenters::State& s, Globals& g) {
   PUT(d, error, q(pane.error));
   QVariantList steps;
   for (const processing::Step& step : pane.steps)
-    steps.push_back(QVariant::fromValue(RunStep{q(step.title), q(step.detail), q(step.icon), step.state, step.progress}));
+    steps.push_back(QVariant::fromValue(RunStep{.title = q(step.title),
+                                                .detail = q(step.detail),
+                                                .icon = q(step.icon),
+                                                .state = step.state,
+                                                .progress = step.progress}));
   d->steps->update(std::move(steps), "title");
   PUT(d, message, q(pane.message));
   QVariantList buttons;
-  for (const processing::Button& b : pane.buttons) buttons.push_back(QVariant::fromValue(RunButton{q(b.label), b.primary}));
+  for (const processing::Button& b : pane.buttons)
+    buttons.push_back(QVariant::fromValue(RunButton{.label = q(b.label), .primary = b.primary}));
   d->buttons->update(std::move(buttons), "label");
   PUT(d, has_log, pane.has_log);
   PUT(d, needs_claude, pane.needs_claude);

@@ -94,17 +94,18 @@ TEST(Rows, OwnersAndTurns) {
 }
 
 TEST(Rows, FlowPlacesChipsInLines) {
-  std::vector<note::Placed> chips(4, note::Placed{"", 0, 0, 0, 100, 25});
+  std::vector<note::Placed> chips(4, note::Placed{.text = "", .kind = 0, .x = 0, .y = 0, .width = 100, .height = 25});
   EXPECT_EQ(note::flow(chips, 310, 6), 25 + 6 + 25);
   EXPECT_EQ(chips[1].x, 106);
   EXPECT_EQ(chips[2].x, 0);
   EXPECT_EQ(chips[2].y, 31);
 
-  std::vector<note::Placed> wide{{"", 0, 5, 5, 400, 20}};
+  std::vector<note::Placed> wide{{.text = "", .kind = 0, .x = 5, .y = 5, .width = 400, .height = 20}};
   EXPECT_EQ(note::flow(wide, 310, 6), 20);
   EXPECT_EQ(wide[0].x, 0);
 
-  std::vector<note::Placed> mixed{{"", 0, 0, 0, 50, 25}, {"", 0, 0, 0, 50, 19}};
+  std::vector<note::Placed> mixed{{.text = "", .kind = 0, .x = 0, .y = 0, .width = 50, .height = 25},
+                                  {.text = "", .kind = 0, .x = 0, .y = 0, .width = 50, .height = 19}};
   EXPECT_EQ(note::flow(mixed, 310, 8), 25);
   EXPECT_EQ(mixed[1].y, 3);
   std::vector<note::Placed> none;

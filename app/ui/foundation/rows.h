@@ -17,9 +17,9 @@ struct MenuEntry {
   Q_PROPERTY(bool separator MEMBER separator)
 
  public:
-  QString key;
-  QString icon;
-  QString title;
+  QString key = {};
+  QString icon = {};
+  QString title = {};
   bool separator = false;
   bool operator==(const MenuEntry&) const = default;
 };

@@ -25,28 +25,21 @@ using controls_test::pos_in;
 namespace {
 
 ActionLine head(const QString& recording, const QString& title, const QString& when = "Today · 09:30") {
-  ActionLine l;
-  l.recording = recording;
-  l.text = title;
-  l.meta = when;
-  l.head = true;
-  return l;
+  return ActionLine{.meta = when, .recording = recording, .text = title, .head = true};
 }
 
 // An action line; owner and time text empty for none.
 ActionLine action(const QString& recording, const QString& key, const QString& text, const QString& owner = "You",
                   const QString& time = "", float at = -1, const QString& meta = "", bool done = false) {
-  ActionLine l;
-  l.recording = recording;
-  l.key = key;
-  l.text = text;
-  l.tag = owner;
-  l.time = time;
-  l.at = at;
-  l.meta = meta;
-  l.done = done;
-  l.mine = true;
-  return l;
+  return ActionLine{.meta = meta,
+                    .key = key,
+                    .tag = owner,
+                    .recording = recording,
+                    .text = text,
+                    .time = time,
+                    .at = at,
+                    .done = done,
+                    .mine = true};
 }
 
 class Screen : public ::testing::Test {

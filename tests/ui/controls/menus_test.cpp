@@ -77,9 +77,9 @@ TEST(MenuPanel, DrawsAListModelOfEntries) {
   Scene s;
   s.install_icons();
   RowList menu(&MenuEntry::staticMetaObject);
-  menu.set({QVariant::fromValue(MenuEntry{"", "", "Calendar", false}),
-            QVariant::fromValue(MenuEntry{"title", "checkmark", "Title", false}),
-            QVariant::fromValue(MenuEntry{"", "", "", true})});
+  menu.set({QVariant::fromValue(MenuEntry{.title = "Calendar"}),
+            QVariant::fromValue(MenuEntry{.key = "title", .icon = "checkmark", .title = "Title"}),
+            QVariant::fromValue(MenuEntry{.separator = true})});
   s.engine().rootContext()->setContextProperty("menu", &menu);
   ASSERT_TRUE(load(s, R"qml(Item { width: 500; height: 300
     MenuPanel { objectName: "panel"; width: implicitWidth; height: implicitHeight; icon_column: true; entries: menu } })qml"));
@@ -103,7 +103,7 @@ TEST(MenuPanel, DrawsAListModelOfEntries) {
   EXPECT_EQ(picks[0][0].toString(), "title");
 
   // A changed entry updates its row; a new list rebuilds the rows.
-  menu.set_row(1, QVariant::fromValue(MenuEntry{"title", "", "Title of the event", false}));
+  menu.set_row(1, QVariant::fromValue(MenuEntry{.key = "title", .title = "Title of the event"}));
   EXPECT_EQ(title->property("text").toString(), "Title of the event");
   EXPECT_FALSE(find_in(find_in(panel, "row1"), "icon"));
   EXPECT_EQ(panel->width(), widest());

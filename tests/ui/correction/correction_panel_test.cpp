@@ -25,14 +25,7 @@ using ui_test::Scene;
 namespace {
 
 Placed chip(const QString& text, float x, float y, float w, int kind = 0) {
-  Placed p;
-  p.text = text;
-  p.x = x;
-  p.y = y;
-  p.width = w;
-  p.height = 20;
-  p.kind = kind;
-  return p;
+  return Placed{.text = text, .x = x, .y = y, .width = w, .height = 20, .kind = kind};
 }
 
 template <class T>

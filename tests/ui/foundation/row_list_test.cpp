@@ -24,10 +24,8 @@ QVariantList rows_of(const QString& text) {
   QVariantList out;
   for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
     qsizetype colon = word.indexOf(':');
-    MenuEntry e;
-    e.key = colon < 0 ? word : word.left(colon);
-    e.title = colon < 0 ? word : word.mid(colon + 1);
-    out.push_back(QVariant::fromValue(e));
+    out.push_back(QVariant::fromValue(MenuEntry{.key = colon < 0 ? word : word.left(colon),
+                                                .title = colon < 0 ? word : word.mid(colon + 1)}));
   }
   return out;
 }
@@ -227,9 +225,7 @@ TEST(RowList, UpdateComparesWithRowsNotMadeYet) {
 // dropping the first recording's row removes it instead of rewriting the rest.
 TEST(RowList, UpdateByAKeyOfTwoFields) {
   auto entry = [](const char* key, const char* icon) {
-    MenuEntry e;
-    e.key = key, e.icon = icon, e.title = key;
-    return QVariant::fromValue(e);
+    return QVariant::fromValue(MenuEntry{.key = key, .icon = icon, .title = key});
   };
   RowList list(&MenuEntry::staticMetaObject);
   list.set({entry("a1", "r1"), entry("a1", "r2"), entry("a2", "r2")});

@@ -5,23 +5,16 @@
 namespace column_test {
 
 NoteItem row(int kind, float y, float height, const QString& id) {
-  NoteItem r;
-  r.kind = kind;
-  r.top_gap = y;
-  r.height = height;
-  r.id = id;
-  r.time = -1;
-  return r;
+  return NoteItem{.height = height, .id = id, .kind = kind, .time = -1, .top_gap = y};
 }
 
 QVariantList text_lines(int n, float size) {
   QVariantList out;
   float top = 0;
   for (int i = 0; i < n; ++i) {
-    TextLine l;
-    l.runs.push_back(QVariant::fromValue(pane_test::text_run(QString("line %1").arg(i), 0, 40, size)));
-    l.size = size;
-    l.y = top;
+    TextLine l{.runs = {QVariant::fromValue(pane_test::text_run(QString("line %1").arg(i), 0, 40, size))},
+               .size = size,
+               .y = top};
     top += (size < 13 ? 15 : 17) + 2;
     out.push_back(QVariant::fromValue(l));
   }

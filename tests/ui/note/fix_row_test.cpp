@@ -15,23 +15,11 @@ using ui_test::Scene;
 namespace {
 
 Placed piece(int kind, const QString& text, float x, float y, float w, float h) {
-  Placed p;
-  p.kind = kind;
-  p.text = text;
-  p.x = x;
-  p.y = y;
-  p.width = w;
-  p.height = h;
-  return p;
+  return Placed{.text = text, .x = x, .y = y, .width = w, .height = h, .kind = kind};
 }
 
 FixButton button(const QString& text, int choice, bool enabled = true, int weight = 500) {
-  FixButton b;
-  b.text = text;
-  b.choice = choice;
-  b.enabled = enabled;
-  b.weight = weight;
-  return b;
+  return FixButton{.text = text, .choice = choice, .weight = weight, .enabled = enabled};
 }
 
 template <class T>
@@ -42,17 +30,15 @@ QVariantList list(std::initializer_list<T> rows) {
 }
 
 NoteItem fix_item(QVariantList words, QVariantList links, float side_width = 0) {
-  NoteItem it;
-  it.kind = 5;
-  it.id = "fix-3";
-  it.words = std::move(words);
-  it.fix_parts = std::move(links);
-  it.text = "Heard twice";
-  it.label = "12:04";
-  it.side_width = side_width;
-  it.time = 724.5;
-  it.height = 25 + 44;
-  return it;
+  return NoteItem{.fix_parts = std::move(links),
+                  .height = 25 + 44,
+                  .id = "fix-3",
+                  .kind = 5,
+                  .label = "12:04",
+                  .side_width = side_width,
+                  .words = std::move(words),
+                  .time = 724.5,
+                  .text = "Heard twice"};
 }
 
 // The loaded child of a FixPart's look, or null while that look is absent.

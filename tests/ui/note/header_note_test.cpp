@@ -50,12 +50,18 @@ Item {
 
 QVariant fact(const char* key, const char* icon, const char* text, bool active, bool muted, bool style,
               QVariantList menu = {}) {
-  return QVariant::fromValue(Fact{key, icon, text, active, muted, style, std::move(menu)});
+  return QVariant::fromValue(Fact{.key = key,
+                                  .icon = icon,
+                                  .text = text,
+                                  .enabled = active,
+                                  .clickable = muted,
+                                  .aside = style,
+                                  .menu = std::move(menu)});
 }
 QVariant entry(const char* key, const char* title, const char* icon = "") {
-  return QVariant::fromValue(MenuEntry{key, icon, title, false});
+  return QVariant::fromValue(MenuEntry{.key = key, .icon = icon, .title = title});
 }
-QVariant person(const char* name, int state) { return QVariant::fromValue(Person{name, state}); }
+QVariant person(const char* name, int state) { return QVariant::fromValue(Person{.name = name, .state = state}); }
 
 // A conversation's facts: date, kind (done or not), folder, calendar.
 QVariantList conversation_facts(bool done = true) {
@@ -63,7 +69,7 @@ QVariantList conversation_facts(bool done = true) {
           fact("kind", "bubble.left.and.bubble.right", "Conversations", done, true, false,
                {entry("conversation", "\u2713 Conversations"), entry("memo", "Memos")}),
           fact("folder", "folder.fill", "Work", true, true, false,
-               {entry("folder=Work", "\u2713 Work", "folder"), QVariant::fromValue(MenuEntry{"", "", "", true}),
+               {entry("folder=Work", "\u2713 Work", "folder"), QVariant::fromValue(MenuEntry{.separator = true}),
                 entry("none", "No Folder")}),
           fact("calendar", "calendar", "Weekly sync", true, true, false)};
 }

@@ -126,10 +126,7 @@ TEST(PaneFrame, TabsAndScrollBarRoom) {
   EXPECT_EQ(find(s, "note_column")->y(), 36);
   NOTE_SET(n, show_tabs, true);
   EXPECT_EQ(find(s, "note_column")->y(), 37);
-  Tab t;
-  t.key = "summary";
-  t.label = "Summary";
-  n.tabs->set({QVariant::fromValue(t)});
+  n.tabs->set({QVariant::fromValue(Tab{.key = "summary", .label = "Summary"})});
   EXPECT_TRUE(drawn(find(s, "section_bar")));
   // The bar draws the global's rows, not only a plain list.
   auto* tab = find(s, "tab0");

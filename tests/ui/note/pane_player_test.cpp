@@ -161,7 +161,8 @@ TEST(SpeakerStrip, PlayPositionMarkerAndPlayedPart) {
   ASSERT_TRUE(load(s, "SpeakerStrip { objectName: \"strip\"; width: 386 }"));
   EXPECT_EQ(s.root()->height(), 60);
   // The global's bars reach both copies of the lanes as they are.
-  n.bars->set({QVariant::fromValue(LaneBar{12, 0, 2, 30, 1.5}), QVariant::fromValue(LaneBar{4, -1, 2, 33, 19.5})});
+  n.bars->set({QVariant::fromValue(LaneBar{.level = 12, .lane = 0, .width = 2, .x = 30, .y = 1.5}),
+               QVariant::fromValue(LaneBar{.level = 4, .lane = -1, .width = 2, .x = 33, .y = 19.5})});
   auto pills = find_in(find(s, "lanes"), "bar_layer")->childItems();
   ASSERT_EQ(pills.size(), 3);
   EXPECT_EQ(pills[1]->x(), 33);
@@ -206,8 +207,9 @@ TEST(SpeakerStrip, PlayPositionMarkerAndPlayedPart) {
 TEST(SpeakerStrip, NamesEndAtTheColumnsEdgeOwnInAccent) {
   Scene s;
   Note& n = note(s);
-  n.lanes->set({QVariant::fromValue(Lane{"you", true}), QVariant::fromValue(Lane{"Ann", false}),
-                QVariant::fromValue(Lane{"Maximilian-Alexandre de la Fontaine", false})});
+  n.lanes->set({QVariant::fromValue(Lane{.name = "you", .mine = true}),
+                QVariant::fromValue(Lane{.name = "Ann", .mine = false}),
+                QVariant::fromValue(Lane{.name = "Maximilian-Alexandre de la Fontaine", .mine = false})});
   ASSERT_TRUE(load(s, "SpeakerStrip { objectName: \"strip\"; width: 400 }"));
   for (int i = 0; i < 3; ++i) {
     auto* name = find_in(find(s, QString("label%1").arg(i)), "name");
@@ -244,8 +246,9 @@ TEST(Lanes, GuidesColoursAndPills) {
                {4, palette[4].value<QColor>()},
                {5, QColor(Qt::transparent)}};
   QVariantList rows;
-  for (const Case& c : cases) rows.push_back(QVariant::fromValue(LaneBar{12, c.lane, 2, 0, 0}));
-  rows.push_back(QVariant::fromValue(LaneBar{6, 0, 40, 10, 1.5}));
+  for (const Case& c : cases)
+    rows.push_back(QVariant::fromValue(LaneBar{.level = 12, .lane = c.lane, .width = 2, .x = 0, .y = 0}));
+  rows.push_back(QVariant::fromValue(LaneBar{.level = 6, .lane = 0, .width = 40, .x = 10, .y = 1.5}));
   root->setProperty("bars", rows);
   auto* layer = find(s, "bar_layer");
   auto pills = layer->childItems();

@@ -32,17 +32,13 @@ bool drawn(QQuickItem* item) {
 
 QVariantList lanes(int n, bool mine) {
   QVariantList rows;
-  for (int i = 0; i < n; ++i) rows.push_back(QVariant::fromValue(Lane{QString("S%1").arg(i + 1), mine}));
+  for (int i = 0; i < n; ++i)
+    rows.push_back(QVariant::fromValue(Lane{.name = QString("S%1").arg(i + 1), .mine = mine}));
   return rows;
 }
 
 Run text_run(const QString& text, float x, float width, float size) {
-  Run r;
-  r.text = text;
-  r.x = x;
-  r.width = width;
-  r.size = size;
-  return r;
+  return Run{.text = text, .size = size, .width = width, .x = x};
 }
 
 }  // namespace pane_test

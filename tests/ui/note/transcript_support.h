@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/ui/window/global_support.h"
@@ -32,33 +33,27 @@ inline Note& note_of(ui_test::Scene& s) {
 }
 
 inline QVariant run(const QString& text, float x, float width, float size = 12, bool tabular = true) {
-  Run r;
-  r.text = text;
-  r.size = size;
-  r.x = x;
-  r.width = width;
-  r.tabular = tabular;
-  return QVariant::fromValue(r);
+  return QVariant::fromValue(Run{.text = text, .size = size, .width = width, .x = x, .tabular = tabular});
 }
 
 // One line of 14 px text at its top y.
 inline QVariant line(const QString& text, float y, float width = 120) {
-  return QVariant::fromValue(TextLine{QVariantList{run(text, 0, width, 14, false)}, 14, y});
+  return QVariant::fromValue(TextLine{.runs = {run(text, 0, width, 14, false)}, .size = 14, .y = y});
 }
 
 // A turn of `n_lines` lines at y, height as the logic makes it (17 px lines
 // 2 px apart, + 30, + 1.5 when marked).
 inline TurnRow turn(const QString& speaker, float start, float y, int n_lines = 1, int mark = 0, bool is_me = false) {
-  TurnRow t;
-  t.speaker = speaker;
-  for (int i = 0; i < n_lines; ++i) t.lines.push_back(line("words " + QString::number(i), float(i) * 19));
-  t.time_runs = QVariantList{run("1:05", 0, 24)};
-  t.mark = mark;
-  t.height = float(n_lines * 19 - 2 + 30) + (mark > 0 ? 1.5f : 0);
-  t.start = start;
-  t.y = y;
-  t.is_me = is_me;
-  return t;
+  QVariantList lines;
+  for (int i = 0; i < n_lines; ++i) lines.push_back(line("words " + QString::number(i), float(i) * 19));
+  return TurnRow{.speaker = speaker,
+                 .lines = std::move(lines),
+                 .time_runs = {run("1:05", 0, 24)},
+                 .mark = mark,
+                 .height = float(n_lines * 19 - 2 + 30) + (mark > 0 ? 1.5f : 0),
+                 .start = start,
+                 .y = y,
+                 .is_me = is_me};
 }
 
 inline QVariantList rows(const std::vector<TurnRow>& turns) {

@@ -27,19 +27,13 @@ void set_scale(Scene& s, double scale) {
 QVariantList rows(int headings, int recordings) {
   QVariantList out;
   for (int i = 0; i < headings; ++i) {
-    ListRow r;
-    r.heading = true;
-    r.title = QString("Section %1").arg(i);
-    r.height = 26;
-    out.push_back(QVariant::fromValue(r));
+    out.push_back(QVariant::fromValue(ListRow{.title = QString("Section %1").arg(i), .heading = true, .height = 26}));
   }
   for (int i = 0; i < recordings; ++i) {
-    ListRow r;
-    r.id = QString("2026123%1-080000").arg(i);
-    r.title = "Weekly sync";
-    r.details = "08:00 · 15 min";
-    r.height = 53;
-    out.push_back(QVariant::fromValue(r));
+    out.push_back(QVariant::fromValue(ListRow{.details = "08:00 · 15 min",
+                                              .id = QString("2026123%1-080000").arg(i),
+                                              .title = "Weekly sync",
+                                              .height = 53}));
   }
   return out;
 }

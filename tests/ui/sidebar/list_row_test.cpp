@@ -24,10 +24,7 @@ QQuickItem* load_row(Scene& s, const QString& row) {
 }
 
 QVariant entry(const char* title, const char* key) {
-  MenuEntry e;
-  e.title = title;
-  e.key = key;
-  return QVariant::fromValue(e);
+  return QVariant::fromValue(MenuEntry{.key = key, .title = title});
 }
 
 }  // namespace

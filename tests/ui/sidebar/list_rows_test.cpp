@@ -21,16 +21,14 @@ void show_rows(App& app, const QString& text) {
   for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
     ListRow r;
     if (word.startsWith('#')) {
-      r.heading = true;
-      r.title = word.mid(1);
-      r.height = 26;
+      r = ListRow{.title = word.mid(1), .heading = true, .height = 26};
       keys.push_back("h:" + r.title);
     } else {
       qsizetype colon = word.indexOf(':');
-      r.id = colon < 0 ? word : word.left(colon);
-      r.title = colon < 0 ? word : word.mid(colon + 1);
-      r.details = "08:00 · 15 min";
-      r.height = 53;
+      r = ListRow{.details = "08:00 · 15 min",
+                  .id = colon < 0 ? word : word.left(colon),
+                  .title = colon < 0 ? word : word.mid(colon + 1),
+                  .height = 53};
       keys.push_back(r.id);
     }
     made.push_back(QVariant::fromValue(r));

@@ -107,7 +107,7 @@ TEST_F(Column, EntriesColumnHeights) {
   for (const Case& c : cases) {
     QVariantList rows;
     for (int i = 0; i < c.folders; ++i)
-      rows.push_back(QVariant::fromValue(FolderItem{QString("F%1").arg(i), "folder", i}));
+      rows.push_back(QVariant::fromValue(FolderItem{.name = QString("F%1").arg(i), .icon = "folder", .count = i}));
     app->folders->update(rows, "name");
     PUT(app, queue_count, c.queue_count);
     PUT(app, sidebar_key, QString(c.key));

@@ -24,16 +24,14 @@ namespace {
 
 SpeakerRow row(const QString& label, int tone, bool confirmed, const QString& name = "", const QString& evidence = "",
                bool can_hear = true) {
-  SpeakerRow r;
-  r.label = label;
-  r.tone = tone;
-  r.confirmed = confirmed;
-  r.name = name;
-  r.evidence = evidence;
-  r.can_hear = can_hear;
-  r.status = tone == 0 ? "you" : tone == 1 ? "sure" : "unsure";
-  r.detail = "3 min talking · 4 turns";
-  return r;
+  return SpeakerRow{.evidence = evidence,
+                    .label = label,
+                    .name = name,
+                    .detail = "3 min talking · 4 turns",
+                    .status = tone == 0 ? "you" : tone == 1 ? "sure" : "unsure",
+                    .tone = tone,
+                    .can_hear = can_hear,
+                    .confirmed = confirmed};
 }
 
 QVariantList rows(int n) {

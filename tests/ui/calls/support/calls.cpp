@@ -36,11 +36,7 @@ Calls& calls(ui_test::Scene& s) { return global<Calls>(s, "Calls"); }
 ProcessingData& processing(ui_test::Scene& s) { return global<ProcessingData>(s, "ProcessingData"); }
 
 MenuEntry entry(const QString& key, const QString& title, const QString& icon) {
-  MenuEntry e;
-  e.key = key;
-  e.title = title;
-  e.icon = icon;
-  return e;
+  return MenuEntry{.key = key, .icon = icon, .title = title};
 }
 
 QVariantList mic_rows(const QString& picked) {
@@ -51,20 +47,11 @@ QVariantList mic_rows(const QString& picked) {
 }
 
 RunStep step(const QString& title, const QString& icon, int state, float progress, const QString& detail) {
-  RunStep r;
-  r.title = title;
-  r.icon = icon;
-  r.state = state;
-  r.progress = progress;
-  r.detail = detail;
-  return r;
+  return RunStep{.title = title, .detail = detail, .icon = icon, .state = state, .progress = progress};
 }
 
 RunButton button(const QString& label, bool primary) {
-  RunButton b;
-  b.label = label;
-  b.primary = primary;
-  return b;
+  return RunButton{.label = label, .primary = primary};
 }
 
 namespace {
