@@ -1,5 +1,7 @@
 #include "app/model/shown.h"
 
+#include <utility>
+
 #include "core/unicode.h"
 
 namespace shown {
@@ -13,6 +15,11 @@ std::string cut(std::string_view text, std::size_t chars) {
   std::string out(text.substr(0, end));
   out += "\u2026";
   return out;
+}
+
+std::string cut(std::string&& text, std::size_t chars) {
+  if (text.size() <= chars) return std::move(text);
+  return cut(std::string_view(text), chars);
 }
 
 }  // namespace shown

@@ -17,5 +17,7 @@ inline constexpr std::size_t kTurnChars = std::size_t(1) << 20;
 // The text itself when it has at most `chars` characters (code points), else
 // its first `chars` characters, less the spaces before the cut, and "…".
 std::string cut(std::string_view text, std::size_t chars = kFieldChars);
+// The same for a text the caller gives away: a short one is handed back as it is.
+std::string cut(std::string&& text, std::size_t chars = kFieldChars);
 
 }  // namespace shown

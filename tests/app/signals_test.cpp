@@ -37,16 +37,16 @@ std::vector<std::string> window_singletons() {
   return names;
 }
 
-// Signals the Parts leave without a handler, and those a later screen's
-// work connects, each with the work that will.
+// Signals nothing answers by design, and those a later screen's work
+// connects, each with the title of the work that will.
 const std::map<std::string, std::string>& unanswered() {
   static const char* none = "left without a handler";
-  static const char* dictionary = "Dictionary screen: screen logic, pane, entry list, entry editor, spellings, flagged words (subsystems 14, 15)";
-  static const char* folder = "Folder page and rules editor: page logic, folder page, filing section, rules editor, condition lines (subsystems 14, 16)";
-  static const char* settings = "Settings logic, API keys and key test, calendars and event matching (subsystem 17, first part)";
+  static const char* dictionary = "Dictionary screen: screen logic, pane, entry list, entry editor, spellings, flagged words";
+  static const char* folder = "Folder page and rules editor: page logic, folder page, filing section, rules editor, condition lines";
+  static const char* settings = "Settings logic, API keys and key test, calendars and event matching";
   static const char* update = "Self-update: release check, signed download, install and relaunch, heartbeat, update sheet";
   static const char* claude = "Claude access and set-up: MCP registration, set-up state, Claude card, model set-up screen, progress line";
-  static const char* add = "Add-recording sheet and calendar event panel (subsystem 21)";
+  static const char* add = "Add-recording sheet and calendar event panel";
   static const std::map<std::string, std::string> list = {
       {"SpeakersData.hear", none},
       {"SpeakersData.suggest", none},
@@ -137,7 +137,7 @@ TEST(Signals, EveryIntentOfEveryGlobalHasAReceiver) {
 }
 
 // The note header's kind and folder menus send Note.menu_picked: the file
-// changes, as the Parts bind it.
+// changes through the real signal.
 TEST(Signals, TheNoteHeadersMenusWriteTheirFiles) {
   Shell s(false, R"({"folders": ["Home", "Work"]})");
   s.list().select(std::string(kMeeting));
