@@ -181,9 +181,10 @@ std::vector<Fix> candidates(const Recording& r) {
   for (const auto& t : r.unknown_terms) {
     std::string heard(trim(t.heard));
     if (heard.empty()) continue;
-    std::optional<std::string> guess = t.guess;
-    if (guess && (guess->empty() || *guess == "None")) guess.reset();
-    bool person = t.kind ? *t.kind == "person" : guess && contains_any(lower(*guess), kPersonWords);
+    // A guess of "" or "None" is no guess.
+    const bool guessed = t.guess && !t.guess->empty() && *t.guess != "None";
+    std::optional<std::string> guess = guessed ? t.guess : std::nullopt;
+    bool person = t.kind ? *t.kind == "person" : guessed && contains_any(lower(*t.guess), kPersonWords);
 
     std::optional<std::string> label, spelling;
     if (t.speaker) {

@@ -26,7 +26,7 @@ struct Icon {
 // One styled stretch of a paragraph.
 struct Span {
   std::string text;
-  std::optional<Icon> icon;
+  std::optional<Icon> icon = {};
   float size = 14;
   float spacing = 0;
   std::uint16_t weight = 400;
