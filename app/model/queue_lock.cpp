@@ -129,15 +129,15 @@ enum class Over { Taken, Changed, Failed };
 Over take_over(const fs::path& library, const fs::path& path, const struct stat& stale, pid_t own,
                std::string& problem) {
   files::Fd guard(::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (guard.get() >= 0)
-    while (::flock(guard.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+  if (guard.get() >= 0) files::retry_eintr([&] { return ::flock(guard.get(), LOCK_EX); });
   struct stat now{};
   if (::lstat(path.c_str(), &now) != 0 || !same_file(now, stale)) return Over::Changed;
   fs::path part = library / fmt::format(".queue.lock.{}.part", own);
-  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  auto written = fd < 0 ? Result<>(files::os_error(errno)) : files::write_all(fd, lock_text(own));
-  if (fd >= 0) ::close(fd);
+  Result<> written;
+  {
+    files::Fd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    written = fd.get() < 0 ? Result<>(files::os_error(errno)) : files::write_all(fd.get(), lock_text(own));
+  }
   if (written && ::rename(part.c_str(), path.c_str()) != 0) written = files::os_error(errno);
   if (!written) {
     problem = fmt::format("Could not write the queue's lock {}: {}", path.string(), written.error());
