@@ -2,7 +2,7 @@
 // recordings (about 6,000 words of transcript each) beside `rg -i -c` over
 // the same transcript files, in the same run.
 //
-//   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR]
+//   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR] [--only TEXT]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -122,13 +122,14 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int recordings = 10000, words = 6000, runs = 7;
-  std::string keep;
+  std::string keep, only;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--recordings") recordings = std::atoi(argv[i + 1]);
     if (a == "--words") words = std::atoi(argv[i + 1]);
     if (a == "--runs") runs = std::atoi(argv[i + 1]);
     if (a == "--keep") keep = argv[i + 1];
+    if (a == "--only") only = argv[i + 1];
   }
   fs::path home = keep.empty() ? fs::temp_directory_path() / fmt::format("kavro-bench-{}", getpid()) : fs::path(keep);
   fs::path data = home / "data";
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
   };
   std::vector<Query> queries = {{"budget", {"budget"}}, {"Zoé planning roadmap", {"zoé", "planning", "roadmap"}}};
   for (const auto& q : queries) {
+    if (!only.empty() && q.mcp != only) continue;
     std::string request = Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"},
                                {"params", {{"name", "search_recordings"}, {"arguments", {{"query", q.mcp}}}}}}
                               .dump();

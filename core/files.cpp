@@ -139,15 +139,15 @@ bool files::Within::holds(const fs::path& path) const {
   return inside;
 }
 
-files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std::size_t cap, bool check_utf8,
-                                     const Within* within) {
+namespace {
+
+// The rest of read_whole once the file is open (and found inside).
+files::ReadOutcome read_open(const files::Fd& fd, std::string& out, std::size_t cap, bool check_utf8) {
+  using files::ReadStatus, files::ReadOutcome, files::retry_eintr;
   auto failed = [&](ReadStatus status, int err = 0) {
     out.clear();
     return ReadOutcome{status, err};
   };
-  Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
-  if (!fd) return failed(errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable, errno);
-  if (within && !within->holds(fd.get(), path)) return failed(ReadStatus::Outside);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return failed(ReadStatus::Unreadable, errno);
   if (S_ISDIR(st.st_mode)) return failed(ReadStatus::Unreadable, EISDIR);
@@ -177,6 +177,60 @@ files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std
   out.resize(used);
   if (check_utf8 && !unicode::valid_utf8(out)) return failed(ReadStatus::NotText);
   return {};
+}
+
+files::ReadOutcome open_failed(std::string& out) {
+  out.clear();
+  int err = errno;
+  return {err == ENOENT || err == ENOTDIR ? files::ReadStatus::Missing : files::ReadStatus::Unreadable, err};
+}
+
+}  // namespace
+
+files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std::size_t cap, bool check_utf8,
+                                     const Within* within) {
+  Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+  if (!fd) return open_failed(out);
+  if (within && !within->holds(fd.get(), path)) {
+    out.clear();
+    return {ReadStatus::Outside};
+  }
+  return read_open(fd, out, cap, check_utf8);
+}
+
+files::OpenFolder::OpenFolder(const fs::path& folder, const Within* within) : path_(folder), within_(within) {
+  Fd fd(retry_eintr([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+  // A folder outside is left to the reads by path, which tell each file's
+  // answer as they always do.
+  if (fd && (!within || within->holds(fd.get(), folder))) fd_ = std::move(fd);
+}
+
+files::OpenFolder::OpenFolder(const Within& within) : path_(within.folder()), within_(&within) {
+  if (!within.folder().empty())
+    fd_.reset(retry_eintr([&] { return ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+}
+
+files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
+    : path_(parent.path_ / name), within_(parent.within_) {
+  if (!parent.fd_) {
+    *this = OpenFolder(path_, within_);
+    return;
+  }
+  fd_.reset(retry_eintr(
+      [&] { return ::openat(parent.fd_.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+  // O_PATH with O_NOFOLLOW opens a link itself rather than failing.
+  struct stat st {};
+  if (fd_ && (::fstat(fd_.get(), &st) != 0 || !S_ISDIR(st.st_mode))) fd_.reset();
+  if (!fd_) *this = OpenFolder(path_, within_);
+}
+
+files::ReadOutcome files::OpenFolder::read(const char* name, std::string& out, std::size_t cap,
+                                           bool check_utf8) const {
+  if (!fd_) return read_whole(path_ / name, out, cap, check_utf8, within_);
+  Fd fd(retry_eintr([&] { return ::openat(fd_.get(), name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); }));
+  if (!fd && errno == ELOOP) return read_whole(path_ / name, out, cap, check_utf8, within_);
+  if (!fd) return open_failed(out);
+  return read_open(fd, out, cap, check_utf8);
 }
 
 Error files::read_error(const fs::path& path, const ReadOutcome& outcome, std::size_t cap) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/fd.h"
 #include "core/json.h"
 
 namespace files {
@@ -73,6 +74,29 @@ struct ReadOutcome {
 // out holds the file on success and is empty otherwise.
 ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
                        bool check_utf8 = true, const Within* within = nullptr);
+// A folder held open for reading several of its files: each is opened
+// relative to it, so the path is walked once, and a file that is no link
+// lies where the folder does, which is looked up once. A file that is a
+// link, or a folder that cannot be opened, is read by path as read_whole
+// reads it.
+class OpenFolder {
+ public:
+  OpenFolder(const std::filesystem::path& folder, const Within* within = nullptr);
+  // The folder that within keeps reads in.
+  explicit OpenFolder(const Within& within);
+  // The entry name of parent (one plain component): a real folder there
+  // lies inside without a look-up; a link is looked up as above.
+  OpenFolder(const OpenFolder& parent, const std::string& name);
+  // read_whole of folder/name; name is one plain component.
+  ReadOutcome read(const char* name, std::string& out, std::size_t cap, bool check_utf8 = true) const;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  const Within* within_;
+  Fd fd_;  // none: every read goes by path
+};
+
 // The error for a failed read_whole, with the context "reading {path}".
 Error read_error(const std::filesystem::path& path, const ReadOutcome& outcome, std::size_t cap);
 

@@ -162,8 +162,10 @@ Result<std::vector<Json>> list_recordings(const fs::path& data, const std::optio
   return out;
 }
 
-TextFile read_file(const files::Within& library, const fs::path& path, std::string& out) {
-  switch (files::read_whole(path, out, files::size_cap(path), true, &library).status) {
+namespace {
+
+TextFile text_file(files::ReadStatus status) {
+  switch (status) {
     case files::ReadStatus::Ok: return TextFile::Text;
     case files::ReadStatus::Missing: return TextFile::Missing;
     case files::ReadStatus::NotRegular:
@@ -173,8 +175,22 @@ TextFile read_file(const files::Within& library, const fs::path& path, std::stri
   }
 }
 
+}  // namespace
+
+TextFile read_file(const files::Within& library, const fs::path& path, std::string& out) {
+  return text_file(files::read_whole(path, out, files::size_cap(path), true, &library).status);
+}
+
 bool read_text(const files::Within& library, const fs::path& path, std::string& out) {
   return read_file(library, path, out) == TextFile::Text;
+}
+
+TextFile read_file(const files::OpenFolder& folder, const char* name, std::string& out) {
+  return text_file(folder.read(name, out, files::size_cap(name)).status);
+}
+
+bool read_text(const files::OpenFolder& folder, const char* name, std::string& out) {
+  return read_file(folder, name, out) == TextFile::Text;
 }
 
 Json object_of(std::string_view text) {

@@ -74,6 +74,9 @@ TextFile read_file(const files::Within& library, const std::filesystem::path& pa
 // The whole of a text file into out; false (and out empty) when it is
 // missing, not a regular file in the library, unreadable or not UTF-8.
 bool read_text(const files::Within& library, const std::filesystem::path& path, std::string& out);
+// The same for one file of a folder held open.
+TextFile read_file(const files::OpenFolder& folder, const char* name, std::string& out);
+bool read_text(const files::OpenFolder& folder, const char* name, std::string& out);
 
 }  // namespace library
 

@@ -118,6 +118,7 @@ struct Scratch {
   std::vector<char> searched;             // whether each of them is searched
   std::vector<std::vector<std::size_t>> positions;  // per term, the line of each match
   std::vector<std::pair<std::size_t, std::size_t>> line_terms;
+  std::vector<std::size_t> head_counts;  // per term, its matches in the head
 };
 
 struct Hit {
@@ -233,61 +234,31 @@ constexpr std::int64_t kHeadMost = 1000 + 100 + 200;
 constexpr std::size_t kBodyMost = 50;
 
 // Scores one recording and keeps it among best when it is a hit good
-// enough to be kept; excerpts are made only then. Without date bounds the
-// body is scored first: a recording whose body points with every head point
-// added still could not be kept is left before its records are read, and
-// one that could not be kept with the most points is left unread.
-void score(const files::Within& library, const fs::path& folder, std::size_t index, const std::vector<Term>& terms,
-           const std::optional<std::string>& after, const std::optional<std::string>& before, Scratch& s,
-           Best& best) {
+// enough to be kept; excerpts are made only then. A recording that could
+// not be kept with the most points is left unread; its head (small files)
+// is read next, and one that could not be kept with every body point added
+// to the head's is left before its body is read.
+void score(const files::Within& library, const files::OpenFolder& root, const fs::path& folder, std::size_t index,
+           const std::vector<Term>& terms, const std::optional<std::string>& after,
+           const std::optional<std::string>& before, Scratch& s, Best& best) {
   const std::string name = folder.filename().string();
   // The id is the card's: the folder's name as valid UTF-8.
   std::string id = unicode::to_valid_utf8(name);
   const std::size_t n = terms.size();
-  if (!best.wants((kHeadMost + static_cast<std::int64_t>(kBodyMost)) * static_cast<std::int64_t>(n), id, index))
-    return;
-  Json c;
-  // The card; false when the folder is no recording or is out of bounds.
-  auto read_card = [&] {
-    // Only folders whose meta.json is a regular file are recordings;
-    // reading it tells, without a separate look-up.
-    TextFile meta_file = read_file(library, folder / "meta.json", s.record);
-    if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return false;
-    if (meta_file == TextFile::Unreadable && !has_meta(library, folder)) return false;
-    Json meta = meta_file == TextFile::Text ? object_of(s.record) : Json::object();
-    Json calendar = read_text(library, folder / "calendar.json", s.record) ? object_of(s.record) : Json::object();
-    Json speakers = read_text(library, folder / "speakers.json", s.record) ? object_of(s.record) : Json::object();
-    c = card_of(name, meta, calendar, speakers);
-    return within(c, after, before);
-  };
-  const bool bounded = after || before;
-  if (bounded && !read_card()) return;
+  const std::int64_t body_most = static_cast<std::int64_t>(kBodyMost * n);
+  if (!best.wants(kHeadMost * static_cast<std::int64_t>(n) + body_most, id, index)) return;
 
-  // The body: every line of the summary, then the timed transcript lines.
-  read_text(library, folder / "synthese.md", s.summary);
-  read_text(library, folder / "transcript.md", s.transcript);
-  s.body.clear();
-  s.lines.clear();
-  s.line_starts.clear();
-  s.searched.clear();
-  add_text(s, s.summary, [](std::string_view) { return true; });
-  add_text(s, s.transcript, timed);
-
-  s.positions.resize(n);
-  std::int64_t body_points = 0;
-  for (std::size_t t = 0; t < n; ++t) {
-    auto& pos = s.positions[t];
-    pos.clear();
-    std::size_t line = 0;
-    for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
-         at = search::find(s.body, terms[t], at + terms[t].text.size())) {
-      while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
-      if (s.searched[line]) pos.push_back(line);
-    }
-    body_points += static_cast<std::int64_t>(std::min(pos.size(), kBodyMost));
-  }
-  if (!best.wants(kHeadMost * static_cast<std::int64_t>(n) + body_points, id, index)) return;
-  if (!bounded && !read_card()) return;
+  // The card; only folders whose meta.json is a regular file are
+  // recordings, and reading it tells, without a separate look-up.
+  const files::OpenFolder dir(root, name);
+  TextFile meta_file = read_file(dir, "meta.json", s.record);
+  if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return;
+  if (meta_file == TextFile::Unreadable && !has_meta(library, folder)) return;
+  Json meta = meta_file == TextFile::Text ? object_of(s.record) : Json::object();
+  Json calendar = read_text(dir, "calendar.json", s.record) ? object_of(s.record) : Json::object();
+  Json speakers = read_text(dir, "speakers.json", s.record) ? object_of(s.record) : Json::object();
+  Json c = card_of(name, meta, calendar, speakers);
+  if (!within(c, after, before)) return;
 
   // The head: title, event, attendees and speakers.
   s.head_raw.clear();
@@ -302,22 +273,47 @@ void score(const files::Within& library, const fs::path& folder, std::size_t ind
   for (const Json& a : c["speakers"]) add(a);
   s.head.clear();
   fold_into(s.head_raw, s.head);
-
-  std::int64_t matched = 0, whole = 0, in_head = 0;
+  s.head_counts.assign(n, 0);
+  std::int64_t whole = 0, in_head = 0;
   for (std::size_t t = 0; t < n; ++t) {
-    std::size_t head_count = search::count(s.head, terms[t]);
-    if (head_count > 0) ++in_head;
-    if (head_count + s.positions[t].size() >= 1) {
-      ++matched;
-      if (head_count > 0 && search::whole_word(s.head, terms[t])) ++whole;
+    s.head_counts[t] = search::count(s.head, terms[t]);
+    if (s.head_counts[t] == 0) continue;
+    ++in_head;
+    if (search::whole_word(s.head, terms[t])) ++whole;
+  }
+  const std::int64_t head_points = 100 * whole + 200 * in_head;
+  if (!best.wants(1000 * static_cast<std::int64_t>(n) + head_points + body_most, id, index)) return;
+
+  // The body: every line of the summary, then the timed transcript lines.
+  read_text(dir, "synthese.md", s.summary);
+  read_text(dir, "transcript.md", s.transcript);
+  s.body.clear();
+  s.lines.clear();
+  s.line_starts.clear();
+  s.searched.clear();
+  add_text(s, s.summary, [](std::string_view) { return true; });
+  add_text(s, s.transcript, timed);
+
+  s.positions.resize(n);
+  std::int64_t body_points = 0, matched = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    auto& pos = s.positions[t];
+    pos.clear();
+    std::size_t line = 0;
+    for (std::size_t at = search::find(s.body, terms[t]); at != std::string::npos;
+         at = search::find(s.body, terms[t], at + terms[t].text.size())) {
+      while (line + 1 < s.line_starts.size() && s.line_starts[line + 1] <= at) ++line;
+      if (s.searched[line]) pos.push_back(line);
     }
+    body_points += static_cast<std::int64_t>(std::min(pos.size(), kBodyMost));
+    if (s.head_counts[t] + pos.size() >= 1) ++matched;
   }
   if (matched == 0) return;
-  const std::int64_t points = 1000 * matched + 100 * whole + 200 * in_head + body_points;
+  const std::int64_t points = 1000 * matched + head_points + body_points;
   if (!best.wants(points, id, index)) return;
   Json matched_terms = Json::array();
   for (std::size_t t = 0; t < n; ++t)
-    if (!s.positions[t].empty() || search::count(s.head, terms[t]) > 0) matched_terms.push_back(terms[t].text);
+    if (!s.positions[t].empty() || s.head_counts[t] > 0) matched_terms.push_back(terms[t].text);
 
   // Excerpt lines: lines holding the most terms first, then body order.
   s.line_terms.clear();
@@ -385,6 +381,7 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   if (limit == 0 || query_terms.empty()) return out;
 
   const files::Within library(data);
+  const files::OpenFolder root(library);
   std::vector<fs::path> folders;
   for (const auto& name : entry_names(data)) folders.push_back(data / name);
   // Workers take folders in turn; each keeps its own best hits, and all
@@ -399,7 +396,7 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   const std::size_t count = folders.size();
   parallel::for_each(count, threads, [&](std::size_t k, std::size_t j) {
     const std::size_t i = count - 1 - j;
-    score(library, folders[i], i, query_terms, from, to, scratch[k], best[k]);
+    score(library, root, folders[i], i, query_terms, from, to, scratch[k], best[k]);
   });
 
   std::vector<Hit> hits;

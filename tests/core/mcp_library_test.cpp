@@ -254,10 +254,13 @@ TEST(LibraryLinks, NothingIsReadThroughALinkThatLeadsOut) {
   fs::create_directories(real / "escaped");
   fs::create_symlink(tmp / "outside/meta.json", real / "escaped/meta.json");
   fs::create_symlink(tmp / "outside", real / "away");  // a whole folder out of the library
+  tmp.write("synced/data/.kept/rec/meta.json", done);
+  tmp.write("synced/data/.kept/rec/transcript.md", "[00:02] kiwi again\n");
+  fs::create_directory_symlink(real / ".kept/rec", real / "alias");  // a whole folder within it: read
 
   auto cards = library::list_recordings(data, {}, {}, 50);
   ASSERT_TRUE(cards.has_value());
-  EXPECT_EQ(ids(*cards), (std::vector<std::string>{"sync", "other", "linked"}));
+  EXPECT_EQ(ids(*cards), (std::vector<std::string>{"sync", "other", "linked", "alias"}));
   EXPECT_EQ((*cards)[0]["calendar_event"], nullptr);
   EXPECT_EQ((*cards)[2]["status"], "done");
 
@@ -267,7 +270,7 @@ TEST(LibraryLinks, NothingIsReadThroughALinkThatLeadsOut) {
 
   auto hits = library::search(data, "kiwi", {}, {}, 10);
   ASSERT_TRUE(hits.has_value());
-  EXPECT_EQ(ids(*hits), (std::vector<std::string>{"other", "sync"}));
+  EXPECT_EQ(ids(*hits), (std::vector<std::string>{"alias", "other", "sync"}));
   EXPECT_TRUE(library::search(data, "secret", {}, {}, 10)->empty());
   EXPECT_TRUE(library::search(data, "away", {}, {}, 10)->empty());
 }
