@@ -3,8 +3,6 @@
 // store, the window open offscreen with the software renderer.
 //
 //   bench_settings_window [--recordings N]
-#include "bench/library_gen.h"
-#include "bench/note_bench.h"
 #include "bench/app_bench.h"
 
 #include <algorithm>
@@ -22,10 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-settings-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-settings", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

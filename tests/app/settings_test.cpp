@@ -327,3 +327,21 @@ TEST(Settings, TheFormShowsTheState) {
   EXPECT_EQ(t.link().window_globals()->find<Theme>()->scale, t.s.c().app->scale());
   EXPECT_NE(t.link().window_globals()->find<Theme>(), t.s.g().find<Theme>());
 }
+
+// The open-at-login switch asks the login item only when it differs, and
+// shows the last failure under the row (a build tree cannot open at login).
+TEST(Settings, OpenAtLoginAsksTheLoginItemOnlyWhenItDiffers) {
+  Settings t;
+  setenv("XDG_CONFIG_HOME", (t.s.dir() / "config").c_str(), 1);
+  SettingsData* d = t.open();
+  EXPECT_FALSE(d->open_at_login);
+  emit d->toggled("openAtLogin", true);
+  EXPECT_FALSE(d->open_at_login);
+  std::string problem = d->login_problem.toStdString();
+  EXPECT_FALSE(problem.empty());
+  // Already off: nothing is asked of the login item; the message stays.
+  emit d->toggled("openAtLogin", false);
+  EXPECT_EQ(d->login_problem.toStdString(), problem);
+  EXPECT_FALSE(t.prefs_file().contains("openAtLogin"));
+  unsetenv("XDG_CONFIG_HOME");
+}
