@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/queue_run.h"
+#include "app/presenters/queue.h"
 #include "core/files.h"
 #include "platform/secrets.h"
 #include "tests/app/support/app_fixture.h"
@@ -202,11 +203,11 @@ TEST(Settings, ImportsStartAndTheirOutcomeShows) {
   EXPECT_FALSE(t.s.c().importers.read()->is_running(importers::Source::Wispr));
   emit d->import_now("wispr");
   EXPECT_TRUE(d->wispr_running);
-  for (int i = 0; i < 200 && t.s.c().importers.read()->is_running(importers::Source::Wispr); ++i) {
+  // The heartbeat collects it and shows it.
+  for (int i = 0; i < 200 && d->wispr_running; ++i) {
     QTest::qWait(10);
-    t.s.c().importers.write()->tick(t.s.library(), t.s.c().view.read()->prefs);
+    t.s.c().presenter<QueuePresenter>().tick();
   }
-  t.link().show_settings();
   EXPECT_FALSE(d->wispr_running);
   EXPECT_EQ(d->wispr_status, "This copy of kavro has no kavro-import to run.");
   EXPECT_TRUE(d->wispr_last_failed);
