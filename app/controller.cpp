@@ -21,11 +21,14 @@ Controller::Controller(Parts parts)
       queue("queue", parts.library, queue::folder_count(parts.library)),
       models("models", ModelStore::make(queue::models_folder(), parts.snapshot)),
       library(std::move(parts.library)),
-      snapshot(parts.snapshot) {}
+      snapshot(parts.snapshot),
+      keys{nullptr, parts.snapshot} {}
 
 Controller::~Controller() {
-  // The window goes first, as the members' order says; the timers never
-  // fire again.
+  // The windows go first (the settings window draws with the main
+  // window's icons), as the members' order says; the timers never fire
+  // again.
+  settings_window.write()->reset();
   app.reset();
   keep_time.stop();
   tick_settings.stop();
@@ -37,6 +40,9 @@ Controller::~Controller() {
 Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
   std::shared_ptr<Controller> c(new Controller(std::move(parts)));
   c->me = c;
+  // Every reader of the keys asks the Controller's place.
+  c->importers.write()->keys = &c->keys;
+  c->queue.write()->stored_key = [keys = &c->keys] { return keychain::key(*keys, keychain::Key::Anthropic); };
   auto main = std::make_unique<presenters::Window>(c->g());
   presenters::all(*main, *c);
   if (auto bound = c->add_window(std::move(main)); !bound) return std::move(bound.error());

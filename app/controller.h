@@ -20,6 +20,7 @@
 #include "app/cell.h"
 #include "app/claude_setup.h"
 #include "app/importers.h"
+#include "app/keychain.h"
 #include "app/models.h"
 #include "app/note.h"
 #include "app/presenters/presenter.h"
@@ -69,6 +70,8 @@ class Controller {
 
   std::filesystem::path library;
   bool snapshot = false;
+  // Where the API keys are kept: the one place every reader asks.
+  keychain::Place keys;
 
   Globals& g() const { return app->g; }
 

@@ -11,7 +11,7 @@
 #include "core/process.h"
 #include "core/strings.h"
 #include "core/unicode.h"
-#include "platform/secrets.h"
+#include "app/keychain.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +61,6 @@ bool is_available() {
   return ::stat(db.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> pocket_key(const platform::Secrets& secrets) {
-  auto found = secrets.find(platform::SECRETS_SERVICE, kPocketAccount);
-  if (!found || !*found || (*found)->empty()) return std::nullopt;
-  return **found;
-}
-
 Outcome run(const fs::path& home, const std::optional<fs::path>& program, Source source,
             const std::optional<std::string>& key) {
   Outcome o;
@@ -104,7 +98,7 @@ Outcome run(const fs::path& home, const std::optional<fs::path>& program, Source
 }  // namespace importers
 
 std::optional<std::string> Importers::pocket_key() const {
-  return importers::pocket_key(secrets ? *secrets : platform::system_secrets());
+  return keychain::key(keys ? *keys : keychain::Place{}, keychain::Key::Pocket);
 }
 
 bool Importers::pocket_key_stored() const {

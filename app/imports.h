@@ -19,8 +19,8 @@
 #include "core/moment.h"
 
 struct Prefs;
-namespace platform {
-class Secrets;
+namespace keychain {
+struct Place;
 }
 
 namespace importers {
@@ -63,7 +63,6 @@ bool is_available();
 
 // The account under which the Pocket key is kept.
 inline constexpr std::string_view kPocketAccount = "pocket-api-key";
-std::optional<std::string> pocket_key(const platform::Secrets& secrets);
 
 // One run to its end: the program with the source's word and "--json" in
 // `home`, KAVRO_HOME set to it; for Pocket, KAVRO_POCKET_KEY (only there).
@@ -87,8 +86,9 @@ struct Importers {
   // Finds kavro-import for a home folder: beside the executable, else the
   // companions' usual places. Tests put a stand-in here.
   std::function<std::optional<std::filesystem::path>(const std::filesystem::path& home)> find_program;
-  // Where the Pocket key is kept; the session's store when none.
-  platform::Secrets* secrets = nullptr;
+  // Where the Pocket key is kept (the Controller's keys); the session's
+  // store when none.
+  const keychain::Place* keys = nullptr;
 
   bool is_running(importers::Source s) const { return running.contains(s); }
 
@@ -107,6 +107,8 @@ struct Importers {
   // Whether a Pocket key is stored, asked once and again at each automatic
   // pass, so the menus do not reach the secret store at every redraw.
   bool pocket_key_stored() const;
+  // The Pocket key was saved or removed: asked again at the next use.
+  void pocket_key_changed() { key_stored_.reset(); }
 
  private:
   mutable std::optional<bool> key_stored_;

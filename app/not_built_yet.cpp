@@ -7,6 +7,7 @@
 #include "app/controller.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
+#include "app/presenters/settings.h"
 #include "app/presenters/updater.h"
 
 void not_built_yet::say(const char* what) {
@@ -15,10 +16,7 @@ void not_built_yet::say(const char* what) {
 }
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
+void SettingsPresenter::look_again() {}
 
 void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }
-void MenuPresenter::menu_item_pending(const std::string& id) {
-  std::string what = "the menu item " + id;
-  not_built_yet::say(what.c_str());
-}

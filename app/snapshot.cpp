@@ -16,6 +16,7 @@
 #include "app/presenters/calls.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
+#include "app/presenters/settings.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/updater.h"
 #include "app/note/fixes.h"
@@ -194,6 +195,13 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     c.presenter<CallsPresenter>().list_mics();
     PUT(c.g().find<Calls>(), mic_menu_requested, true);
     c.presenter<CallsPresenter>().show_call();
+  } else if (word == "settings") {
+    // The form scrolled to the length given, 0 when it does not read.
+    auto& settings = c.presenter<SettingsPresenter>();
+    settings.open_settings();
+    settings.scroll_to(number<double>(arg).value_or(0));
+  } else if (word == "apikey") {
+    c.presenter<SettingsPresenter>().open_key_field();
   } else if (word == "say") {
     // Spoken by espeak-ng; "--" keeps a text that starts with "-" a text.
     if (auto said = platform::start_detached("/usr/bin/espeak-ng", {"--", a}); !said)
@@ -253,7 +261,7 @@ Result<> shoot(Controller& c, const std::string& name) {
   QQuickWindow* window = c.app->window();
   {
     auto s = c.settings_window.read();
-    if (*s && (*s)->window) window = (*s)->window;
+    if (*s && (*s)->window && (*s)->window->isVisible()) window = (*s)->window;
   }
   QImage picture = window->grabWindow();
   if (picture.isNull()) return Error("the window gave no picture").context("taking the window's picture");

@@ -2,6 +2,12 @@
 // option and a Controller over a library (files and environment: note_bench.h).
 #pragma once
 
+// Before Qt, whose `emit` would clash.
+#include "bench/library_gen.h"
+#include "bench/note_bench.h"
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,6 +25,16 @@ inline std::size_t recordings(int argc, char** argv, std::size_t fallback = 1000
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--recordings") return std::strtoul(argv[i + 1], nullptr, 10);
   return fallback;
+}
+
+// A fresh folder `name`-<pid> in the temporary folder holding a generated
+// library of `count` recordings in its "data" and the program's own files
+// (note_bench::keep_to); its path.
+inline std::filesystem::path generated(const std::string& name, std::size_t count) {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / fmt::format("{}-{}", name, getpid());
+  bench::LibraryGen(1).make(root / "data", count);
+  note_bench::keep_to(root);
+  return root;
 }
 
 // The Controller over `library`, with the speech models taken as installed (so

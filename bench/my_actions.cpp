@@ -7,6 +7,7 @@
 //   bench_my_actions [--recordings N]
 #include "bench/library_gen.h"
 #include "bench/note_bench.h"
+#include "bench/app_bench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,10 +95,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--recordings") count = std::strtoul(argv[i + 1], nullptr, 10);
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-actions-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-actions", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

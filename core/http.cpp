@@ -51,6 +51,7 @@ struct Hop {
   BodySink* sink = nullptr;
   bool redirect = false;     // decided at the first body byte
   bool decided = false;
+  bool follow = true;        // a redirect is followed (not for a POST)
   bool aborted = false;
 };
 
@@ -72,7 +73,7 @@ void decide(Hop* hop) {
   curl_easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
   hop->head.status = status;
   auto location = hop->head.header("location");
-  hop->redirect = status >= 300 && status < 400 && location && !location->empty();
+  hop->redirect = hop->follow && status >= 300 && status < 400 && location && !location->empty();
 }
 
 size_t on_body(char* data, size_t size, size_t n, void* user) {
@@ -121,7 +122,13 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
     hop.curl = c;
     hop.sink = &sink;
     hop.head.url = url;
+    hop.follow = !request.body;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    if (request.body) {
+      curl_easy_setopt(c, CURLOPT_POST, 1L);
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body->data());
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+    }
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -146,6 +153,8 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
       if (sensitive(h.name) && !same_origin) continue;
       list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
     }
+    // The body goes at once, without waiting for a 100 Continue.
+    if (request.body) list = curl_slist_append(list, "Expect:");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
     CURLcode rc = curl_easy_perform(c);
     curl_slist_free_all(list);
@@ -186,6 +195,11 @@ Result<Response> get(const Request& request, std::size_t max_body) {
   static_cast<Head&>(r) = std::move(head);
   r.body = std::move(body);
   return r;
+}
+
+Result<Response> post(Request request, std::string body, std::size_t max_body) {
+  request.body = std::move(body);
+  return get(request, max_body);
 }
 
 std::string percent_encode(std::string_view text) {

@@ -1,6 +1,7 @@
 // HTTPS requests over libcurl: certificate checks always on, HTTPS only,
 // also across redirects, which are followed here one hop at a time so that
-// credentials never travel to another origin.
+// credentials never travel to another origin. A POST is never redirected:
+// its redirect status is the answer.
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,8 @@ struct Request {
   int max_redirects = 10;
   // A CA bundle to trust instead of the system's (tests use their own).
   std::string ca_file;
+  // Sent as a POST's body when set; a GET when none.
+  std::optional<std::string> body;
 };
 
 struct Head {
@@ -60,12 +63,15 @@ struct BodySink {
   std::string abort_reason = "the transfer was stopped";
 };
 
-// One GET, following redirects. Every status is handed back; only transport
+// One GET, following redirects (or one POST, see Request.body). Every status is handed back; only transport
 // failures (and the sink's refusals) are errors.
 Result<Head> fetch(const Request& request, BodySink& sink);
 
 // A GET whose body is kept in memory, at most `max_body` bytes.
 Result<Response> get(const Request& request, std::size_t max_body);
+
+// The request sent as a POST of `body`, the answer's body kept as get's.
+Result<Response> post(Request request, std::string body, std::size_t max_body);
 
 // "Not Found" for 404; "" for a code without a canonical phrase.
 std::string_view reason_phrase(long status);

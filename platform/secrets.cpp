@@ -86,6 +86,7 @@ Result<std::optional<std::string>> FakeSecrets::find(std::string_view service, s
 Result<> FakeSecrets::store(std::string_view service, std::string_view account, std::string_view,
                             std::string_view secret) {
   if (unreachable) return Error(*unreachable);
+  if (refusing) return Error(*refusing);
   items_[{std::string(service), std::string(account)}] = std::string(secret);
   return {};
 }

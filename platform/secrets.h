@@ -45,6 +45,9 @@ class FakeSecrets : public Secrets {
   Result<> remove(std::string_view service, std::string_view account) override;
   // Every call fails with this message while it is set.
   std::optional<std::string> unreachable;
+  // Storing fails with this message while it is set; finding and removing
+  // still work.
+  std::optional<std::string> refusing;
 
  private:
   std::map<std::pair<std::string, std::string>, std::string> items_;

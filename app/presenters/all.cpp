@@ -12,6 +12,7 @@
 #include "app/presenters/note.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/reprocess.h"
+#include "app/presenters/settings.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/speakers.h"
 #include "app/presenters/updater.h"
@@ -28,6 +29,8 @@ void all(Window& main, Controller& c) {
   main.add(std::make_unique<DictionaryPresenter>(c));
   auto& alert = main.add(std::make_unique<AlertPresenter>(c));
   auto& speakers = main.add(std::make_unique<SpeakersPresenter>(c));
+  // The settings window, which later presenters open and refresh.
+  auto& settings = main.add(std::make_unique<SettingsPresenter>(c));
   auto& updater = main.add(std::make_unique<UpdaterPresenter>(c));
   // The correction panel opens over the note.
   auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
@@ -39,7 +42,7 @@ void all(Window& main, Controller& c) {
   main.add(std::make_unique<ModelsPresenter>(c));
   // The heartbeat looks after the call first.
   auto& calls = main.add(std::make_unique<CallsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls}));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, settings}));
   // The menus last: they read what the others settled.
   main.add(std::make_unique<MenuPresenter>(c, updater));
 }

@@ -291,13 +291,6 @@ Result<> MenuPresenter::connect(Globals& g) {
       {"acknowledgements", [](const Pick&) {
          if (auto file = app_menu::acknowledgements()) (void)platform::open(file->string());
        }},
-      {"import:", on(weak, [](MenuPresenter& m, const Pick& p) {
-         if (auto source = importers::from_word(p.id.substr(7))) {
-           m.c.importers.write()->run(*source, m.c.library);
-           m.c.show_only<MenuPresenter>();
-         }
-       }), Entry::Prefix},
-      {"settings", on(weak, [](MenuPresenter& m, const Pick& p) { m.menu_item_pending(p.id); })},
   }));
 
   // The row menu's filing keys select the row's recording first, then file

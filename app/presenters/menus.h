@@ -41,7 +41,6 @@ class MenuPresenter : public presenters::Presenter {
   // "folder" (folder=<name>, none), "calendar" (none).
   void file(const std::string& menu, const std::string& value);
   void set_reviewed(const std::string& id, bool reviewed);
-  void menu_item_pending(const std::string& id);
 };
 
 namespace app_menu {

@@ -53,7 +53,10 @@ void QueuePresenter::tick() {
     ids.ids.insert(imported.ids.begin(), imported.ids.end());
     c.queue_changed(ids);
   }
-  if (imported.ended) c.show_only<MenuPresenter>();
+  if (imported.ended) {
+    c.show_only<MenuPresenter>();
+    others_.settings.show_settings();
+  }
   queue::Changed changed;
   {
     auto v = c.view.read();

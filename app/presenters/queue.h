@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/presenters/presenter.h"
+#include "app/presenters/settings_link.h"
 #include "app/queue.h"
 
 struct Recording;
@@ -21,6 +22,7 @@ class QueuePresenter : public presenters::Presenter {
   struct Others {
     AlertPresenter& alert;   // the pane's "Delete…"
     CallsPresenter& calls;   // the call's part of each heartbeat
+    presenters::SettingsLink& settings;  // shows an import's outcome
   };
   QueuePresenter(Controller& c, Others others) : Presenter(c), others_(others) {}
 

@@ -116,7 +116,8 @@ const char* const global_names[] = {
 const std::set<std::string> writable = {
     "AppMenu.list_shown",    "Calls.mic_menu_requested", "DictionaryData.full_name", "DictionaryData.name",
     "DictionaryData.notes",  "DictionaryData.search",    "FolderData.draft",         "FolderData.prompt",
-    "Note.header_note",      "Note.open_menu",
+    "Note.header_note",      "Note.open_menu",           "SettingsData.api_key",     "SettingsData.pocket_key",
+    "SettingsData.wants_key_focus",
 };
 
 QObject* global(QQmlEngine& engine, const char* name) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/model/prefs.h"
+#include "app/keychain.h"
 #include "platform/secrets.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,11 +22,12 @@ struct Imports : ::testing::Test {
   TempDir dir;
   fs::path library = dir / "home/data", program = dir / "kavro-import", calls = dir / "calls";
   platform::FakeSecrets secrets;
+  keychain::Place keys{&secrets};
   Importers imp;
 
   Imports() {
     fs::create_directories(library);
-    imp.secrets = &secrets;
+    imp.keys = &keys;
     imp.find_program = [this](const fs::path&) { return std::optional<fs::path>(program); };
   }
   // The stand-in notes its arguments, folder and environment, then runs `body`.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/presenters/menus.h"
+#include "app/presenters/settings.h"
 #include "tests/app/support/app_fixture.h"
 
 namespace fs = std::filesystem;
@@ -182,10 +183,9 @@ TEST(MenuTable, EveryIdReachesItsHandler) {
   send(s, Menu::Row, "unreviewed", kMeeting);
   reviewed(false)(s);
 
-  // The menu bar's settings are not built yet, and say so.
-  testing::internal::CaptureStderr();
+  // The menu bar's settings open the settings window.
   send(s, Menu::App, "settings");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "not built yet: the menu item settings\n");
+  EXPECT_NE(s.c().presenter<SettingsPresenter>().window_globals(), nullptr);
 }
 
 // Quit, from the menu bar or the tray, ends the event loop.

@@ -13,6 +13,7 @@
 #include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/reprocess.h"
+#include "app/presenters/settings.h"
 #include "app/presenters/speakers.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -20,11 +21,12 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
   // The sidebar, list and My actions, the note, the re-process sheet, the
   // add list, the models, the menus last; a sheet's presenter before the
   // one that names the open sheet, the correction panel before the note
-  // that opens it.
+  // that opens it, the settings window's before those that open it.
   const std::vector<std::pair<std::type_index, const char*>> order = {
       {typeid(ListPresenter), "list"},         {typeid(MyActionsPresenter), "my actions"},
       {typeid(DictionaryPresenter), "dictionary"}, {typeid(AlertPresenter), "alert"},
-      {typeid(SpeakersPresenter), "speakers"}, {typeid(UpdaterPresenter), "updater"},
+      {typeid(SpeakersPresenter), "speakers"}, {typeid(SettingsPresenter), "settings"},
+      {typeid(UpdaterPresenter), "updater"},
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},

@@ -22,9 +22,10 @@ struct Literal {
   int line;
 };
 
-// The string literals of a C++ or QML source, comments left out; adjacent
-// C++ literals joined as the compiler joins them. QML's single-quoted and
-// template strings count as strings, C++'s single quotes as characters.
+// The string literals of a C++ or QML source, comments and C++'s #include
+// lines left out (a header's path is no text); adjacent C++ literals joined
+// as the compiler joins them. QML's single-quoted and template strings
+// count as strings, C++'s single quotes as characters.
 std::vector<Literal> literals(const std::string& src, bool qml) {
   std::vector<Literal> out;
   int line = 1;
@@ -40,7 +41,8 @@ std::vector<Literal> literals(const std::string& src, bool qml) {
   while (i < n) {
     char c = src[i];
     if (c == '\n') ++line;
-    if (c == '/' && i + 1 < n && src[i + 1] == '/') {
+    bool include = !qml && c == '#' && src.compare(i, 8, "#include") == 0 && (i == 0 || src[i - 1] == '\n');
+    if (include || (c == '/' && i + 1 < n && src[i + 1] == '/')) {
       while (i < n && src[i] != '\n') ++i;
       continue;
     }
@@ -99,14 +101,14 @@ const std::set<std::string> kKeptFiles = {"core/mcp_server.cpp"};
 }  // namespace
 
 TEST(ScreenWords, LiteralsFindTheStringsAndSkipComments) {
-  auto cpp = literals("// \"this Mac\"\nauto a = \"one \" \"two\"; /* \"Finder\" */ char q = '\"';\n"
+  auto cpp = literals("#include \"app/keychain.h\"\n// \"this Mac\"\nauto a = \"one \" \"two\"; /* \"Finder\" */ char q = '\"';\n"
                       "auto b = R\"x(raw \"Mac\")x\"; f(\"x\\\"y\");",
                       false);
   ASSERT_EQ(cpp.size(), 3u);
   EXPECT_EQ(cpp[0].text, "one two");
-  EXPECT_EQ(cpp[0].line, 2);
+  EXPECT_EQ(cpp[0].line, 3);
   EXPECT_EQ(cpp[1].text, "raw \"Mac\"");
-  EXPECT_EQ(cpp[1].line, 3);
+  EXPECT_EQ(cpp[1].line, 4);
   EXPECT_EQ(cpp[2].text, "x\"y");
   auto qml = literals("Text { text: 'it\\'s'; // \"Mac\"\n  label: \"a\" + `b` }", true);
   ASSERT_EQ(qml.size(), 3u);

@@ -1,6 +1,7 @@
 // Every intent a screen sends reaches the logic: after a real start-up, each
-// signal of each interface global of the main window (other than the
-// *_changed announcements) has a receiver, except those listed below.
+// signal of each interface global of the main window (the settings window's
+// for its form) other than the *_changed announcements has a receiver,
+// except those listed below.
 #include <map>
 #include <regex>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/presenters/settings.h"
 #include "core/files.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -85,19 +87,11 @@ const std::map<std::string, std::string>& unanswered() {
       {"FolderData.delete_asked", folder},
       {"Note.calendar_opened", settings},
       {"Note.calendar_button", settings},
-      {"SettingsData.button", settings},
       {"SettingsData.calendar_allow", settings},
       {"SettingsData.calendar_toggled", settings},
-      {"SettingsData.check_updates", settings},
-      {"SettingsData.choose_library", settings},
-      {"SettingsData.connection_picked", settings},
-      {"SettingsData.import_now", settings},
-      {"SettingsData.key_test_asked", settings},
-      {"SettingsData.model_picked", settings},
       {"SettingsData.my_emails_edited", settings},
-      {"SettingsData.note_language_picked", settings},
-      {"SettingsData.toggled", settings},
-      {"SettingsData.uv_edited", settings},
+      {"SettingsData.claude_code_connected", claude},
+      {"SettingsData.desktop_app_connected", claude},
       {"UpdateData.skip", update},
       {"UpdateData.later", update},
       {"UpdateData.install", update},
@@ -114,13 +108,18 @@ const std::map<std::string, std::string>& unanswered() {
 TEST(Signals, EveryIntentOfEveryGlobalHasAReceiver) {
   Shell s;
   QQmlEngine* engine = s.g().engine;
+  // The settings form's global is the settings window's own.
+  auto& settings = s.c().presenter<SettingsPresenter>();
+  settings.open_settings();
+  ASSERT_NE(settings.window_globals(), nullptr);
   auto names = window_singletons();
   ASSERT_GT(names.size(), 10u);
   std::set<std::string> silent;
   for (const auto& name : names) {
     int id = qmlTypeId("Kavro.Window", 1, 0, name.c_str());
     ASSERT_GE(id, 0) << name;
-    QObject* global = engine->singletonInstance<QObject*>(id);
+    QQmlEngine* own = name == "SettingsData" ? settings.window_globals()->engine : engine;
+    QObject* global = own->singletonInstance<QObject*>(id);
     ASSERT_NE(global, nullptr) << name;
     const QMetaObject* meta = global->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {

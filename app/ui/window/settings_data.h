@@ -1,6 +1,8 @@
 // The settings window.
 // One instance per QML engine, so each top-level window has its own;
-// the logic writes the members and emits their change signals.
+// the logic writes the members and emits their change signals. The two key
+// fields are tied both ways to the screen, which also resets the focus
+// request once the API key field has taken it.
 #pragma once
 
 #include "app/ui/window/global_support.h"
@@ -9,7 +11,7 @@ class SettingsData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  GLOBAL_PROPERTY(QString, api_key)
+  GLOBAL_WRITABLE(QString, api_key)
   GLOBAL_PROPERTY(bool, auto_process, false)
   GLOBAL_PROPERTY(QString, auto_since)
   GLOBAL_PROPERTY(int, calendar_access, 0)
@@ -17,14 +19,11 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(bool, can_check, false)
   GLOBAL_PROPERTY(bool, can_update, false)
   GLOBAL_PROPERTY(bool, check_automatically, false)
-  GLOBAL_PROPERTY(bool, claude_code, false)
+  GLOBAL_PROPERTY(QString, claude_code)
   GLOBAL_PROPERTY(QString, claude_code_action)
-  GLOBAL_PROPERTY(bool, claude_code_connected, false)
   GLOBAL_PROPERTY(bool, claude_code_found, false)
-  GLOBAL_PROPERTY(bool, desktop_app_connected, false)
   GLOBAL_PROPERTY(bool, desktop_app_found, false)
   GLOBAL_PROPERTY(bool, install_automatically, false)
-  GLOBAL_PROPERTY(bool, key_saved, false)
   GLOBAL_PROPERTY(QString, key_test)
   GLOBAL_PROPERTY(bool, key_test_failed, false)
   GLOBAL_PROPERTY(bool, key_testing, false)
@@ -43,8 +42,7 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(bool, open_at_login, false)
   GLOBAL_PROPERTY(bool, pocket_auto, false)
   GLOBAL_PROPERTY(bool, pocket_has_key, false)
-  GLOBAL_PROPERTY(QString, pocket_key)
-  GLOBAL_PROPERTY(bool, pocket_key_saved, false)
+  GLOBAL_WRITABLE(QString, pocket_key)
   GLOBAL_PROPERTY(bool, pocket_last_failed, false)
   GLOBAL_PROPERTY(bool, pocket_running, false)
   GLOBAL_PROPERTY(QString, pocket_status)
@@ -53,9 +51,9 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(bool, use_api_key, false)
   GLOBAL_PROPERTY(QString, uv_path)
   GLOBAL_PROPERTY(QString, uv_resolved)
-  GLOBAL_PROPERTY(bool, voice_memos, false)
-  GLOBAL_PROPERTY(QString, voice_memos_problem)
-  GLOBAL_PROPERTY(bool, wants_key_focus, false)
+  GLOBAL_PROPERTY(QString, voice_memos)
+  GLOBAL_PROPERTY(bool, voice_memos_problem, false)
+  GLOBAL_WRITABLE(bool, wants_key_focus, false)
   GLOBAL_PROPERTY(bool, wispr_auto, false)
   GLOBAL_PROPERTY(bool, wispr_found, false)
   GLOBAL_PROPERTY(bool, wispr_last_failed, false)
@@ -66,18 +64,22 @@ class SettingsData : public QObject {
   explicit SettingsData(QObject* parent = nullptr) : QObject(parent) {}
 
  signals:
-  void button(const QString& key);
+  void button(const QString& label);
   void calendar_allow();
   void calendar_toggled(const QString& id, bool on);
   void check_updates();
   void choose_library();
-  void connection_picked(const QString& key);
-  void import_now(const QString& service);
-  void key_test_asked();
-  void min_minutes_changed(int minutes);
+  void claude_code_connected(bool on);
+  void connection_picked(bool api);
+  void desktop_app_connected(bool on);
+  void import_now(const QString& source);
+  void key_saved(const QString& text);
+  void key_test_asked(const QString& text);
+  void min_minutes_edited(int minutes);
   void model_picked(const QString& key);
   void my_emails_edited(const QString& text);
-  void note_language_picked(const QString& key);
+  void note_language_picked(const QString& code);
+  void pocket_key_saved(const QString& text);
   void toggled(const QString& key, bool on);
   void uv_edited(const QString& text);
 };

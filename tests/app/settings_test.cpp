@@ -1,0 +1,348 @@
+// The settings window's logic on a real start-up: its callbacks, the key
+// fields and the keyring, the preferences it writes, the imports it starts
+// and the key test, through the settings window's own globals.
+#include "app/presenters/settings.h"
+
+#include <QQuickWindow>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/model/queue_run.h"
+#include "app/presenters/queue.h"
+#include "core/files.h"
+#include "platform/secrets.h"
+#include "tests/app/support/app_fixture.h"
+#include "tests/core/https_stub.h"
+
+namespace fs = std::filesystem;
+using keychain::Key;
+
+namespace {
+
+// A start-up whose keys live in a fake store; its settings window opened.
+struct Settings {
+  explicit Settings(bool snapshot = false, const std::string& prefs = "{}") : s(snapshot, prefs) {
+    s.c().keys.secrets = &keys;
+    s.c().importers.write()->find_program = [](const fs::path&) { return std::optional<fs::path>(); };
+  }
+  SettingsPresenter& link() { return s.c().presenter<SettingsPresenter>(); }
+  // Opens the window and hands its form's global.
+  SettingsData* open() {
+    link().open_settings();
+    return d();
+  }
+  SettingsData* d() { return link().window_globals()->find<SettingsData>(); }
+  Toast* toast() { return link().window_globals()->find<Toast>(); }
+  QQuickWindow* window() { return s.c().settings_window.read()->value().window; }
+  std::optional<std::string> stored(const char* account) { return *keys.find(platform::SECRETS_SERVICE, account); }
+  void store(const char* account, const char* key) { ASSERT_TRUE(keys.store(platform::SECRETS_SERVICE, account, "kavro", key)); }
+  Json prefs_file() { return *json::parse(slurp(s.dir() / "settings.json")); }
+
+  platform::FakeSecrets keys;
+  Shell s;
+};
+
+}  // namespace
+
+// Each callback writes its preference as the form asks, on disk and in the
+// form; minutes are clamped to 0..60, a uv path trimmed.
+TEST(Settings, CallbacksWriteTheirPreferences) {
+  Settings t;
+  SettingsData* d = t.open();
+  struct Case {
+    std::function<void()> act;
+    const char* key;
+    Json stored;
+    std::function<bool()> shown;
+  };
+  const Case cases[] = {
+      {[&] { emit d->min_minutes_edited(-5); }, "minMinutes", 0, [&] { return d->min_minutes == 0; }},
+      {[&] { emit d->min_minutes_edited(90); }, "minMinutes", 60, [&] { return d->min_minutes == 60; }},
+      {[&] { emit d->min_minutes_edited(25); }, "minMinutes", 25, [&] { return d->min_minutes == 25; }},
+      {[&] { emit d->connection_picked(true); }, "claudeConnection", "api", [&] { return d->use_api_key; }},
+      {[&] { emit d->connection_picked(false); }, "claudeConnection", "code", [&] { return !d->use_api_key; }},
+      {[&] { emit d->uv_edited("  /opt/uv/bin/uv \n"); }, "uvPath", "/opt/uv/bin/uv",
+       [&] { return d->uv_path == "/opt/uv/bin/uv" && d->uv_resolved == "/opt/uv/bin/uv"; }},
+      {[&] { emit d->model_picked("opus"); }, "model", "opus", [&] { return d->model == "opus"; }},
+      {[&] { emit d->note_language_picked("pt"); }, "noteLanguage", "pt",
+       [&] { return d->note_language_name == "Portuguese"; }},
+      {[&] { emit d->toggled("notify", false); }, "notify", false, [&] { return !d->notify; }},
+      {[&] { emit d->toggled("autoProcess", false); }, "autoProcess", false, [&] { return !d->auto_process; }},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    EXPECT_EQ(t.prefs_file()[c.key], c.stored) << c.key << " " << c.stored;
+    EXPECT_TRUE(c.shown()) << c.key << " " << c.stored;
+  }
+  // The library choice is kept for the next start; the library stays.
+  t.link().change_pref("libraryPath", "/somewhere/else");
+  EXPECT_EQ(d->library_path, "/somewhere/else");
+  EXPECT_EQ(t.s.c().library, t.s.library());
+}
+
+// The window is made once; a close request hides it, and the next opening
+// shows the same window with what its fields held.
+TEST(Settings, OpeningTwiceMakesOneWindowAndClosingHidesIt) {
+  Settings t;
+  SettingsData* d = t.open();
+  QQuickWindow* w = t.window();
+  t.link().open_settings();
+  EXPECT_EQ(t.window(), w);
+  EXPECT_EQ(t.d(), d);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->width(), 540);
+  EXPECT_EQ(w->height(), 700);
+  EXPECT_TRUE(t.s.c().tick_settings.isActive());
+  d->api_key = "half-typed";
+  w->close();
+  EXPECT_FALSE(w->isVisible());
+  t.link().open_settings();
+  EXPECT_EQ(t.window(), w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(d->api_key, "half-typed");
+}
+
+// Closing saves both fields: a changed key is stored trimmed, an emptied one
+// deleted (and with it the automatic Pocket import); an unchanged one
+// written not at all.
+TEST(Settings, ClosingSavesBothKeyFields) {
+  Settings t(false, R"({"autoImport.pocket": true})");
+  t.store("anthropic-api-key", "sk-old");
+  t.store("pocket-api-key", "pk-old");
+  SettingsData* d = t.open();
+  EXPECT_EQ(d->api_key, "sk-old");
+  EXPECT_EQ(d->pocket_key, "pk-old");
+  EXPECT_TRUE(d->pocket_auto);
+  d->api_key = "  sk-new ";
+  d->pocket_key = "";
+  t.window()->close();
+  EXPECT_EQ(t.stored("anthropic-api-key"), "sk-new");
+  EXPECT_EQ(t.stored("pocket-api-key"), std::nullopt);
+  EXPECT_EQ(t.prefs_file()["autoImport.pocket"], false);
+  EXPECT_FALSE(d->pocket_has_key);
+}
+
+// A field whose store could not be read opens empty and is saved only once
+// edited: closing it unedited never deletes the key it could not show.
+TEST(Settings, AFieldWhoseReadFailedIsSavedOnlyOnceEdited) {
+  Settings t;
+  t.store("anthropic-api-key", "sk-kept");
+  t.store("pocket-api-key", "pk-kept");
+  t.keys.unreachable = "the collection is locked";
+  SettingsData* d = t.open();
+  EXPECT_EQ(d->api_key, "");
+  t.keys.unreachable.reset();
+  t.window()->close();
+  emit d->import_now("pocket");
+  emit d->key_test_asked("");
+  emit d->toggled("autoImport.pocket", false);
+  EXPECT_EQ(t.stored("anthropic-api-key"), "sk-kept");
+  EXPECT_EQ(t.stored("pocket-api-key"), "pk-kept");
+  d->api_key = "sk-typed";
+  t.link().open_settings();
+  t.window()->close();
+  EXPECT_EQ(t.stored("anthropic-api-key"), "sk-typed");
+  EXPECT_EQ(t.stored("pocket-api-key"), "pk-kept");
+}
+
+// A key the store refuses is a toast in the settings window, which never
+// holds the key; the stored key stays.
+TEST(Settings, AFailedKeyWriteIsAToastInTheSettingsWindow) {
+  Settings t;
+  t.store("anthropic-api-key", "sk-old");
+  t.keys.refusing = "the collection is read-only";
+  SettingsData* d = t.open();
+  testing::internal::CaptureStderr();
+  emit d->key_saved("sk-secret-new");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(t.toast()->text, "The keyring refused the key: the collection is read-only");
+  EXPECT_EQ(err, "The keyring refused the key: the collection is read-only\n");
+  EXPECT_EQ(t.s.g().find<Toast>()->text, "");
+  EXPECT_EQ(t.stored("anthropic-api-key"), "sk-old");
+}
+
+// Saving or removing the Pocket key reaches the menus at once.
+TEST(Settings, SavingThePocketKeyReachesTheImportMenu) {
+  Settings t;
+  SettingsData* d = t.open();
+  EXPECT_FALSE(t.s.g().find<AppMenu>()->pocket_enabled);
+  emit d->pocket_key_saved(" pk-1 ");
+  EXPECT_EQ(t.stored("pocket-api-key"), "pk-1");
+  EXPECT_TRUE(d->pocket_has_key);
+  EXPECT_TRUE(t.s.g().find<AppMenu>()->pocket_enabled);
+  emit d->pocket_key_saved("");
+  EXPECT_FALSE(t.s.g().find<AppMenu>()->pocket_enabled);
+}
+
+// A preference that cannot be saved is a toast that stays in the settings
+// window; the form and the program keep the value the file holds.
+TEST(Settings, AFailedPreferenceSaveIsAToastAndTheFileValueStays) {
+  Settings t(false, R"({"minMinutes": 5})");
+  SettingsData* d = t.open();
+  ASSERT_EQ(d->min_minutes, 5);
+  spit(t.s.dir() / "settings.json", "[\"not an object\"]");
+  testing::internal::CaptureStderr();
+  emit d->min_minutes_edited(30);
+  emit d->toggled("queuePaused", true);
+  testing::internal::GetCapturedStderr();
+  EXPECT_THAT(t.toast()->text.toStdString(), testing::StartsWith("Could not save the preferences: "));
+  EXPECT_EQ(d->min_minutes, 5);
+  EXPECT_EQ(t.s.c().view.read()->prefs.min_minutes, 5u);
+  EXPECT_FALSE(t.s.c().view.read()->prefs.queue_paused);
+  EXPECT_FALSE(t.s.c().view.read()->prefs.values.contains("queuePaused"));
+  EXPECT_EQ(slurp(t.s.dir() / "settings.json"), "[\"not an object\"]");
+}
+
+// Import Now and the automatic switches start an import; its outcome shows
+// in the status line. In snapshot mode nothing starts.
+TEST(Settings, ImportsStartAndTheirOutcomeShows) {
+  Settings t;
+  SettingsData* d = t.open();
+  emit d->toggled("autoImport.wispr", false);
+  EXPECT_FALSE(t.s.c().importers.read()->is_running(importers::Source::Wispr));
+  emit d->import_now("wispr");
+  EXPECT_TRUE(d->wispr_running);
+  // The heartbeat collects it and shows it.
+  for (int i = 0; i < 200 && d->wispr_running; ++i) {
+    QTest::qWait(10);
+    t.s.c().presenter<QueuePresenter>().tick();
+  }
+  EXPECT_FALSE(d->wispr_running);
+  EXPECT_EQ(d->wispr_status, "This copy of kavro has no kavro-import to run.");
+  EXPECT_TRUE(d->wispr_last_failed);
+  emit d->toggled("autoImport.pocket", true);
+  EXPECT_TRUE(t.s.c().importers.read()->is_running(importers::Source::Pocket));
+  EXPECT_FALSE(d->pocket_auto);  // no key stored
+
+  Settings shot(true);
+  SettingsData* sd = shot.open();
+  emit sd->import_now("wispr");
+  emit sd->import_now("pocket");
+  shot.s.menu().menu_item_picked("import:wispr");
+  EXPECT_TRUE(shot.s.c().importers.read()->running.empty());
+}
+
+// The File menu's items reach the settings window and the importers.
+TEST(Settings, TheMenuItemsReachTheWindowAndTheImports) {
+  Settings t;
+  t.s.menu().menu_item_picked("settings");
+  ASSERT_NE(t.link().window_globals(), nullptr);
+  EXPECT_TRUE(t.window()->isVisible());
+  t.s.menu().menu_item_picked("import:wispr");
+  EXPECT_TRUE(t.s.c().importers.read()->is_running(importers::Source::Wispr));
+  EXPECT_TRUE(t.d()->wispr_running);
+}
+
+// One test at a time: the key is saved, the line says it runs, and the
+// tick shows the answer; a new key clears the line, an empty one tests
+// nothing.
+TEST(Settings, TheKeyTestRunsOnceAndItsAnswerShows) {
+  HttpsStub stub(Json{{"/v1/messages", {{{"status", 401}, {"chunks", {{0.3, "{}"}}}}}}});
+  Settings t;
+  t.s.c().settings.write()->api = key_test::Api{stub.base(), stub.ca_file()};
+  SettingsData* d = t.open();
+  emit d->key_test_asked("  sk-ant-1 ");
+  emit d->key_test_asked("sk-ant-1");
+  EXPECT_EQ(t.stored("anthropic-api-key"), "sk-ant-1");
+  EXPECT_EQ(d->key_test, "Testing…");
+  EXPECT_TRUE(d->key_testing);
+  for (int i = 0; i < 500 && d->key_testing; ++i) QTest::qWait(10);
+  EXPECT_EQ(d->key_test, "This key was refused.");
+  EXPECT_TRUE(d->key_test_failed);
+  EXPECT_FALSE(d->key_testing);
+  EXPECT_EQ(stub.requests().size(), 1u);
+  emit d->key_saved("sk-ant-2");
+  EXPECT_EQ(d->key_test, "");
+  emit d->key_test_asked(" ");
+  EXPECT_EQ(t.stored("anthropic-api-key"), std::nullopt);
+  EXPECT_EQ(d->key_test, "");
+  EXPECT_EQ(stub.requests().size(), 1u);
+}
+
+// A closed and reopened window still collects a test's answer.
+TEST(Settings, AReopenedWindowCollectsTheAnswer) {
+  HttpsStub stub(Json{{"/v1/messages", {{{"status", 200}}}}});
+  Settings t;
+  t.s.c().settings.write()->api = key_test::Api{stub.base(), stub.ca_file()};
+  SettingsData* d = t.open();
+  t.window()->close();
+  QTest::qWait(300);
+  EXPECT_FALSE(t.s.c().tick_settings.isActive());
+  t.link().open_settings();
+  emit d->key_test_asked("sk-1");
+  for (int i = 0; i < 500 && d->key_testing; ++i) QTest::qWait(10);
+  EXPECT_EQ(d->key_test, "The key works.");
+}
+
+// The key field's link: the API route chosen, the window open and the
+// field asked to take the focus.
+TEST(Settings, OpenKeyFieldChoosesTheApiAndAsksForFocus) {
+  Settings t;
+  t.link().open_key_field();
+  SettingsData* d = t.d();
+  EXPECT_TRUE(d->use_api_key);
+  EXPECT_EQ(t.prefs_file()["claudeConnection"], "api");
+  EXPECT_TRUE(t.window()->isVisible());
+  // The stand-in's field takes the focus and resets the request.
+  for (int i = 0; i < 50 && d->wants_key_focus; ++i) QTest::qWait(10);
+  EXPECT_FALSE(d->wants_key_focus);
+}
+
+// The pipeline's run gets the stored key in its environment, and no key in
+// snapshot mode.
+TEST(Settings, ARunsEnvironmentHasTheStoredKey) {
+  unsetenv("ANTHROPIC_API_KEY");
+  unsetenv("KAVRO_CLAUDE");
+  for (bool snapshot : {false, true}) {
+    Settings t(snapshot, R"({"claudeConnection": "api"})");
+    t.store("anthropic-api-key", "sk-stored");
+    queue::Launcher how{t.s.library(), {}, {}, {}, t.s.c().queue.read()->stored_key};
+    auto env = queue::run_environment(how, t.s.dir() / "home", t.s.c().view.read()->prefs);
+    using testing::Contains;
+    using testing::Pair;
+    if (snapshot)
+      EXPECT_THAT(env, Contains(Pair("KAVRO_CLAUDE", "code")));
+    else
+      EXPECT_THAT(env, Contains(Pair("ANTHROPIC_API_KEY", "sk-stored")));
+  }
+}
+
+// What the form shows of the state it reads.
+TEST(Settings, TheFormShowsTheState) {
+  Settings t(false, R"({"noteLanguage": "sv", "autoImport.wispr": true, "autoImport.pocket": true,
+                        "libraryPath": "/chosen/library", "autoSince": "2024-01-05T10:00:00+01:00"})");
+  SettingsData* d = t.open();
+  EXPECT_EQ(d->note_language_name, "sv");
+  EXPECT_FALSE(d->wispr_auto);  // Wispr Flow is not on this computer
+  EXPECT_FALSE(d->pocket_auto);
+  EXPECT_FALSE(d->pocket_has_key);
+  EXPECT_EQ(d->library_path, "/chosen/library");
+  EXPECT_THAT(d->auto_since.toStdString(), testing::EndsWith("Jan 2024"));
+  EXPECT_EQ(d->voice_memos, "There is no Voice Memos folder on this computer yet.");
+  EXPECT_TRUE(d->voice_memos_problem);
+  EXPECT_FALSE(d->self_updating);
+  EXPECT_FALSE(d->mcp_code_busy);
+  EXPECT_EQ(d->key_test, "");
+  // The settings window draws at the main window's scale, with its own theme.
+  EXPECT_EQ(t.link().window_globals()->find<Theme>()->scale, t.s.c().app->scale());
+  EXPECT_NE(t.link().window_globals()->find<Theme>(), t.s.g().find<Theme>());
+}
+
+// The open-at-login switch asks the login item only when it differs, and
+// shows the last failure under the row (a build tree cannot open at login).
+TEST(Settings, OpenAtLoginAsksTheLoginItemOnlyWhenItDiffers) {
+  Settings t;
+  setenv("XDG_CONFIG_HOME", (t.s.dir() / "config").c_str(), 1);
+  SettingsData* d = t.open();
+  EXPECT_FALSE(d->open_at_login);
+  emit d->toggled("openAtLogin", true);
+  EXPECT_FALSE(d->open_at_login);
+  std::string problem = d->login_problem.toStdString();
+  EXPECT_FALSE(problem.empty());
+  // Already off: nothing is asked of the login item; the message stays.
+  emit d->toggled("openAtLogin", false);
+  EXPECT_EQ(d->login_problem.toStdString(), problem);
+  EXPECT_FALSE(t.prefs_file().contains("openAtLogin"));
+  unsetenv("XDG_CONFIG_HOME");
+}
