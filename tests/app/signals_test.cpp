@@ -83,8 +83,6 @@ const std::map<std::string, std::string>& unanswered() {
       {"FolderData.file_past", folder},
       {"FolderData.prompt_edited", folder},
       {"FolderData.delete_asked", folder},
-      {"Note.calendar_opened", settings},
-      {"Note.calendar_button", settings},
       {"SettingsData.button", settings},
       {"SettingsData.calendar_allow", settings},
       {"SettingsData.calendar_toggled", settings},
