@@ -12,6 +12,13 @@ platform::CalendarStore& Calendars::get() {
   return *store;
 }
 
+void Calendars::look(bool soon) {
+  auto now = std::chrono::steady_clock::now();
+  if (!soon && looked && now - *looked < std::chrono::seconds(2)) return;
+  get().refresh();
+  looked = now;
+}
+
 std::vector<EventInfo> Calendars::events_around(const Recording& r, const Prefs& prefs) {
   std::optional<std::int64_t> start = calendar::start_of(r);
   if (!start) return {};

@@ -3,7 +3,9 @@
 // the automatic matching in this run. Access is never asked for at start-up.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +18,13 @@
 struct Calendars {
   std::unique_ptr<platform::CalendarStore> store;
   std::set<std::string> tried;
+  std::optional<std::chrono::steady_clock::time_point> looked;
 
   // The store; the calendars folder of the home folder unless one was given.
   platform::CalendarStore& get();
+  // Looks at the calendars afresh: at once, or (soon false) unless looked
+  // at in the last 2 seconds, for refreshes that come often.
+  void look(bool soon = true);
   platform::CalendarAccess access() { return get().access(); }
   // The events around a recording: from 3 hours before its start to 3 hours
   // after its end, of the calendars not excluded; none without access or a

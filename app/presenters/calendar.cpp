@@ -19,7 +19,7 @@ namespace calendar_view {
 int access(Controller& c, bool look) {
   if (c.calendar_access) return *c.calendar_access;
   auto cal = c.calendars.write();
-  if (look) cal->get().refresh();
+  cal->look(look);
   return static_cast<int>(cal->access());
 }
 
@@ -186,7 +186,7 @@ void CalendarPresenter::show_calendar_access(const std::string& word) {
 void CalendarPresenter::print_events() {
   auto v = c.view.read();
   auto cal = c.calendars.write();
-  cal->get().refresh();
+  cal->look();
   std::set<std::string> me = cal->my_emails(v->prefs.my_emails);
   std::vector<std::string> mine(me.begin(), me.end());
   fmt::print("me: {}\n", fmt::join(mine, ", "));

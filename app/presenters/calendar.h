@@ -49,7 +49,8 @@ class CalendarPresenter : public presenters::Presenter {
 namespace calendar_view {
 
 // The access value the screens show: the snapshot walk's override, else
-// the store's (looked at afresh when look is true).
+// the store's, looked at afresh (when look is false, only if not looked at
+// in the last 2 seconds).
 int access(Controller& c, bool look);
 // The calendars folder as the screens name it (~ for the home folder).
 std::string folder_text(Controller& c);

@@ -326,12 +326,27 @@ TEST(CalendarPopover, TheCalendarFilesOfTheHomeFolderEndToEnd) {
   fs::create_directories(s.dir() / "home");
   fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", s.dir() / "home/calendars",
            fs::copy_options::recursive);
+  // The settings window, opened first, reads the folder itself.
+  QQmlEngine engine;
+  auto window = std::make_unique<presenters::Window>(Globals{&engine});
+  window->add(std::make_unique<CalendarSettingsPresenter>(s.c()));
+  auto added = s.c().add_window(std::move(window));
+  ASSERT_TRUE(added);
+  testing::internal::CaptureStderr();
+  s.c().refresh(**added);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, testing::HasSubstr("broken.ics"));
+  SettingsData* d = Globals{&engine}.find<SettingsData>();
+  EXPECT_EQ(d->calendar_access, 1);
+  ASSERT_EQ(d->calendars->count(), 3);
+  EXPECT_EQ(d->calendars->row<CalendarRow>(0).title, "Personal");
+  EXPECT_EQ(d->calendars->row<CalendarRow>(1).account, "anna@example.com");
+
   s.list().select(std::string(kMeeting));
   Note* n = s.g().find<Note>();
   testing::internal::CaptureStderr();
   emit n->calendar_opened();
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_THAT(said, testing::HasSubstr("broken.ics"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the bad file is told once
   EXPECT_EQ(n->calendar_access, 1);
   // The 8-hour workshop covers the whole call; the weekly sync at 09:30 in
   // Berlin half of it; the retro and the untitled event a little. The
