@@ -3,7 +3,8 @@
 // events each (weekly series over 3 years, in a time zone):
 //   1. the start-up matching pass, parsing the files included (goal < 1 s);
 //   2. filling the calendar pop-over for one recording (goal < 20 ms);
-//   3. opening the pop-over on the window, fill and layout to the next frame
+//   3. refreshing the settings window's calendar part;
+//   4. opening the pop-over on the window, fill and layout to the next frame
 //      (goal < 50 ms).
 //
 //   bench_calendar [--recordings N]
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QEventLoop>
@@ -24,6 +26,7 @@
 #include <fmt/format.h>
 
 #include "app/presenters/calendar.h"
+#include "app/presenters/calendar_settings.h"
 #include "app/presenters/list.h"
 #include "bench/app_bench.h"
 
@@ -117,6 +120,25 @@ int main(int argc, char** argv) {
   std::sort(fills.begin(), fills.end());
   fmt::print("pop-over fill: median {:.2f} ms, worst {:.2f} ms (goal 20 ms)\n", fills[fills.size() / 2],
              fills.back());
+
+  // The settings window's calendar part, refreshed in a window of its own.
+  {
+    QQmlEngine engine;
+    auto window = std::make_unique<presenters::Window>(Globals{&engine});
+    window->add(std::make_unique<CalendarSettingsPresenter>(*c));
+    auto added = c->add_window(std::move(window));
+    if (!added) return 1;
+    std::vector<double> shows;
+    for (int i = 0; i < 50; ++i) {
+      auto s0 = Clock::now();
+      c->refresh(**added);
+      shows.push_back(ms(Clock::now() - s0));
+    }
+    std::sort(shows.begin(), shows.end());
+    fmt::print("settings window's calendar part: median {:.2f} ms, worst {:.2f} ms (the window's whole refresh: goal "
+               "10 ms)\n",
+               shows[shows.size() / 2], shows.back());
+  }
 
   // Opening the pop-over on the window: the fill and the layout, to the next frame.
   QQuickWindow* w = c->app->window();
