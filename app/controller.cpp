@@ -57,6 +57,11 @@ void Controller::refresh(presenters::Window& window) {
   show_with([&window](const presenters::State& s) { window.show(s); });
 }
 
+void Controller::refresh(const Globals& g) {
+  for (auto& w : windows_)
+    if (w->globals().engine == g.engine) return refresh(*w);
+}
+
 Result<presenters::Window*> Controller::add_window(std::unique_ptr<presenters::Window> window) {
   windows_.push_back(std::move(window));
   presenters::Window& added = *windows_.back();

@@ -80,6 +80,8 @@ class Controller {
   void show();
   // Refreshes another window's presenters, and only them.
   void refresh(presenters::Window& window);
+  // Refreshes the window whose globals these are.
+  void refresh(const Globals& g);
   // Registers another window (its own engine and globals) with its
   // presenters and binds them; only refresh(window) refreshes it.
   Result<presenters::Window*> add_window(std::unique_ptr<presenters::Window> window);

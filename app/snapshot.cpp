@@ -13,6 +13,7 @@
 
 #include "app/controller.h"
 #include "app/model/user_state.h"
+#include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
@@ -181,6 +182,10 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     PUT(c.g().find<Drags>(), target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
+  } else if (word == "calendar") {
+    c.presenter<CalendarPresenter>().show_calendar_access(a);
+  } else if (word == "events") {
+    c.presenter<CalendarPresenter>().print_events();
   } else if (word == "callstart") {
     c.presenter<CallsPresenter>().start_call();
   } else if (word == "callstop") {

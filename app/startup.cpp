@@ -21,6 +21,7 @@
 #include "app/presenters/drags.h"
 #include "app/model/library_list.h"
 #include "app/notifications.h"
+#include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/list.h"
 #include "app/presenters/models.h"
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
     c->presenter<ModelsPresenter>().start();
     c->presenter<QueuePresenter>().start();
     c->presenter<CallsPresenter>().recover_calls();
+    c->presenter<CalendarPresenter>().match_calendar();
   }
 
   // After the event loop: the queue's lock, then the Controller.

@@ -2,6 +2,7 @@
 
 #include "app/presenters/add.h"
 #include "app/presenters/alert.h"
+#include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
@@ -16,8 +17,24 @@
 #include "app/presenters/sheets.h"
 #include "app/presenters/speakers.h"
 #include "app/presenters/updater.h"
+#include "app/presenters/settings_link.h"
 
 namespace presenters {
+
+namespace {
+
+// Stands in for the settings window's presenter until it is registered
+// here: there is no settings window to open or refresh.
+class NoSettingsWindow final : public SettingsLink {
+ public:
+  void open_settings() override {}
+  void open_key_field() override {}
+  void show_settings() override {}
+  void change_pref(std::string_view, Json) override {}
+  void import_now(bool) override {}
+};
+
+}  // namespace
 
 // One line per presenter, in the refresh order: the sidebar, list and My
 // actions (the folder page is the list's), the note, the re-process sheet,
@@ -35,6 +52,8 @@ void all(Window& main, Controller& c) {
   // The correction panel opens over the note.
   auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
   main.add(std::make_unique<NotePresenter>(c, correction));
+  static NoSettingsWindow no_settings;
+  main.add(std::make_unique<CalendarPresenter>(c, no_settings));
   auto& reprocess = main.add(std::make_unique<ReprocessPresenter>(c));
   auto& add = main.add(std::make_unique<AddPresenter>(c));
   // Sheets.current names the open sheet once its own global is filled.

@@ -1,5 +1,6 @@
 #include "app/presenters/settings.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/model/login_item.h"
 #include "app/model/settings_form.h"
 #include "app/not_built_yet.h"
+#include "app/presenters/calendar_settings.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -108,7 +110,7 @@ Result<> SettingsPresenter::make_window() {
 
   auto presenters = std::make_unique<presenters::Window>(g);
   presenters->add(std::make_unique<SettingsFormPresenter>(c, *this));
-  // The calendar part of the form.
+  presenters->add(std::make_unique<CalendarSettingsPresenter>(c));
   presenters::Window* added = TRY(c.add_window(std::move(presenters)));
 
   Toast* toast = g.find<Toast>();

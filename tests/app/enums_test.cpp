@@ -44,6 +44,9 @@ const std::vector<Named>& table() {
       {&TurnMark::staticMetaObject, "Kavro.Window", {{"Unmarked", 0}, {"Paused", 1}, {"Playing", 2}}},
       {&StatusTone::staticMetaObject, "Kavro.Window", {{"NoStatus", 0}, {"Quiet", 1}, {"Active", 2}, {"Chip", 3}}},
       {&Tone::staticMetaObject, "Kavro.Foundation", {{"Plain", 0}, {"Muted", 1}, {"Accent", 2}}},
+      {&CalendarAccess::staticMetaObject,
+       "Kavro.Window",
+       {{"NotAsked", 0}, {"Granted", 1}, {"Refused", 2}, {"NoCalendar", 3}}},
   };
   return t;
 }

@@ -92,7 +92,8 @@ TEST(MenuTable, EveryIdAMenuSendsIsRegistered) {
   EXPECT_THAT(t.ids(Menu::Row), UnorderedElementsAre("kind=memo", "kind=conversation", "folder=", "none", "finder",
                                                      "reviewed", "unreviewed", "delete", "speakers", "now"));
   EXPECT_THAT(t.ids(Menu::Note),
-              UnorderedElementsAre("kind:memo", "kind:conversation", "folder:folder=", "folder:none", "calendar:none"));
+              UnorderedElementsAre("kind:memo", "kind:conversation", "folder:folder=", "folder:none", "calendar:none",
+                                   "calendar:event="));
   EXPECT_THAT(t.ids(Menu::Tray), UnorderedElementsAre("open", "record", "stop", "mic=", "quit"));
 
   auto bar = menu_bar_ids();
@@ -218,7 +219,8 @@ TEST(MenuTable, AnUnknownIdDoesNothing) {
       {Menu::Row, "", "no handler for the menu item \n"},
       {Menu::Note, "kind:other", "no handler for the menu item kind:other\n"},
       {Menu::Note, "folder:garbage", "no handler for the menu item folder:garbage\n"},
-      {Menu::Note, "calendar:event=x", "no handler for the menu item calendar:event=x\n"},
+      {Menu::Note, "calendar:event=x", ""},  // not an event the pop-over offered
+      {Menu::Note, "calendar:other", "no handler for the menu item calendar:other\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);

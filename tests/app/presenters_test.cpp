@@ -7,6 +7,7 @@
 
 #include "app/presenters/add.h"
 #include "app/presenters/alert.h"
+#include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
@@ -28,6 +29,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(SpeakersPresenter), "speakers"}, {typeid(SettingsPresenter), "settings"},
       {typeid(UpdaterPresenter), "updater"},
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
+      {typeid(CalendarPresenter), "calendar"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},

@@ -97,6 +97,9 @@ std::vector<Literal> literals(const std::string& src, bool qml) {
 // Sources whose texts keep their words because other programs read them:
 // the MCP server's instructions (Claude reads them).
 const std::set<std::string> kKeptFiles = {"core/mcp_server.cpp"};
+// Callback keys, never shown: the calendar panel's folder button sends the
+// key of its Mac label.
+const std::set<std::string> kKeptKeys = {"Open System Settings"};
 
 }  // namespace
 
@@ -132,6 +135,7 @@ TEST(ScreenWords, NoSourceTextNamesTheMac) {
       ++files;
       for (const Literal& l : literals(*src, ext == ".qml")) {
         ++texts;
+        if (kKeptKeys.contains(l.text)) continue;
         EXPECT_EQ(linux_words::mac_word(l.text), "") << rel << ":" << l.line << ": \"" << l.text << "\"";
         EXPECT_EQ(linux_words::here(l.text), l.text) << rel << ":" << l.line << ": \"" << l.text << "\"";
       }

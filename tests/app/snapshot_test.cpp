@@ -119,3 +119,30 @@ TEST(Snapshot, ConfirmedSpeakerNamesAreSavedAndRendered) {
             "--render\n--id\n20261230-093000\n" + dir.path().string() + "\n" + dir.path().string() + "\n");
   EXPECT_EQ(out.err.find("Could not save the speakers"), std::string::npos) << out.err;
 }
+
+// The calendar steps: `events` lists each recording's events around it from
+// the calendars folder, candidates ticked; `calendar` forces the access the
+// pop-over shows, which then lists only the linked event.
+TEST(Snapshot, TheCalendarStepsListEventsAndForceTheAccess) {
+  TempDir dir;
+  fs::create_directories(dir / "home");
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", dir / "home/calendars",
+           fs::copy_options::recursive);
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
+  AppRun run = run_app(dir, {"--library", (dir / "data").string()},
+                       {{"KAVRO_SNAPSHOT", (dir / "app").string()},
+                        {"KAVRO_STEPS", "events;select:20261230-093000;calendar:refused;menu:calendar;shot:refused"},
+                        {"TZ", "Europe/Berlin"}});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_THAT(run.out, testing::HasSubstr("me: anna@example.com\n"));
+  EXPECT_THAT(run.out, testing::HasSubstr("== 20261230-093000 2026-12-30T09:30:00+01:00 1860.5\n"));
+  EXPECT_THAT(run.out, testing::HasSubstr("  ✓ 2026-12-30T09:30:00+01:00 2026-12-30T10:00:00+01:00 Weekly sync | me: "
+                                          "attends | allDay: false | attendees: Anna <anna@example.com>, Ben "
+                                          "<ben@example.com>, <carla@example.org>, Room 4 | own calendar: false\n"));
+  EXPECT_THAT(run.out, testing::HasSubstr("    2026-12-30T00:00:00+01:00 2026-12-31T00:00:00+01:00 Holiday | me: - | "
+                                          "allDay: true"));
+  EXPECT_THAT(run.err, testing::Not(testing::HasSubstr("step not played")));
+  EXPECT_FALSE(picture(dir / "app-refused-0.png").isNull());
+  // Nothing was linked: snapshot mode matches nothing.
+  EXPECT_FALSE(fs::exists(dir / "data/20261230-093000/calendar.json"));
+}

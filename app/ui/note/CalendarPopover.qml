@@ -1,9 +1,10 @@
 import QtQuick
 import Kavro.Window
+import Kavro.Calendar
 
-// The window's one calendar pop-over, 360 wide. The event panel in its slot
-// binds access, events and arrow_x and reports through button, no_event and
-// pick; a choice closes the pop-over before the logic is told.
+// The window's one calendar pop-over, 360 wide, holding the calendar event
+// panel with the pointer at 180. An access button leaves it open; an event
+// or "No event for this recording" closes it before the logic is told.
 Popover {
     id: root
 
@@ -13,7 +14,7 @@ Popover {
 
     width: 360
 
-    // An access button: the pop-over stays open.
+    // An access button's key.
     function button(label) {
         Note.calendar_button(label)
     }
@@ -27,5 +28,16 @@ Popover {
     function pick(id) {
         close()
         Note.menu_picked("calendar", id)
+    }
+
+    CalendarPanel {
+        anchors.fill: parent
+        access: root.access
+        events: root.events
+        folder: Note.calendar_folder
+        arrow_x: root.arrow_x
+        onButton: (key) => root.button(key)
+        onNo_event: root.no_event()
+        onPick: (id) => root.pick(id)
     }
 }

@@ -78,3 +78,12 @@ QML_ELEMENT
 enum Value { NoStatus = 0, Quiet = 1, Active = 2, Chip = 3 };
 Q_ENUM_NS(Value)
 }  // namespace StatusTone
+
+// Note.calendar_access and SettingsData.calendar_access: whether the
+// calendars can be read.
+namespace CalendarAccess {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { NotAsked = 0, Granted = 1, Refused = 2, NoCalendar = 3 };
+Q_ENUM_NS(Value)
+}  // namespace CalendarAccess

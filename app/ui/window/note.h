@@ -11,6 +11,7 @@ class Note : public QObject {
   QML_SINGLETON
   GLOBAL_ROWS(bars, LaneBar)
   GLOBAL_PROPERTY(int, calendar_access, 0)
+  GLOBAL_PROPERTY(QString, calendar_folder)
   GLOBAL_PROPERTY(bool, can_play, false)
   GLOBAL_ROWS(clock_runs, Run)
   GLOBAL_PROPERTY(qreal, clock_width, 0)
@@ -22,7 +23,7 @@ class Note : public QObject {
   GLOBAL_PROPERTY(QString, empty_title)
   GLOBAL_PROPERTY(QString, event_detail)
   GLOBAL_PROPERTY(QString, event_text)
-  GLOBAL_PROPERTY(QVariantList, events)
+  GLOBAL_ROWS(events, CalendarEvent)
   GLOBAL_ROWS(facts, Fact)
   GLOBAL_PROPERTY(QString, follow_text, QStringLiteral("follows the audio"))
   GLOBAL_PROPERTY(bool, following, false)

@@ -423,3 +423,38 @@ struct RunButton {
   bool primary = false;
   bool operator==(const RunButton&) const = default;
 };
+
+// One event of the calendar pop-over; id is "event=" and the event's id,
+// linked marks the recording's own event.
+struct CalendarEvent {
+  Q_GADGET
+  QML_VALUE_TYPE(calendarEvent)
+  Q_PROPERTY(QString detail MEMBER detail)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(bool linked MEMBER linked)
+
+ public:
+  QString detail = {};
+  QString id = {};
+  QString title = {};
+  bool linked = false;
+  bool operator==(const CalendarEvent&) const = default;
+};
+
+// One calendar of the settings list; on: used for matching.
+struct CalendarRow {
+  Q_GADGET
+  QML_VALUE_TYPE(calendarRow)
+  Q_PROPERTY(QString account MEMBER account)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(bool on MEMBER on)
+
+ public:
+  QString account = {};
+  QString id = {};
+  QString title = {};
+  bool on = false;
+  bool operator==(const CalendarRow&) const = default;
+};

@@ -15,7 +15,7 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(bool, auto_process, false)
   GLOBAL_PROPERTY(QString, auto_since)
   GLOBAL_PROPERTY(int, calendar_access, 0)
-  GLOBAL_PROPERTY(QVariantList, calendars)
+  GLOBAL_ROWS(calendars, CalendarRow)
   GLOBAL_PROPERTY(bool, can_check, false)
   GLOBAL_PROPERTY(bool, can_update, false)
   GLOBAL_PROPERTY(bool, check_automatically, false)

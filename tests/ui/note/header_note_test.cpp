@@ -32,8 +32,7 @@ using ui_test::Scene;
 namespace {
 
 // The header in a pane-sized root at x 300 of a window, with the window's two
-// pop-overs beside it, as the pane has them (the calendar one holding a
-// stand-in panel; the correction one holds its real panel).
+// pop-overs beside it, as the pane has them, each holding its real panel.
 const char* kPane = R"qml(
 import Kavro.Controls
 import Kavro.Window
@@ -42,8 +41,7 @@ Item {
   x: 300; width: 700; height: 500
   TextInput { objectName: "field"; x: 0; y: 480; width: 100; height: 20; text: "typed" }
   CorrectionPopover { id: correction; objectName: "correction" }
-  CalendarPopover { id: calendar; objectName: "calendar"
-    Item { objectName: "calendar_panel"; width: 360; implicitHeight: 200; height: 209 } }
+  CalendarPopover { id: calendar; objectName: "calendar" }
   NoteHeader { objectName: "header"; x: 0; y: 0; width: parent.width
     correction_popover: correction; calendar_popover: calendar }
 })qml";
@@ -461,7 +459,8 @@ TEST(FactItem, ClicksOpenMenusAndReportPicks) {
   EXPECT_EQ(pop->property("x").toDouble(), chip_at.x() + std::floor(cal->width() / 2 * 2 + 0.5) / 2 - 180);
   EXPECT_EQ(pop->property("y").toDouble(), chip_at.y() + 18);
   EXPECT_EQ(pop->property("width").toDouble(), 360);
-  EXPECT_EQ(pop->property("height").toDouble(), 209);
+  EXPECT_EQ(pop->property("height").toDouble(), find_in(qvariant_cast<QQuickItem*>(pop->property("contentItem")), "calendar_panel")->implicitHeight() + 9);
+  EXPECT_GT(pop->property("height").toDouble(), 63);
 
   // The folder menu of a library with no folder has no entries: nothing opens.
   p.facts(memo_facts());

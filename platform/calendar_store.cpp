@@ -1,0 +1,440 @@
+#include "platform/calendar_store.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "core/files.h"
+#include "core/strings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kLargest = std::uintmax_t{64} << 20;
+// A rule that would give more occurrences than this (every second for
+// years) stops there.
+constexpr std::size_t kMostOccurrences = 200000;
+constexpr std::int64_t kDayMs = 86400000;
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
+// Local midnight, or local wall time, as mktime reads it.
+std::int64_t local_ms(const icaltimetype& t, bool midnight) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  if (!midnight) {
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+  }
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
+}
+
+// The moment in UTC milliseconds: a date is its local midnight, a floating
+// time local, a time with a zone in that zone.
+std::int64_t ms_of(const icaltimetype& t) {
+  if (t.is_date) return local_ms(t, true);
+  if (icaltime_is_utc(t)) return static_cast<std::int64_t>(icaltime_as_timet(t)) * 1000;
+  if (const icaltimezone* z = icaltime_get_timezone(t))
+    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, z)) * 1000;
+  return local_ms(t, false);
+}
+
+// The address of a "mailto:" value in any case; none for another kind.
+std::optional<std::string> mail_address(const char* value) {
+  if (!value) return std::nullopt;
+  std::string v = lowered(value);
+  if (!v.starts_with("mailto:")) return std::nullopt;
+  return v.substr(7);
+}
+
+std::optional<std::string> common_name(icalproperty* p) {
+  icalparameter* param = icalproperty_get_first_parameter(p, ICAL_CN_PARAMETER);
+  const char* cn = param ? icalparameter_get_cn(param) : nullptr;
+  return cn ? std::optional<std::string>(cn) : std::nullopt;
+}
+
+// A property's time with its TZID resolved in the file.
+icaltimetype time_of(icalproperty* p, icalcomponent* c) { return icalproperty_get_datetime_with_component(p, c); }
+
+struct IterFree {
+  void operator()(icalrecur_iterator* it) const { icalrecur_iterator_free(it); }
+};
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+
+using Span = std::pair<std::int64_t, std::int64_t>;
+
+}  // namespace
+
+namespace platform {
+
+// One event of a file: a single one, or a repeating one with its rule and
+// the occurrences worked out so far.
+struct Item {
+  EventInfo base;  // without start and end
+  Span times{0, 0};
+  // A repeating event.
+  bool repeats = false;
+  icaltimetype dtstart{};
+  std::int64_t length = 0;
+  std::set<std::int64_t> skipped;  // EXDATE and moved occurrences
+  std::unique_ptr<icalrecur_iterator, IterFree> rule;
+  std::int64_t reached = INT64_MIN;  // starts up to here are in occurrences
+  bool ended = false;
+  std::size_t walked = 0;
+  std::vector<Span> occurrences;  // by start
+  std::vector<Span> extra;        // RDATE, by start
+};
+
+struct IcsStore::File {
+  fs::file_time_type time{};
+  std::uintmax_t size = 0;
+  bool ok = false;
+  bool filled = false;  // its events read
+  std::unique_ptr<icalcomponent, ComponentFree> root;
+  std::optional<std::string> name;  // X-WR-CALNAME
+  std::vector<Item> singles;        // by start
+  std::int64_t longest = 0;         // of the singles
+  std::vector<Item> repeating;
+};
+
+struct IcsStore::Calendar {
+  CalendarChoice choice;
+  std::vector<std::shared_ptr<File>> files;
+};
+
+namespace {
+
+using File = IcsStore::File;
+
+void read_people(icalcomponent* c, EventInfo& e) {
+  if (icalproperty* o = icalcomponent_get_first_property(c, ICAL_ORGANIZER_PROPERTY))
+    e.organizer = mail_address(icalproperty_get_organizer(o));
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ATTENDEE_PROPERTY); p;
+       p = icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
+    AttendeeInfo a;
+    a.email = mail_address(icalproperty_get_attendee(p));
+    a.name = common_name(p);
+    if (icalparameter* s = icalproperty_get_first_parameter(p, ICAL_PARTSTAT_PARAMETER))
+      a.declined = icalparameter_get_partstat(s) == ICAL_PARTSTAT_DECLINED;
+    e.attendees.push_back(std::move(a));
+  }
+}
+
+// The event's start and its length; the length of a date without an end
+// is one day, of a time without an end none.
+std::pair<icaltimetype, std::int64_t> start_and_length(icalcomponent* c) {
+  icaltimetype start = icaltime_null_time();
+  if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) start = time_of(p, c);
+  std::int64_t begin = ms_of(start);
+  std::int64_t length = start.is_date ? kDayMs : 0;
+  if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+    length = ms_of(time_of(p, c)) - begin;
+  } else if (icalproperty* d = icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+    length = static_cast<std::int64_t>(icaldurationtype_as_int(icalproperty_get_duration(d))) * 1000;
+  }
+  return {start, std::max<std::int64_t>(length, 0)};
+}
+
+void parse_into(File& f, const std::string& calendar_id, const std::string& stem) {
+  if (f.filled) return;
+  f.filled = true;
+  icalcomponent* root = f.root.get();
+  for (icalproperty* p = icalcomponent_get_first_property(root, ICAL_X_PROPERTY); p;
+       p = icalcomponent_get_next_property(root, ICAL_X_PROPERTY)) {
+    const char* name = icalproperty_get_x_name(p);
+    if (name && std::string_view(name) == "X-WR-CALNAME")
+      if (const char* v = icalproperty_get_x(p)) f.name = v;
+  }
+  // Moved occurrences by UID, to take out of their rule.
+  std::unordered_map<std::string, std::vector<std::int64_t>> moved;
+  std::vector<icalcomponent*> events;
+  for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+       c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+    events.push_back(c);
+  int unnamed = 0;
+  for (icalcomponent* c : events) {
+    Item item;
+    const char* uid = icalcomponent_get_uid(c);
+    std::string key = uid && *uid ? uid : fmt::format("{}-{}", stem, ++unnamed);
+    item.base.id = calendar_id + "/" + key;
+    icalproperty* summary = icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY);
+    const char* title = summary ? icalproperty_get_summary(summary) : nullptr;
+    item.base.title = summary ? (title ? title : "") : "Untitled event";
+    read_people(c, item.base);
+    auto [start, length] = start_and_length(c);
+    if (icaltime_is_null_time(start)) continue;
+    item.base.all_day = start.is_date;
+    std::int64_t begin = ms_of(start);
+    icalproperty* recurrence_id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+    icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    icalproperty* rdate = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+    if (recurrence_id) {
+      moved[key].push_back(ms_of(time_of(recurrence_id, c)));
+      item.base.recurring = true;
+    }
+    if (!recurrence_id && (rrule || rdate)) {
+      item.repeats = true;
+      item.base.recurring = true;
+      item.dtstart = start;
+      item.length = length;
+      for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+           p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
+        item.skipped.insert(ms_of(time_of(p, c)));
+      if (rrule) item.rule.reset(icalrecur_iterator_new(icalproperty_get_rrule(rrule), start));
+      if (!item.rule) item.extra.push_back({begin, begin + length});
+      for (icalproperty* p = rdate; p; p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype d = icalproperty_get_rdate(p);
+        icaltimetype t = icaltime_is_null_time(d.time) ? d.period.start : d.time;
+        if (icaltime_is_null_time(t)) continue;
+        if (!t.is_date && !icaltime_is_utc(t)) t.zone = start.zone;
+        std::int64_t s = ms_of(t);
+        item.extra.push_back({s, s + length});
+      }
+      std::sort(item.extra.begin(), item.extra.end());
+      f.repeating.push_back(std::move(item));
+      continue;
+    }
+    item.times = {begin, begin + length};
+    f.longest = std::max(f.longest, length);
+    f.singles.push_back(std::move(item));
+  }
+  for (Item& r : f.repeating) {
+    auto found = moved.find(r.base.id.substr(calendar_id.size() + 1));
+    if (found != moved.end()) r.skipped.insert(found->second.begin(), found->second.end());
+    std::erase_if(r.extra, [&](const Span& s) { return r.skipped.contains(s.first); });
+  }
+  std::stable_sort(f.singles.begin(), f.singles.end(),
+                   [](const Item& a, const Item& b) { return a.times.first < b.times.first; });
+}
+
+// Works the rule out until its occurrences reach until (or it ends).
+void expand(Item& r, std::int64_t until) {
+  while (r.rule && !r.ended && r.reached < until) {
+    icaltimetype t = icalrecur_iterator_next(r.rule.get());
+    if (icaltime_is_null_time(t) || ++r.walked > kMostOccurrences) {
+      if (r.walked > kMostOccurrences)
+        fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", r.base.id,
+                   kMostOccurrences);
+      r.ended = true;
+      break;
+    }
+    if (!t.is_date && !icaltime_is_utc(t)) t.zone = r.dtstart.zone;
+    std::int64_t s = ms_of(t);
+    r.reached = std::max(r.reached, s);
+    if (r.skipped.contains(s)) continue;
+    r.occurrences.push_back({s, s + r.length});
+  }
+}
+
+bool overlaps(const Span& s, std::int64_t from, std::int64_t to) {
+  if (s.second == s.first) return s.first >= from && s.first < to;
+  return s.first < to && s.second > from;
+}
+
+// The spans of a list sorted by start that overlap the window, none longer
+// than longest.
+template <class Out>
+void in_window(const std::vector<Span>& spans, std::int64_t longest, std::int64_t from, std::int64_t to, Out out) {
+  auto first = std::lower_bound(spans.begin(), spans.end(), Span{from - longest, INT64_MIN});
+  for (auto it = first; it != spans.end() && it->first < to; ++it)
+    if (overlaps(*it, from, to)) out(*it);
+}
+
+EventInfo occurrence(const EventInfo& base, const Span& s, const std::set<std::string>& me) {
+  EventInfo e = base;
+  e.start = s.first;
+  e.end = s.second;
+  for (AttendeeInfo& a : e.attendees) a.is_me = a.email && me.contains(*a.email);
+  e.organizer_is_me = e.organizer && me.contains(*e.organizer);
+  return e;
+}
+
+bool hidden(const fs::path& p) { return p.filename().string().starts_with("."); }
+
+std::vector<fs::directory_entry> listing(const fs::path& folder, std::error_code& ec) {
+  std::vector<fs::directory_entry> out;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (!hidden(it->path())) out.push_back(*it);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
+  return out;
+}
+
+bool is_ics(const fs::directory_entry& e) {
+  std::error_code ec;
+  return e.is_regular_file(ec) && lowered(e.path().extension().string()) == ".ics";
+}
+
+}  // namespace
+
+IcsStore::IcsStore(fs::path folder) : folder_(std::move(folder)) {}
+IcsStore::~IcsStore() = default;
+
+std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
+  std::error_code ec;
+  auto time = fs::last_write_time(path, ec);
+  std::uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+  if (ec) return nullptr;
+  auto& cached = files_[path];
+  if (cached && cached->time == time && cached->size == size) return cached->ok ? cached : nullptr;
+  cached = std::make_shared<File>();
+  cached->time = time;
+  cached->size = size;
+  ++parses_;
+  if (size > kLargest) {
+    fmt::print(stderr, "Skipped the calendar file {}: it is larger than 64 MiB.\n", path.string());
+    return nullptr;
+  }
+  std::string text;
+  if (files::ReadOutcome read = files::read_whole(path, text, kLargest, false); !read) {
+    fmt::print(stderr, "Skipped the calendar file {}: {:#}\n", path.string(),
+               files::read_error(path, read, kLargest));
+    return nullptr;
+  }
+  icalcomponent* root = icalparser_parse_string(text.c_str());
+  if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+    if (root) icalcomponent_free(root);
+    fmt::print(stderr, "Skipped the calendar file {}: it does not read as iCalendar.\n", path.string());
+    return nullptr;
+  }
+  cached->root.reset(root);
+  cached->ok = true;
+  return cached;
+}
+
+void IcsStore::refresh() {
+  calendars_.clear();
+  std::error_code ec;
+  if (!fs::exists(folder_, ec) && !ec) {
+    files_.clear();
+    access_ = CalendarAccess::NoCalendar;
+    return;
+  }
+  std::vector<fs::directory_entry> top = listing(folder_, ec);
+  if (ec) {
+    access_ = CalendarAccess::Refused;
+    return;
+  }
+  std::set<fs::path> seen;
+  auto one_file = [&](const fs::path& path, std::string id, std::string account) {
+    seen.insert(path);
+    auto f = file(path);
+    if (!f) return;
+    parse_into(*f, id, path.stem().string());
+    auto cal = std::make_unique<Calendar>();
+    cal->choice = {id, f->name.value_or(path.stem().string()), std::move(account)};
+    cal->files.push_back(std::move(f));
+    calendars_.push_back(std::move(cal));
+  };
+  for (const auto& entry : top) {
+    std::string name = entry.path().filename().string();
+    if (is_ics(entry)) {
+      one_file(entry.path(), name, "");
+      continue;
+    }
+    if (!entry.is_directory(ec)) continue;
+    std::error_code inner;
+    for (const auto& sub : listing(entry.path(), inner)) {
+      std::string id = name + "/" + sub.path().filename().string();
+      if (is_ics(sub)) {
+        one_file(sub.path(), id, name);
+      } else if (sub.is_directory(inner)) {
+        auto cal = std::make_unique<Calendar>();
+        std::string title = sub.path().filename().string();
+        std::string display;
+        if (files::read_whole(sub.path() / "displayname", display, 4096)) {
+          display = std::string(strings::trim(display));
+          if (!display.empty()) title = display;
+        }
+        cal->choice = {id, title, name};
+        std::error_code vdir;
+        for (const auto& one : listing(sub.path(), vdir)) {
+          if (!is_ics(one)) continue;
+          seen.insert(one.path());
+          auto f = file(one.path());
+          if (!f) continue;
+          parse_into(*f, id, one.path().stem().string());
+          cal->files.push_back(std::move(f));
+        }
+        calendars_.push_back(std::move(cal));
+      }
+    }
+  }
+  std::erase_if(files_, [&](const auto& kv) { return !seen.contains(kv.first); });
+  access_ = calendars_.empty() ? CalendarAccess::NoCalendar : CalendarAccess::Granted;
+}
+
+CalendarAccess IcsStore::access() const { return access_; }
+
+std::vector<CalendarChoice> IcsStore::calendars() const {
+  std::vector<CalendarChoice> out;
+  for (const auto& c : calendars_) out.push_back(c->choice);
+  return out;
+}
+
+std::vector<std::string> IcsStore::source_titles() const {
+  std::vector<std::string> out;
+  for (const auto& c : calendars_)
+    if (!c->choice.account.empty() && std::find(out.begin(), out.end(), c->choice.account) == out.end())
+      out.push_back(c->choice.account);
+  return out;
+}
+
+std::vector<EventInfo> IcsStore::events(std::int64_t from, std::int64_t to, const std::vector<std::string>& ids,
+                                        const std::set<std::string>& me) {
+  std::vector<EventInfo> out;
+  for (const auto& cal : calendars_) {
+    if (std::find(ids.begin(), ids.end(), cal->choice.id) == ids.end()) continue;
+    for (const auto& f : cal->files) {
+      auto first = std::lower_bound(f->singles.begin(), f->singles.end(), from - f->longest,
+                                    [](const Item& i, std::int64_t t) { return i.times.first < t; });
+      for (auto it = first; it != f->singles.end() && it->times.first < to; ++it)
+        if (overlaps(it->times, from, to)) {
+          out.push_back(occurrence(it->base, it->times, me));
+          out.back().calendar = cal->choice.title;
+        }
+      for (Item& r : f->repeating) {
+        expand(r, to);
+        auto add = [&](const Span& s) {
+          out.push_back(occurrence(r.base, s, me));
+          out.back().calendar = cal->choice.title;
+        };
+        in_window(r.occurrences, r.length, from, to, add);
+        in_window(r.extra, r.length, from, to, add);
+      }
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const EventInfo& a, const EventInfo& b) { return a.start < b.start; });
+  return out;
+}
+
+std::vector<EventInfo> FakeCalendarStore::events(std::int64_t from, std::int64_t to,
+                                                 const std::vector<std::string>& ids,
+                                                 const std::set<std::string>& me) {
+  ++queries;
+  std::vector<EventInfo> out;
+  for (const Event& e : all) {
+    if (std::find(ids.begin(), ids.end(), e.calendar_id) == ids.end()) continue;
+    if (!overlaps({e.info.start, e.info.end}, from, to)) continue;
+    out.push_back(occurrence(e.info, {e.info.start, e.info.end}, me));
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,376 @@
+// The calendar pop-over's logic and the settings window's calendar part:
+// filling Note.events through Note.calendar_opened, picks through
+// Note.menu_picked (and a write that fails), the automatic matching, the
+// access buttons, and the settings part in a second window of its own.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QQmlEngine>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/presenters/calendar.h"
+#include "app/presenters/calendar_settings.h"
+#include "core/json.h"
+#include "tests/app/support/app_fixture.h"
+
+namespace fs = std::filesystem;
+using Access = platform::CalendarAccess;
+using platform::FakeCalendarStore;
+
+namespace {
+
+constexpr std::int64_t kMin = 60 * 1000;
+// kMeeting: 2026-12-30T09:30:00+01:00, 1860.5 s long.
+constexpr std::int64_t kMeetingStart = 1798619400LL * 1000;
+
+class Zone {
+ public:
+  Zone() {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+  }
+  ~Zone() {
+    unsetenv("TZ");
+    tzset();
+  }
+};
+
+EventInfo event(std::string id, std::string title, std::int64_t from_min, std::int64_t to_min) {
+  EventInfo e;
+  e.id = std::move(id);
+  e.title = std::move(title);
+  e.start = kMeetingStart + from_min * kMin;
+  e.end = kMeetingStart + to_min * kMin;
+  return e;
+}
+
+// A fake store with one calendar around kMeeting: a candidate, a smaller
+// overlap, an all-day event and one on an excluded calendar.
+FakeCalendarStore& fake(Shell& s) {
+  auto store = std::make_unique<FakeCalendarStore>();
+  store->choices = {{"work", "Work", "me@example.com"}, {"home", "Home", ""}};
+  store->sources = {"me@example.com"};
+  EventInfo sync = event("work/sync", "Weekly <b>sync</b>", 0, 30);
+  sync.attendees = {{"Me", "me@example.com", false, false}, {"Ann", "ann@example.com", false, false}};
+  EventInfo day = event("work/day", "Holiday", -600, 840);
+  day.all_day = true;
+  store->all = {{"work", event("work/late", "Late chat", 25, 60)},
+                {"work", sync},
+                {"work", day},
+                {"home", event("home/x", "At home", 0, 30)}};
+  FakeCalendarStore& f = *store;
+  s.c().calendars.write()->store = std::move(store);
+  return f;
+}
+
+std::vector<std::string> titles(RowList* rows) {
+  std::vector<std::string> out;
+  for (int i = 0; i < rows->count(); ++i) out.push_back(rows->row<CalendarEvent>(i).title.toStdString());
+  return out;
+}
+
+std::string toast(Shell& s) { return s.g().find<Toast>()->text.toStdString(); }
+
+Json read_json(const fs::path& p) { return Json::parse(slurp(p)); }
+
+}  // namespace
+
+TEST(CalendarPopover, OpeningFillsTheEventsOfTheRecordingShown) {
+  Zone zone;
+  Shell s(false, R"({"excludedCalendars": ["home"]})");
+  fake(s);
+  s.list().select(std::string(kMeeting));
+  Note* n = s.g().find<Note>();
+  emit n->calendar_opened();
+  EXPECT_EQ(n->calendar_access, 1);
+  // The candidate first, then the smaller overlap; not the all-day event nor
+  // the excluded calendar's.
+  EXPECT_EQ(titles(n->events), (std::vector<std::string>{"Weekly <b>sync</b>", "Late chat"}));
+  CalendarEvent first = n->events->row<CalendarEvent>(0);
+  EXPECT_EQ(first.id, "event=work/sync");
+  EXPECT_EQ(first.detail, "09:30–10:00 · 2 attendees");
+  EXPECT_FALSE(first.linked);
+  EXPECT_EQ(s.c().events.read()->size(), 2u);
+  // The attendee whose address is an account is me.
+  EXPECT_TRUE(s.c().events.read()->front().attendees[0].is_me);
+
+  // No selection: an empty list whatever the access.
+  s.list().select(std::nullopt);
+  emit n->calendar_opened();
+  EXPECT_EQ(n->events->count(), 0);
+  // A recording without recorded_at: empty too.
+  s.list().select(std::string(kMeeting));
+  s.c().view.write()->find(kMeeting)->meta.recorded_at.reset();
+  emit n->calendar_opened();
+  EXPECT_EQ(n->events->count(), 0);
+}
+
+TEST(CalendarPopover, APickLinksTheOfferedEventAndAFailedWriteKeepsTheOldLink) {
+  Zone zone;
+  Shell s;
+  fake(s);
+  s.list().select(std::string(kMeeting));
+  Note* n = s.g().find<Note>();
+  emit n->calendar_opened();
+  fs::path file = s.library() / kMeeting / "calendar.json";
+
+  emit n->menu_picked("calendar", "event=work/sync");
+  Json link = read_json(file);
+  EXPECT_EQ(link["event_id"], "work/sync");
+  EXPECT_EQ(link["chosen_by"], "user");
+  EXPECT_EQ(link["start"], "2026-12-30T08:30:00Z");
+  EXPECT_EQ(link["attendees"], Json::parse(R"([{"email": "me@example.com", "name": "Me"},
+                                               {"email": "ann@example.com", "name": "Ann"}])"));
+  // The note shows it, and the pop-over ticks it next time.
+  EXPECT_EQ(s.c().view.read()->find(kMeeting)->calendar->title, "Weekly <b>sync</b>");
+  emit n->calendar_opened();
+  EXPECT_TRUE(n->events->row<CalendarEvent>(0).linked);
+  EXPECT_FALSE(n->events->row<CalendarEvent>(1).linked);
+
+  // An id the pop-over did not offer changes nothing.
+  std::string before = slurp(file);
+  emit n->menu_picked("calendar", "event=work/nope");
+  EXPECT_EQ(slurp(file), before);
+
+  // A write that cannot be made (a folder holds the temporary file's
+  // place): a toast that stays, the old link kept in memory and on disk;
+  // for an event and for "No event" alike.
+  fs::create_directories(s.library() / kMeeting / "calendar.json.tmp" / "x");
+  for (const char* value : {"event=work/late", "none"}) {
+    SCOPED_TRACE(value);
+    PUT(s.g().find<Toast>(), text, QString());
+    testing::internal::CaptureStderr();
+    emit n->menu_picked("calendar", value);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(toast(s), testing::StartsWith("Could not save: "));
+    EXPECT_FALSE(s.g().find<Toast>()->good);
+    EXPECT_THAT(said, testing::HasSubstr("Could not save: "));
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(s.c().view.read()->find(kMeeting)->calendar->event_id, "work/sync");
+  }
+}
+
+TEST(CalendarPopover, SnapshotOverrideListsOnlyTheLinkedEvent) {
+  Zone zone;
+  Shell s(true);
+  FakeCalendarStore& f = fake(s);
+  s.list().select(std::string(kMeeting));
+  auto& p = s.c().presenter<CalendarPresenter>();
+  Note* n = s.g().find<Note>();
+  struct Case {
+    const char* word;
+    int access;
+  };
+  for (const Case& c : {Case{"unknown", 0}, Case{"granted", 1}, Case{"refused", 2}, Case{"none", 3}, Case{"", 1}}) {
+    p.show_calendar_access(c.word);
+    emit n->calendar_opened();
+    EXPECT_EQ(n->calendar_access, c.access) << c.word;
+  }
+  p.show_calendar_access("granted");
+  emit n->calendar_opened();
+  EXPECT_EQ(n->events->count(), 0);  // no link yet, and the store is not asked
+  int asked = f.queries;
+  s.c().view.write()->find(kMeeting)->calendar =
+      *CalendarLink::parse(R"({"event_id": "e1", "title": "Linked", "start": "2026-12-30T08:30:00Z",
+                               "end": "2026-12-30T09:00:00Z", "attendees": [{}, {}, {}], "chosen_by": "auto"})");
+  emit n->calendar_opened();
+  EXPECT_EQ(titles(n->events), std::vector<std::string>{"Linked"});
+  EXPECT_TRUE(n->events->row<CalendarEvent>(0).linked);
+  EXPECT_EQ(n->events->row<CalendarEvent>(0).detail, "09:30–10:00 · 3 attendees");
+  EXPECT_EQ(f.queries, asked);
+  // In snapshot mode a pick changes the link in memory only.
+  emit n->menu_picked("calendar", "event=e1");
+  EXPECT_FALSE(fs::exists(s.library() / kMeeting / "calendar.json"));
+  // "Allow Calendar Access" does nothing in snapshot mode.
+  p.calendar_button("Allow Calendar Access");
+  EXPECT_EQ(f.queries, asked);
+}
+
+TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
+  Zone zone;
+  Shell s;
+  FakeCalendarStore& f = fake(s);
+  auto& p = s.c().presenter<CalendarPresenter>();
+  {
+    auto v = s.c().view.write();
+    v->find(kMemo)->calendar = CalendarLink{};  // the no-event form
+    v->find(kWaiting)->meta.duration.reset();   // no duration: not matched
+  }
+  // kRunning: 2026-12-31T09:00:00+01:00, 600 s, and a calendar.json that cannot be written.
+  f.all.push_back({"work", event("work/run", "Run", 1410, 1420)});
+  fs::create_directories(s.library() / kRunning / "calendar.json.tmp" / "x");
+  testing::internal::CaptureStderr();
+  p.match_calendar();
+  std::string said = testing::internal::GetCapturedStderr();
+  Json link = read_json(s.library() / kMeeting / "calendar.json");
+  EXPECT_EQ(link["event_id"], "work/sync");
+  EXPECT_EQ(link["chosen_by"], "auto");
+  EXPECT_FALSE(fs::exists(s.library() / kMemo / "calendar.json"));
+  EXPECT_FALSE(fs::exists(s.library() / kWaiting / "calendar.json"));
+
+  // A recording whose write failed is not tried again in this run.
+  EXPECT_THAT(said, testing::HasSubstr("Could not write calendar.json for " + std::string(kRunning)));
+  int asked = f.queries;
+  p.match_calendar();
+  EXPECT_EQ(f.queries, asked);
+  EXPECT_FALSE(fs::exists(s.library() / kRunning / "calendar.json"));
+
+  // Without access nothing is asked.
+  Shell other;
+  FakeCalendarStore& g = fake(other);
+  g.access_value = Access::Refused;
+  other.c().presenter<CalendarPresenter>().match_calendar();
+  EXPECT_EQ(g.queries, 0);
+  EXPECT_FALSE(fs::exists(other.library() / kMeeting / "calendar.json"));
+}
+
+TEST(CalendarPopover, AllowRefillsAndMatchesAndTheFolderButtonOpensTheFolder) {
+  Zone zone;
+  Shell s;
+  FakeCalendarStore& f = fake(s);
+  f.access_value = Access::NotAsked;
+  s.list().select(std::string(kMeeting));
+  Note* n = s.g().find<Note>();
+  emit n->calendar_opened();
+  EXPECT_EQ(n->calendar_access, 0);
+  EXPECT_EQ(n->events->count(), 0);
+  f.access_value = Access::Granted;
+  emit n->calendar_button("Allow Calendar Access");
+  EXPECT_EQ(n->calendar_access, 1);
+  EXPECT_EQ(n->events->count(), 3);
+  EXPECT_TRUE(fs::exists(s.library() / kMeeting / "calendar.json"));  // matched
+
+  // The folder button makes the folder when missing and opens it.
+  std::vector<std::string> opened;
+  s.c().presenter<CalendarPresenter>().open_folder = [&](const std::string& f) { opened.push_back(f); };
+  f.where = s.dir() / "home/calendars";
+  emit n->calendar_button("Open System Settings");
+  EXPECT_TRUE(fs::is_directory(f.where));
+  EXPECT_EQ(opened, std::vector<std::string>{f.where.string()});
+  emit n->calendar_button("Something else");
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(CalendarSettings, TheCalendarPartFillsItsOwnWindowAndWritesTwoKeys) {
+  Zone zone;
+  Shell s(false, R"({"excludedCalendars": ["home"], "myEmails": "Me@Example.com"})");
+  FakeCalendarStore& f = fake(s);
+  f.choices.push_back({"aaa", "Zed", ""});
+  QQmlEngine engine;
+  auto window = std::make_unique<presenters::Window>(Globals{&engine});
+  window->add(std::make_unique<CalendarSettingsPresenter>(s.c()));
+  auto added = s.c().add_window(std::move(window));
+  ASSERT_TRUE(added) << added.error().full();
+  SettingsData* d = Globals{&engine}.find<SettingsData>();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d, s.g().find<SettingsData>());
+  s.c().refresh(**added);
+  EXPECT_EQ(d->calendar_access, 1);
+  EXPECT_EQ(d->my_emails, "Me@Example.com");
+  ASSERT_EQ(d->calendars->count(), 3);
+  // By account, then title; on unless excluded.
+  std::vector<std::pair<std::string, bool>> rows;
+  for (int i = 0; i < d->calendars->count(); ++i) {
+    CalendarRow r = d->calendars->row<CalendarRow>(i);
+    rows.push_back({r.id.toStdString(), r.on});
+  }
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, bool>>{{"home", false}, {"aaa", true}, {"work", true}}));
+  // The main window's refresh leaves this window alone.
+  s.c().view.write()->prefs.set("myEmails", "changed");
+  s.c().show();
+  EXPECT_EQ(d->my_emails, "Me@Example.com");
+
+  emit d->calendar_toggled("work", false);
+  Json saved = read_json(s.dir() / "settings.json");
+  EXPECT_EQ(saved["excludedCalendars"], Json::parse(R"(["home", "work"])"));
+  EXPECT_FALSE(d->calendars->row<CalendarRow>(2).on);
+  emit d->calendar_toggled("work", true);
+  emit d->calendar_toggled("home", true);
+  EXPECT_EQ(read_json(s.dir() / "settings.json")["excludedCalendars"], Json::array());
+
+  emit d->my_emails_edited("B@x.com; a@Y.com");
+  EXPECT_EQ(read_json(s.dir() / "settings.json")["myEmails"], "b@x.com, a@y.com");
+  EXPECT_EQ(d->my_emails, "b@x.com, a@y.com");
+
+  // A save that fails is a toast of this window; the main window's stays empty.
+  fs::remove(s.dir() / "settings.json");
+  fs::create_directories(s.dir() / "settings.json");
+  testing::internal::CaptureStderr();
+  emit d->my_emails_edited("c@z.com");
+  testing::internal::GetCapturedStderr();
+  EXPECT_THAT(Globals{&engine}.find<Toast>()->text.toStdString(),
+              testing::StartsWith("Could not save the preferences: "));
+  EXPECT_EQ(toast(s), "");
+  EXPECT_EQ(d->my_emails, "c@z.com");
+
+  // Allow goes through the main window's pop-over logic and refreshes here.
+  f.access_value = Access::NotAsked;
+  s.c().refresh(**added);
+  EXPECT_EQ(d->calendars->count(), 0);
+  f.access_value = Access::Granted;
+  emit d->calendar_allow();
+  EXPECT_EQ(d->calendar_access, 1);
+  EXPECT_EQ(d->calendars->count(), 3);
+
+  // The snapshot override empties the list.
+  s.c().presenter<CalendarPresenter>().show_calendar_access("refused");
+  s.c().refresh(**added);
+  EXPECT_EQ(d->calendar_access, 2);
+  EXPECT_EQ(d->calendars->count(), 0);
+}
+
+TEST(CalendarPopover, TheCalendarFilesOfTheHomeFolderEndToEnd) {
+  Zone zone;
+  Shell s;
+  fs::create_directories(s.dir() / "home");
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", s.dir() / "home/calendars",
+           fs::copy_options::recursive);
+  // The settings window, opened first, reads the folder itself.
+  QQmlEngine engine;
+  auto window = std::make_unique<presenters::Window>(Globals{&engine});
+  window->add(std::make_unique<CalendarSettingsPresenter>(s.c()));
+  auto added = s.c().add_window(std::move(window));
+  ASSERT_TRUE(added);
+  testing::internal::CaptureStderr();
+  s.c().refresh(**added);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, testing::HasSubstr("broken.ics"));
+  SettingsData* d = Globals{&engine}.find<SettingsData>();
+  EXPECT_EQ(d->calendar_access, 1);
+  ASSERT_EQ(d->calendars->count(), 3);
+  EXPECT_EQ(d->calendars->row<CalendarRow>(0).title, "Personal");
+  EXPECT_EQ(d->calendars->row<CalendarRow>(1).account, "anna@example.com");
+
+  s.list().select(std::string(kMeeting));
+  Note* n = s.g().find<Note>();
+  testing::internal::CaptureStderr();
+  emit n->calendar_opened();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the bad file is told once
+  EXPECT_EQ(n->calendar_access, 1);
+  // The 8-hour workshop covers the whole call; the weekly sync at 09:30 in
+  // Berlin half of it; the retro and the untitled event a little. The
+  // all-day holiday and the offsite of 8 hours and 1 second are not offered.
+  EXPECT_EQ(titles(n->events), (std::vector<std::string>{"Workshop day", "Weekly sync", "Retro", "Untitled event"}));
+  EXPECT_EQ(n->events->row<CalendarEvent>(1).detail, "09:30–10:00 · 4 attendees");
+  EXPECT_EQ(n->calendar_folder.toStdString(), (s.dir() / "home/calendars").string());
+
+  emit n->menu_picked("calendar", "event=anna@example.com/work.ics/standup");
+  EXPECT_EQ(slurp(s.library() / kMeeting / "calendar.json"),
+            "{\n"
+            "  \"attendees\" : [\n"
+            "    {\n      \"email\" : \"anna@example.com\",\n      \"name\" : \"Anna\"\n    },\n"
+            "    {\n      \"email\" : \"ben@example.com\",\n      \"name\" : \"Ben\"\n    },\n"
+            "    {\n      \"email\" : \"carla@example.org\"\n    },\n"
+            "    {\n      \"name\" : \"Room 4\"\n    }\n"
+            "  ],\n"
+            "  \"calendar\" : \"Work\",\n"
+            "  \"chosen_by\" : \"user\",\n"
+            "  \"end\" : \"2026-12-30T09:00:00Z\",\n"
+            "  \"event_id\" : \"anna@example.com/work.ics/standup\",\n"
+            "  \"organizer\" : \"boss@example.com\",\n"
+            "  \"recurring\" : true,\n"
+            "  \"start\" : \"2026-12-30T08:30:00Z\",\n"
+            "  \"title\" : \"Weekly sync\"\n"
+            "}");
+}

@@ -1,0 +1,220 @@
+// The calendars folder read with libical: layout and ids, time zones, all-day
+// and floating times, repeating events with excluded and moved occurrences,
+// participants, the access values, and which files are parsed again.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/calendar_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using platform::CalendarAccess;
+using platform::IcsStore;
+
+namespace {
+
+// A zone five hours behind UTC, so neither UTC nor the events' own zone.
+class IcsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", dir / "calendars",
+             fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    unsetenv("TZ");
+    tzset();
+  }
+  TempDir dir;
+};
+
+std::int64_t utc(int y, int mo, int d, int h, int mi, int s = 0) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  return static_cast<std::int64_t>(timegm(&tm)) * 1000;
+}
+
+std::vector<std::string> all_ids(const IcsStore& s) {
+  std::vector<std::string> ids;
+  for (const auto& c : s.calendars()) ids.push_back(c.id);
+  return ids;
+}
+
+const EventInfo* titled(const std::vector<EventInfo>& events, std::string_view title) {
+  for (const auto& e : events)
+    if (e.title == title) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(IcsStoreTest, TheFolderGivesCalendarsAccountsAndOneLineForTheBadFile) {
+  IcsStore store(dir / "calendars");
+  testing::internal::CaptureStderr();
+  store.refresh();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.access(), CalendarAccess::Granted);
+  EXPECT_EQ(store.calendars(), (std::vector<CalendarChoice>{
+                                   {"Personal.ics", "Personal", ""},
+                                   {"anna@example.com/team", "Team", "anna@example.com"},
+                                   {"anna@example.com/work.ics", "Work", "anna@example.com"},
+                               }));
+  EXPECT_EQ(store.source_titles(), std::vector<std::string>{"anna@example.com"});
+  EXPECT_THAT(said, testing::HasSubstr("broken.ics"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+  // Nothing changed: nothing is parsed again and the bad file is not told again.
+  std::size_t parsed = store.parses();
+  testing::internal::CaptureStderr();
+  store.refresh();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(store.parses(), parsed);
+
+  // A file whose size changes is parsed again, and only that one.
+  spit(dir / "calendars/anna@example.com/team/retro.ics",
+       slurp(dir / "calendars/anna@example.com/team/retro.ics") + "\r\n");
+  store.refresh();
+  EXPECT_EQ(store.parses(), parsed + 1);
+  // A calendar removed from the folder is gone.
+  fs::remove(dir / "calendars/Personal.ics");
+  store.refresh();
+  EXPECT_EQ(all_ids(store), (std::vector<std::string>{"anna@example.com/team", "anna@example.com/work.ics"}));
+}
+
+TEST_F(IcsStoreTest, ARepeatingEventInItsZoneWithoutTheExcludedAndWithTheMovedOccurrence) {
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  auto events = store.events(utc(2026, 12, 1, 0, 0), utc(2026, 12, 31, 0, 0), {"anna@example.com/work.ics"},
+                             {"anna@example.com"});
+  std::vector<std::pair<std::int64_t, std::string>> seen;
+  for (const auto& e : events)
+    if (e.id == "anna@example.com/work.ics/standup") seen.push_back({e.start, e.title});
+  // 09:30 in Berlin, an hour ahead of UTC in December; 16 December excluded;
+  // 23 December moved to 11:00.
+  EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::string>>{
+                      {utc(2026, 12, 2, 8, 30), "Weekly sync"},
+                      {utc(2026, 12, 9, 8, 30), "Weekly sync"},
+                      {utc(2026, 12, 23, 10, 0), "Weekly sync (moved)"},
+                      {utc(2026, 12, 30, 8, 30), "Weekly sync"},
+                  }));
+  const EventInfo* sync = titled(events, "Weekly sync");
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(sync->end - sync->start, 30 * 60 * 1000);
+  EXPECT_TRUE(sync->recurring);
+  EXPECT_EQ(sync->calendar, "Work");
+  ASSERT_TRUE(titled(events, "Weekly sync (moved)"));
+  EXPECT_TRUE(titled(events, "Weekly sync (moved)")->recurring);
+
+  // Participants: the address after mailto: in any case, lower-cased; the
+  // name from CN; a declined one; one without an address is never me.
+  EXPECT_EQ(sync->organizer, "boss@example.com");
+  EXPECT_FALSE(sync->organizer_is_me);
+  EXPECT_EQ(sync->attendees, (std::vector<AttendeeInfo>{
+                                 {"Anna", "anna@example.com", true, false},
+                                 {"Ben", "ben@example.com", false, true},
+                                 {std::nullopt, "carla@example.org", false, false},
+                                 {"Room 4", std::nullopt, false, false},
+                             }));
+  // Ordered by start.
+  EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
+                             [](const EventInfo& a, const EventInfo& b) { return a.start < b.start; }));
+}
+
+TEST_F(IcsStoreTest, AllDayFloatingUntitledAndTheWindow) {
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  auto day = store.events(utc(2026, 12, 30, 0, 0), utc(2026, 12, 31, 0, 0), {"Personal.ics"}, {});
+  const EventInfo* holiday = titled(day, "Holiday");
+  ASSERT_NE(holiday, nullptr);
+  EXPECT_TRUE(holiday->all_day);
+  EXPECT_EQ(holiday->start, utc(2026, 12, 30, 5, 0));  // local midnight in New York
+  EXPECT_EQ(holiday->end - holiday->start, 24 * 3600 * 1000);
+  // No SUMMARY at all: "Untitled event".
+  ASSERT_NE(titled(day, "Untitled event"), nullptr);
+  EXPECT_EQ(titled(day, "Untitled event")->start, utc(2026, 12, 30, 9, 0));
+  // A floating time is local.
+  ASSERT_NE(titled(day, "Lunch"), nullptr);
+  EXPECT_EQ(titled(day, "Lunch")->start, utc(2026, 12, 30, 17, 0));
+
+  // Only what overlaps the window: an event that ends where it starts is out.
+  auto morning = store.events(utc(2026, 12, 30, 9, 15), utc(2026, 12, 30, 10, 0), {"Personal.ics"}, {});
+  EXPECT_EQ(titled(morning, "Untitled event"), nullptr);
+  EXPECT_NE(titled(morning, "Holiday"), nullptr);
+  // Calendars not asked for give nothing.
+  EXPECT_TRUE(store.events(utc(2026, 12, 30, 0, 0), utc(2026, 12, 31, 0, 0), {}, {}).empty());
+}
+
+TEST_F(IcsStoreTest, ARuleWithoutEndIsWorkedOutOnlyAsFarAsAsked) {
+  spit(dir / "calendars/daily.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:daily\r\nDTSTART:20000101T120000Z\r\n"
+       "DTEND:20000101T121500Z\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Every day\r\nEND:VEVENT\r\n"
+       "BEGIN:VEVENT\r\nUID:often\r\nDTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Often\r\n"
+       "END:VEVENT\r\nEND:VCALENDAR\r\n");
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  auto one = store.events(utc(2026, 6, 1, 0, 0), utc(2026, 6, 2, 0, 0), {"daily.ics"}, {});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].title, "Every day");
+  EXPECT_EQ(one[0].start, utc(2026, 6, 1, 12, 0));
+  // An earlier window after a later one still finds its occurrence.
+  auto earlier = store.events(utc(2010, 3, 1, 0, 0), utc(2010, 3, 2, 0, 0), {"daily.ics"}, {});
+  ASSERT_EQ(earlier.size(), 1u);
+  EXPECT_EQ(earlier[0].start, utc(2010, 3, 1, 12, 0));
+}
+
+TEST_F(IcsStoreTest, AccessByWhatTheFolderHolds) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    CalendarAccess access;
+  };
+  std::vector<Case> cases = {
+      {"missing", [](const fs::path&) {}, CalendarAccess::NoCalendar},
+      {"empty", [](const fs::path& f) { fs::create_directories(f); }, CalendarAccess::NoCalendar},
+      {"only a bad file", [](const fs::path& f) { spit(f / "x.ics", "nothing"); }, CalendarAccess::NoCalendar},
+      {"one calendar", [](const fs::path& f) { spit(f / "a.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n"); },
+       CalendarAccess::Granted},
+      {"a file in its place", [](const fs::path& f) { spit(f, "not a folder"); }, CalendarAccess::Refused},
+  };
+  if (geteuid() != 0)
+    cases.push_back({"unlistable", [](const fs::path& f) {
+                       fs::create_directories(f);
+                       ::chmod(f.c_str(), 0);
+                     },
+                     CalendarAccess::Refused});
+  for (const Case& c : cases) {
+    TempDir d;
+    fs::path folder = d / "calendars";
+    c.make(folder);
+    IcsStore store(folder);
+    testing::internal::CaptureStderr();
+    store.refresh();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.access(), c.access) << c.name;
+    ::chmod(folder.c_str(), 0755);
+  }
+}
+
+TEST_F(IcsStoreTest, AFileLargerThan64MiBIsSkippedWithItsName) {
+  fs::path big = dir / "calendars/big.ics";
+  spit(big, "BEGIN:VCALENDAR\r\n");
+  fs::resize_file(big, (std::uintmax_t{64} << 20) + 1);
+  IcsStore store(dir / "calendars");
+  testing::internal::CaptureStderr();
+  store.refresh();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, testing::HasSubstr(big.string() + ": it is larger than 64 MiB"));
+  for (const auto& c : store.calendars()) EXPECT_NE(c.id, "big.ics");
+}
