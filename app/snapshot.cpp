@@ -180,6 +180,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     PUT(c.g().find<Drags>(), target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
+  } else if (word == "updatesheet") {
+    c.presenter<UpdaterPresenter>().show_update_sheet(a);
   } else if (word == "callstart") {
     c.presenter<CallsPresenter>().start_call();
   } else if (word == "callstop") {

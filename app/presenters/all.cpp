@@ -14,7 +14,9 @@
 #include "app/presenters/reprocess.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/speakers.h"
+#include "app/presenters/update.h"
 #include "app/presenters/updater.h"
+#include "app/not_built_yet.h"
 
 namespace presenters {
 
@@ -28,18 +30,19 @@ void all(Window& main, Controller& c) {
   main.add(std::make_unique<DictionaryPresenter>(c));
   auto& alert = main.add(std::make_unique<AlertPresenter>(c));
   auto& speakers = main.add(std::make_unique<SpeakersPresenter>(c));
-  auto& updater = main.add(std::make_unique<UpdaterPresenter>(c));
+  auto& updater = main.add(std::make_unique<UpdaterPresenter>(c, settings_link_pending(c)));
   // The correction panel opens over the note.
   auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
   main.add(std::make_unique<NotePresenter>(c, correction));
   auto& reprocess = main.add(std::make_unique<ReprocessPresenter>(c));
   auto& add = main.add(std::make_unique<AddPresenter>(c));
+  main.add(std::make_unique<UpdatePresenter>(c, updater));
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
   main.add(std::make_unique<ModelsPresenter>(c));
   // The heartbeat looks after the call first.
   auto& calls = main.add(std::make_unique<CallsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls}));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, updater}));
   // The menus last: they read what the others settled.
   main.add(std::make_unique<MenuPresenter>(c, updater));
 }

@@ -14,6 +14,7 @@
 #include "app/presenters/queue.h"
 #include "app/presenters/reprocess.h"
 #include "app/presenters/speakers.h"
+#include "app/presenters/update.h"
 #include "tests/app/support/app_fixture.h"
 
 TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
@@ -27,6 +28,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(SpeakersPresenter), "speakers"}, {typeid(UpdaterPresenter), "updater"},
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
+      {typeid(UpdatePresenter), "update"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},

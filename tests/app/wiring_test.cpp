@@ -49,7 +49,6 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
     const char* line;
   };
   const Case cases[] = {
-      {[&] { emit s.g().find<App>()->update_clicked(); }, "not built yet: the update sheet\n"},
       {[&] { s.menu().menu_item_picked("settings"); }, "not built yet: the menu item settings\n"},
   };
   for (const auto& c : cases) {
