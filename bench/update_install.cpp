@@ -17,6 +17,7 @@
 
 #include "app/model/update_download.h"
 #include "app/model/update_install.h"
+#include "core/files.h"
 #include "core/process.h"
 
 namespace fs = std::filesystem;
@@ -59,8 +60,9 @@ void make_tree(const fs::path& root, int mb) {
 }
 
 std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string out;
+  if (!files::read_whole(p, out, std::size_t{4} << 30, false)) std::exit(1);
+  return out;
 }
 
 double median(std::vector<double> v) {
@@ -101,14 +103,16 @@ int main(int argc, char** argv) {
   bytes.clear();
   bytes.shrink_to_fit();
 
-  std::vector<double> verify, sha512, install, untar;
+  std::vector<double> verify, check_alone, sha512, install, untar;
   fs::path apps = dir / "apps";
   for (int r = 0; r < rounds; ++r) {
     sha512.push_back(run({"/usr/bin/sha512sum", archive.string()}));
     auto t = std::chrono::steady_clock::now();
     std::string content = read_all(archive);
+    double read = since(t);
     if (!updates::verify(content, signature, key)) return 1;
     verify.push_back(since(t));
+    check_alone.push_back(verify.back() - read);
 
     // tar into the apps folder; what it unpacks is then the installed tree.
     fs::remove_all(apps);
@@ -126,7 +130,9 @@ int main(int argc, char** argv) {
     }
   }
   double v = median(verify), s = median(sha512), i = median(install), x = median(untar);
-  std::printf("signature check: %.3f s   sha512sum: %.3f s   ratio %.2f (goal <= 1.5)\n", v, s, v / s);
+  std::printf("reading and signature check: %.3f s   sha512sum: %.3f s   ratio %.2f (goal <= 1.5)\n", v, s, v / s);
+  std::printf("signature check in memory:   %.3f s   (the download holds the archive in memory)\n",
+              median(check_alone));
   std::printf("unpack and swap: %.3f s   tar -xJf:  %.3f s   ratio %.2f (goal <= 1.5)\n", i, x, i / x);
   fs::remove_all(dir);
   return 0;

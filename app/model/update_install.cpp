@@ -7,7 +7,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sodium.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/model/update_download.h"
 #include "core/fd.h"
 #include "core/files.h"
 #include "core/process.h"
@@ -41,22 +41,16 @@ void remove_tree(const fs::path& tree, const fs::path& root) {
 }
 
 Result<std::string> digest_of(int fd) {
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
-  std::vector<unsigned char> buffer(1 << 20);
+  updates::Sha256 digest;
+  std::vector<char> buffer(1 << 20);
   for (;;) {
     ssize_t n = files::retry_eintr([&] { return ::read(fd, buffer.data(), buffer.size()); });
     if (n < 0) return system_error(errno);
     if (n == 0) break;
-    crypto_hash_sha256_update(&state, buffer.data(), static_cast<unsigned long long>(n));
+    digest.add({buffer.data(), static_cast<std::size_t>(n)});
   }
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, digest);
-  std::string hex(2 * sizeof digest + 1, '\0');
-  sodium_bin2hex(hex.data(), hex.size(), digest, sizeof digest);
-  hex.pop_back();
   if (::lseek(fd, 0, SEEK_SET) != 0) return system_error(errno);
-  return hex;
+  return digest.hex();
 }
 
 // A relative path with no "..", "." or empty part but a final slash.
