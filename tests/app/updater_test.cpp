@@ -365,3 +365,32 @@ TEST_F(UpdaterTest, TheQuitAfterAnAskedInstallStopsAndQueuesARecordingCall) {
   EXPECT_EQ(recorder->stops, 1);
   EXPECT_EQ(queued, std::vector<fs::path>{"/calls/20261231-101500.m4a"});
 }
+
+TEST_F(UpdaterTest, ASkipThatCannotBeSavedChangesNothingAndSaysSo) {
+  make(Json{{"/appcast.xml", Json::array({{{"body", appcast("31")}}})}}, R"({"SUEnableAutomaticChecks": false})");
+  p().check_for_updates();
+  settle();
+  files.write("not-a-folder", "x");
+  setenv("KAVRO_PREFS", (files / "not-a-folder" / "settings.json").c_str(), 1);
+  emit data()->skip();
+  setenv("KAVRO_PREFS", (shell->dir() / "settings.json").c_str(), 1);
+  EXPECT_TRUE(toast()->text.startsWith("The preferences could not be saved: ")) << toast()->text.toStdString();
+  EXPECT_FALSE(toast()->good);
+  EXPECT_TRUE(c().updater.read()->release);
+  EXPECT_FALSE(c().view.read()->prefs.values.contains("SUSkippedVersion"));
+  EXPECT_EQ(shell->g().find<Sheets>()->current, "update");
+}
+
+TEST_F(UpdaterTest, AnAskedInstallThatFailsWithTheSheetClosedIsAToastThatStays) {
+  Json routes = archive_routes();
+  routes["/appcast.xml"] = Json::array({{{"body", appcast("31", "{base}/kavro-31.tar.xz", KeyPair().sign("x"))}}});
+  make(routes, R"({"SUEnableAutomaticChecks": false})");
+  p().check_for_updates();
+  settle();
+  emit data()->install();
+  emit data()->later();  // the download goes on
+  for (int i = 0; i < 300 && p().install_timer().isActive(); ++i) QTest::qWait(20);
+  EXPECT_EQ(toast()->text,
+            "The update could not be downloaded: the download doesn't match its signature: the signature does not verify.");
+  EXPECT_FALSE(toast()->good);
+}
