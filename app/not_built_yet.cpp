@@ -7,8 +7,6 @@
 #include "app/controller.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
-#include "app/presenters/settings.h"
-#include "app/presenters/updater.h"
 
 void not_built_yet::say(const char* what) {
   std::fprintf(stderr, "not built yet: %s\n", what);
@@ -18,5 +16,3 @@ void not_built_yet::say(const char* what) {
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
 void SettingsPresenter::look_again() {}
 
-void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
-void Updater::check(bool) { not_built_yet::say("the update check"); }

@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/dictionary.h"
 #include "app/model/add_sheet.h"
@@ -39,7 +41,17 @@ struct Sheet {
   struct DeleteFolder {
     std::string folder;
   };
-  struct Update {};
+  // The update sheet: the release offered and how far its install got.
+  struct Update {
+    std::string version;
+    std::string current_version;
+    std::vector<std::pair<std::string, std::string>> notes;  // lead, text
+    bool installs_by_itself = false;
+    std::string state;  // "", "downloading", "installing"
+    std::string problem;
+    std::string progress_text;
+    float done_fraction = 0;
+  };
 
   std::variant<Speakers, Reprocess, Add, DeleteRecording, DeleteFolder, Update> value;
 

@@ -186,6 +186,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     c.presenter<CalendarPresenter>().show_calendar_access(a);
   } else if (word == "events") {
     c.presenter<CalendarPresenter>().print_events();
+  } else if (word == "updatesheet") {
+    c.presenter<UpdaterPresenter>().show_update_sheet(a);
   } else if (word == "callstart") {
     c.presenter<CallsPresenter>().start_call();
   } else if (word == "callstop") {

@@ -121,7 +121,7 @@ void fill_hosts(QQuickWindow* window) {
       {"models_source", "Window/StateNote"},
       {"dictionary_source", "Window/StateNote"},
       {"speakers_source", "Speakers/SpeakersSheet"},
-      {"update_source", "Window/StateSheet"},
+      {"update_source", "Update/UpdateSheet"},
       {"add_source", "Window/StateSheet"},
       {"reprocess_source", "Window/StateSheet"},
       {"notice_source", "Calls/CallNotice"},

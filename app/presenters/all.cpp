@@ -16,25 +16,10 @@
 #include "app/presenters/settings.h"
 #include "app/presenters/sheets.h"
 #include "app/presenters/speakers.h"
+#include "app/presenters/update.h"
 #include "app/presenters/updater.h"
-#include "app/presenters/settings_link.h"
 
 namespace presenters {
-
-namespace {
-
-// Stands in for the settings window's presenter until it is registered
-// here: there is no settings window to open or refresh.
-class NoSettingsWindow final : public SettingsLink {
- public:
-  void open_settings() override {}
-  void open_key_field() override {}
-  void show_settings() override {}
-  void change_pref(std::string_view, Json) override {}
-  void import_now(bool) override {}
-};
-
-}  // namespace
 
 // One line per presenter, in the refresh order: the sidebar, list and My
 // actions (the folder page is the list's), the note, the re-process sheet,
@@ -48,20 +33,20 @@ void all(Window& main, Controller& c) {
   auto& speakers = main.add(std::make_unique<SpeakersPresenter>(c));
   // The settings window, which later presenters open and refresh.
   auto& settings = main.add(std::make_unique<SettingsPresenter>(c));
-  auto& updater = main.add(std::make_unique<UpdaterPresenter>(c));
+  auto& updater = main.add(std::make_unique<UpdaterPresenter>(c, settings));
   // The correction panel opens over the note.
   auto& correction = main.add(std::make_unique<CorrectionPresenter>(c));
   main.add(std::make_unique<NotePresenter>(c, correction));
-  static NoSettingsWindow no_settings;
-  main.add(std::make_unique<CalendarPresenter>(c, no_settings));
+  main.add(std::make_unique<CalendarPresenter>(c, settings));
   auto& reprocess = main.add(std::make_unique<ReprocessPresenter>(c));
   auto& add = main.add(std::make_unique<AddPresenter>(c));
+  main.add(std::make_unique<UpdatePresenter>(c, updater));
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
   main.add(std::make_unique<ModelsPresenter>(c));
   // The heartbeat looks after the call first.
   auto& calls = main.add(std::make_unique<CallsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, settings}));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, settings, updater}));
   // The menus last: they read what the others settled.
   main.add(std::make_unique<MenuPresenter>(c, updater));
 }

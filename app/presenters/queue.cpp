@@ -11,6 +11,7 @@
 #include "app/presenters/calls.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/alert.h"
+#include "app/presenters/updater.h"
 #include "app/queue_heartbeat.h"
 
 Result<> QueuePresenter::connect(Globals& g) {
@@ -41,7 +42,7 @@ void QueuePresenter::start() {
 void QueuePresenter::tick() {
   // The tick's earlier steps (the Claude set-up watch, then the calls
   // recovered after a crash and the tray's microphones, then imports, menus
-  // and updates) join here, in that order, as their features land.
+  // and updates) run here, in that order, as their features land.
   others_.calls.heartbeat();
   Importers::Ticked imported;
   {
@@ -57,6 +58,7 @@ void QueuePresenter::tick() {
     c.show_only<MenuPresenter>();
     others_.settings.show_settings();
   }
+  others_.updater.tick_updates();
   queue::Changed changed;
   {
     auto v = c.view.read();

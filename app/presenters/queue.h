@@ -15,6 +15,7 @@
 struct Recording;
 class AlertPresenter;
 class CallsPresenter;
+class UpdaterPresenter;
 
 class QueuePresenter : public presenters::Presenter {
  public:
@@ -23,6 +24,7 @@ class QueuePresenter : public presenters::Presenter {
     AlertPresenter& alert;   // the pane's "Delete…"
     CallsPresenter& calls;   // the call's part of each heartbeat
     presenters::SettingsLink& settings;  // shows an import's outcome
+    UpdaterPresenter& updater;  // the updates' part, after the imports
   };
   QueuePresenter(Controller& c, Others others) : Presenter(c), others_(others) {}
 

@@ -228,7 +228,7 @@ TEST(Routing, UpdateVersionShowsTheAnnouncedOrFoundRelease) {
   Shell s;
   EXPECT_FALSE(s.c().updater.read()->installed);  // run from a build, not an installed tree
   EXPECT_EQ(s.g().find<App>()->update_version, "");
-  s.c().updater.write()->release = "0.9";
+  s.c().updater.write()->release = updates::Release{.version = "9", .short_version = "0.9"};
   s.c().show();
   EXPECT_EQ(s.g().find<App>()->update_version, "0.9");
   s.updater().show_update("");

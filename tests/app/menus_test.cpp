@@ -153,15 +153,16 @@ TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
 
   // A release already found is offered instead; the "updates" id is the same command.
   PUT(s.g().find<Toast>(), text, QString());
-  s.c().updater.write()->release = "0.9.2";
+  s.c().updater.write()->installed = updates::Installed{"30", "0.9.1", s.dir() / "kavro"};
+  s.c().updater.write()->release = updates::Release{.version = "31", .short_version = "0.9.2"};
   emit s.g().find<AppMenu>()->picked("updates");
   QTest::qWait(20);
   EXPECT_EQ(s.g().find<Toast>()->text, "");
+  EXPECT_EQ(s.g().find<Sheets>()->current, "update");
   EXPECT_FALSE(s.c().updater.read()->report_check);
 
   // An installed copy asks the feed, and the outcome is to be reported.
   s.c().updater.write()->release.reset();
-  s.c().updater.write()->installed = "0.9.1";
   emit s.g().find<AppMenu>()->picked("updates");
   QTest::qWait(20);
   EXPECT_EQ(s.g().find<Toast>()->text, "");

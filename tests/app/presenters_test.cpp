@@ -16,6 +16,7 @@
 #include "app/presenters/reprocess.h"
 #include "app/presenters/settings.h"
 #include "app/presenters/speakers.h"
+#include "app/presenters/update.h"
 #include "tests/app/support/app_fixture.h"
 
 TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
@@ -31,6 +32,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(CalendarPresenter), "calendar"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
+      {typeid(UpdatePresenter), "update"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},

@@ -9,23 +9,11 @@
 
 #include "app/startup.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/app/support/fake_recorder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A recorder that records until it is stopped, and counts what happens.
-class FakeRecorder : public quit_guard::Recorder {
- public:
-  bool running = true;
-  int stops = 0;
-  bool recording() const override { return running; }
-  Result<fs::path> stop() override {
-    ++stops;
-    running = false;
-    return fs::path("/calls/20261231-101500.m4a");
-  }
-};
 
 struct Outcome {
   int stops = 0;

@@ -49,7 +49,6 @@ TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
     const char* line;
   };
   const Case cases[] = {
-      {[&] { emit s.g().find<App>()->update_clicked(); }, "not built yet: the update sheet\n"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();

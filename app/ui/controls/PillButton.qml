@@ -4,7 +4,8 @@ import Kavro.Foundation
 
 // A push button with half-circle ends: the accent look when primary, else the
 // card look with a border. As wide as its label plus 14 on either side, 32
-// high; it never stretches, and its label never wraps.
+// high; it never stretches, and its label never wraps. Disabled, it is drawn
+// at 45 % and ignores the pointer.
 Item {
     id: root
 
@@ -13,9 +14,10 @@ Item {
 
     signal clicked()
 
-    readonly property bool active: area.containsMouse || area.pressed
+    readonly property bool active: (area.containsMouse && enabled) || area.pressed
     readonly property real label_width: text.natural_width
 
+    opacity: enabled ? 1.0 : 0.45
     width: label_width + 28
     height: 32
     implicitWidth: width
@@ -46,7 +48,7 @@ Item {
         text: root.label
         weight: 600
         size: 13
-        color: root.primary ? Theme.label_on_accent : Theme.ink
+        color: root.primary ? (root.enabled ? Theme.label_on_accent : Theme.label_on_accent_dim) : Theme.ink
     }
     MouseArea {
         id: area

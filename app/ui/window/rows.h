@@ -457,4 +457,15 @@ struct CalendarRow {
   QString title = {};
   bool on = false;
   bool operator==(const CalendarRow&) const = default;
+// One release note of the update sheet: a bold lead-in and the rest.
+struct UpdateNote {
+  Q_GADGET
+  QML_VALUE_TYPE(updateNote)
+  Q_PROPERTY(QString lead MEMBER lead)
+  Q_PROPERTY(QString text MEMBER text)
+
+ public:
+  QString lead = {};
+  QString text = {};
+  bool operator==(const UpdateNote&) const = default;
 };

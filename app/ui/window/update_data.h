@@ -12,7 +12,7 @@ class UpdateData : public QObject {
   GLOBAL_PROPERTY(QString, current_version)
   GLOBAL_PROPERTY(qreal, done_fraction, 0)
   GLOBAL_PROPERTY(bool, installs_by_itself, false)
-  GLOBAL_PROPERTY(QVariantList, notes)
+  GLOBAL_ROWS(notes, UpdateNote)
   GLOBAL_PROPERTY(QString, problem)
   GLOBAL_PROPERTY(QString, progress_text)
   GLOBAL_PROPERTY(QString, state)
@@ -26,5 +26,5 @@ class UpdateData : public QObject {
   void later();
   void install();
   void cancel();
-  void installs_by_itself_toggled();
+  void installs_by_itself_toggled(bool on);
 };

@@ -1,0 +1,215 @@
+// Installing an update archive over an installed tree in a temporary folder:
+// what lands at the tree's place, what is left beside it, and the archive
+// gone after every attempt. Relaunching on a dummy tree.
+#include "app/model/update_install.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/model/update_download.h"
+#include "core/process.h"
+#include "tests/model/update_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installed tree <dir>/apps/kavro holding the old copy.
+struct Installed {
+  TempDir dir;
+  fs::path root = dir / "apps" / "kavro";
+  fs::path archive = dir / "cache" / "kavro-31.tar.xz";
+  Installed() {
+    write_script(root / "bin" / "kavro-app", "echo old\n");
+    spit(root / "share" / "kavro" / "marker", "old");
+  }
+  std::string marker() const { return slurp(root / "share" / "kavro" / "marker"); }
+  // Everything beside the tree but the tree itself.
+  std::vector<std::string> beside() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(root.parent_path()))
+      if (e.path() != root) out.push_back(e.path().filename().string());
+    return out;
+  }
+};
+
+// Fails the nth rename (1-based) with EACCES; the exchange always refused.
+updates::SwapCalls refusing(int failing_rename) {
+  auto count = std::make_shared<int>(0);
+  return {[](const char*, const char*) {
+            errno = EINVAL;
+            return -1;
+          },
+          [count, failing_rename](const char* from, const char* to) {
+            if (++*count == failing_rename) {
+              errno = EACCES;
+              return -1;
+            }
+            return ::rename(from, to);
+          }};
+}
+
+}  // namespace
+
+TEST(UpdateInstall, TheInstallTable) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    std::optional<updates::SwapCalls> calls;
+    bool wrong_digest = false;
+    std::string error;   // empty: succeeds
+    std::string marker;  // what the tree's place holds afterwards ("" none)
+    std::vector<std::string> beside;
+  };
+  auto with = [](std::vector<Entry> extra) {
+    auto t = good_tree();
+    t.insert(t.end(), extra.begin(), extra.end());
+    return t;
+  };
+  std::string aside = ".kavro-4242-old";
+  std::vector<Case> cases = {
+      {"success", good_tree(), {}, false, "", "new", {}},
+      {"exchange refused", good_tree(), refusing(0), false, "", "new", {}},
+      {"no top folder", {{Entry::File, "README", "x"}}, {}, false, "the update archive holds no app", "old", {}},
+      {"two top folders", with({{Entry::Folder, "other", "", 0755}}), {}, false, "the update archive holds no app", "old", {}},
+      {"app not a regular file", {{Entry::Folder, "kavro/bin", "", 0755}, {Entry::Link, "kavro/bin/kavro-app", "x"}},
+       {}, false, "the update archive holds no app", "old", {}},
+      {"empty archive", {}, {}, false, "the update archive holds no app", "old", {}},
+      {"dot dot", with({{Entry::File, "kavro/../../evil", "x"}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"absolute", with({{Entry::File, "/tmp/kavro-evil", "x"}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"link out", with({{Entry::Link, "kavro/share/out", "../../../etc"}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"absolute link", with({{Entry::Link, "kavro/share/out", "/etc"}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"hard link", with({{Entry::HardLink, "kavro/share/hard", "/etc/passwd"}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"device", with({{Entry::Device, "kavro/share/tty", ""}}), {}, false,
+       "the new app could not be copied beside this one", "old", {}},
+      {"digest differs", good_tree(), {}, true, "the new app's signature is not valid", "old", {}},
+      {"aside refused", good_tree(), refusing(1), false, "moving ", "old", {}},
+      {"second rename fails", good_tree(), refusing(2), false,
+       "the new app could not take this one's place: Permission denied", "old", {}},
+  };
+  for (const auto& c : cases) {
+    Installed t;
+    fs::create_directories(t.archive.parent_path());
+    make_archive(t.archive, c.entries);
+    std::string digest = c.wrong_digest ? std::string(64, '0') : updates::sha256(slurp(t.archive));
+    updates::InstallInput in{t.archive, digest, t.root, 4242};
+    auto done = c.calls ? updates::install(in, *c.calls) : updates::install(in);
+    if (c.error.empty()) {
+      EXPECT_TRUE(done) << c.name << ": " << done.error().full();
+    } else {
+      ASSERT_FALSE(done) << c.name;
+      EXPECT_TRUE(done.error().full().starts_with(c.error)) << c.name << ": " << done.error().full();
+    }
+    EXPECT_EQ(t.marker(), c.marker) << c.name;
+    EXPECT_EQ(t.beside(), c.beside) << c.name;
+    EXPECT_FALSE(fs::exists(t.archive)) << c.name;
+    EXPECT_FALSE(fs::exists(t.dir / "evil")) << c.name;
+    EXPECT_FALSE(fs::exists("/tmp/kavro-evil")) << c.name;
+  }
+}
+
+TEST(UpdateInstall, UnpackedFilesKeepModesButNoSetIdBits) {
+  Installed t;
+  auto tree = good_tree();
+  tree.push_back({Entry::File, "kavro/bin/kavro-dict", "x", 06755});
+  fs::create_directories(t.archive.parent_path());
+  make_archive(t.archive, tree);
+  ASSERT_TRUE(updates::install({t.archive, updates::sha256(slurp(t.archive)), t.root, 1}));
+  auto perms = fs::status(t.root / "bin" / "kavro-dict").permissions();
+  EXPECT_EQ(perms & fs::perms::mask, fs::perms(0755));
+  EXPECT_TRUE(fs::is_symlink(t.root / "bin" / "kavro"));
+}
+
+TEST(UpdateInstall, AFailedMoveBackKeepsTheSetAsideCopyAndNamesIt) {
+  Installed t;
+  fs::create_directories(t.archive.parent_path());
+  make_archive(t.archive, good_tree());
+  // The aside rename works, the new copy's and the move back fail.
+  auto count = std::make_shared<int>(0);
+  updates::SwapCalls calls{[](const char*, const char*) {
+                             errno = EINVAL;
+                             return -1;
+                           },
+                           [count](const char* from, const char* to) {
+                             if (++*count >= 2) {
+                               errno = EIO;
+                               return -1;
+                             }
+                             return ::rename(from, to);
+                           }};
+  auto done = updates::install({t.archive, updates::sha256(slurp(t.archive)), t.root, 4242}, calls);
+  ASSERT_FALSE(done);
+  fs::path aside = t.root.parent_path() / ".kavro-4242-old";
+  EXPECT_NE(done.error().full().find(aside.string()), std::string::npos) << done.error().full();
+  EXPECT_EQ(slurp(aside / "share" / "kavro" / "marker"), "old");
+  EXPECT_FALSE(fs::exists(t.root));
+  EXPECT_FALSE(fs::exists(t.archive));
+}
+
+TEST(UpdateInstall, OnlyAKavroTreeWithAKeyUpdatesItself) {
+  TempDir d;
+  auto make = [&](const fs::path& root) {
+    write_script(root / "bin" / "kavro-app", "");
+    fs::create_directories(root / "share" / "kavro");
+    return root / "bin" / "kavro-app";
+  };
+  auto own = make(d / "opt" / "kavro");
+  auto system = make(d / "usr");
+  auto why = [](const std::variant<fs::path, updates::NotSelfUpdating>& v) {
+    auto* n = std::get_if<updates::NotSelfUpdating>(&v);
+    return n ? n->reason : std::string();
+  };
+  EXPECT_EQ(std::get<fs::path>(updates::update_root(own, true)), d / "opt" / "kavro");
+  EXPECT_EQ(why(updates::update_root(own, false)), "it was built without an update key");
+  EXPECT_EQ(why(updates::update_root(system, true)), "it was installed by the system's package manager, which updates it");
+  EXPECT_EQ(why(updates::update_root(d / "build" / "bin" / "kavro-app", true)), "it was built from a checkout");
+}
+
+TEST(UpdateInstall, RelaunchWaitsForTheProcessThenStartsTheNewCopy) {
+  TempDir d;
+  fs::path root = d / "kavro";
+  fs::path started = d / "started";
+  write_script(root / "bin" / "kavro-app", "echo \"$0\" > '" + started.string() + "'\n");
+  process::Command sleeper("/bin/sleep", {"0.6"});
+  auto child = process::Child::spawn(sleeper);
+  ASSERT_TRUE(child);
+  ASSERT_TRUE(updates::relaunch(root, child->pid()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(started)) << "started before the process ended";
+  child->wait();
+  for (int i = 0; i < 100 && !fs::exists(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(slurp(started), (root / "bin" / "kavro-app").string() + "\n");
+}
+
+TEST(UpdateInstall, AnUpdateMadeByTheScriptVerifiesAndInstalls) {
+  TempDir d;
+  fs::path tree = d / "built";
+  write_script(tree / "bin" / "kavro-app", "echo new\n");
+  spit(tree / "share" / "kavro" / "marker", "new");
+  auto script = [&](std::vector<std::string> args) {
+    process::Command cmd(KAVRO_SOURCE_DIR "/scripts/make-update", std::move(args));
+    cmd.out = process::Stdio::Pipe;
+    cmd.err = process::Stdio::Pipe;
+    auto ran = process::run(cmd);
+    EXPECT_TRUE(ran && ran->status.success()) << (ran ? ran->err : ran.error().full());
+    return ran ? ran->out : std::string();
+  };
+  script({"--new-key", (d / "key").string()});
+  std::string item = script({tree.string(), (d / "key").string(), "31", "0.9.3", "https://h/dl", (d / "out").string()});
+  EXPECT_NE(item.find("url=\"https://h/dl/kavro-31.tar.xz\""), std::string::npos) << item;
+  fs::path archive = d / "out" / "kavro-31.tar.xz";
+  std::string bytes = slurp(archive);
+  EXPECT_NE(item.find("length=\"" + std::to_string(bytes.size()) + "\""), std::string::npos) << item;
+  ASSERT_TRUE(updates::verify(bytes, slurp(archive.string() + ".sig"), slurp(d / "key.pub")));
+
+  Installed t;
+  ASSERT_TRUE(updates::install({archive, updates::sha256(bytes), t.root, 1}));
+  EXPECT_EQ(t.marker(), "new");
+}
