@@ -120,6 +120,13 @@ const Page pages[] = {
         LevelMeter { x: 220; y: 54; width: 188; label: "Mine"; level: 2 }
       }
     })qml"},
+    {"progress", 420, 110, R"qml(Rectangle { color: Theme.card
+      ProgressLine { x: 12; y: 12; width: 396; progress: 0; animated: false }
+      ProgressLine { x: 12; y: 36; width: 396; progress: 0.4; animated: false }
+      ProgressLine { x: 12; y: 60; width: 396; progress: 0.7; clock: 0.8; animated: true }
+      ProgressLine { x: 12; y: 84; width: 160; progress: 1; animated: false }
+      ProgressLine { x: 200; y: 84; width: 6; progress: 0.5; animated: false }
+    })qml"},
     {"pills", 420, 56, R"qml(Rectangle { color: Theme.card
       PillButton { x: 12; y: 12; label: "Cancel" }
       PillButton { x: 100; y: 12; label: "Understood · Record"; primary: true }
