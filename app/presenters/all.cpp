@@ -3,6 +3,7 @@
 #include "app/presenters/add.h"
 #include "app/presenters/alert.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/list.h"
@@ -15,6 +16,7 @@
 #include "app/presenters/sheets.h"
 #include "app/presenters/speakers.h"
 #include "app/presenters/updater.h"
+#include "app/not_built_yet.h"
 
 namespace presenters {
 
@@ -37,9 +39,10 @@ void all(Window& main, Controller& c) {
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
   main.add(std::make_unique<ModelsPresenter>(c));
+  auto& claude = main.add(std::make_unique<ClaudePresenter>(c, settings_link_pending(c)));
   // The heartbeat looks after the call first.
   auto& calls = main.add(std::make_unique<CallsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls}));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, claude}));
   // The menus last: they read what the others settled.
   main.add(std::make_unique<MenuPresenter>(c, updater));
 }

@@ -9,6 +9,7 @@
 #include "app/model/library_list.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/alert.h"
 #include "app/queue_heartbeat.h"
@@ -42,6 +43,7 @@ void QueuePresenter::tick() {
   // The tick's earlier steps (the Claude set-up watch, then the calls
   // recovered after a crash and the tray's microphones, then imports, menus
   // and updates) join here, in that order, as their features land.
+  others_.claude.follow();
   others_.calls.heartbeat();
   Importers::Ticked imported;
   {

@@ -14,6 +14,7 @@
 struct Recording;
 class AlertPresenter;
 class CallsPresenter;
+class ClaudePresenter;
 
 class QueuePresenter : public presenters::Presenter {
  public:
@@ -21,6 +22,7 @@ class QueuePresenter : public presenters::Presenter {
   struct Others {
     AlertPresenter& alert;   // the pane's "Delete…"
     CallsPresenter& calls;   // the call's part of each heartbeat
+    ClaudePresenter& claude;  // the set-up watch at the head of each heartbeat
   };
   QueuePresenter(Controller& c, Others others) : Presenter(c), others_(others) {}
 

@@ -8,6 +8,7 @@
 #include "app/presenters/add.h"
 #include "app/presenters/alert.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/models.h"
@@ -28,6 +29,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
+      {typeid(ClaudePresenter), "claude"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},
   };
