@@ -11,9 +11,11 @@
 
 namespace models_view {
 
-std::string explanation(models::State state, bool estimated, bool forced, double seconds_left) {
+std::string explanation(models::State state, bool estimated, bool forced, double seconds_left, bool by_hand) {
   if (state == models::State::Paused && !forced)
     return "Paused. It picks up where it stopped. Recordings wait in line until it's done.";
+  if (state == models::State::Failed && by_hand)
+    return "Try Again checks the files in the models folder; recordings wait in line until every one is there.";
   if (state == models::State::Failed)
     return "What's already downloaded is kept: trying again picks up where it stopped.";
   std::string time;
@@ -23,6 +25,18 @@ std::string explanation(models::State state, bool estimated, bool forced, double
   }
   return fmt::format("{}You can close this: it carries on in the background and picks up where it stopped if {} sleeps.",
                      time, "the computer");
+}
+
+bool by_hand(const ModelStore& store) {
+  return std::any_of(store.table.begin(), store.table.end(),
+                     [&](const models::ModelFile& f) { return f.sha256.empty() && !store.in_place(f); });
+}
+
+std::string failure(const ModelStore& store) {
+  if (!by_hand(store)) return store.failure;
+  return fmt::format("{} The models folder is {}: place the files there by hand (the README lists them), then click "
+                     "Try Again.",
+                     store.failure, store.folder.string());
 }
 
 std::optional<double> seconds_left(const ModelStore& store, ModelStore::Clock::time_point now) {

@@ -11,8 +11,17 @@
 
 namespace models_view {
 
-// The line under the rows: the time left or what happened.
-std::string explanation(models::State state, bool estimated, bool forced, double seconds_left);
+// The line under the rows: the time left or what happened; a failure that
+// only files placed by hand can end (by_hand) promises no resume.
+std::string explanation(models::State state, bool estimated, bool forced, double seconds_left, bool by_hand = false);
+
+// Whether a missing file has no known digest, so it is never downloaded
+// and only placing it by hand gets the store ready.
+bool by_hand(const ModelStore& store);
+
+// The banner of a failed download: the store's sentence, then, when files
+// must be placed by hand, where and how.
+std::string failure(const ModelStore& store);
 
 // The seconds left at `now`, once more than 3 s passed and bytes came in.
 std::optional<double> seconds_left(const ModelStore& store, ModelStore::Clock::time_point now);

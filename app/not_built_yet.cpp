@@ -14,5 +14,4 @@ void not_built_yet::say(const char* what) {
 }
 
 void DictionaryPresenter::show(const presenters::State&, Globals&) {}
-void SettingsPresenter::look_again() {}
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/mcp_access.h"
 #include "app/model/key_test.h"
 #include "core/job.h"
 
@@ -15,17 +16,6 @@ class QQuickWindow;
 namespace presenters {
 class Window;
 }
-
-// Where kavro-mcp is registered; the look and change threads that decide
-// it arrive with the registration.
-struct Access {
-  std::optional<std::string> message;
-  bool in_desktop_app = false;
-  // Undecided while a look or change runs.
-  std::optional<bool> in_claude_code;
-  // The change being made: add (true) or remove (false).
-  std::optional<bool> pending;
-};
 
 struct SettingsState {
   std::optional<std::string> login_problem;

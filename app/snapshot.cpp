@@ -15,6 +15,7 @@
 #include "app/model/user_state.h"
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
 #include "app/presenters/settings.h"
@@ -180,6 +181,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "droptarget") {
     // The step names a sidebar key; a folder entry's drop key is its bare name.
     PUT(c.g().find<Drags>(), target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));
+  } else if (word == "claude") {
+    c.presenter<ClaudePresenter>().show_claude_stage(a);
   } else if (word == "update") {
     c.presenter<UpdaterPresenter>().show_update(a);
   } else if (word == "calendar") {

@@ -118,7 +118,7 @@ void fill_hosts(QQuickWindow* window) {
       {"note_source", "Note/NotePane"},
       {"actions_source", "Actions/MyActionsPane"},
       {"folder_source", "Window/StateNote"},
-      {"models_source", "Window/StateNote"},
+      {"models_source", "Claude/ModelSetup"},
       {"dictionary_source", "Window/StateNote"},
       {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Update/UpdateSheet"},

@@ -372,10 +372,13 @@ std::string files::render(const Json& value) {
 
 namespace {
 
-// Writes bytes to path, created or truncated.
-Result<> write_bytes(const fs::path& path, std::string_view bytes) {
-  files::Fd fd(files::retry_eintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
+// Writes bytes to path, created or truncated; with a mode, the file gets
+// exactly those permission bits before any byte is written.
+Result<> write_bytes(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode = {}) {
+  files::Fd fd(files::retry_eintr(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? *mode & 0600 : 0644); }));
   if (!fd) return files::os_error(errno);
+  if (mode && ::fchmod(fd.get(), *mode) != 0) return files::os_error(errno);
   TRY(files::write_all(fd.get(), bytes));
   if (fd.close() != 0) return files::os_error(errno);
   return {};
@@ -386,8 +389,8 @@ Result<> write_bytes(const fs::path& path, std::string_view bytes) {
 namespace files::detail {
 
 Result<> write_then_rename(const fs::path& temp, const fs::path& target, std::string_view bytes,
-                           const char* rename_context) {
-  TRY(write_bytes(temp, bytes).context("writing {}", temp.string()));
+                           const char* rename_context, std::optional<mode_t> mode) {
+  TRY(write_bytes(temp, bytes, mode).context("writing {}", temp.string()));
   if (::rename(temp.c_str(), target.c_str()) != 0)
     return os_error(errno).context(fmt::runtime(rename_context), target.string());
   return {};

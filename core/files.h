@@ -6,6 +6,8 @@
 // (or by specialising files::Parser<T>); Json is read with json::parse.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -181,9 +183,11 @@ Result<> write_all(int fd, std::string_view bytes);
 
 namespace detail {
 // Writes bytes to temp ("writing {temp}"), then renames it over target
-// (rename_context, e.g. "writing {}", with the target's path).
+// (rename_context, e.g. "writing {}", with the target's path). With a mode,
+// the file gets exactly those permission bits.
 Result<> write_then_rename(const std::filesystem::path& temp, const std::filesystem::path& target,
-                           std::string_view bytes, const char* rename_context);
+                           std::string_view bytes, const char* rename_context,
+                           std::optional<mode_t> mode = {});
 }  // namespace detail
 
 }  // namespace files

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/claude_route.h"
 #include "app/model/prefs.h"
 #include "app/model/recording.h"
 #include "core/files.h"
@@ -100,21 +101,10 @@ std::vector<std::pair<std::string, std::string>> run_environment(const Launcher&
   env.emplace_back("PWD", home.string());
   env.emplace_back("KAVRO_HOME", home.string());
   env.emplace_back("KAVRO_MODELS", models_folder().string());
-  const char* claude = std::getenv("KAVRO_CLAUDE");
-  if (!(claude && *claude)) {
-    std::optional<std::string> key;
-    if (prefs.claude_api) {
-      if (const char* k = std::getenv("ANTHROPIC_API_KEY"); k && *k)
-        key = k;
-      else if (how.stored_key)
-        key = how.stored_key();
-    }
-    if (key && !key->empty()) {
-      env.emplace_back("KAVRO_CLAUDE", "api");
-      env.emplace_back("ANTHROPIC_API_KEY", *key);
-    } else {
-      env.emplace_back("KAVRO_CLAUDE", "code");
-    }
+  auto route = claude_route::choose(prefs.claude_api, how.stored_key);
+  if (!route.from_environment) {
+    env.emplace_back("KAVRO_CLAUDE", route.api ? "api" : "code");
+    if (route.key) env.emplace_back("ANTHROPIC_API_KEY", *route.key);
   }
   return env;
 }

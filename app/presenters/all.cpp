@@ -4,6 +4,7 @@
 #include "app/presenters/alert.h"
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/list.h"
@@ -18,6 +19,7 @@
 #include "app/presenters/speakers.h"
 #include "app/presenters/update.h"
 #include "app/presenters/updater.h"
+#include "app/not_built_yet.h"
 
 namespace presenters {
 
@@ -44,9 +46,11 @@ void all(Window& main, Controller& c) {
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
   main.add(std::make_unique<ModelsPresenter>(c));
+  auto& claude = main.add(std::make_unique<ClaudePresenter>(c, settings));
+  settings.attach(claude);
   // The heartbeat looks after the call first.
   auto& calls = main.add(std::make_unique<CallsPresenter>(c));
-  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, settings, updater}));
+  main.add(std::make_unique<QueuePresenter>(c, QueuePresenter::Others{alert, calls, settings, updater, claude}));
   // The menus last: they read what the others settled.
   main.add(std::make_unique<MenuPresenter>(c, updater));
 }

@@ -27,9 +27,11 @@ void ModelsPresenter::fill(ModelsData* d, const ModelStore& store) {
   bool running = m->state == models::State::Downloading;
   PUT(d, running, running);
   PUT(d, busy, running || m->forced);
-  PUT(d, error, q(m->state == models::State::Failed ? m->failure : std::string()));
+  bool failed_closed = m->state == models::State::Failed && models_view::by_hand(*m);
+  PUT(d, error, q(m->state == models::State::Failed ? models_view::failure(*m) : std::string()));
   auto left = models_view::seconds_left(*m, ModelStore::Clock::now());
-  PUT(d, explanation, q(models_view::explanation(m->state, left.has_value(), m->forced, left.value_or(0))));
+  PUT(d, explanation,
+      q(models_view::explanation(m->state, left.has_value(), m->forced, left.value_or(0), failed_closed)));
   bool resume = m->state == models::State::Paused && !m->forced;
   bool failed = m->state == models::State::Failed;
   PUT(d, action, QString(resume ? "Resume" : failed ? "Try Again" : "Pause"));

@@ -9,6 +9,7 @@
 #include "app/model/library_list.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/alert.h"
 #include "app/presenters/updater.h"
@@ -40,9 +41,9 @@ void QueuePresenter::start() {
 }
 
 void QueuePresenter::tick() {
-  // The tick's earlier steps (the Claude set-up watch, then the calls
-  // recovered after a crash and the tray's microphones, then imports, menus
-  // and updates) run here, in that order, as their features land.
+  // In order: the Claude set-up watch, the calls recovered after a crash
+  // and the tray's microphones, the imports, the menus and the updates.
+  others_.claude.follow();
   others_.calls.heartbeat();
   Importers::Ticked imported;
   {

@@ -16,6 +16,7 @@ struct Recording;
 class AlertPresenter;
 class CallsPresenter;
 class UpdaterPresenter;
+class ClaudePresenter;
 
 class QueuePresenter : public presenters::Presenter {
  public:
@@ -25,6 +26,7 @@ class QueuePresenter : public presenters::Presenter {
     CallsPresenter& calls;   // the call's part of each heartbeat
     presenters::SettingsLink& settings;  // shows an import's outcome
     UpdaterPresenter& updater;  // the updates' part, after the imports
+    ClaudePresenter& claude;  // the set-up watch at the head of each heartbeat
   };
   QueuePresenter(Controller& c, Others others) : Presenter(c), others_(others) {}
 

@@ -14,8 +14,8 @@
 #include "app/controller.h"
 #include "app/model/login_item.h"
 #include "app/model/settings_form.h"
-#include "app/not_built_yet.h"
 #include "app/presenters/calendar_settings.h"
+#include "app/presenters/claude.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -138,14 +138,14 @@ Result<> SettingsPresenter::make_window() {
     p->save_key(keychain::Key::Pocket, d->pocket_key.toStdString());
   }));
 
-  look_up_registration();
+  if (claude_) claude_->settings_opened();
   *c.settings_window.write() = SettingsWindow{std::move(ui), window, added};
   return {};
 }
 
-void SettingsPresenter::look_up_registration() {
-  // Without a known claude command nothing is registered with Claude Code.
-  c.settings.write()->access.in_claude_code = false;
+void SettingsPresenter::look_again() {
+  bool use_api = c.view.read()->prefs.claude_api;
+  c.claude.write()->look(use_api);
 }
 
 void SettingsPresenter::open_settings() {
@@ -282,6 +282,7 @@ void SettingsPresenter::tick_settings() {
     }
   }
   if (collected) show_settings();
+  if (claude_) claude_->settings_tick();
   if (!shown()) c.tick_settings.stop();
 }
 
@@ -311,13 +312,15 @@ void fill_updates(const Updater& u, SettingsData* d) {
   PUT(d, self_update_status, QString());
 }
 
-void fill_claude(const ClaudeSetup&, SettingsData* d) {
-  PUT(d, claude_code, QString());
-  PUT(d, claude_code_action, QString());
-  PUT(d, claude_code_found, false);
-  std::error_code ec;
-  auto config = paths::xdg_home(paths::Xdg::Config);
-  PUT(d, desktop_app_found, config && std::filesystem::is_directory(*config / "Claude", ec));
+void fill_claude(const mcp_access::SettingsPart& part, SettingsData* d) {
+  PUT(d, claude_code, q(part.claude_code));
+  PUT(d, claude_code_action, q(part.claude_code_action));
+  PUT(d, claude_code_found, part.claude_code_found);
+  PUT(d, desktop_app_found, part.desktop_app_found);
+  PUT(d, mcp_code_busy, part.mcp_code_busy);
+  PUT(d, mcp_code_connected, part.mcp_code_connected);
+  PUT(d, mcp_desktop_connected, part.mcp_desktop_connected);
+  PUT(d, mcp_problem, q(part.mcp_problem));
 }
 
 }  // namespace settings
@@ -357,7 +360,7 @@ void SettingsFormPresenter::show(const presenters::State& s, Globals& g) {
   PUT(d, pocket_last_failed, pocket_status.failed);
 
   PUT(d, use_api_key, p.claude_api);
-  settings::fill_claude(*c.claude.read(), d);
+  settings::fill_claude(link_.claude() ? link_.claude()->settings_part() : mcp_access::SettingsPart{}, d);
   {
     auto st = c.settings.read();
     PUT(d, login_problem, q(st->login_problem.value_or("")));
@@ -365,11 +368,6 @@ void SettingsFormPresenter::show(const presenters::State& s, Globals& g) {
     PUT(d, key_test, q(st->key_test ? key_test::line(*st->key_test) : ""));
     PUT(d, key_testing, st->key_test && st->key_test->state == KeyTest::State::Testing);
     PUT(d, key_test_failed, st->key_test && st->key_test->state == KeyTest::State::Failed);
-    const Access& a = st->access;
-    PUT(d, mcp_code_busy, !a.in_claude_code.has_value());
-    PUT(d, mcp_code_connected, a.in_claude_code == true);
-    PUT(d, mcp_desktop_connected, a.in_desktop_app);
-    PUT(d, mcp_problem, q(a.message.value_or("")));
   }
   PUT(d, model, q(p.model));
   PUT(d, note_language, q(p.note_language));
@@ -406,6 +404,13 @@ Result<> SettingsFormPresenter::connect(Globals& g) {
   QObject::connect(d, &SettingsData::pocket_key_saved, d, [link](const QString& text) {
     if (auto l = link.lock()) l->save_key(Key::Pocket, text.toStdString());
   });
+  if (ClaudePresenter* claude = link_.claude()) {
+    auto weak_claude = self(claude);
+    QObject::connect(d, &SettingsData::claude_code_connected, d,
+                     presenters::bind(weak_claude, &ClaudePresenter::claude_code_connected));
+    QObject::connect(d, &SettingsData::desktop_app_connected, d,
+                     presenters::bind(weak_claude, &ClaudePresenter::desktop_app_connected));
+  }
   QObject::connect(d, &SettingsData::toggled, d, presenters::bind(weak, &SettingsFormPresenter::toggled));
   QObject::connect(d, &SettingsData::uv_edited, d, pref("uvPath", [](const QString& text) {
                      return Json(std::string(strings::trim(text.toStdString())));
@@ -415,8 +420,9 @@ Result<> SettingsFormPresenter::connect(Globals& g) {
 
 void SettingsFormPresenter::button(const std::string& label) {
   if (label == "Install" || label == "Sign In") {
-    // "Install Claude Code" or "Sign In", for the Claude set-up.
-    not_built_yet::say("the Claude set-up's actions");
+    // The Claude Code row's button, as the card's.
+    if (ClaudePresenter* claude = link_.claude())
+      claude->claude_action(label == "Install" ? "Install Claude Code" : "Sign In");
     return;
   }
   fmt::print(stderr, "{}: not in this app yet.\n", label);

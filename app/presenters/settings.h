@@ -12,8 +12,11 @@
 
 #include "app/imports.h"
 #include "app/keychain.h"
+#include "app/mcp_access.h"
 #include "app/presenters/presenter.h"
 #include "app/presenters/settings_link.h"
+
+class ClaudePresenter;
 
 class SettingsPresenter : public presenters::Presenter, public presenters::SettingsLink {
  public:
@@ -21,6 +24,10 @@ class SettingsPresenter : public presenters::Presenter, public presenters::Setti
   static constexpr const char* kRoot = "qrc:/Kavro/Settings/SettingsWindow.qml";
 
   using Presenter::Presenter;
+  // The Claude presenter, registered after this one, answers the form's
+  // Claude part.
+  void attach(ClaudePresenter& claude) { claude_ = &claude; }
+  ClaudePresenter* claude() const { return claude_; }
 
   // Nothing of the main window's: the settings window is refreshed by
   // show_settings alone.
@@ -58,13 +65,12 @@ class SettingsPresenter : public presenters::Presenter, public presenters::Setti
   Result<> make_window();
   // Whether the window exists and is visible.
   bool shown() const;
-  // Starts the Claude set-up's look again (it arrives with the set-up).
+  // Starts the Claude set-up's look again.
   void look_again();
-  // Where kavro-mcp is registered, looked up when the window is made.
-  void look_up_registration();
   // Per key: the field's text when the window was made while the store
   // could not be read; such a field is saved only once edited.
   std::array<std::optional<std::string>, 2> unread_;
+  ClaudePresenter* claude_ = nullptr;
 };
 
 class SettingsFormPresenter : public presenters::Presenter {
@@ -85,7 +91,6 @@ class SettingsFormPresenter : public presenters::Presenter {
 };
 
 struct Updater;
-struct ClaudeSetup;
 class SettingsData;
 
 namespace settings {
@@ -97,9 +102,8 @@ struct Status {
 // The status line of one importer's last run.
 Status import_status(const Importers& importers, importers::Source source);
 
-// The form's update part and Claude part, from the updater and the Claude
-// set-up.
+// The form's update part, from the updater, and its Claude part.
 void fill_updates(const Updater& updater, SettingsData* d);
-void fill_claude(const ClaudeSetup& claude, SettingsData* d);
+void fill_claude(const mcp_access::SettingsPart& part, SettingsData* d);
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "app/models.h"
@@ -162,9 +163,47 @@ TEST(ModelsScreen, AFailedDownloadShowsItsText) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m.p().tick();
   }
-  EXPECT_EQ(m.d()->error, "sub/s.bin has no known digest, so it was not downloaded.");
+  // The way out: where the files go, and no promise of a resume.
+  EXPECT_EQ(m.d()->error.toStdString(),
+            "sub/s.bin has no known digest, so it was not downloaded. The models folder is " + m.folder.string() +
+                ": place the files there by hand (the README lists them), then click Try Again.");
+  EXPECT_EQ(m.d()->explanation,
+            "Try Again checks the files in the models folder; recordings wait in line until every one is there.");
   EXPECT_EQ(m.d()->action, "Try Again");
   EXPECT_FALSE(m.s.c().follow_models.isActive());
+}
+
+TEST(ModelsScreen, AFreshFolderShowsTheWayOutAndFilesOfTheirSizesGiveReady) {
+  Shell s;
+  fs::path folder = s.dir() / "fresh-models";
+  ::setenv("KAVRO_MODELS", folder.c_str(), 1);
+  *s.c().models.write() = ModelStore::make(folder, false);
+  auto* d = s.g().find<ModelsData>();
+  ModelsPresenter& p = s.c().presenter<ModelsPresenter>();
+  p.start();
+  for (int i = 0; i < 300 && s.c().models.read()->state == State::Downloading; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    p.tick();
+  }
+  ASSERT_EQ(s.c().models.read()->state, State::Failed);
+  EXPECT_THAT(d->error.toStdString(), ::testing::HasSubstr("has no known digest, so it was not downloaded. The models "
+                                                           "folder is " + folder.string() + ": place the files there"));
+  EXPECT_TRUE(d->needed);
+  // Sparse files of the table's sizes, placed by hand, then "Try Again".
+  for (const auto& f : models::files()) {
+    fs::path place = s.c().models.read()->place(f);
+    fs::create_directories(place.parent_path());
+    std::ofstream(place).close();
+    fs::resize_file(place, f.size);
+  }
+  emit d->action_clicked("Try Again");
+  for (int i = 0; i < 300 && s.c().models.read()->state == State::Downloading; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    p.tick();
+  }
+  EXPECT_TRUE(s.c().models.read()->ready());
+  EXPECT_FALSE(d->needed);
+  ::unsetenv("KAVRO_MODELS");
 }
 
 TEST(ModelsScreen, TheSnapshotStepShowsMadeUpProgressAndIgnoresClicks) {

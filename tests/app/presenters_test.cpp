@@ -9,6 +9,7 @@
 #include "app/presenters/alert.h"
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
 #include "app/presenters/models.h"
@@ -34,6 +35,7 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(UpdatePresenter), "update"},
       {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
+      {typeid(ClaudePresenter), "claude"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},
   };

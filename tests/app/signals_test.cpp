@@ -86,7 +86,6 @@ const std::map<std::string, std::string>& unanswered() {
       {"FolderData.delete_asked", folder},
       {"SettingsData.claude_code_connected", claude},
       {"SettingsData.desktop_app_connected", claude},
-      {"ClaudeData.action", claude},
       {"AddData.open_settings", add},
   };
   return list;

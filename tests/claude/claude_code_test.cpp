@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "tests/claude/stand_in.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -150,4 +156,97 @@ TEST_F(ClaudeCode, PreparedCommands) {
     ::setenv("PATH", (dir / "empty").c_str(), 1);
     EXPECT_EQ(claude_code({}).program, "claude");
   }
+}
+
+namespace {
+
+// The stand-in's runs, in order, under dir/log.
+struct Runs {
+  fs::path log;
+  std::string file(int run, const char* name) const { return slurp(log / std::to_string(run) / name); }
+  int count() const {
+    int n = 0;
+    while (fs::exists(log / std::to_string(n))) ++n;
+    return n;
+  }
+};
+
+bool alive(const std::string& pid_text) {
+  pid_t pid = std::atoi(pid_text.c_str());
+  return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+}  // namespace
+
+TEST_F(ClaudeCode, AQuestionRunsInTheHomeWithNothingOnItsStreams) {
+  auto prog = claude_test::stand_in(dir / "bin");
+  fs::create_directories(dir / "home");
+  Runs runs{dir / "log"};
+  ::setenv("KAVRO_T_CLAUDE_LOG", runs.log.c_str(), 1);
+  ::setenv("CLAUDECODE", "1", 1);
+  ::chdir(dir.path().c_str());
+  EXPECT_EQ(claude_access::claude(prog.string(), {"mcp", "get", "kavro"}), 1);
+  ASSERT_EQ(runs.count(), 1);
+  EXPECT_EQ(runs.file(0, "argv"), "mcp\nget\nkavro\n");
+  EXPECT_EQ(runs.file(0, "cwd"), (dir / "home").string() + "\n");
+  EXPECT_EQ(runs.file(0, "pwd"), (dir / "home").string() + "\n");
+  EXPECT_EQ(runs.file(0, "stdin"), "");
+  // The registration commands keep the nesting variables.
+  EXPECT_NE(runs.file(0, "env").find("CLAUDECODE=1"), std::string::npos);
+  ::unsetenv("KAVRO_T_CLAUDE_LOG");
+}
+
+TEST_F(ClaudeCode, EveryQuestionEndsAtItsLimitAndTheChildIsGone) {
+  auto prog = claude_test::stand_in(dir / "bin");
+  ::setenv("PATH", (dir / "bin").c_str(), 1);
+  fs::create_directories(dir / "home");
+  Runs runs{dir / "log"};
+  ::setenv("KAVRO_T_CLAUDE_LOG", runs.log.c_str(), 1);
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* mode;
+    std::function<bool()> answered_as_nothing;
+  };
+  const Case cases[] = {
+      {"hang", [&] { return !claude_access::claude(prog.string(), claude_access::mcp_get(), 300ms); }},
+      {"kill", [&] { return !claude_access::claude(prog.string(), claude_access::mcp_get(), 300ms); }},
+      {"hang", [&] { return claude_access::access(300ms).kind == CodeStatus::Kind::SignedOut; }},
+      {"hang", [&] { return claude_access::version(prog.string(), 300ms) == "?"; }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(runs.log);
+    ::setenv("KAVRO_T_CLAUDE_MODE", c.mode, 1);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(c.answered_as_nothing()) << c.mode;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.mode;
+    ASSERT_EQ(runs.count(), 1) << c.mode;
+    EXPECT_FALSE(alive(runs.file(0, "pid"))) << c.mode << ": the child was left running";
+  }
+  ::unsetenv("KAVRO_T_CLAUDE_MODE");
+  ::unsetenv("KAVRO_T_CLAUDE_LOG");
+}
+
+TEST_F(ClaudeCode, TheVersionIsCutAtTheFirstLineAndWord) {
+  struct Case {
+    const char* printed;
+    const char* version;
+  };
+  const Case cases[] = {
+      {"2.1.3\n(note)\n", "2.1.3"}, {"2.1.3 (Claude Code)\nmore", "2.1.3"}, {"\n  2.0.1\n", "2.0.1"},
+      {"   \n", "?"},
+  };
+  for (const auto& c : cases) {
+    auto prog = stand_in(dir / "bin", c.printed);
+    EXPECT_EQ(claude_access::version(prog.string()), c.version) << c.printed;
+  }
+}
+
+TEST_F(ClaudeCode, TheTerminalSignInIsDetachedWithoutNesting) {
+  auto cmd = claude_access::terminal_sign_in("/x/it's claude", "/t/term");
+  EXPECT_EQ(cmd.program, "/t/term");
+  EXPECT_EQ(cmd.args, (std::vector<std::string>{"-e", "/x/it's claude", "auth", "login"}));
+  EXPECT_TRUE(cmd.detached);
+  EXPECT_EQ(cmd.unset, claude_access::NESTING_VARIABLES);
+  EXPECT_EQ(claude_access::mcp_add({"/k/kavro-mcp", "-v"}),
+            (std::vector<std::string>{"mcp", "add", "--scope", "user", "kavro", "--", "/k/kavro-mcp", "-v"}));
 }

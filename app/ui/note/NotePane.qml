@@ -14,7 +14,7 @@ Item {
     // Hosted screens that other parts of the window provide; empty shows nothing.
     property url processing_source: "qrc:/Kavro/Processing/ProcessingPane.qml"
     property url column_source: "qrc:/Kavro/Note/NoteColumn.qml"
-    property url claude_card_source: ""
+    property url claude_card_source: "qrc:/Kavro/Claude/ClaudeCard.qml"
 
     readonly property real header_height: header.height
     readonly property real bar_height: player.bar_height
@@ -199,10 +199,18 @@ Item {
         }
     }
 
+    // The processing pane's Claude card: the same file as the empty state's.
+    Component {
+        id: pane_card
+        Loader { source: root.claude_card_source }
+    }
+
     Loader {
         objectName: "processing_host"
         active: Note.state === NoteState.Pipeline
         source: root.processing_source
+        onLoaded: if (item.claude_card !== undefined)
+            item.claude_card = Qt.binding(() => root.claude_card_source != "" ? pane_card : null)
         x: 0
         y: root.header_height + 1
         width: root.width

@@ -1,7 +1,9 @@
 // The progress line, offscreen, at a clock the test sets.
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <QQuickItem>
+#include <QRectF>
 #include <QTest>
 
 #include <cmath>
@@ -22,17 +24,30 @@ const double kShape[22] = {0.35, 0.6, 0.95, 0.55, 0.8, 0.4, 0.7, 1.0, 0.6, 0.35,
 
 double sway(int i, double t) { return 0.725 + 0.275 * std::sin(6.5 * t + 1.9 * i) * std::cos(2.3 * t + 0.7 * i); }
 
-QQuickItem* bar(QQuickItem* line, int i) { return find_in(line, QString("bar%1").arg(i)); }
+QQuickItem* bars_of(QQuickItem* line) { return find_in(line, "bars"); }
 
-int bars(QQuickItem* line) {
-  int n = 0;
-  while (bar(line, n)) ++n;
-  return n;
+// Bar i's box, its colour and whether it is done, as the line draws them.
+QRectF bar(QQuickItem* line, int i) {
+  QRectF box;
+  QMetaObject::invokeMethod(bars_of(line), "bar", Q_RETURN_ARG(QRectF, box), Q_ARG(int, i));
+  return box;
 }
+bool is_done(QQuickItem* line, int i) {
+  bool done = false;
+  QMetaObject::invokeMethod(bars_of(line), "bar_done", Q_RETURN_ARG(bool, done), Q_ARG(int, i));
+  return done;
+}
+QColor colour(QQuickItem* line, int i) {
+  QColor c;
+  QMetaObject::invokeMethod(bars_of(line), "bar_color", Q_RETURN_ARG(QColor, c), Q_ARG(int, i));
+  return c;
+}
+
+int bars(QQuickItem* line) { return bars_of(line)->property("count").toInt(); }
 
 int done(QQuickItem* line) {
   int n = 0;
-  for (int i = 0, count = bars(line); i < count; ++i) n += bar(line, i)->property("done").toBool();
+  for (int i = 0, count = bars(line); i < count; ++i) n += is_done(line, i);
   return n;
 }
 
@@ -61,14 +76,13 @@ TEST(ProgressLine, WidthSetsTheBarsAndTheirPlaces) {
     l.line->setWidth(c.width);
     ASSERT_EQ(bars(l.line), c.count) << c.width;
     for (int i = 0; i < c.count; ++i) {
-      auto* b = bar(l.line, i);
-      ASSERT_NEAR(b->x(), i * (c.width - 3) / (c.count - 1), 1e-9) << c.width << " bar " << i;
-      ASSERT_EQ(b->width(), 3);
-      ASSERT_EQ(b->property("radius").toDouble(), 1.5);
-      ASSERT_NEAR(b->y(), (14 - b->height()) / 2, 1e-9);
+      QRectF b = bar(l.line, i);
+      ASSERT_NEAR(b.x(), i * (c.width - 3) / (c.count - 1), 1e-9) << c.width << " bar " << i;
+      ASSERT_EQ(b.width(), 3);
+      ASSERT_NEAR(b.y(), (14 - b.height()) / 2, 1e-9);
     }
     // The last bar ends at the right edge.
-    EXPECT_NEAR(bar(l.line, c.count - 1)->x(), c.width - 3, 1e-9) << c.width;
+    EXPECT_NEAR(bar(l.line, c.count - 1).x(), c.width - 3, 1e-9) << c.width;
   }
 }
 
@@ -90,8 +104,8 @@ TEST(ProgressLine, DoneBarsRunFromTheLeftAndRoundHalvesUp) {
     ASSERT_EQ(done(l.line), c.done) << c.width << " at " << c.progress;
     for (int i = 0, n = bars(l.line); i < n; ++i) {
       bool is_done = i < c.done;
-      EXPECT_EQ(bar(l.line, i)->property("done").toBool(), is_done) << i;
-      EXPECT_EQ(controls_test::color_of(bar(l.line, i)), is_done ? l.s.theme().accent : l.s.theme().border) << i;
+      EXPECT_EQ(::is_done(l.line, i), is_done) << i;
+      EXPECT_EQ(colour(l.line, i), is_done ? l.s.theme().accent : l.s.theme().border) << i;
     }
   }
 }
@@ -99,11 +113,11 @@ TEST(ProgressLine, DoneBarsRunFromTheLeftAndRoundHalvesUp) {
 TEST(ProgressLine, StillBarsKeepTheirBaseHeights) {
   Line l("width: 200; progress: 0.6; animated: false; clock: 1.3");
   for (int i = 0; i < 40; ++i)
-    EXPECT_NEAR(bar(l.line, i)->height(), std::max(14 * kShape[i % 22], 3.0), 1e-9) << i;
+    EXPECT_NEAR(bar(l.line, i).height(), std::max(14 * kShape[i % 22], 3.0), 1e-9) << i;
   // The pattern repeats every 22 bars: 22 is bar 0's 4.9 px, 7 and 29 the tallest.
-  EXPECT_NEAR(bar(l.line, 22)->height(), 4.9, 1e-9);
-  EXPECT_EQ(bar(l.line, 7)->height(), 14);
-  EXPECT_EQ(bar(l.line, 29)->height(), 14);
+  EXPECT_NEAR(bar(l.line, 22).height(), 4.9, 1e-9);
+  EXPECT_EQ(bar(l.line, 7).height(), 14);
+  EXPECT_EQ(bar(l.line, 29).height(), 14);
 }
 
 TEST(ProgressLine, DoneBarsSwayAtTheClockAndNeverDipUnderThree) {
@@ -114,7 +128,7 @@ TEST(ProgressLine, DoneBarsSwayAtTheClockAndNeverDipUnderThree) {
     for (int i = 0; i < 40; ++i) {
       double base = 14 * kShape[i % 22];
       double want = i < 20 ? std::max(base * sway(i, t), 3.0) : base;
-      double h = bar(l.line, i)->height();
+      double h = bar(l.line, i).height();
       ASSERT_NEAR(h, want, 1e-9) << "t " << t << " bar " << i;
       ASSERT_GE(h, 3 - 1e-9);
       ASSERT_LE(h, base + 1e-9);
@@ -128,7 +142,7 @@ TEST(ProgressLine, DoneBarsSwayAtTheClockAndNeverDipUnderThree) {
   double low = 14;
   for (int k = 0; k < 2000; ++k) {
     l.line->setProperty("clock", k * 0.005);
-    low = std::min(low, bar(l.line, 0)->height());
+    low = std::min(low, bar(l.line, 0).height());
   }
   EXPECT_EQ(low, 3);
 }
