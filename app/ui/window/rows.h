@@ -457,6 +457,8 @@ struct CalendarRow {
   QString title = {};
   bool on = false;
   bool operator==(const CalendarRow&) const = default;
+};
+
 // One release note of the update sheet: a bold lead-in and the rest.
 struct UpdateNote {
   Q_GADGET
