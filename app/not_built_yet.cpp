@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/controller.h"
-#include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/updater.h"
 
@@ -13,8 +12,6 @@ void not_built_yet::say(const char* what) {
   std::fprintf(stderr, "not built yet: %s\n", what);
   std::fflush(stderr);
 }
-
-void DictionaryPresenter::show(const presenters::State&, Globals&) {}
 
 void UpdaterPresenter::update_clicked() { not_built_yet::say("the update sheet"); }
 void Updater::check(bool) { not_built_yet::say("the update check"); }

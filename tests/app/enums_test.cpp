@@ -44,6 +44,8 @@ const std::vector<Named>& table() {
       {&TurnMark::staticMetaObject, "Kavro.Window", {{"Unmarked", 0}, {"Paused", 1}, {"Playing", 2}}},
       {&StatusTone::staticMetaObject, "Kavro.Window", {{"NoStatus", 0}, {"Quiet", 1}, {"Active", 2}, {"Chip", 3}}},
       {&Tone::staticMetaObject, "Kavro.Foundation", {{"Plain", 0}, {"Muted", 1}, {"Accent", 2}}},
+      {&EntryKind::staticMetaObject, "Kavro.Window", {{"Person", 0}, {"Term", 1}}},
+      {&DictRowKind::staticMetaObject, "Kavro.Window", {{"Item", 0}, {"Heading", 1}}},
   };
   return t;
 }

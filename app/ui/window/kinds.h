@@ -78,3 +78,19 @@ QML_ELEMENT
 enum Value { NoStatus = 0, Quiet = 1, Active = 2, Chip = 3 };
 Q_ENUM_NS(Value)
 }  // namespace StatusTone
+
+// DictionaryData.kind: the open entry's kind.
+namespace EntryKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Person = 0, Term = 1 };
+Q_ENUM_NS(Value)
+}  // namespace EntryKind
+
+// DictRow.header: an entry row or a section heading.
+namespace DictRowKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Item = 0, Heading = 1 };
+Q_ENUM_NS(Value)
+}  // namespace DictRowKind
