@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
       emit d->search_edited(text);
       key_handler.push_back(ms(Clock::now() - t));
       key_frame.push_back(next_frame(w, t));
+      if (std::getenv("KAVRO_BENCH_EACH"))
+        fmt::print("  \"{}\": {:.1f} ms, {} rows\n", text.toStdString(), key_frame.back(), d->rows->count());
     }
   }
   auto kh = spread(key_handler), kf = spread(key_frame);

@@ -83,7 +83,9 @@ Item {
             spacing: 2
             bottomMargin: 14
             boundsBehavior: Flickable.StopAtBounds
-            reuseItems: false
+            // Rows that leave are kept for rows that come, so a keystroke
+            // that changes many rows makes few delegates.
+            reuseItems: true
             model: DictionaryData.rows
 
             delegate: EntryRow {

@@ -14,6 +14,11 @@ Item {
     readonly property bool heading: model.header === DictRowKind.Heading
     readonly property bool item: model.header === DictRowKind.Item
 
+    // Set while the list keeps it aside for a row to come.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+
     objectName: "row_" + model.key
     height: heading ? 32 : item ? 29 : 0
 

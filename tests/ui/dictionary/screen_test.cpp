@@ -114,11 +114,11 @@ class DictPane : public ::testing::Test {
   QQuickItem* editor() { return loaded(root, "editor_host"); }
   QQuickItem* flagged_view() { return loaded(root, "flagged_host"); }
   QQuickItem* list() { return find(s, "rows"); }
-  // The list's row delegates by key.
+  // The list's row delegates by key (not those kept aside for reuse).
   std::map<QString, QQuickItem*> row_items() {
     std::map<QString, QQuickItem*> out;
     for (QQuickItem* c : list()->property("contentItem").value<QQuickItem*>()->childItems())
-      if (c->objectName().startsWith("row_")) out[c->objectName().mid(4)] = c;
+      if (c->objectName().startsWith("row_") && !c->property("pooled").toBool()) out[c->objectName().mid(4)] = c;
     return out;
   }
 
@@ -253,6 +253,12 @@ TEST_F(DictPane, TheEditorStates) {
     ASSERT_TRUE(e);
     EXPECT_EQ(loaded(e, "full_name") != nullptr, c.full_name);
     EXPECT_EQ(loaded(e, "me") != nullptr, c.me);
+    if (QQuickItem* me = loaded(e, "me")) {
+      // The hover tint covers the whole row it answers for.
+      EXPECT_EQ(find_in(me, "tint")->width(), me->width());
+      EXPECT_EQ(find_in(me, "area")->width(), me->width());
+      EXPECT_EQ(me->width(), find_in(me, "label")->property("natural_width").toDouble() + 24);
+    }
     EXPECT_EQ(loaded(e, "revert") != nullptr, c.revert);
     EXPECT_EQ(loaded(e, "delete") != nullptr, c.del);
     EXPECT_EQ(loaded(e, "cancel") != nullptr, c.cancel);
