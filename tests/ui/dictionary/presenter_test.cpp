@@ -391,8 +391,11 @@ TEST(DictionaryIntents, AnUnreadableDictionaryIsNeverWritten) {
   emit x.d->save();
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(x.d->editing);
-  EXPECT_NE(x.d->problem, "");
+  ASSERT_TRUE(x.screen().error);
+  // The banner says why the file did not read; no write was even tried.
+  EXPECT_EQ(x.d->problem.toStdString(), *x.screen().error);
   EXPECT_TRUE(x.d->problem.contains("dictionary.yml")) << x.d->problem.toStdString();
+  EXPECT_FALSE(x.screen().entries.problem);
   EXPECT_EQ(slurp(x.library() / "dictionary.yml"), "people:\n  - name: [unclosed\n");
   EXPECT_FALSE(fs::exists(x.library() / "dictionary.yml.bak"));
 }
