@@ -64,7 +64,7 @@ Item {
             y: 14
             width: root.width - 28
             placeholder: "Search the dictionary"
-            placeholder_color: "#454748"
+            placeholder_color: Theme.dictionary_placeholder
             text: DictionaryData.search
             onEdited: (text) => {
                 DictionaryData.search = text
