@@ -9,7 +9,8 @@ import Kavro.Window
 Item {
     id: root
 
-    readonly property real title_height: title.height
+    // The title's box is counted 2 px taller than the title.
+    readonly property real title_height: title.height + 2
     readonly property real rule_y: 22 + title_height + 6 + explanation.height + 14
     readonly property real column_width: Math.min(width - Theme.scrollbar_width, 860) - 56
     readonly property bool has_rows: DictionaryData.flagged.count > 0

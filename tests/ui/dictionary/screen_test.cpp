@@ -360,6 +360,16 @@ TEST_F(DictPane, FlaggedBlocks) {
   ASSERT_TRUE(view);
   EXPECT_TRUE(loaded(view, "empty"));
   EXPECT_EQ(find_in(view, "nothing")->property("text").toString(), "Nothing flagged.");
+  // The heading: the title's box 2 px taller than the title, then 6, the
+  // explanation, 14, the line; the empty state 28 below the line.
+  QQuickItem* page_title = find_in(view, "title");
+  QQuickItem* explanation = find_in(view, "explanation");
+  QQuickItem* rule = find_in(view, "rule");
+  EXPECT_EQ(page_title->position(), QPointF(28, 22));
+  EXPECT_EQ(explanation->y(), 22 + page_title->height() + 2 + 6);
+  EXPECT_EQ(rule->y(), explanation->y() + explanation->height() + 14);
+  EXPECT_EQ(rule->width(), 660);
+  EXPECT_EQ(find_in(view, "empty")->y(), rule->y() + 1 + 28);
   put_flagged({word("Alpha", "", "", ""), word("Beta", "", "", "0:12"),
                word("Gamma", "Claude\u2019s guess: Gamma", "a line", "1:02:05"), word("Delta", "", "", "")});
   EXPECT_FALSE(loaded(view, "empty"));
