@@ -5,13 +5,10 @@
 #include <cstdio>
 
 #include "app/controller.h"
-#include "app/presenters/dictionary.h"
 #include "app/presenters/menus.h"
 
 void not_built_yet::say(const char* what) {
   std::fprintf(stderr, "not built yet: %s\n", what);
   std::fflush(stderr);
 }
-
-void DictionaryPresenter::show(const presenters::State&, Globals&) {}
 

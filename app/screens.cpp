@@ -13,7 +13,7 @@ std::string_view Sheet::key() const {
 
 Screens Screens::make(const std::filesystem::path& library) {
   Screens s;
-  s.dictionary = DictionaryScreen::make_or_failed(library);
+  s.dictionary = DictionaryScreen::make(library);
   s.library = library;
   return s;
 }

@@ -16,6 +16,7 @@
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
 #include "app/presenters/claude.h"
+#include "app/presenters/dictionary.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
 #include "app/presenters/settings.h"
@@ -90,6 +91,28 @@ int button(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '-') return 0;
   return number<int>(text).value_or(0);
+}
+
+// The dictionary screen's intents, as the screen sends them:
+// "<intent>" or "<intent>=<first>" or "<intent>=<first>:<second>".
+void dictionary_step(Controller& c, std::string_view arg) {
+  auto eq = arg.find('=');
+  std::string intent(arg.substr(0, eq));
+  std::string rest(eq == std::string_view::npos ? std::string_view() : arg.substr(eq + 1));
+  auto colon = rest.find(':');
+  std::string first = rest.substr(0, colon), second = colon == std::string::npos ? "" : rest.substr(colon + 1);
+  auto& d = c.presenter<DictionaryPresenter>();
+  if (intent == "pick") d.pick(first);
+  else if (intent == "add") d.add(first);
+  else if (intent == "add_as_term") d.add_as_term(first);
+  else if (intent == "edit") d.edit(first, second);
+  else if (intent == "add_spelling") d.add_spelling(first, second);
+  else if (intent == "set_kind") d.set_kind(first == "0" ? 0 : 1);
+  else if (intent == "toggle_me") d.toggle_me();
+  else if (intent == "search") d.search_edited(first);
+  else if (intent == "save") d.save();
+  else if (intent == "ignore") d.ignore(first);
+  else fmt::print(stderr, "no dictionary step {}\n", intent);
 }
 
 // One step; false when no one knows its word.
@@ -219,6 +242,8 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "size") {
     if (auto s = snapshot::size(arg)) c.app->window()->resize(int(std::lround(s->first)), int(std::lround(s->second)));
   } else if (word == "wait") {
+  } else if (word == "dict") {
+    dictionary_step(c, arg);
   } else if (word == "shot") {
     if (auto shot = snapshot::shoot(c, prefix + "-" + a); !shot) fmt::print(stderr, "{:#}\n", shot.error());
   } else {

@@ -119,7 +119,7 @@ void fill_hosts(QQuickWindow* window) {
       {"actions_source", "Actions/MyActionsPane"},
       {"folder_source", "Window/StateNote"},
       {"models_source", "Claude/ModelSetup"},
-      {"dictionary_source", "Window/StateNote"},
+      {"dictionary_source", "Dictionary/DictionaryPane"},
       {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Update/UpdateSheet"},
       {"add_source", "Window/StateSheet"},

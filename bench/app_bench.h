@@ -1,5 +1,6 @@
 // What the benchmarks of the windowed program share: the --recordings
-// option and a Controller over a library (files and environment: note_bench.h).
+// option, a Controller over a library (files and environment: note_bench.h),
+// and timing to the window's next frame.
 #pragma once
 
 // Before Qt, whose `emit` would clash.
@@ -8,10 +9,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QEventLoop>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <fmt/format.h>
 
@@ -49,6 +57,29 @@ inline std::shared_ptr<Controller> controller(const std::filesystem::path& libra
   (*made)->models.write()->state = models::State::Ready;
   (*made)->show();
   return *made;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Waits for the window's next frame; the time from `since` to it.
+inline double next_frame(QQuickWindow* w, Clock::time_point since) {
+  QEventLoop frame;
+  QObject::connect(w, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
+  QTimer::singleShot(5000, &frame, &QEventLoop::quit);
+  w->requestUpdate();
+  frame.exec();
+  return ms(Clock::now() - since);
+}
+
+// The median and the worst of some timings.
+struct Spread {
+  double median, worst;
+};
+inline Spread spread(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.back()};
 }
 
 }  // namespace app_bench

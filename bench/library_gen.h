@@ -4,6 +4,7 @@
 // state.json, calendar.json or corrections.json. Deterministic per seed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,38 @@ class LibraryGen {
 
   std::mt19937_64 rng_;
 };
+
+// Words flagged by the analysis in `count` of the recordings of data (every
+// third word with a guess, most naming a turn of the transcript), and a
+// dictionary.yml of `entries` people and terms that knows some of them.
+inline void flag_words(const std::filesystem::path& data, size_t count, size_t entries, uint64_t seed = 1) {
+  namespace fs = std::filesystem;
+  std::mt19937_64 rng(seed);
+  std::vector<fs::path> folders;
+  for (const auto& f : fs::directory_iterator(data))
+    if (f.is_directory()) folders.push_back(f.path());
+  std::sort(folders.begin(), folders.end());
+  for (size_t i = 0; i < folders.size() && i < count; ++i) {
+    Json terms = Json::array();
+    for (int k = 0, n = 1 + int(rng() % 4); k < n; ++k) {
+      Json t = Json::object();
+      if (rng() % 5) t["turn"] = int(rng() % 20);
+      t["heard"] = "Wurd" + std::to_string(rng() % 1500);
+      if (k % 3 == 0) t["guess"] = "Word" + std::to_string(k);
+      terms.push_back(t);
+    }
+    std::ofstream(folders[i * (folders.size() / std::max<size_t>(count, 1)) % folders.size()] / "analysis.json")
+        << files::render(Json::object({{"unknown_terms", terms}}));
+  }
+  std::string yml = "people:\n";
+  for (size_t i = 0; i < entries / 2; ++i)
+    yml += "  - name: Person " + std::to_string(i) + "\n    notes: Team " + std::to_string(i % 12) +
+           "\n    heard_as: [Persn " + std::to_string(i) + "]\n";
+  yml += "terms:\n";
+  for (size_t i = 0; i < entries - entries / 2; ++i)
+    yml += "  - term: Term" + std::to_string(i) + "\n    heard_as: [Wurd" + std::to_string(i * 3) + "]\n";
+  std::ofstream(data / "dictionary.yml") << yml;
+}
 
 // The library in data: made with count recordings when data is missing or
 // empty, else the one already there (a kept folder), counted as it is.

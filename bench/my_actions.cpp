@@ -31,29 +31,12 @@
 #include "app/ui/window/note.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using app_bench::Clock;
+using app_bench::ms;
+using app_bench::next_frame;
+using app_bench::spread;
 
 namespace {
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Waits for the window's next frame; the time from `since` to it.
-double next_frame(QQuickWindow* w, Clock::time_point since) {
-  QEventLoop frame;
-  QObject::connect(w, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
-  QTimer::singleShot(5000, &frame, &QEventLoop::quit);
-  w->requestUpdate();
-  frame.exec();
-  return ms(Clock::now() - since);
-}
-
-struct Spread {
-  double median, worst;
-};
-Spread spread(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.back()};
-}
 
 // 200 column rows as the note logic leaves them: headings, points with two
 // lines of text, actions; `round` changes the text of a few.

@@ -63,8 +63,20 @@ void read_calendar(Reader& r, CalendarLink& c) {
 
 constexpr std::string_view kTermFields[] = {"turn", "heard", "guess", "spelling", "kind", "speaker"};
 
-void read_term(Reader& r, library::UnknownTerm& t) {
+// A text, or nothing when the value is of another kind (skipped).
+void text_or_skip(Reader& r, std::optional<std::string>& out) {
+  if (r.peek() != json::Kind::string) {
+    out.reset();
+    return r.skip();
+  }
+  r.text(out.emplace());
+}
+
+// With loose, spelling, kind and speaker of another kind than text are
+// skipped rather than failing the item.
+void read_term(Reader& r, library::UnknownTerm& t, bool loose = false) {
   json::read_fields(r, kTermFields, Duplicates::fail, [&](size_t i) {
+    auto other = [&](std::optional<std::string>& out) { loose ? text_or_skip(r, out) : r.opt_text(out); };
     switch (i) {
       case 0:
         if (r.null()) return t.turn.reset();
@@ -72,10 +84,20 @@ void read_term(Reader& r, library::UnknownTerm& t) {
         return;
       case 1: return r.text(t.heard);
       case 2: return r.opt_text(t.guess);
-      case 3: return r.opt_text(t.spelling);
-      case 4: return r.opt_text(t.kind);
-      case 5: return r.opt_text(t.speaker);
+      case 3: return other(t.spelling);
+      case 4: return other(t.kind);
+      case 5: return other(t.speaker);
     }
+  });
+}
+
+constexpr std::string_view kTermsFields[] = {"unknown_terms"};
+
+void read_analysis_terms(Reader& r, library::AnalysisTerms& a) {
+  json::read_fields(r, kTermsFields, Duplicates::fail, [&](size_t) {
+    if (r.null()) return a.unknown_terms.reset();
+    auto& terms = a.unknown_terms.emplace();
+    r.list([&] { read_term(r, terms.emplace_back(), true); });
   });
 }
 
@@ -135,6 +157,10 @@ Result<CalendarLink> CalendarLink::deserialize(const Json& value) {
 
 Result<library::Analysis> library::Analysis::parse(std::string_view text) {
   return json::parse_record<Analysis>(text, read_analysis);
+}
+
+Result<library::AnalysisTerms> library::AnalysisTerms::parse(std::string_view text) {
+  return json::parse_record<AnalysisTerms>(text, read_analysis_terms);
 }
 
 Result<std::vector<Correction>> Correction::parse_list(std::string_view text) {

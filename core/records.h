@@ -75,6 +75,19 @@ struct Analysis {
   bool operator==(const Analysis&) const = default;
 };
 
+// Only the unknown_terms of analysis.json, read as the dictionary screen
+// reads them: every other key of the file is skipped, and of an item only
+// turn, heard and guess must have their types; spelling, kind and speaker
+// are kept when they are texts and skipped otherwise. So a mistyped key
+// elsewhere does not hide a recording's words.
+struct AnalysisTerms {
+  std::optional<std::vector<UnknownTerm>> unknown_terms;
+
+  static Result<AnalysisTerms> parse(std::string_view text);
+
+  static constexpr bool checks_utf8 = true;
+};
+
 }  // namespace library
 
 struct Correction {

@@ -87,11 +87,14 @@ bool Entry::matches(std::string_view search) const {
   return false;
 }
 
-Dictionary Dictionary::load(const std::filesystem::path& path) {
+Dictionary Dictionary::load(const std::filesystem::path& path, std::optional<std::string>* failure) {
   Dictionary d;
   d.path = path;
   auto loaded = dictionary_file::read(path);
-  if (loaded.failure) std::fprintf(stderr, "Could not read the dictionary: %s\n", loaded.failure->c_str());
+  if (failure)
+    *failure = loaded.failure;
+  else if (loaded.failure)
+    std::fprintf(stderr, "Could not read the dictionary: %s\n", loaded.failure->c_str());
   d.seen = std::move(loaded.seen);
   for (const auto& item : loaded.dictionary["people"]) d.people.push_back(Entry::from_json(d.take_id(), false, item));
   for (const auto& item : loaded.dictionary["terms"]) d.terms.push_back(Entry::from_json(d.take_id(), true, item));

@@ -61,8 +61,9 @@ struct Dictionary {
   // others in between (kavro-dict, a hand edit).
   dictionary_file::Seen seen;
 
-  // Never fails: a missing or unreadable file gives empty lists.
-  static Dictionary load(const std::filesystem::path& path);
+  // Never fails: a missing or unreadable file gives empty lists, and why an
+  // existing one did not read goes to `failure` when given (printed else).
+  static Dictionary load(const std::filesystem::path& path, std::optional<std::string>* failure = nullptr);
 
   // A fresh id for a new entry.
   std::uint64_t take_id() { return ++next_id; }

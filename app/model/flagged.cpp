@@ -7,7 +7,6 @@
 
 #include "app/model/recording.h"
 #include "core/files.h"
-#include "core/records.h"
 #include "core/state_file.h"
 #include "core/strings.h"
 #include "core/words.h"
@@ -34,13 +33,11 @@ Result<std::optional<std::vector<std::string>>> read_ignored(const std::filesyst
 
 }  // namespace
 
-FlaggedSource flagged_source(const Recording& r) {
-  FlaggedSource s{r.meta.id, r.title(), r.folder, std::nullopt};
-  if (r.transcript) {
-    auto& turns = s.transcript.emplace();
-    for (const auto& t : r.transcript->turns) turns.push_back({t.i, t.start, t.end, t.text});
-  }
-  return s;
+std::optional<TurnContext> turn_context(const Recording& r, std::int64_t turn) {
+  if (!r.transcript) return std::nullopt;
+  for (const auto& t : r.transcript->turns)
+    if (t.i == turn) return TurnContext{t.text, t.start, t.end};
+  return std::nullopt;
 }
 
 std::unordered_set<std::string> ignored_terms(const std::filesystem::path& library) {
@@ -60,32 +57,30 @@ Result<> ignore_term(const std::filesystem::path& library, std::string_view word
   return state_file::replace(ignored_path(library), state_file::render(list));
 }
 
-std::vector<Flagged> gather_flagged(const std::vector<FlaggedSource>& recordings, const Dictionary& dictionary,
-                                    const std::filesystem::path& library) {
-  std::unordered_set<std::string> ignored = ignored_terms(library);
+std::vector<Flagged> gather_flagged(const std::vector<Recording>& recordings, const Dictionary& dictionary,
+                                    const std::unordered_set<std::string>& ignored) {
   std::unordered_set<std::string> known;
   for (const auto* list : {&dictionary.people, &dictionary.terms})
     for (const auto& e : *list)
       for (auto& s : e.spellings()) known.insert(std::move(s));
   std::unordered_set<std::string> seen;
   std::vector<Flagged> out;
+  std::string word;
   for (const auto& r : recordings) {
-    auto analysis = files::read_optional<library::Analysis>(r.folder / "analysis.json");
-    if (!analysis || !*analysis || !(*analysis)->unknown_terms) continue;
-    for (const auto& item : *(*analysis)->unknown_terms) {
-      std::string word = strings::lower(item.heard);
+    if (r.unknown_terms.empty()) continue;
+    std::string title;
+    for (const auto& item : r.unknown_terms) {
+      word = strings::lower(item.heard);
       if (word.empty() || known.contains(word) || ignored.contains(word)) continue;
-      if (!seen.insert(word + r.id).second) continue;
-      Flagged f{r.id, r.title, item.heard, item.guess, 0, 0, std::nullopt};
-      if (item.turn && r.transcript) {
-        auto turn = std::find_if(r.transcript->begin(), r.transcript->end(),
-                                 [&](const FlaggedSource::Turn& t) { return t.i == *item.turn; });
-        if (turn != r.transcript->end()) {
-          f.context = turn->text;
+      if (!seen.insert(word + r.meta.id).second) continue;
+      if (title.empty()) title = r.title();
+      Flagged f{r.meta.id, title, item.heard, item.guess, 0, 0, std::nullopt};
+      if (item.turn)
+        if (auto turn = turn_context(r, *item.turn)) {
+          f.context = std::string(turn->text);
           f.start = turn->start;
           f.end = turn->end;
         }
-      }
       out.push_back(std::move(f));
     }
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -17,21 +18,16 @@ struct Recording;
 
 namespace dictionary {
 
-// One recording as the flagged words see it.
-struct FlaggedSource {
-  struct Turn {
-    std::int64_t i = 0;
-    double start = 0, end = 0;
-    std::string text;
-  };
-  std::string id;
-  std::string title;  // the display title
-  std::filesystem::path folder;
-  std::optional<std::vector<Turn>> transcript;
+// The transcript turn a flagged word names: its text and moment.
+struct TurnContext {
+  std::string_view text;
+  double start = 0, end = 0;
 };
 
-// What the flagged words see of a loaded recording.
-FlaggedSource flagged_source(const Recording& r);
+// The first turn of the recording's transcript whose i is `turn`; none
+// without a transcript or such a turn. The only place the flagged words read
+// a transcript.
+std::optional<TurnContext> turn_context(const Recording& r, std::int64_t turn);
 
 // One flagged word of one recording.
 struct Flagged {
@@ -65,11 +61,11 @@ std::unordered_set<std::string> ignored_terms(const std::filesystem::path& libra
 // texts is left as it is and the error returned.
 Result<> ignore_term(const std::filesystem::path& library, std::string_view word);
 
-// The flagged words of the recordings (in list order, items in file order),
-// leaving out words the dictionary knows or that are ignored, each word
-// once per recording.
-std::vector<Flagged> gather_flagged(const std::vector<FlaggedSource>& recordings, const Dictionary& dictionary,
-                                    const std::filesystem::path& library);
+// The flagged words of the loaded recordings (in list order, items in file
+// order), leaving out words the dictionary knows or that are ignored, each
+// word once per recording.
+std::vector<Flagged> gather_flagged(const std::vector<Recording>& recordings, const Dictionary& dictionary,
+                                    const std::unordered_set<std::string>& ignored);
 
 FlaggedWord flagged_word(const Flagged& f);
 

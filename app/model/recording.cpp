@@ -99,6 +99,9 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
     r.suggested_folder = std::move(analysis->folder);
     r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
+  } else if (auto terms = read_record<library::AnalysisTerms>(folder / "analysis.json", library)) {
+    // Another key of the wrong type hides the folder and fixes, not the words.
+    if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
   }
   r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
   if (r.transcript) {

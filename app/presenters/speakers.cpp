@@ -38,7 +38,7 @@ void SpeakersPresenter::edit_row(const QString& label, const std::function<void(
 }
 
 void SpeakersPresenter::show(const presenters::State& s, Globals& g) {
-  PUT(g.find<SpeakersData>(), has_people, !s.view.screens.dictionary.people.empty());
+  PUT(g.find<SpeakersData>(), has_people, !s.view.screens.dictionary.entries.people.empty());
 }
 
 Result<> SpeakersPresenter::connect(Globals& g) {

@@ -47,6 +47,8 @@ const std::vector<Named>& table() {
       {&CalendarAccess::staticMetaObject,
        "Kavro.Window",
        {{"NotAsked", 0}, {"Granted", 1}, {"Refused", 2}, {"NoCalendar", 3}}},
+      {&EntryKind::staticMetaObject, "Kavro.Window", {{"Person", 0}, {"Term", 1}}},
+      {&DictRowKind::staticMetaObject, "Kavro.Window", {{"Item", 0}, {"Heading", 1}}},
   };
   return t;
 }

@@ -229,24 +229,21 @@ TEST(Sheets, ADictionaryThatDoesNotParseIsAnErrorAndStaysAsItIs) {
   TempDir dir;
   const std::string bad = "people:\n  - name: [unclosed\n";
   dir.write("dictionary.yml", bad);
-  auto made = DictionaryScreen::make(dir.path());
-  ASSERT_FALSE(made);
-  EXPECT_NE(made.error().full().find("dictionary.yml"), std::string::npos) << made.error().full();
 
   testing::internal::CaptureStderr();
   Screens screens = Screens::make(dir.path());
   std::string err = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(screens.dictionary.error);
-  EXPECT_EQ(*screens.dictionary.error, fmt::format("{:#}", made.error()));
-  EXPECT_TRUE(screens.dictionary.people.empty());
+  EXPECT_NE(screens.dictionary.error->find("dictionary.yml"), std::string::npos) << *screens.dictionary.error;
+  EXPECT_TRUE(screens.dictionary.entries.people.empty());
   EXPECT_EQ(err, "Could not read the dictionary: " + *screens.dictionary.error + "\n");
   EXPECT_EQ(slurp(dir / "dictionary.yml"), bad);
 
   // A missing file is the empty dictionary, not an error.
   TempDir empty;
-  auto none = DictionaryScreen::make(empty.path());
-  ASSERT_TRUE(none) << none.error().full();
-  EXPECT_TRUE(none->people.empty());
+  DictionaryScreen none = DictionaryScreen::make(empty.path());
+  EXPECT_FALSE(none.error);
+  EXPECT_TRUE(none.entries.people.empty());
   EXPECT_FALSE(Screens::make(empty.path()).dictionary.error);
 }
 

@@ -43,7 +43,6 @@ std::vector<std::string> window_singletons() {
 // connects, each with the title of the work that will.
 const std::map<std::string, std::string>& unanswered() {
   static const char* none = "left without a handler";
-  static const char* dictionary = "Dictionary screen: screen logic, pane, entry list, entry editor, spellings, flagged words";
   static const char* folder = "Folder page and rules editor: page logic, folder page, filing section, rules editor, condition lines";
   static const char* settings = "Settings logic, API keys and key test, calendars and event matching";
   static const char* claude = "Claude access and set-up: MCP registration, set-up state, Claude card, model set-up screen, progress line";
@@ -53,21 +52,6 @@ const std::map<std::string, std::string>& unanswered() {
       {"SpeakersData.suggest", none},
       {"DictionaryData.add_as_spelling", none},
       {"DictionaryData.play_at", none},
-      {"DictionaryData.add", dictionary},
-      {"DictionaryData.add_as_term", dictionary},
-      {"DictionaryData.add_spelling", dictionary},
-      {"DictionaryData.cancel", dictionary},
-      {"DictionaryData.delete_entry", dictionary},
-      {"DictionaryData.edit", dictionary},
-      {"DictionaryData.ignore", dictionary},
-      {"DictionaryData.pick", dictionary},
-      {"DictionaryData.remove_spelling", dictionary},
-      {"DictionaryData.revert", dictionary},
-      {"DictionaryData.save", dictionary},
-      {"DictionaryData.search_edited", dictionary},
-      {"DictionaryData.set_kind", dictionary},
-      {"DictionaryData.toggle_me", dictionary},
-      {"DictionaryData.undo", dictionary},
       {"App.edit_folder", folder},
       {"FolderData.draft_edited", folder},
       {"FolderData.renamed", folder},

@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
 #include "app/model/flagged.h"
-#include "tests/support/temp_dir.h"
 #include "tests/model/fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace dictionary;
 
 namespace {
 
 // A small library: two recordings with analysis.json, one without, one with
-// a broken file, and a dictionary that knows some words.
+// a broken file, and a dictionary that knows some words. The recordings are
+// loaded from their folders as the program loads them.
 struct Fixture {
-  TempDir dir;
-  std::vector<FlaggedSource> recordings;
+  Library lib;
+  std::vector<Recording> recordings;
   Dictionary dict;
 
   Fixture() {
-    dir.write("new/analysis.json", R"({
+    lib.meta("new", R"({"id": "new", "status": "done", "title": "Monday call"})");
+    lib.put("new", "transcript.json", R"({"turns": [
+      {"i": 1, "speaker": "S1", "start": 75.9, "end": 80, "text": "first turn"},
+      {"i": 2, "speaker": "S1", "start": 3725, "end": 3730, "text": "about Kubernetis"}]})");
+    lib.put("new", "analysis.json", R"({
       "summary": "x",
       "unknown_terms": [
         {"turn": 2, "heard": "Kubernetis", "guess": "Kubernetes", "extra": true},
@@ -30,17 +35,15 @@ struct Fixture {
         {"heard": "Shouty"},
         {"heard": "late", "turn": 1}
       ]})");
-    dir.write("old/analysis.json", R"({"unknown_terms": [{"heard": "Kubernetis", "turn": 1}]})");
-    dir.write("broken/analysis.json", R"({"unknown_terms": [{"heard": "a", "heard": "b"}]})");
-    dir.write("nan/analysis.json", R"({"score": NaN, "unknown_terms": [{"heard": "Nanword"}]})");
-    dir.write("dictionary-ignored.json", "[\"ignored\", \"Shouty\"]");
-    FlaggedSource a{"new", "Monday call", dir / "new",
-                    std::vector<FlaggedSource::Turn>{{1, 75.9, 80, "first turn"}, {2, 3725, 3730, "about Kubernetis"}}};
-    FlaggedSource b{"old", "Old memo", dir / "old", std::nullopt};
-    FlaggedSource c{"broken", "Broken", dir / "broken", std::nullopt};
-    FlaggedSource d{"none", "Nothing", dir / "none", std::nullopt};
-    FlaggedSource e{"nan", "NaN", dir / "nan", std::nullopt};
-    recordings = {a, b, c, d, e};
+    lib.meta("old", R"({"id": "old", "status": "done", "title": "Old memo"})");
+    lib.put("old", "analysis.json", R"({"unknown_terms": [{"heard": "Kubernetis", "turn": 1}]})");
+    lib.meta("broken", R"({"id": "broken", "status": "done", "title": "Broken"})");
+    lib.put("broken", "analysis.json", R"({"unknown_terms": [{"heard": "a", "heard": "b"}]})");
+    lib.meta("none", R"({"id": "none", "status": "done", "title": "Nothing"})");
+    lib.meta("nan", R"({"id": "nan", "status": "done", "title": "NaN"})");
+    lib.put("nan", "analysis.json", R"({"score": NaN, "unknown_terms": [{"heard": "Nanword"}]})");
+    spit(lib.path() / "dictionary-ignored.json", "[\"ignored\", \"Shouty\"]");
+    for (const char* id : {"new", "old", "broken", "none", "nan"}) recordings.push_back(lib.load(id));
     Entry alex;
     alex.name = "Alex";
     alex.heard_as = {"Aleks"};
@@ -51,13 +54,14 @@ struct Fixture {
     dict.people = {alex};
     dict.terms = {okr};
   }
+  std::vector<Flagged> gather() const { return gather_flagged(recordings, dict, ignored_terms(lib.path())); }
 };
 
 }  // namespace
 
 TEST(FlaggedWords, GatheredAcrossTheLibrary) {
   Fixture fx;
-  auto flagged = gather_flagged(fx.recordings, fx.dict, fx.dir.path());
+  auto flagged = fx.gather();
   std::vector<std::string> got;
   for (const auto& f : flagged) got.push_back(f.recording + ":" + f.heard);
   // "Shouty" is stored with capitals among the ignored words, so it never
@@ -85,7 +89,7 @@ TEST(FlaggedWords, SavedSpellingLeavesTheList) {
   k.is_term = true;
   k.heard_as = {"KUBERNETIS"};
   fx.dict.terms.push_back(k);
-  for (const auto& f : gather_flagged(fx.recordings, fx.dict, fx.dir.path())) EXPECT_NE(f.heard, "Kubernetis");
+  for (const auto& f : fx.gather()) EXPECT_NE(f.heard, "Kubernetis");
 }
 
 TEST(FlaggedWords, TimeText) {
@@ -130,8 +134,8 @@ TEST(FlaggedWords, FromLoadedRecordings) {
   lib.meta("r", R"({"id": "r", "status": "done", "title": "Planning"})");
   lib.put("r", "transcript.json", R"({"turns": [{"i": 4, "speaker": "S1", "start": 61, "end": 64, "text": "the Kwanza plan"}]})");
   lib.put("r", "analysis.json", R"({"unknown_terms": [{"turn": 4, "heard": "Kwanza", "guess": "Kanza"}]})");
-  std::vector<FlaggedSource> sources = {flagged_source(lib.load("r"))};
-  auto flagged = gather_flagged(sources, Dictionary{}, lib.path());
+  std::vector<Recording> loaded = {lib.load("r")};
+  auto flagged = gather_flagged(loaded, Dictionary{}, ignored_terms(lib.path()));
   ASSERT_EQ(flagged.size(), 1u);
   FlaggedWord w = flagged_word(flagged[0]);
   EXPECT_EQ(w.context, "the Kwanza plan");
@@ -139,5 +143,43 @@ TEST(FlaggedWords, FromLoadedRecordings) {
   EXPECT_EQ(w.recording, "r");
   EXPECT_EQ(w.title, lib.load("r").title());
   ASSERT_TRUE(ignore_term(lib.path(), "KWANZA").has_value());
-  EXPECT_TRUE(gather_flagged(sources, Dictionary{}, lib.path()).empty());
+  EXPECT_TRUE(gather_flagged(loaded, Dictionary{}, ignored_terms(lib.path())).empty());
+}
+
+// The words are read as the dictionary screen reads them: a key of the wrong
+// type elsewhere in the file, or an item's spelling, kind or speaker of the
+// wrong type, does not hide them; a wrong heard, guess or turn does.
+TEST(FlaggedWords, MistypedKeysBesideTheWordsLeaveThem) {
+  struct Case {
+    const char* analysis;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {R"({"folder": 7, "unknown_terms": [{"heard": "Kwanza", "turn": 4}]})", {"Kwanza"}},
+      {R"({"corrections": {"a": 1}, "unknown_terms": [{"heard": "Kwanza"}]})", {"Kwanza"}},
+      {R"({"unknown_terms": [{"heard": "Kwanza", "spelling": 3, "kind": ["x"], "speaker": {}}]})", {"Kwanza"}},
+      {R"({"unknown_terms": [{"heard": "Kwanza", "guess": 3}]})", {}},
+      {R"({"unknown_terms": [{"heard": "Kwanza", "turn": "4"}]})", {}},
+      {R"({"unknown_terms": [{"heard": 5}]})", {}},
+      {R"({"unknown_terms": [{"heard": "Kwanza", "guess": "a", "guess": "b"}]})", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    Library lib;
+    lib.meta("r", R"({"id": "r", "status": "done"})");
+    lib.put("r", "transcript.json", R"({"turns": [{"i": 4, "speaker": "S1", "start": 61, "end": 64, "text": "the Kwanza plan"}]})");
+    lib.put("r", "analysis.json", c.analysis);
+    std::vector<Recording> loaded = {lib.load("r")};
+    std::vector<std::string> got;
+    for (const auto& f : gather_flagged(loaded, Dictionary{}, {})) got.push_back(f.heard);
+    EXPECT_EQ(got, c.heard);
+  }
+  // The note sees the words with their spelling when it is a text.
+  Library lib;
+  lib.meta("r", R"({"id": "r", "status": "done"})");
+  lib.put("r", "analysis.json", R"({"folder": 7, "unknown_terms": [{"heard": "Jon", "spelling": "John", "kind": 1}]})");
+  Recording r = lib.load("r");
+  ASSERT_EQ(r.unknown_terms.size(), 1u);
+  EXPECT_EQ(r.unknown_terms[0].spelling, "John");
+  EXPECT_FALSE(r.unknown_terms[0].kind);
+  EXPECT_FALSE(r.suggested_folder);
 }

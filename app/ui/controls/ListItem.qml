@@ -61,15 +61,19 @@ Item {
         width: root.width - 20 - root.room
         visible: width > 0
     }
-    Chip {
+    // Made only on a row at fault, so a long list builds few.
+    Loader {
         id: chip
         objectName: "chip"
-        visible: root.has_problem
-        active: true
-        icon: "exclamationmark.triangle.fill"
-        text: "to fix"
+        active: root.has_problem
+        visible: active
         x: root.width - 10 - width
         y: 5
+        sourceComponent: Chip {
+            active: true
+            icon: "exclamationmark.triangle.fill"
+            text: "to fix"
+        }
     }
     Loader {
         active: root.count > 0 && root.flagged && !root.has_problem

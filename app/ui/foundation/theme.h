@@ -48,6 +48,7 @@ class Theme : public QObject {
   Q_PROPERTY(QColor placeholder MEMBER placeholder CONSTANT)
   Q_PROPERTY(QColor correction_fill MEMBER correction_fill CONSTANT)
   Q_PROPERTY(QColor correction_placeholder MEMBER correction_placeholder CONSTANT)
+  Q_PROPERTY(QColor dictionary_placeholder MEMBER dictionary_placeholder CONSTANT)
   Q_PROPERTY(QColor system_label MEMBER system_label CONSTANT)
   Q_PROPERTY(QColor label_secondary MEMBER label_secondary CONSTANT)
   Q_PROPERTY(QColor label_tertiary MEMBER label_tertiary CONSTANT)
@@ -135,6 +136,8 @@ class Theme : public QObject {
   QColor correction_fill{0xe7, 0xdf, 0xd0, 0x7f};
   // Its placeholder: the secondary colour at alpha 0x99.
   QColor correction_placeholder{0x56, 0x4e, 0x42, 0x99};
+  // The dictionary's search placeholder: a neutral grey.
+  QColor dictionary_placeholder{0x48, 0x47, 0x45};
   // System-font text.
   QColor system_label{0x00, 0x00, 0x00};
   // Secondary label text of the form.

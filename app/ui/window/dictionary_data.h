@@ -1,4 +1,5 @@
-// The dictionary screen.
+// The dictionary screen: the entry list, the open entry's working copy and
+// the flagged words.
 // One instance per QML engine, so each top-level window has its own;
 // the logic writes the members and emits their change signals.
 #pragma once
@@ -13,18 +14,20 @@ class DictionaryData : public QObject {
   GLOBAL_PROPERTY(bool, can_undo, false)
   GLOBAL_PROPERTY(bool, changed, false)
   GLOBAL_PROPERTY(bool, editing, false)
-  GLOBAL_PROPERTY(QVariantList, flagged)
+  GLOBAL_ROWS(flagged, FlaggedWord)
   GLOBAL_WRITABLE(QString, full_name)
   GLOBAL_PROPERTY(QVariantList, heard_as)
   GLOBAL_PROPERTY(QVariantList, heard_as_in_context)
   GLOBAL_PROPERTY(bool, is_new, false)
-  GLOBAL_PROPERTY(int, kind, 0)
+  GLOBAL_PROPERTY(int, kind, 0)  // EntryKind
   GLOBAL_PROPERTY(qreal, list_width, 340)
   GLOBAL_PROPERTY(bool, me, false)
   GLOBAL_WRITABLE(QString, name)
   GLOBAL_WRITABLE(QString, notes)
   GLOBAL_PROPERTY(QString, problem)
-  GLOBAL_PROPERTY(QVariantList, rows)
+  GLOBAL_ROWS(rows, DictRow)
+  // The rows' height with their gaps and the 14 below, as the list stacks them.
+  GLOBAL_PROPERTY(qreal, rows_height, 14)
   GLOBAL_WRITABLE(QString, search)
   GLOBAL_PROPERTY(QString, selected, QStringLiteral("flagged"))
   GLOBAL_PROPERTY(QString, title_head)

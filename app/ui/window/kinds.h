@@ -87,3 +87,19 @@ QML_ELEMENT
 enum Value { NotAsked = 0, Granted = 1, Refused = 2, NoCalendar = 3 };
 Q_ENUM_NS(Value)
 }  // namespace CalendarAccess
+
+// DictionaryData.kind: the open entry's kind.
+namespace EntryKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Person = 0, Term = 1 };
+Q_ENUM_NS(Value)
+}  // namespace EntryKind
+
+// DictRow.header: an entry row or a section heading.
+namespace DictRowKind {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Item = 0, Heading = 1 };
+Q_ENUM_NS(Value)
+}  // namespace DictRowKind

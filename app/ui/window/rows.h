@@ -471,3 +471,51 @@ struct UpdateNote {
   QString text = {};
   bool operator==(const UpdateNote&) const = default;
 };
+
+// One row of the dictionary's entry list: the flagged-words row, a section
+// heading (header 1) or an entry (key: its id in decimal).
+struct DictRow {
+  Q_GADGET
+  QML_VALUE_TYPE(dictRow)
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(int count MEMBER count)
+  Q_PROPERTY(int header MEMBER header)
+  Q_PROPERTY(bool has_problem MEMBER has_problem)
+  Q_PROPERTY(bool flagged MEMBER flagged)
+
+ public:
+  QString key = {};
+  QString label = {};
+  int count = 0;
+  int header = 0;
+  bool has_problem = false;
+  bool flagged = false;
+  bool operator==(const DictRow&) const = default;
+};
+
+// One word flagged in one recording, as the dictionary screen lists it;
+// start and end are -1 without a context.
+struct FlaggedWord {
+  Q_GADGET
+  QML_VALUE_TYPE(flaggedWord)
+  Q_PROPERTY(QString guess MEMBER guess)
+  Q_PROPERTY(QString heard MEMBER heard)
+  Q_PROPERTY(QString recording MEMBER recording)
+  Q_PROPERTY(QString context MEMBER context)
+  Q_PROPERTY(QString time_text MEMBER time_text)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(float start MEMBER start)
+  Q_PROPERTY(float end MEMBER end)
+
+ public:
+  QString guess = {};
+  QString heard = {};
+  QString recording = {};
+  QString context = {};
+  QString time_text = {};
+  QString title = {};
+  float start = -1;
+  float end = -1;
+  bool operator==(const FlaggedWord&) const = default;
+};

@@ -51,6 +51,7 @@ TEST(Theme, PlatformLookColours) {
       {"placeholder", "#7f1f1b16"},
       {"correction_fill", "#7fe7dfd0"},
       {"correction_placeholder", "#99564e42"},
+      {"dictionary_placeholder", "#484745"},
       {"system_label", "#000000"},
       {"label_secondary", "#80000000"},
       {"label_tertiary", "#40000000"},
