@@ -74,8 +74,6 @@ constexpr const char* kModeLabels[] = {"Off", "Static rules", "Analyse with AI"}
 constexpr const char* kOpKeys[] = {"contains", "is", "isNot", "startsWith", "endsWith", "moreThan", "lessThan"};
 constexpr const char* kOpLabels[] = {"contains", "is", "is not", "starts with", "ends with", "more than", "less than"};
 
-std::string folded(std::string_view text) { return lower(library::fold(text)); }
-
 // Compares an exact word, with isNot reversing the result.
 bool word(const Condition& c, std::string_view actual) {
   bool same = c.value == actual;
@@ -109,6 +107,7 @@ bool holds(const Condition& c, const Subject& s) {
     case Field::source: return word(c, s.source ? *s.source : "file");
     case Field::minutes:
       if (s.duration) return c.number(*s.duration / 60);
+      if (s.transcript_end) return c.number(*s.transcript_end / 60);
       if (s.transcript && !s.transcript->empty()) return c.number(s.transcript->back().end / 60);
       return false;
     case Field::weekday:
@@ -122,13 +121,11 @@ bool holds(const Condition& c, const Subject& s) {
       return c.op == Op::isNot ? !found : found;
     }
     case Field::said: {
-      std::string all;
+      if (s.said) return c.folded_text(*s.said);
+      std::vector<std::string_view> texts;
       if (s.transcript)
-        for (size_t i = 0; i < s.transcript->size(); ++i) {
-          if (i) all += ' ';
-          all += (*s.transcript)[i].text;
-        }
-      return c.text(all);
+        for (const auto& t : *s.transcript) texts.push_back(t.text);
+      return c.folded_text(said_text(texts));
     }
   }
   return false;
@@ -233,10 +230,8 @@ Subject subject(const Recording& r) {
     e.attendees = Json(r.calendar->attendees);
     s.calendar = std::move(e);
   }
-  if (r.transcript) {
-    auto& turns = s.transcript.emplace();
-    for (const auto& t : r.transcript->turns) turns.push_back({t.start, t.end, t.text});
-  }
+  if (r.transcript && !r.transcript->turns.empty()) s.transcript_end = r.transcript->turns.back().end;
+  s.said = &r.said;
   for (const auto& sp : Recording::speakers(r))
     s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
   s.suggested_folder = r.suggested_folder;
@@ -248,6 +243,30 @@ std::vector<Subject> subjects(const std::vector<Recording>& recordings) {
   out.reserve(recordings.size());
   for (const auto& r : recordings) out.push_back(subject(r));
   return out;
+}
+
+std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings) {
+  std::vector<Subject> out;
+  for (const auto& r : recordings)
+    if (!r.state.folder && r.run_state() == RunState::Done) out.push_back(subject(r));
+  return out;
+}
+
+std::string folded(std::string_view text) {
+  std::string f = library::fold(text);
+  // Folding lower-cases already; only text beyond ASCII needs the full rules.
+  for (unsigned char ch : f)
+    if (ch >= 0x80) return lower(f);
+  return f;
+}
+
+std::string said_text(const std::vector<std::string_view>& turns) {
+  std::string all;
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    if (i) all += ' ';
+    all += turns[i];
+  }
+  return folded(all);
 }
 
 bool settled(const Subject::Speaker& s) {
@@ -270,8 +289,9 @@ Condition Condition::make(Field field) {
   return c;
 }
 
-bool Condition::text(std::string_view text) const {
-  std::string t = folded(text);
+bool Condition::text(std::string_view text) const { return folded_text(folded(text)); }
+
+bool Condition::folded_text(std::string_view t) const {
   std::string v = folded(trim_unicode(value));
   switch (op) {
     case Op::contains: return t.find(v) != std::string::npos;
@@ -380,6 +400,8 @@ Result<> save(const std::filesystem::path& library, const Folders& folders) {
   if (folders.empty()) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+      return Error(ec.message()).context("removing {}", path.string());
     return {};
   }
   return state_file::replace(path, state_file::render(to_json(folders)));

@@ -117,6 +117,7 @@ const std::set<std::string> writable = {
     "AppMenu.list_shown",    "Calls.mic_menu_requested", "DictionaryData.full_name", "DictionaryData.name",
     "DictionaryData.notes",  "DictionaryData.search",    "FolderData.draft",         "FolderData.prompt",
     "Note.header_note",      "Note.open_menu",
+    "FolderData.name_focus_requested",
 };
 
 QObject* global(QQmlEngine& engine, const char* name) {

@@ -10,6 +10,7 @@
 #include "app/presenters/calls.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
+#include "app/presenters/folder.h"
 #include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/reprocess.h"
@@ -27,7 +28,8 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(SpeakersPresenter), "speakers"}, {typeid(UpdaterPresenter), "updater"},
       {typeid(CorrectionPresenter), "correction"}, {typeid(NotePresenter), "note"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
-      {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
+      {typeid(SheetsPresenter), "sheets"},     {typeid(FolderPresenter), "folder page"},
+      {typeid(ModelsPresenter), "models"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},
   };

@@ -42,7 +42,6 @@ std::vector<std::string> window_singletons() {
 const std::map<std::string, std::string>& unanswered() {
   static const char* none = "left without a handler";
   static const char* dictionary = "Dictionary screen: screen logic, pane, entry list, entry editor, spellings, flagged words";
-  static const char* folder = "Folder page and rules editor: page logic, folder page, filing section, rules editor, condition lines";
   static const char* settings = "Settings logic, API keys and key test, calendars and event matching";
   static const char* update = "Self-update: release check, signed download, install and relaunch, heartbeat, update sheet";
   static const char* claude = "Claude access and set-up: MCP registration, set-up state, Claude card, model set-up screen, progress line";
@@ -67,22 +66,6 @@ const std::map<std::string, std::string>& unanswered() {
       {"DictionaryData.set_kind", dictionary},
       {"DictionaryData.toggle_me", dictionary},
       {"DictionaryData.undo", dictionary},
-      {"App.edit_folder", folder},
-      {"FolderData.draft_edited", folder},
-      {"FolderData.renamed", folder},
-      {"FolderData.icon_picked", folder},
-      {"FolderData.mode_picked", folder},
-      {"FolderData.field_picked", folder},
-      {"FolderData.op_picked", folder},
-      {"FolderData.value_picked", folder},
-      {"FolderData.value_edited", folder},
-      {"FolderData.add_condition", folder},
-      {"FolderData.remove_condition", folder},
-      {"FolderData.add_group", folder},
-      {"FolderData.remove_group", folder},
-      {"FolderData.file_past", folder},
-      {"FolderData.prompt_edited", folder},
-      {"FolderData.delete_asked", folder},
       {"Note.calendar_opened", settings},
       {"Note.calendar_button", settings},
       {"SettingsData.button", settings},

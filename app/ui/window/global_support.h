@@ -46,9 +46,9 @@ void put(G* g, T G::*member, void (G::*changed)(), V&& value) {
 // GLOBAL_WRITABLE: also written by a screen, for the few properties it owns:
 // a two-way text field (DictionaryData name, full_name, notes and search;
 // FolderData draft and prompt), a request the screen resets once it has acted
-// on it (Calls.mic_menu_requested, Note header_note and open_menu), and the
-// View menu's list toggle (AppMenu.list_shown). tests/app/globals_test.cpp
-// holds the same list.
+// on it (Calls.mic_menu_requested, Note header_note and open_menu, FolderData
+// name_focus_requested), and the View menu's list toggle
+// (AppMenu.list_shown). tests/app/globals_test.cpp holds the same list.
 #define GLOBAL_WRITABLE(T, name, ...)                     \
   Q_PROPERTY(T name MEMBER name NOTIFY name##_changed)    \
  public:                                                  \

@@ -78,3 +78,11 @@ QML_ELEMENT
 enum Value { NoStatus = 0, Quiet = 1, Active = 2, Chip = 3 };
 Q_ENUM_NS(Value)
 }  // namespace StatusTone
+
+// FolderData.mode: a folder's filing mode.
+namespace FolderMode {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Off = 0, Rules = 1, Ai = 2 };
+Q_ENUM_NS(Value)
+}  // namespace FolderMode
