@@ -8,6 +8,7 @@
 #include "bench/note_bench.h"
 
 #include "bench/app_bench.h"
+#include "bench/cpu_time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,7 @@ const char* kEventRules = R"({"Clients": {"mode": "rules", "groups": [
   [{"id": "1", "field": "eventTitle", "op": "contains", "value": "budget"}, {"id": "2", "field": "minutes", "op": "moreThan", "value": "5"}],
   [{"id": "3", "field": "kind", "op": "is", "value": "memo"}, {"id": "4", "field": "weekday", "op": "is", "value": "2"}]]}})";
 const char* kSaidRules = R"({"Clients": {"mode": "rules", "groups": [
-  [{"id": "1", "field": "said", "op": "contains", "value": "devis client"}],
+  [{"id": "1", "field": "said", "op": "contains", "value": "devis client"}, {"id": "5", "field": "minutes", "op": "moreThan", "value": "5"}],
   [{"id": "2", "field": "eventTitle", "op": "contains", "value": "budget"}]]}})";
 
 }  // namespace
@@ -64,10 +65,12 @@ int main(int argc, char** argv) {
   for (const auto& k : cases) {
     std::ofstream(library / "folders.json") << k.rules;
     folder.open("Clients");
-    std::vector<double> refresh, edit;
+    std::vector<double> refresh, refresh_cpu, edit;
     for (int round = 0; round < 21; ++round) {
       auto t = Clock::now();
+      double cpu = bench::thread_cpu();
       c->show_with([&](const presenters::State& s) { folder.show(s, c->g()); });
+      refresh_cpu.push_back((bench::thread_cpu() - cpu) * 1000);
       refresh.push_back(ms(Clock::now() - t));
     }
     for (int round = 0; round < 11; ++round) {
@@ -75,9 +78,28 @@ int main(int argc, char** argv) {
       emit f->value_picked(1, 0, round % 2 ? "budget" : "budget ");
       edit.push_back(ms(Clock::now() - t));
     }
-    fmt::print("{} recordings, {}: {}; one refresh median {:.2f} ms (goal under {:.0f} ms), a rule edit median {:.2f} ms\n",
-               c->view.read()->recordings.size(), k.what, f->past_count.toStdString(), median(refresh), k.goal,
-               median(edit));
+    // The two parts of the count: the subjects, then the matching.
+    std::vector<double> made, matched, filtered;
+    auto rules = folder_rules::rules_for(folder_rules::read_or_empty(library), "Clients");
+    for (int round = 0; round < 11; ++round) {
+      auto v = c->view.read();
+      auto t = Clock::now();
+      auto subjects = folder_rules::unfiled_subjects(v->recordings, rules);
+      made.push_back(ms(Clock::now() - t));
+      t = Clock::now();
+      (void)folder_rules::past_matches(subjects, rules);
+      matched.push_back(ms(Clock::now() - t));
+      t = Clock::now();
+      std::size_t unfiled = 0;
+      for (const auto& r : v->recordings) unfiled += !r.state.folder && r.run_state() == RunState::Done;
+      filtered.push_back(ms(Clock::now() - t));
+      if (round == 0) fmt::print("  {} done recordings in no folder\n", unfiled);
+    }
+    fmt::print("{} recordings, {}: {}\n  one refresh median {:.2f} ms wall, {:.2f} ms CPU (goal under {:.0f} ms): "
+               "subjects {:.2f} ms (of which finding the recordings {:.2f} ms), matching {:.2f} ms; a whole rule edit median "
+               "{:.2f} ms\n",
+               c->view.read()->recordings.size(), k.what, f->past_count.toStdString(), median(refresh),
+               median(refresh_cpu), k.goal, median(made), median(filtered), median(matched), median(edit));
   }
   std::error_code ec;
   fs::remove_all(root, ec);

@@ -1,5 +1,7 @@
 #include "app/model/folder_rules.h"
 
+#include <string.h>
+
 #include <sys/random.h>
 
 #include <array>
@@ -210,17 +212,42 @@ std::optional<Field> field_from_key(std::string_view k) {
   return std::nullopt;
 }
 
-Subject subject(const Recording& r) {
+namespace {
+
+// The parts of a recording a subject can carry, by what the conditions read.
+enum Part : unsigned { kLength = 1, kKind = 2, kWhen = 4, kEvent = 8, kSpeakers = 16, kAll = 31 };
+
+unsigned part_of(Field f) {
+  switch (f) {
+    case Field::minutes: return kLength;
+    case Field::kind:
+    case Field::source: return kKind;
+    case Field::weekday: return kWhen;
+    case Field::speaker: return kSpeakers;
+    case Field::said: return 0;
+    default: return kEvent;
+  }
+}
+
+Subject subject_of(const Recording& r, unsigned parts) {
   Subject s;
   s.id = r.meta.id;
   s.done = r.run_state() == RunState::Done;
   s.folder = r.state.folder;
   s.filed_by = r.state.filed_by;
-  s.duration = r.meta.duration;
-  s.kind = r.meta.kind;
-  s.source = r.meta.source;
-  if (auto at = Recording::recorded_at(r)) s.weekday = at->weekday;
-  if (r.calendar) {
+  s.said = &r.said;
+  if (parts == kAll) s.suggested_folder = r.suggested_folder;  // for the queue's filing only
+  if (parts & kLength) {
+    s.duration = r.meta.duration;
+    if (r.transcript && !r.transcript->turns.empty()) s.transcript_end = r.transcript->turns.back().end;
+  }
+  if (parts & kKind) {
+    s.kind = r.meta.kind;
+    s.source = r.meta.source;
+  }
+  if (parts & kWhen)
+    if (auto at = Recording::recorded_at(r)) s.weekday = at->weekday;
+  if ((parts & kEvent) && r.calendar) {
     Subject::Event e;
     e.event_id = r.calendar->event_id;
     e.title = r.calendar->title;
@@ -230,13 +257,18 @@ Subject subject(const Recording& r) {
     e.attendees = Json(r.calendar->attendees);
     s.calendar = std::move(e);
   }
-  if (r.transcript && !r.transcript->turns.empty()) s.transcript_end = r.transcript->turns.back().end;
-  s.said = &r.said;
-  for (const auto& sp : Recording::speakers(r))
-    s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
-  s.suggested_folder = r.suggested_folder;
+  // The transcript's own list: which speaker is the user plays no part here.
+  if ((parts & kSpeakers) && r.transcript) {
+    s.speakers.reserve(r.transcript->speakers.size());
+    for (const auto& sp : r.transcript->speakers)
+      s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
+  }
   return s;
 }
+
+}  // namespace
+
+Subject subject(const Recording& r) { return subject_of(r, kAll); }
 
 std::vector<Subject> subjects(const std::vector<Recording>& recordings) {
   std::vector<Subject> out;
@@ -245,10 +277,15 @@ std::vector<Subject> subjects(const std::vector<Recording>& recordings) {
   return out;
 }
 
-std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings) {
+std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings, const FolderRules& rules) {
   std::vector<Subject> out;
+  if (rules.mode != Mode::rules) return out;
+  unsigned parts = 0;
+  for (const auto& group : rules.groups)
+    for (const auto& c : group) parts |= part_of(c.field);
+  out.reserve(recordings.size());
   for (const auto& r : recordings)
-    if (!r.state.folder && r.run_state() == RunState::Done) out.push_back(subject(r));
+    if (!r.state.folder && r.run_state() == RunState::Done) out.push_back(subject_of(r, parts));
   return out;
 }
 
@@ -294,7 +331,8 @@ bool Condition::text(std::string_view text) const { return folded_text(folded(te
 bool Condition::folded_text(std::string_view t) const {
   std::string v = folded(trim_unicode(value));
   switch (op) {
-    case Op::contains: return t.find(v) != std::string::npos;
+    // memmem's two-way search keeps long texts (the words said) fast.
+    case Op::contains: return v.empty() || ::memmem(t.data(), t.size(), v.data(), v.size()) != nullptr;
     case Op::is: return t == v;
     case Op::isNot: return t != v;
     case Op::startsWith: return t.starts_with(v);

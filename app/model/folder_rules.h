@@ -109,9 +109,6 @@ struct Subject {
 // which must outlive it.
 Subject subject(const Recording& r);
 std::vector<Subject> subjects(const std::vector<Recording>& recordings);
-// The subjects of the done recordings in no folder, the only ones a folder's
-// past matches can come from.
-std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings);
 
 // Accent-folded and lower-cased, as the text comparison reads both sides.
 std::string folded(std::string_view text);
@@ -194,6 +191,10 @@ Result<FolderRules> edit(const std::filesystem::path& library, const std::string
 // (its error is returned) or has no entry under `from`.
 Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to);
 
+// The subjects of the done recordings in no folder, the only ones a folder's
+// past matches can come from, each with only what these rules read (none
+// unless their mode is rules).
+std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings, const FolderRules& rules);
 // The done recordings in no folder that the rules match, in list order.
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules);
 

@@ -124,7 +124,7 @@ void FolderPresenter::show(const presenters::State& s, Globals& g) {
   f->groups->update(std::move(group_rows), "key");
   for (std::size_t i = groups.size(); f->conditions(i)->count() > 0; ++i) f->conditions(i)->update({}, "id");
 
-  auto subjects = fr::unfiled_subjects(v.recordings);
+  auto subjects = fr::unfiled_subjects(v.recordings, rules);
   std::size_t n = fr::past_matches(subjects, rules).size();
   PUT(f, past_count, q(folder_page::past_count(n)));
   PUT(f, past_label, q(folder_page::past_label(n)));
@@ -344,7 +344,7 @@ void FolderPresenter::file_past() {
     auto v = c.view.write();
     std::set<std::string> ids;
     {
-      auto subjects = fr::unfiled_subjects(v->recordings);
+      auto subjects = fr::unfiled_subjects(v->recordings, rules);
       for (const fr::Subject* s : fr::past_matches(subjects, rules)) ids.insert(s->id);
     }
     for (Recording& r : v->recordings) {

@@ -311,6 +311,7 @@ TEST_F(Page, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
   EXPECT_EQ(line(0, 0).value, "acme");
   // A rename whose rules cannot be moved says so too.
+  PUT(s.g().find<Toast>(), text, QString());
   emit f()->renamed("Customers");
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
   EXPECT_EQ(f()->folder, "Customers");

@@ -176,19 +176,17 @@ TEST(WordsSaid, MatchedOnTheLoadedTranscript) {
       {Op::is, "le cafe est pret", false},
       {Op::contains, "quill", false},  // a speaker's name nobody says
   };
-  auto subjects = unfiled_subjects(std::vector<Recording>{});
-  EXPECT_TRUE(subjects.empty());
   std::vector<Recording> list;
   list.push_back(std::move(r));
-  subjects = unfiled_subjects(list);
-  ASSERT_EQ(subjects.size(), 1u);
-  EXPECT_EQ(subjects[0].transcript_end, 9);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     FolderRules rules;
     rules.mode = Mode::rules;
     rules.groups = {{cond(Field::said, c.op, c.value)}};
+    auto subjects = unfiled_subjects(list, rules);
+    ASSERT_EQ(subjects.size(), 1u);
     EXPECT_EQ(rules.matches(subjects[0]), c.want);
+    EXPECT_EQ(rules.matches(subject(list[0])), c.want);
   }
 }
 
@@ -200,7 +198,58 @@ TEST(WordsSaid, OnlyDoneRecordingsInNoFolderAreSubjects) {
   lib.meta("waiting", R"({"status": "waiting"})");
   std::vector<Recording> list;
   for (const char* id : {"done", "filed", "waiting"}) list.push_back(lib.load(id));
-  auto subjects = unfiled_subjects(list);
+  FolderRules rules;
+  rules.mode = Mode::rules;
+  rules.groups = {{cond(Field::minutes, Op::moreThan, "0")}};
+  auto subjects = unfiled_subjects(list, rules);
   ASSERT_EQ(subjects.size(), 1u);
   EXPECT_EQ(subjects[0].id, "done");
+  // Rules that are not in rules mode match nothing, so no subject is made.
+  rules.mode = Mode::ai;
+  EXPECT_TRUE(unfiled_subjects(list, rules).empty());
+}
+
+// What a subject carries follows the conditions: each field still matches
+// as on the whole subject.
+TEST(WordsSaid, SubjectsCarryWhatTheirRulesRead) {
+  Library lib;
+  lib.meta("r", R"({"status": "done", "duration": 600, "kind": "memo", "source": "call",
+                   "recorded_at": "2026-12-30T09:30:00+01:00"})");
+  lib.put("r", "calendar.json", R"({"event_id": "e", "title": "Weekly", "organizer": "a@x.com",
+                                    "attendees": [{"name": "Ann", "email": "ann@x.com"}]})");
+  lib.put("r", "transcript.json", R"({"speakers": [{"label": "S1", "name": "Ann", "display": "Ann", "confirmed": true}],
+    "turns": [{"i": 0, "speaker": "S1", "start": 0, "end": 700, "text": "hello"}]})");
+  std::vector<Recording> list;
+  list.push_back(lib.load("r"));
+  const Condition conditions[] = {
+      cond(Field::eventTitle, Op::is, "weekly"),     cond(Field::attendeeName, Op::is, "ann"),
+      cond(Field::attendeeCount, Op::is, "1"),        cond(Field::organizerEmail, Op::endsWith, "x.com"),
+      cond(Field::hasEvent, Op::is, "yes"),           cond(Field::kind, Op::is, "memo"),
+      cond(Field::source, Op::is, "call"),            cond(Field::minutes, Op::moreThan, "9"),
+      cond(Field::weekday, Op::is, "4"),              cond(Field::speaker, Op::is, "ann"),
+      cond(Field::said, Op::is, "hello"),
+  };
+  for (const auto& c : conditions) {
+    SCOPED_TRACE(key(c.field));
+    FolderRules rules;
+    rules.mode = Mode::rules;
+    rules.groups = {{c}};
+    auto subjects = unfiled_subjects(list, rules);
+    ASSERT_EQ(subjects.size(), 1u);
+    EXPECT_TRUE(rules.matches(subjects[0]));
+  }
+}
+
+// With no folder left, folders.json goes; a file that cannot be removed is
+// an error, one already gone is none.
+TEST(FolderRulesFile, SavingNoFoldersRemovesTheFileOrSaysWhyNot) {
+  TempDir d;
+  EXPECT_TRUE(save(d.path(), {}));
+  d.write("folders.json", "{}");
+  EXPECT_TRUE(save(d.path(), {}));
+  EXPECT_FALSE(std::filesystem::exists(d / "folders.json"));
+  d.write("folders.json/x", "");  // a folder with something in it does not go
+  auto saved = save(d.path(), {});
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().full().find("removing"), std::string::npos) << saved.error().full();
 }

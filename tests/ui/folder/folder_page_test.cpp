@@ -256,3 +256,25 @@ TEST_F(Page, PictureOfTheProblemLine) {
   auto shot = controls_test::snapshot(s.root(), 700, 900, "folder_problem");
   EXPECT_FALSE(shot.image.isNull());
 }
+
+// The prompt is reported when a press elsewhere takes its focus, before
+// what the press does: a mode picked here, or anything else in the window.
+TEST_F(Page, ThePromptIsReportedBeforeTheModeChanges) {
+  PUT(f, mode, int(FolderMode::Ai));
+  auto win = controls_test::show(s, 700, 900);
+  std::vector<QString> calls;
+  QObject::connect(f, &FolderData::prompt_edited, f, [&](const QString& t) { calls.push_back("prompt " + t); });
+  QObject::connect(f, &FolderData::mode_picked, f, [&](int m) {
+    calls.push_back(QString("mode %1").arg(m));
+    PUT(f, mode, m);
+  });
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, centre(find(s, "prompt")));
+  controls_test::type(win.get(), "pricing");
+  QTest::keyClick(win.get(), Qt::Key_Return);  // a line break, not a report
+  EXPECT_TRUE(calls.empty());
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, centre(find_in(find(s, "modes"), "segment1")));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "prompt pricing\n");
+  EXPECT_EQ(calls[1], "mode 1");
+  EXPECT_EQ(f->prompt, "pricing\n");
+}
