@@ -45,9 +45,9 @@ constexpr const char* kSettings =
 constexpr const char* kRules =
     R"({"Clients": {"mode": "rules", "groups": [[{"id": "A", "field": "eventTitle", "op": "contains", "value": "acme"}]], "prompt": "p"}})";
 
-class Page : public ::testing::Test {
+class FolderPageShell : public ::testing::Test {
  protected:
-  Page() : s(false, kSettings, src.path()) {}
+  FolderPageShell() : s(false, kSettings, src.path()) {}
   void SetUp() override {
     write_rules(kRules);
     folder().open("Clients");
@@ -68,7 +68,7 @@ class Page : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Page, OpeningFillsThePage) {
+TEST_F(FolderPageShell, OpeningFillsThePage) {
   EXPECT_TRUE(s.g().find<App>()->folder_page_open);
   EXPECT_EQ(s.g().find<App>()->sidebar_key, "folder=Clients");
   EXPECT_EQ(f()->folder, "Clients");
@@ -89,7 +89,7 @@ TEST_F(Page, OpeningFillsThePage) {
   EXPECT_EQ(f()->past_label, "File them here");
 }
 
-TEST_F(Page, AFolderWithoutRules) {
+TEST_F(FolderPageShell, AFolderWithoutRules) {
   folder().open("Other");
   EXPECT_EQ(f()->mode, FolderMode::Off);
   EXPECT_EQ(f()->groups->count(), 0);
@@ -100,7 +100,7 @@ TEST_F(Page, AFolderWithoutRules) {
   EXPECT_EQ(f()->past_label, "");
 }
 
-TEST_F(Page, RuleEdits) {
+TEST_F(FolderPageShell, RuleEdits) {
   struct Case {
     const char* what;
     std::function<void(FolderData*)> act;
@@ -156,7 +156,7 @@ TEST_F(Page, RuleEdits) {
   }
 }
 
-TEST_F(Page, AddingAndRemovingGroupsAndConditionsRefillsTheLinesInPlace) {
+TEST_F(FolderPageShell, AddingAndRemovingGroupsAndConditionsRefillsTheLinesInPlace) {
   emit f()->add_condition(0);
   emit f()->add_group();
   ASSERT_EQ(f()->groups->count(), 2);
@@ -180,7 +180,7 @@ TEST_F(Page, AddingAndRemovingGroupsAndConditionsRefillsTheLinesInPlace) {
   EXPECT_EQ(rules()["Clients"]["groups"].size(), 1u);
 }
 
-TEST_F(Page, RenameMovesEveryFileAndPreference) {
+TEST_F(FolderPageShell, RenameMovesEveryFileAndPreference) {
   emit f()->renamed("  Customers ");
   for (const char* id : {"c1", "c2", "c3"}) {
     Json state = Json::parse(slurp(s.library() / id / "state.json"));
@@ -198,7 +198,7 @@ TEST_F(Page, RenameMovesEveryFileAndPreference) {
   EXPECT_EQ(f()->draft, "Customers");
 }
 
-TEST_F(Page, RefusedRenamesWriteNothing) {
+TEST_F(FolderPageShell, RefusedRenamesWriteNothing) {
   struct Case {
     const char* typed;
     const char* problem;  // while typing
@@ -221,7 +221,7 @@ TEST_F(Page, RefusedRenamesWriteNothing) {
   }
 }
 
-TEST_F(Page, IconChoice) {
+TEST_F(FolderPageShell, IconChoice) {
   emit f()->icon_picked("leaf");
   EXPECT_EQ(prefs()["folderIcons"], Json::parse(R"({"Clients": "leaf"})"));
   EXPECT_EQ(f()->symbol, "leaf");
@@ -232,7 +232,7 @@ TEST_F(Page, IconChoice) {
   EXPECT_TRUE(f()->icons->row<FolderIcon>(0).selected);
 }
 
-TEST_F(Page, FilingThePastLeavesProcessingAndFiledRecordingsAlone) {
+TEST_F(FolderPageShell, FilingThePastLeavesProcessingAndFiledRecordingsAlone) {
   emit f()->file_past();
   for (const char* id : {"u1", "u2"}) {
     Json state = Json::parse(slurp(s.library() / id / "state.json"));
@@ -246,7 +246,7 @@ TEST_F(Page, FilingThePastLeavesProcessingAndFiledRecordingsAlone) {
   EXPECT_EQ(f()->past_count, "No recording you already have matches.");
 }
 
-TEST_F(Page, DeletionTexts) {
+TEST_F(FolderPageShell, DeletionTexts) {
   struct Case {
     const char* folder;
     const char* message;
@@ -271,7 +271,7 @@ TEST_F(Page, DeletionTexts) {
   EXPECT_EQ(prefs()["folders"], Json::parse(R"(["Clients"])"));
 }
 
-TEST_F(Page, CallbacksDoNothingOnceThePageIsLeft) {
+TEST_F(FolderPageShell, CallbacksDoNothingOnceThePageIsLeft) {
   emit s.g().find<App>()->sidebar_picked("all");
   EXPECT_FALSE(s.g().find<App>()->folder_page_open);
   std::string settings = slurp(s.dir() / "settings.json");
@@ -298,14 +298,14 @@ TEST_F(Page, CallbacksDoNothingOnceThePageIsLeft) {
 
 // The writes that fail: each says so in the toast, and neither the files nor
 // what the window shows change.
-TEST_F(Page, AnUnparsableRulesFileIsLeftAsItIs) {
+TEST_F(FolderPageShell, AnUnparsableRulesFileIsLeftAsItIs) {
   write_rules("{\"Clients\": ");
   emit f()->add_group();
   EXPECT_EQ(slurp(s.library() / "folders.json"), "{\"Clients\": ");
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
 }
 
-TEST_F(Page, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
+TEST_F(FolderPageShell, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
   fs::create_directories(s.library() / "folders.json.tmp" / "x");
   emit f()->value_edited(0, 0, "globex");
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
@@ -317,7 +317,7 @@ TEST_F(Page, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
   EXPECT_EQ(f()->folder, "Customers");
 }
 
-TEST_F(Page, UnwritablePreferencesChangeNothing) {
+TEST_F(FolderPageShell, UnwritablePreferencesChangeNothing) {
   std::string settings = slurp(s.dir() / "settings.json");
   fs::create_directories(s.dir() / "settings.json.tmp" / "x");
   struct Case {
@@ -351,7 +351,7 @@ TEST_F(Page, UnwritablePreferencesChangeNothing) {
   }
 }
 
-TEST_F(Page, ARecordingThatCannotLeaveTheDeletedFolderIsTold) {
+TEST_F(FolderPageShell, ARecordingThatCannotLeaveTheDeletedFolderIsTold) {
   fs::create_directories(s.library() / "c2" / "state.json.tmp" / "x");
   emit f()->delete_asked();
   testing::internal::CaptureStderr();
@@ -362,7 +362,7 @@ TEST_F(Page, ARecordingThatCannotLeaveTheDeletedFolderIsTold) {
   EXPECT_FALSE(s.c().view.read()->find("c1")->state.folder);
 }
 
-TEST_F(Page, ThePlusMakesANewFolderAndOpensItsPage) {
+TEST_F(FolderPageShell, ThePlusMakesANewFolderAndOpensItsPage) {
   write_rules(kRules);
   emit s.g().find<App>()->add_folder();
   EXPECT_EQ(prefs()["folders"], Json::parse(R"(["Clients", "Other", "New Folder"])"));

@@ -56,7 +56,7 @@ RuleCondition choice_condition(const char* id, bool removable) {
                        .widest_value = "Wednesday"};
 }
 
-class Page : public ::testing::Test {
+class FolderScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     s.install_icons();
@@ -105,7 +105,7 @@ class Page : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Page, TheIconGridIsTwoRowsOfTen) {
+TEST_F(FolderScreen, TheIconGridIsTwoRowsOfTen) {
   QQuickItem* grid = find(s, "icon_grid");
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->height(), 78);
@@ -125,7 +125,7 @@ TEST_F(Page, TheIconGridIsTwoRowsOfTen) {
   EXPECT_EQ(picked[0][0].toString(), "folder");
 }
 
-TEST_F(Page, TheProblemLineComesAndGoes) {
+TEST_F(FolderScreen, TheProblemLineComesAndGoes) {
   auto win = controls_test::show(s, 700, 900);
   QQuickItem* section = find(s, "name_section");
   double without = section->height();
@@ -142,7 +142,7 @@ TEST_F(Page, TheProblemLineComesAndGoes) {
   EXPECT_EQ(section->height(), without);
 }
 
-TEST_F(Page, FilingPartsAndHeightPerMode) {
+TEST_F(FolderScreen, FilingPartsAndHeightPerMode) {
   QQuickItem* filing = find(s, "filing");
   PUT(f, mode, int(FolderMode::Off));
   EXPECT_EQ(filing->height(), 77);
@@ -164,7 +164,7 @@ TEST_F(Page, FilingPartsAndHeightPerMode) {
   EXPECT_EQ(prompt->height(), 70);
 }
 
-TEST_F(Page, ConditionLineWidthsAndIndexes) {
+TEST_F(FolderScreen, ConditionLineWidthsAndIndexes) {
   PUT(f, mode, int(FolderMode::Rules));
   groups({{text_condition("a", "acme", false)},
           {text_condition("b", "", true, true), choice_condition("c", true), text_condition("d", "x", true)}});
@@ -188,7 +188,7 @@ TEST_F(Page, ConditionLineWidthsAndIndexes) {
   EXPECT_EQ(value_w, std::max(natural("Monday"), natural("Wednesday")) + 46);
 }
 
-TEST_F(Page, EachLineSendsItsOwnGroupAndIndex) {
+TEST_F(FolderScreen, EachLineSendsItsOwnGroupAndIndex) {
   PUT(f, mode, int(FolderMode::Rules));
   groups({{text_condition("a", "acme", false)},
           {text_condition("b", "", true), choice_condition("c", true), text_condition("d", "x", true)}});
@@ -200,7 +200,7 @@ TEST_F(Page, EachLineSendsItsOwnGroupAndIndex) {
   EXPECT_EQ(removed[0][1].toInt(), 2);
 }
 
-TEST_F(Page, AValueIsCommittedOnceOnReturnAndOnceOnLeaving) {
+TEST_F(FolderScreen, AValueIsCommittedOnceOnReturnAndOnceOnLeaving) {
   PUT(f, mode, int(FolderMode::Rules));
   groups({{text_condition("a", "", false)}, {text_condition("b", "", false)}});
   auto win = controls_test::show(s, 700, 900);
@@ -225,7 +225,7 @@ TEST_F(Page, AValueIsCommittedOnceOnReturnAndOnceOnLeaving) {
 
 // The press on another line's remove takes the focus, the typed value is
 // committed and the rows refilled; the same press still removes.
-TEST_F(Page, ATypedValueThenARemoveBothHappen) {
+TEST_F(FolderScreen, ATypedValueThenARemoveBothHappen) {
   PUT(f, mode, int(FolderMode::Rules));
   std::vector<std::vector<RuleCondition>> rules = {{text_condition("a", "", true), text_condition("b", "", true)}};
   groups(rules);
@@ -248,7 +248,7 @@ TEST_F(Page, ATypedValueThenARemoveBothHappen) {
 }
 
 // The page with a problem under the name, for looking at.
-TEST_F(Page, PictureOfTheProblemLine) {
+TEST_F(FolderScreen, PictureOfTheProblemLine) {
   PUT(f, problem, QString("There's already a folder called “Other”."));
   PUT(f, draft, QString("other"));
   PUT(f, count_text, QString("3 recordings"));
@@ -259,7 +259,7 @@ TEST_F(Page, PictureOfTheProblemLine) {
 
 // The prompt is reported when a press elsewhere takes its focus, before
 // what the press does: a mode picked here, or anything else in the window.
-TEST_F(Page, ThePromptIsReportedBeforeTheModeChanges) {
+TEST_F(FolderScreen, ThePromptIsReportedBeforeTheModeChanges) {
   PUT(f, mode, int(FolderMode::Ai));
   auto win = controls_test::show(s, 700, 900);
   std::vector<QString> calls;
