@@ -17,6 +17,7 @@
 #include "app/presenters/calls.h"
 #include "app/presenters/claude.h"
 #include "app/presenters/dictionary.h"
+#include "app/presenters/folder.h"
 #include "app/presenters/list.h"
 #include "app/presenters/note.h"
 #include "app/presenters/settings.h"
@@ -200,7 +201,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     }
     c.show();
   } else if (word == "editfolder") {
-    c.presenter<ListPresenter>().open_folder_page(a);
+    c.presenter<FolderPresenter>().open(a);
   } else if (word == "droptarget") {
     // The step names a sidebar key; a folder entry's drop key is its bare name.
     PUT(c.g().find<Drags>(), target, q(a.starts_with("folder=") ? a.substr(7) : std::string()));

@@ -117,7 +117,7 @@ void fill_hosts(QQuickWindow* window) {
       {"list_source", "Sidebar/RecordingList"},
       {"note_source", "Note/NotePane"},
       {"actions_source", "Actions/MyActionsPane"},
-      {"folder_source", "Window/StateNote"},
+      {"folder_source", "Folder/FolderPage"},
       {"models_source", "Claude/ModelSetup"},
       {"dictionary_source", "Dictionary/DictionaryPane"},
       {"speakers_source", "Speakers/SpeakersSheet"},

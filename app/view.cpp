@@ -38,6 +38,12 @@ void State::settle_selection() {
   selected = listed.empty() ? std::nullopt : std::optional<std::string>(listed.front()->meta.id);
 }
 
+std::optional<std::string> State::edited_folder() const {
+  if (screens.edited_folder && sidebar.kind == library::Sidebar::Folder && sidebar.name == *screens.edited_folder)
+    return screens.edited_folder;
+  return std::nullopt;
+}
+
 std::optional<std::string> State::neighbour(std::string_view id) const {
   auto listed = library::listed(recordings, sidebar, search);
   for (std::size_t i = 0; i < listed.size(); ++i) {

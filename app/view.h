@@ -30,6 +30,10 @@ struct State {
   // none when it is not listed or listed alone.
   std::optional<std::string> neighbour(std::string_view id) const;
 
+  // The folder whose page is open: the page's folder while the sidebar
+  // shows that folder, else none.
+  std::optional<std::string> edited_folder() const;
+
   const Recording* find(std::string_view id) const;
   Recording* find(std::string_view id);
 };

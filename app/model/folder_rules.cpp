@@ -1,5 +1,7 @@
 #include "app/model/folder_rules.h"
 
+#include <string.h>
+
 #include <sys/random.h>
 
 #include <array>
@@ -74,8 +76,6 @@ constexpr const char* kModeLabels[] = {"Off", "Static rules", "Analyse with AI"}
 constexpr const char* kOpKeys[] = {"contains", "is", "isNot", "startsWith", "endsWith", "moreThan", "lessThan"};
 constexpr const char* kOpLabels[] = {"contains", "is", "is not", "starts with", "ends with", "more than", "less than"};
 
-std::string folded(std::string_view text) { return lower(library::fold(text)); }
-
 // Compares an exact word, with isNot reversing the result.
 bool word(const Condition& c, std::string_view actual) {
   bool same = c.value == actual;
@@ -109,6 +109,7 @@ bool holds(const Condition& c, const Subject& s) {
     case Field::source: return word(c, s.source ? *s.source : "file");
     case Field::minutes:
       if (s.duration) return c.number(*s.duration / 60);
+      if (s.transcript_end) return c.number(*s.transcript_end / 60);
       if (s.transcript && !s.transcript->empty()) return c.number(s.transcript->back().end / 60);
       return false;
     case Field::weekday:
@@ -122,13 +123,11 @@ bool holds(const Condition& c, const Subject& s) {
       return c.op == Op::isNot ? !found : found;
     }
     case Field::said: {
-      std::string all;
+      if (s.said) return c.folded_text(*s.said);
+      std::vector<std::string_view> texts;
       if (s.transcript)
-        for (size_t i = 0; i < s.transcript->size(); ++i) {
-          if (i) all += ' ';
-          all += (*s.transcript)[i].text;
-        }
-      return c.text(all);
+        for (const auto& t : *s.transcript) texts.push_back(t.text);
+      return c.folded_text(said_text(texts));
     }
   }
   return false;
@@ -213,17 +212,42 @@ std::optional<Field> field_from_key(std::string_view k) {
   return std::nullopt;
 }
 
-Subject subject(const Recording& r) {
+namespace {
+
+// The parts of a recording a subject can carry, by what the conditions read.
+enum Part : unsigned { kLength = 1, kKind = 2, kWhen = 4, kEvent = 8, kSpeakers = 16, kAll = 31 };
+
+unsigned part_of(Field f) {
+  switch (f) {
+    case Field::minutes: return kLength;
+    case Field::kind:
+    case Field::source: return kKind;
+    case Field::weekday: return kWhen;
+    case Field::speaker: return kSpeakers;
+    case Field::said: return 0;
+    default: return kEvent;
+  }
+}
+
+Subject subject_of(const Recording& r, unsigned parts) {
   Subject s;
   s.id = r.meta.id;
   s.done = r.run_state() == RunState::Done;
   s.folder = r.state.folder;
   s.filed_by = r.state.filed_by;
-  s.duration = r.meta.duration;
-  s.kind = r.meta.kind;
-  s.source = r.meta.source;
-  if (auto at = Recording::recorded_at(r)) s.weekday = at->weekday;
-  if (r.calendar) {
+  s.said = &r.said;
+  if (parts == kAll) s.suggested_folder = r.suggested_folder;  // for the queue's filing only
+  if (parts & kLength) {
+    s.duration = r.meta.duration;
+    if (r.transcript && !r.transcript->turns.empty()) s.transcript_end = r.transcript->turns.back().end;
+  }
+  if (parts & kKind) {
+    s.kind = r.meta.kind;
+    s.source = r.meta.source;
+  }
+  if (parts & kWhen)
+    if (auto at = Recording::recorded_at(r)) s.weekday = at->weekday;
+  if ((parts & kEvent) && r.calendar) {
     Subject::Event e;
     e.event_id = r.calendar->event_id;
     e.title = r.calendar->title;
@@ -233,21 +257,53 @@ Subject subject(const Recording& r) {
     e.attendees = Json(r.calendar->attendees);
     s.calendar = std::move(e);
   }
-  if (r.transcript) {
-    auto& turns = s.transcript.emplace();
-    for (const auto& t : r.transcript->turns) turns.push_back({t.start, t.end, t.text});
+  // The transcript's own list: which speaker is the user plays no part here.
+  if ((parts & kSpeakers) && r.transcript) {
+    s.speakers.reserve(r.transcript->speakers.size());
+    for (const auto& sp : r.transcript->speakers)
+      s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
   }
-  for (const auto& sp : Recording::speakers(r))
-    s.speakers.push_back({sp.name, sp.confirmed, sp.sure, sp.source, sp.confidence});
-  s.suggested_folder = r.suggested_folder;
   return s;
 }
+
+}  // namespace
+
+Subject subject(const Recording& r) { return subject_of(r, kAll); }
 
 std::vector<Subject> subjects(const std::vector<Recording>& recordings) {
   std::vector<Subject> out;
   out.reserve(recordings.size());
   for (const auto& r : recordings) out.push_back(subject(r));
   return out;
+}
+
+std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings, const FolderRules& rules) {
+  std::vector<Subject> out;
+  if (rules.mode != Mode::rules) return out;
+  unsigned parts = 0;
+  for (const auto& group : rules.groups)
+    for (const auto& c : group) parts |= part_of(c.field);
+  out.reserve(recordings.size());
+  for (const auto& r : recordings)
+    if (!r.state.folder && r.run_state() == RunState::Done) out.push_back(subject_of(r, parts));
+  return out;
+}
+
+std::string folded(std::string_view text) {
+  std::string f = library::fold(text);
+  // Folding lower-cases already; only text beyond ASCII needs the full rules.
+  for (unsigned char ch : f)
+    if (ch >= 0x80) return lower(f);
+  return f;
+}
+
+std::string said_text(const std::vector<std::string_view>& turns) {
+  std::string all;
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    if (i) all += ' ';
+    all += turns[i];
+  }
+  return folded(all);
 }
 
 bool settled(const Subject::Speaker& s) {
@@ -270,11 +326,13 @@ Condition Condition::make(Field field) {
   return c;
 }
 
-bool Condition::text(std::string_view text) const {
-  std::string t = folded(text);
+bool Condition::text(std::string_view text) const { return folded_text(folded(text)); }
+
+bool Condition::folded_text(std::string_view t) const {
   std::string v = folded(trim_unicode(value));
   switch (op) {
-    case Op::contains: return t.find(v) != std::string::npos;
+    // memmem's two-way search keeps long texts (the words said) fast.
+    case Op::contains: return v.empty() || ::memmem(t.data(), t.size(), v.data(), v.size()) != nullptr;
     case Op::is: return t == v;
     case Op::isNot: return t != v;
     case Op::startsWith: return t.starts_with(v);
@@ -380,6 +438,8 @@ Result<> save(const std::filesystem::path& library, const Folders& folders) {
   if (folders.empty()) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+      return Error(ec.message()).context("removing {}", path.string());
     return {};
   }
   return state_file::replace(path, state_file::render(to_json(folders)));

@@ -94,14 +94,26 @@ struct Subject {
   std::optional<std::string> source;       // meta.json
   std::optional<int> weekday;              // of the recorded time, local; 0 Sunday .. 6 Saturday
   std::optional<Event> calendar;           // calendar.json
+  // The turns as a caller lists them; subject() leaves this empty and points
+  // `said` at the recording's text instead.
   std::optional<std::vector<Turn>> transcript;
+  std::optional<double> transcript_end;  // the last turn's end, seconds
+  // The words said, folded as the text comparison folds (Recording::said);
+  // when set, it is matched in place of the turns.
+  const std::string* said = nullptr;
   std::vector<Speaker> speakers;
   std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };
 
-// What the rules see of a loaded recording.
+// What the rules see of a loaded recording; it points into the recording,
+// which must outlive it.
 Subject subject(const Recording& r);
 std::vector<Subject> subjects(const std::vector<Recording>& recordings);
+
+// Accent-folded and lower-cased, as the text comparison reads both sides.
+std::string folded(std::string_view text);
+// The turns' texts joined by one space, folded: what "Words said" matches.
+std::string said_text(const std::vector<std::string_view>& turns);
 
 // A settled speaker: named, and sure by its verdict, or (without one)
 // confirmed, recognised by voice or of high confidence.
@@ -119,6 +131,8 @@ struct Condition {
   // The text comparison: both sides accent-folded and lower-cased, the value
   // trimmed.
   bool text(std::string_view text) const;
+  // The same with the text already folded.
+  bool folded_text(std::string_view text) const;
   // The number comparison: the value trimmed, commas read as full stops.
   bool number(double x) const;
 
@@ -161,7 +175,8 @@ inline FolderRules rules_for(const Folders& folders, std::string_view name) {
 }
 // Stores the rules under the name; empty rules remove the entry.
 void set(Folders& folders, const std::string& name, const FolderRules& rules);
-// Writes folders.json with the state writer; an empty map removes the file.
+// Writes folders.json with the state writer; an empty map removes the file
+// (a file already gone is no error).
 Result<> save(const std::filesystem::path& library, const Folders& folders);
 
 // One rule edit: reads folders.json, changes the folder's rules, gives them
@@ -176,6 +191,10 @@ Result<FolderRules> edit(const std::filesystem::path& library, const std::string
 // (its error is returned) or has no entry under `from`.
 Result<> move(const std::filesystem::path& library, const std::string& from, const std::optional<std::string>& to);
 
+// The subjects of the done recordings in no folder, the only ones a folder's
+// past matches can come from, each with only what these rules read (none
+// unless their mode is rules).
+std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings, const FolderRules& rules);
 // The done recordings in no folder that the rules match, in list order.
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules);
 

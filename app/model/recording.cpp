@@ -1,5 +1,6 @@
 #include "app/model/recording.h"
 
+#include "app/model/folder_rules.h"
 #include "app/model/shown.h"
 
 #include <fstream>
@@ -109,10 +110,14 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
       library::fold_into(s.display, r.folded_transcript);
       r.folded_transcript += '\0';
     }
+    std::vector<std::string_view> texts;
+    texts.reserve(r.transcript->turns.size());
     for (const library::Turn& t : r.transcript->turns) {
       library::fold_into(t.text, r.folded_transcript);
       r.folded_transcript += '\0';
+      texts.push_back(t.text);
     }
+    r.said = folder_rules::said_text(texts);
   }
   if (auto state = read_record<UserState>(folder / "state.json", library)) r.state = std::move(*state);
   r.calendar = read_record<CalendarLink>(folder / "calendar.json", library);

@@ -38,6 +38,9 @@ struct Recording {
   // each followed by a NUL; made by load from the transcript as loaded
   // (a recording made otherwise, with this left empty, is searched text by text).
   std::string folded_transcript;
+  // The turns' texts joined by one space, folded as the folder rules compare
+  // (folder_rules::said_text); made by load from the transcript as loaded.
+  std::string said;
   // What load made of meta.recorded_at, and the text it was made from:
   // recorded_at() answers from here while meta.recorded_at holds that text.
   std::optional<std::string> parsed_from;

@@ -5,6 +5,7 @@
 #include "app/controller.h"
 #include "app/desktop_trash.h"
 #include "app/model/filing.h"
+#include "app/model/folder_page.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 
@@ -50,34 +51,36 @@ void delete_folder(Controller& c, const std::string& name) {
       c.say(fmt::format("Could not delete the folder “{}”: {:#}", name, moved.error()));
       return;
     }
-    std::vector<std::string> ids;
-    {
-      auto v = c.view.read();
-      for (const auto& r : v->recordings)
-        if (r.state.folder && *r.state.folder == name) ids.push_back(r.meta.id);
+    auto v = c.view.write();
+    for (Recording& r : v->recordings) {
+      if (!r.state.folder || *r.state.folder != name) continue;
+      if (auto left = filing::follow_folder(r, std::nullopt); !left) {
+        std::string line = fmt::format("Could not take {} out of {}: {:#}", r.meta.id, name, left.error());
+        fmt::print(stderr, "{}\n", line);
+        c.say(line);
+      }
     }
-    for (const auto& id : ids) {
-      auto v = c.view.write();
-      Recording* r = v->find(id);
-      if (!r) continue;
-      if (auto left = filing::follow_folder(*r, std::nullopt); !left)
-        fmt::print(stderr, "Could not take {} out of {}: {:#}\n", id, name, left.error());
-    }
-    {
-      auto v = c.view.write();
-      auto without = [&](std::vector<std::string> list) {
-        Json out = Json::array();
-        for (auto& s : list)
-          if (s != name) out.push_back(s);
-        return out;
-      };
-      v->prefs.set("folders", without(v->prefs.folders));
-      v->prefs.set("folderOrder", without(v->prefs.folder_order));
-      Json icons = Json::object();
-      for (const auto& [k, icon] : v->prefs.folder_icons)
-        if (k != name) icons[k] = icon;
-      v->prefs.set("folderIcons", std::move(icons));
-      v->prefs.save();
+    auto without = [&](const std::vector<std::string>& list) {
+      Json out = Json::array();
+      for (const auto& s : list)
+        if (s != name) out.push_back(s);
+      return out;
+    };
+    Prefs next = v->prefs;
+    next.set("folders", without(next.folders));
+    next.set("folderOrder", without(next.folder_order));
+    Json icons = Json::object();
+    for (const auto& [k, icon] : next.folder_icons)
+      if (k != name) icons[k] = icon;
+    next.set("folderIcons", std::move(icons));
+    // The sidebar loses the name only once the preferences are written.
+    auto path = Prefs::file();
+    if (auto saved = path ? next.save_to(*path) : Result<>{}; !saved) {
+      std::string line = fmt::format("Could not save the preferences: {:#}", saved.error());
+      fmt::print(stderr, "{}\n", line);
+      c.say(line);
+    } else {
+      v->prefs = std::move(next);
     }
   }
   {
@@ -117,6 +120,15 @@ void AlertPresenter::ask_delete(const std::string& id) {
     PUT(a, destructive, true);
   }
   open_sheet(Sheet{Sheet::DeleteRecording{id}});
+}
+
+void AlertPresenter::ask_delete_folder(const std::string& name, std::size_t n) {
+  AlertData* a = globals().find<AlertData>();
+  PUT(a, title, q(folder_page::delete_title(name)));
+  PUT(a, message, q(folder_page::delete_message(n)));
+  PUT(a, confirm_label, QStringLiteral("Delete Folder"));
+  PUT(a, destructive, true);
+  open_sheet(Sheet{Sheet::DeleteFolder{name}});
 }
 
 void AlertPresenter::confirm() {

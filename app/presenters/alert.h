@@ -2,6 +2,7 @@
 // Trash, deleting a folder (the DeleteRecording and DeleteFolder sheets).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/presenters/sheet.h"
@@ -15,6 +16,8 @@ class AlertPresenter : public SheetPresenter {
   Result<> connect(Globals& g) override;
 
   void ask_delete(const std::string& id);
+  // Asks to delete the folder, which holds n recordings.
+  void ask_delete_folder(const std::string& name, std::size_t n);
   // Carries out the alert's action; the alert closes first.
   void confirm();
 };

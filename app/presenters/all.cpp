@@ -7,6 +7,7 @@
 #include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
+#include "app/presenters/folder.h"
 #include "app/presenters/list.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/models.h"
@@ -28,7 +29,7 @@ namespace presenters {
 // the add list, the models, the menus last. A presenter that another holds
 // comes before it.
 void all(Window& main, Controller& c) {
-  main.add(std::make_unique<ListPresenter>(c));
+  auto& list = main.add(std::make_unique<ListPresenter>(c));
   main.add(std::make_unique<MyActionsPresenter>(c));
   main.add(std::make_unique<DictionaryPresenter>(c));
   auto& alert = main.add(std::make_unique<AlertPresenter>(c));
@@ -45,6 +46,8 @@ void all(Window& main, Controller& c) {
   main.add(std::make_unique<UpdatePresenter>(c, updater));
   // Sheets.current names the open sheet once its own global is filled.
   main.add(std::make_unique<SheetsPresenter>(c, SheetsPresenter::Sheets{alert, speakers, reprocess, add}));
+  // The folder page takes the list's place and asks the alert to delete.
+  main.add(std::make_unique<FolderPresenter>(c, list, alert));
   main.add(std::make_unique<ModelsPresenter>(c));
   auto& claude = main.add(std::make_unique<ClaudePresenter>(c, settings));
   settings.attach(claude);

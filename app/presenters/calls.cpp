@@ -18,13 +18,6 @@ using record::RecorderState;
 
 namespace {
 
-QVariantList menu_rows(const std::vector<tray::MicChoice>& choices) {
-  QVariantList rows;
-  for (const auto& m : choices)
-    rows.push_back(QVariant::fromValue(MenuEntry{.key = q(m.key), .icon = q(m.icon), .title = q(m.title)}));
-  return rows;
-}
-
 bool same_rows(RowList* a, RowList* b) {
   if (a->count() != b->count()) return false;
   for (int i = 0; i < a->count(); ++i)

@@ -274,8 +274,7 @@ void ListPresenter::show_header(const presenters::State& s, Globals& g) {
   PUT(app, selected_id, q(v.selected ? *v.selected : std::string()));
   PUT(app, jump_time, qreal(float(v.jump)));
 
-  PUT(app, folder_page_open, v.screens.edited_folder && sidebar.kind == library::Sidebar::Folder &&
-                                 sidebar.name == *v.screens.edited_folder);
+  PUT(app, folder_page_open, v.edited_folder().has_value());
 }
 
 Result<> ListPresenter::connect(Globals& g) {
@@ -350,6 +349,7 @@ void ListPresenter::open_folder_page(const std::string& name) {
     auto v = c.view.write();
     v->screens.edited_folder = name;
     v->sidebar = library::Sidebar::folder(name);
+    v->settle_selection();
   }
   c.show();
 }

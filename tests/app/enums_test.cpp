@@ -43,6 +43,7 @@ const std::vector<Named>& table() {
       {&SpeakerTone::staticMetaObject, "Kavro.Window", {{"Own", 0}, {"Sure", 1}, {"Unsure", 2}}},
       {&TurnMark::staticMetaObject, "Kavro.Window", {{"Unmarked", 0}, {"Paused", 1}, {"Playing", 2}}},
       {&StatusTone::staticMetaObject, "Kavro.Window", {{"NoStatus", 0}, {"Quiet", 1}, {"Active", 2}, {"Chip", 3}}},
+      {&FolderMode::staticMetaObject, "Kavro.Window", {{"Off", 0}, {"Rules", 1}, {"Ai", 2}}},
       {&Tone::staticMetaObject, "Kavro.Foundation", {{"Plain", 0}, {"Muted", 1}, {"Accent", 2}}},
       {&CalendarAccess::staticMetaObject,
        "Kavro.Window",
@@ -149,8 +150,8 @@ TEST(Enums, EveryNameTheScreensUseExistsAndIsImported) {
 // compared with a bare number (nor a tolerance taken around one).
 TEST(Enums, NoStateOrKindIsComparedWithABareNumber) {
   QRegularExpression bare(
-      "\\b(state|kind|tone|mark|choice|status)\\s*(===|!==|==|!=|<=|>=|<|>)\\s*-?\\d"
-      "|\\b(state|kind|tone|mark|choice|status)\\s*-\\s*\\d");
+      "\\b(state|kind|tone|mark|choice|status|mode)\\s*(===|!==|==|!=|<=|>=|<|>)\\s*-?\\d"
+      "|\\b(state|kind|tone|mark|choice|status|mode)\\s*-\\s*\\d");
   for (const auto& path : qml_files()) {
     QString text = text_of(path);
     for (auto m = bare.globalMatch(text); m.hasNext();) {

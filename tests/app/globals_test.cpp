@@ -118,6 +118,7 @@ const std::set<std::string> writable = {
     "DictionaryData.notes",  "DictionaryData.search",    "FolderData.draft",         "FolderData.prompt",
     "Note.header_note",      "Note.open_menu",           "SettingsData.api_key",     "SettingsData.pocket_key",
     "SettingsData.wants_key_focus",
+    "FolderData.name_focus_requested",
 };
 
 QObject* global(QQmlEngine& engine, const char* name) {

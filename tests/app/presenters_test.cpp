@@ -12,6 +12,7 @@
 #include "app/presenters/claude.h"
 #include "app/presenters/correction.h"
 #include "app/presenters/dictionary.h"
+#include "app/presenters/folder.h"
 #include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/reprocess.h"
@@ -34,8 +35,8 @@ TEST(Presenters, TheMainWindowRefreshesInTheScreensOrder) {
       {typeid(CalendarPresenter), "calendar"},
       {typeid(ReprocessPresenter), "re-process"}, {typeid(AddPresenter), "add"},
       {typeid(UpdatePresenter), "update"},
-      {typeid(SheetsPresenter), "sheets"},     {typeid(ModelsPresenter), "models"},
-      {typeid(ClaudePresenter), "claude"},
+      {typeid(SheetsPresenter), "sheets"},     {typeid(FolderPresenter), "folder page"},
+      {typeid(ModelsPresenter), "models"},     {typeid(ClaudePresenter), "claude"},
       {typeid(CallsPresenter), "calls"},       {typeid(QueuePresenter), "queue"},
       {typeid(MenuPresenter), "menus"},
   };

@@ -43,33 +43,12 @@ std::vector<std::string> window_singletons() {
 // connects, each with the title of the work that will.
 const std::map<std::string, std::string>& unanswered() {
   static const char* none = "left without a handler";
-  static const char* folder = "Folder page and rules editor: page logic, folder page, filing section, rules editor, condition lines";
-  static const char* settings = "Settings logic, API keys and key test, calendars and event matching";
-  static const char* claude = "Claude access and set-up: MCP registration, set-up state, Claude card, model set-up screen, progress line";
   static const char* add = "Add-recording sheet and calendar event panel";
   static const std::map<std::string, std::string> list = {
       {"SpeakersData.hear", none},
       {"SpeakersData.suggest", none},
       {"DictionaryData.add_as_spelling", none},
       {"DictionaryData.play_at", none},
-      {"App.edit_folder", folder},
-      {"FolderData.draft_edited", folder},
-      {"FolderData.renamed", folder},
-      {"FolderData.icon_picked", folder},
-      {"FolderData.mode_picked", folder},
-      {"FolderData.field_picked", folder},
-      {"FolderData.op_picked", folder},
-      {"FolderData.value_picked", folder},
-      {"FolderData.value_edited", folder},
-      {"FolderData.add_condition", folder},
-      {"FolderData.remove_condition", folder},
-      {"FolderData.add_group", folder},
-      {"FolderData.remove_group", folder},
-      {"FolderData.file_past", folder},
-      {"FolderData.prompt_edited", folder},
-      {"FolderData.delete_asked", folder},
-      {"SettingsData.claude_code_connected", claude},
-      {"SettingsData.desktop_app_connected", claude},
       {"AddData.open_settings", add},
   };
   return list;

@@ -24,12 +24,12 @@ Item {
     signal picked(string key)
     signal add_file()
     signal update_clicked()
-    // Nothing answers the Folders header's plus button yet.
     signal add_folder()
 
     onPicked: (key) => App.sidebar_picked(key)
     onAdd_file: App.add_recording()
     onUpdate_clicked: App.update_clicked()
+    onAdd_folder: App.add_folder()
 
     readonly property real cell_width: width - 20
     readonly property bool queue_shown: queue_count > 0 || sidebar_key === "queue"

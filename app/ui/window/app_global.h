@@ -49,4 +49,5 @@ class App : public QObject {
   void library_changed();
   void list_action_clicked();
   void edit_folder(const QString& name);
+  void add_folder();
 };

@@ -47,9 +47,9 @@ void put(G* g, T G::*member, void (G::*changed)(), V&& value) {
 // a two-way text field (DictionaryData name, full_name, notes and search;
 // FolderData draft and prompt; SettingsData api_key and pocket_key), a request
 // the screen resets once it has acted on it (Calls.mic_menu_requested, Note
-// header_note and open_menu, SettingsData.wants_key_focus), and the
-// View menu's list toggle (AppMenu.list_shown). tests/app/globals_test.cpp
-// holds the same list.
+// header_note and open_menu, SettingsData.wants_key_focus, FolderData
+// name_focus_requested), and the View menu's list toggle
+// (AppMenu.list_shown). tests/app/globals_test.cpp holds the same list.
 #define GLOBAL_WRITABLE(T, name, ...)                     \
   Q_PROPERTY(T name MEMBER name NOTIFY name##_changed)    \
  public:                                                  \

@@ -103,3 +103,11 @@ QML_ELEMENT
 enum Value { Item = 0, Heading = 1 };
 Q_ENUM_NS(Value)
 }  // namespace DictRowKind
+
+// FolderData.mode: a folder's filing mode.
+namespace FolderMode {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Off = 0, Rules = 1, Ai = 2 };
+Q_ENUM_NS(Value)
+}  // namespace FolderMode

@@ -519,3 +519,73 @@ struct FlaggedWord {
   float end = -1;
   bool operator==(const FlaggedWord&) const = default;
 };
+
+// One icon choice of the folder page.
+struct FolderIcon {
+  Q_GADGET
+  QML_VALUE_TYPE(folderIcon)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool selected MEMBER selected)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+
+ public:
+  QString label = {};
+  bool selected = false;
+  QString symbol = {};
+  bool operator==(const FolderIcon&) const = default;
+};
+
+// One condition line of the rules editor; `id` is the condition's, its key
+// in the list. The menus hold MenuEntry.
+struct RuleCondition {
+  Q_GADGET
+  QML_VALUE_TYPE(ruleCondition)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QVariantList choices MEMBER choices)
+  Q_PROPERTY(QString field MEMBER field)
+  Q_PROPERTY(bool numeric MEMBER numeric)
+  Q_PROPERTY(QString op MEMBER op)
+  Q_PROPERTY(QVariantList ops MEMBER ops)
+  Q_PROPERTY(QString placeholder MEMBER placeholder)
+  Q_PROPERTY(bool removable MEMBER removable)
+  Q_PROPERTY(QString value MEMBER value)
+  Q_PROPERTY(QString value_label MEMBER value_label)
+  Q_PROPERTY(QString widest_field MEMBER widest_field)
+  Q_PROPERTY(QString widest_op MEMBER widest_op)
+  Q_PROPERTY(QString widest_value MEMBER widest_value)
+
+ public:
+  QString id = {};
+  QVariantList choices = {};
+  QString field = {};
+  bool numeric = false;
+  QString op = {};
+  QVariantList ops = {};
+  QString placeholder = {};
+  bool removable = false;
+  QString value = {};
+  QString value_label = {};
+  QString widest_field = {};
+  QString widest_op = {};
+  QString widest_value = {};
+  bool operator==(const RuleCondition&) const = default;
+};
+
+// One rule group of the rules editor. Its conditions are a list of their
+// own (RuleCondition rows, kept by FolderData for the group's place), so a
+// refresh updates the lines row by row.
+struct RuleGroup {
+  Q_GADGET
+  QML_VALUE_TYPE(ruleGroup)
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QObject* conditions MEMBER conditions)
+  Q_PROPERTY(bool several MEMBER several)
+  Q_PROPERTY(QString title MEMBER title)
+
+ public:
+  QString key = {};
+  QObject* conditions = nullptr;
+  bool several = false;
+  QString title = {};
+  bool operator==(const RuleGroup&) const = default;
+};
