@@ -49,4 +49,12 @@ class ReprocessPresenter : public SheetPresenter {
   void show_open(const presenters::State& s, Globals& g);
   // Changes the open re-process sheet; shows when the change says so.
   void change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit);
+
+  // The chips' widths for the open sheet, at the scale they were measured at.
+  struct Chips {
+    bool memo = false;
+    float scale = 0;
+    std::vector<float> widths;
+  };
+  std::optional<Chips> chips_;
 };
