@@ -56,16 +56,27 @@ int main(int argc, char** argv) {
   c->presenter<ListPresenter>().select(id);
   to_frame(w, [] {});
 
-  std::vector<double> opens;
+  std::vector<double> opens, opened;
   for (int i = 0; i < 5; ++i) {
-    opens.push_back(to_frame(w, [&] { c->presenter<SheetsPresenter>().open_reprocess(id); }));
+    opens.push_back(to_frame(w, [&] {
+      auto t0 = Clock::now();
+      c->presenter<SheetsPresenter>().open_reprocess(id);
+      opened.push_back(ms(Clock::now() - t0));
+    }));
     if (i + 1 < 5) {
       emit c->g().find<ReprocessData>()->cancel();
       to_frame(w, [] {});
     }
   }
-  fmt::print("open the re-process sheet to its first frame: {:.1f} ms median of 5, first {:.1f} ms (goal 300 ms)\n",
-             median(opens), opens[0]);
+  std::vector<double> refresh;
+  for (int i = 0; i < 5; ++i) {
+    auto t0 = Clock::now();
+    c->show();
+    refresh.push_back(ms(Clock::now() - t0));
+  }
+  fmt::print("open the re-process sheet to its first frame: {:.1f} ms median of 5, first {:.1f} ms (goal 300 ms); "
+             "the opening alone (fill and sheet made) {:.1f} ms, first {:.1f} ms; a whole-window refresh {:.1f} ms\n",
+             median(opens), opens[0], median(opened), opened[0], median(refresh));
 
   // The instruction field has the focus: every key is an edit.
   std::vector<double> keys, handled;

@@ -174,7 +174,7 @@ void ReprocessPresenter::show_open(const presenters::State& s, Globals& g) {
   PUT(d, written_note, q(reprocess::written_note(r, steps, sheet.start)));
 }
 
-void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit) {
+void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit, Refresh refresh) {
   bool shown;
   {
     auto v = c.view.write();
@@ -183,14 +183,18 @@ void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, cons
     if (!r) return;
     shown = edit(*sheet, *r);
   }
-  if (shown) c.show();
+  if (!shown) return;
+  if (refresh == Refresh::Sheet) c.show_only<ReprocessPresenter>();
+  else c.show();
 }
 
 void ReprocessPresenter::edited(const QString& text) {
-  change([&](Sheet::Reprocess& s, const Recording&) {
-    s.instructions = text.toStdString();
-    return true;
-  });
+  change(
+      [&](Sheet::Reprocess& s, const Recording&) {
+        s.instructions = text.toStdString();
+        return true;
+      },
+      Refresh::Sheet);
 }
 
 void ReprocessPresenter::laid_out(double width) {
@@ -200,7 +204,7 @@ void ReprocessPresenter::laid_out(double width) {
     if (float(width) == s.chips_width) return false;
     s.chips_width = float(width);
     return true;
-  });
+  }, Refresh::Sheet);
 }
 
 void ReprocessPresenter::idea(int index) {
