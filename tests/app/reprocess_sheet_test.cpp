@@ -300,3 +300,26 @@ TEST(ReprocessSheet, OpensOnlyForARecordingThatIsNotInLine) {
   emit t.d()->toggle_step(1);
   EXPECT_EQ(t.s.g().find<Sheets>()->current, "");
 }
+
+TEST(ReprocessSheet, TheChipsAreMeasuredAgainForEachOpeningAndANewScale) {
+  Open t;
+  icons::Icons symbols;
+  auto expect_widths = [&](bool memo, float scale) {
+    float plus = symbols.symbol("plus", 500, 12, scale).width;
+    auto ideas = reprocess::ideas(memo);
+    auto shown = chips(t.d());
+    ASSERT_EQ(shown.size(), ideas.size());
+    for (std::size_t i = 0; i < ideas.size(); ++i)
+      EXPECT_EQ(shown[i].width, ReprocessPresenter::chip_width(ideas[i].label, plus)) << ideas[i].label << " @" << scale;
+  };
+  t.open(kMeeting);
+  expect_widths(false, 2);
+  t.s.c().note.write()->scale = 1.5f;
+  emit t.d()->edited("A keystroke");
+  expect_widths(false, 1.5f);
+  t.open(kMemo);
+  expect_widths(true, 1.5f);
+  t.s.c().note.write()->scale = 2;
+  emit t.d()->toggle_step(4);
+  expect_widths(true, 2);
+}

@@ -155,6 +155,11 @@ TEST_F(Redo, ALongFactsLineIsElidedLeftOfTheRunButtonWhichSitsWithCancelInTheHea
   EXPECT_EQ(facts->property("line_count").toInt(), 1);
   EXPECT_DOUBLE_EQ(title->x(), 28);
   EXPECT_DOUBLE_EQ(title->y(), 20);
+  // A calendar event's title, the instructions and the notes are never read as markup.
+  for (QQuickItem* shown : {facts->childItems().value(0), input(), find_in(find(s, "line"), "explanation")->childItems().value(0)}) {
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("textFormat").toInt(), 0) << shown->metaObject()->className();  // PlainText
+  }
 }
 
 TEST_F(Redo, TheRunButtonIsDimmedAndDeafWhileNothingIsWrittenAgain) {
@@ -257,6 +262,7 @@ TEST_F(Redo, EscapeCancelsAndCtrlReturnRunsOnlyWhileAStepIsWrittenAgain) {
       {"ctrl+return", Qt::Key_Return, Qt::ControlModifier, true, true, 0, 1, false},
       {"ctrl+enter outside the field", Qt::Key_Enter, Qt::ControlModifier, true, false, 0, 1, false},
       {"ctrl+return while nothing is written", Qt::Key_Return, Qt::ControlModifier, false, false, 0, 0, false},
+      {"ctrl+return in the field while nothing is written", Qt::Key_Return, Qt::ControlModifier, false, true, 0, 0, false},
       {"return alone", Qt::Key_Return, {}, true, true, 0, 0, true},
   };
   for (const Case& c : cases) {
