@@ -123,7 +123,7 @@ void fill_hosts(QQuickWindow* window) {
       {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Update/UpdateSheet"},
       {"add_source", "Window/StateSheet"},
-      {"reprocess_source", "Window/StateSheet"},
+      {"reprocess_source", "Reprocess/ReprocessSheet"},
       {"notice_source", "Calls/CallNotice"},
   };
   for (auto& [property, view] : views)

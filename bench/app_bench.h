@@ -13,11 +13,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -80,6 +83,32 @@ struct Spread {
 inline Spread spread(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return {v[v.size() / 2], v.back()};
+}
+
+// Runs `act`, then waits for the window's next drawn frame; the time between.
+inline double to_frame(QQuickWindow* w, const std::function<void()>& act) {
+  QEventLoop loop;
+  auto c = QObject::connect(w, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  auto t0 = std::chrono::steady_clock::now();
+  act();
+  w->update();
+  loop.exec();
+  QObject::disconnect(c);
+  return ms(std::chrono::steady_clock::now() - t0);
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A key press and release with its text, sent to the window.
+inline void key(QQuickWindow* w, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QCoreApplication::sendEvent(w, &release);
 }
 
 }  // namespace app_bench

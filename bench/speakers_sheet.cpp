@@ -35,7 +35,6 @@
 #include "app/startup.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -68,21 +67,6 @@ void two_hours(const fs::path& folder) {
   write(folder / "note.json", n);
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Runs `act`, then waits for the window's next drawn frame; the time between.
-double to_frame(QQuickWindow* w, const std::function<void()>& act) {
-  QEventLoop loop;
-  auto c = QObject::connect(w, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-  auto t0 = Clock::now();
-  act();
-  w->update();
-  loop.exec();
-  QObject::disconnect(c);
-  return ms(Clock::now() - t0);
-}
-
 QQuickItem* find(QQuickItem* under, const QString& name) {
   if (!under) return nullptr;
   if (under->objectName() == name) return under;
@@ -91,20 +75,11 @@ QQuickItem* find(QQuickItem* under, const QString& name) {
   return nullptr;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// A key press and release with its text, sent to the window.
-void key(QQuickWindow* w, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(w, &press);
-  QCoreApplication::sendEvent(w, &release);
-}
-
 }  // namespace
+
+using app_bench::key;
+using app_bench::median;
+using app_bench::to_frame;
 
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);

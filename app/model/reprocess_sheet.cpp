@@ -93,7 +93,7 @@ std::string kept_note(const Recording& r, std::optional<std::size_t> start) {
   return reprocess::sentence(fmt::format("{} and {}", fmt::join(items, ", "), last));
 }
 
-std::string replaced_note(const Recording& r, const std::vector<RedoStep>& steps, std::optional<std::size_t> start) {
+std::string written_note(const Recording& r, const std::vector<RedoStep>& steps, std::optional<std::size_t> start) {
   if (!start) return "Nothing.";
   std::string out = reprocess::sentence(fmt::format("{}", fmt::join(reprocess::written(steps, start), ", ")));
   if (*start <= 2 && r.word_fixes > 0) out += " Your word fixes are applied again to the new transcript.";
@@ -156,23 +156,22 @@ bool busy(const Recording& r) {
   return s == RunState::Waiting || s == RunState::Processing;
 }
 
-Result<StateBefore> StateBefore::read(const fs::path& folder) {
-  fs::path path = folder / "state.json";
+Result<FileBefore> FileBefore::read(const fs::path& path) {
   std::string text;
   auto read = files::read_whole(path, text, files::size_cap(path));
-  if (read.status == files::ReadStatus::Missing) return StateBefore{};
+  if (read.status == files::ReadStatus::Missing) return FileBefore{path, std::nullopt};
   if (!read) return std::unexpected(files::read_error(path, read, files::size_cap(path)));
-  return StateBefore{std::move(text)};
+  return FileBefore{path, std::move(text)};
 }
 
-void StateBefore::restore(const fs::path& folder) const {
-  fs::path path = folder / "state.json";
+void FileBefore::restore() const {
   Result<> back;
   if (bytes) {
     back = files::detail::write_then_rename(fs::path(path.string() + ".part"), path, *bytes, "writing {}");
   } else {
     std::error_code ec;
     fs::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) back = Error::msg("removing {}: {}", path.string(), ec.message());
   }
   if (!back) fmt::print(stderr, "Could not put back {}: {:#}\n", path.string(), back.error());
 }

@@ -47,7 +47,7 @@ Flow flow(std::span<const float> widths, float row_height, float gap, float avai
 std::string facts(const Recording& r);
 // What the redo leaves as it is, and what it writes again.
 std::string kept_note(const Recording& r, std::optional<std::size_t> start);
-std::string replaced_note(const Recording& r, const std::vector<RedoStep>& steps, std::optional<std::size_t> start);
+std::string written_note(const Recording& r, const std::vector<RedoStep>& steps, std::optional<std::size_t> start);
 
 // The start after a click on row i: the row becomes the start, the start
 // moves on by one, or nothing changes for a row after the start.
@@ -69,12 +69,14 @@ std::map<std::string, std::string> ticks(const Recording& r);
 // The meta.json keys of a redo from the start step, "status" last.
 Json redo_keys(const RedoStep& start, bool connectors, const std::string& queued_at);
 
-// state.json's bytes before a redo, put back when the redo fails after the
-// ticks were set aside.
-struct StateBefore {
-  std::optional<std::string> bytes;  // none: no file
-  static Result<StateBefore> read(const std::filesystem::path& folder);
-  void restore(const std::filesystem::path& folder) const;
+// A file's bytes before a redo (none: no file), put back when the redo fails
+// after it was rewritten, so a failed run leaves the folder as it was.
+struct FileBefore {
+  std::filesystem::path path;
+  std::optional<std::string> bytes;
+  // Fails when the file is there but does not read.
+  static Result<FileBefore> read(const std::filesystem::path& path);
+  void restore() const;
 };
 
 }  // namespace reprocess

@@ -92,6 +92,7 @@ void ReprocessPresenter::open(const std::string& id) {
     text = reprocess::read_instructions(r->folder);
   }
   announce_instructions(globals().find<ReprocessData>(), text);
+  chips_.reset();
   Sheet::Reprocess s;
   s.recording = id;
   s.start = s.count - 1;
@@ -131,11 +132,15 @@ void ReprocessPresenter::show_open(const presenters::State& s, Globals& g) {
   PUT(d, saved_note,
       q(fmt::format("Saved with this {}, and used again each time it is processed.", memo ? "memo" : "conversation")));
 
-  static icons::Icons symbols;
-  float plus = symbols.symbol(QStringLiteral("plus"), 500, 12, float(s.note.scale)).width;
   auto ideas = reprocess::ideas(memo);
-  std::vector<float> widths;
-  for (const auto& idea : ideas) widths.push_back(chip_width(idea.label, plus));
+  // Measured once per opening, and again only when the scale changes.
+  if (!chips_ || chips_->memo != memo || chips_->scale != s.note.scale) {
+    static icons::Icons symbols;
+    float plus = symbols.symbol(QStringLiteral("plus"), 500, 12, float(s.note.scale)).width;
+    chips_ = Chips{.memo = memo, .scale = s.note.scale, .widths = {}};
+    for (const auto& idea : ideas) chips_->widths.push_back(chip_width(idea.label, plus));
+  }
+  const std::vector<float>& widths = chips_->widths;
   auto placed = reprocess::flow(widths, 28, 8, sheet.chips_width);
   QVariantList chips;
   for (std::size_t i = 0; i < ideas.size(); ++i)
@@ -166,10 +171,10 @@ void ReprocessPresenter::show_open(const presenters::State& s, Globals& g) {
   PUT(d, run_label,
       q(writes ? "Re-process · " + reprocess::estimate(r, steps, *sheet.start).text : "Pick a step to redo"));
   PUT(d, kept_note, q(reprocess::kept_note(r, sheet.start)));
-  PUT(d, replaced_note, q(reprocess::replaced_note(r, steps, sheet.start)));
+  PUT(d, written_note, q(reprocess::written_note(r, steps, sheet.start)));
 }
 
-void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit) {
+void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit, Refresh refresh) {
   bool shown;
   {
     auto v = c.view.write();
@@ -178,22 +183,28 @@ void ReprocessPresenter::change(const std::function<bool(Sheet::Reprocess&, cons
     if (!r) return;
     shown = edit(*sheet, *r);
   }
-  if (shown) c.show();
+  if (!shown) return;
+  if (refresh == Refresh::Sheet) c.show_only<ReprocessPresenter>();
+  else c.show();
 }
 
 void ReprocessPresenter::edited(const QString& text) {
-  change([&](Sheet::Reprocess& s, const Recording&) {
-    s.instructions = text.toStdString();
-    return true;
-  });
+  change(
+      [&](Sheet::Reprocess& s, const Recording&) {
+        s.instructions = text.toStdString();
+        return true;
+      },
+      Refresh::Sheet);
 }
 
 void ReprocessPresenter::laid_out(double width) {
+  // A width that is not a length leaves the chips where they are.
+  if (!std::isfinite(width) || width < 0) return;
   change([&](Sheet::Reprocess& s, const Recording&) {
     if (float(width) == s.chips_width) return false;
     s.chips_width = float(width);
     return true;
-  });
+  }, Refresh::Sheet);
 }
 
 void ReprocessPresenter::idea(int index) {
@@ -246,23 +257,28 @@ void ReprocessPresenter::run() {
   }
   if (!c.snapshot) {
     // instructions.md, the ticks set aside and meta.json, in that order;
-    // the recording goes in line only when all three are written.
-    std::optional<reprocess::StateBefore> before;
+    // the recording goes in line only when all three are written, and a
+    // failure puts back the files already rewritten.
     Result<> written = [&]() -> Result<> {
+      auto instructions_before = TRY(reprocess::FileBefore::read(folder / "instructions.md"));
+      auto state_before = TRY(reprocess::FileBefore::read(folder / "state.json"));
       TRY(reprocess::write_instructions(folder, instructions));
-      before = TRY(reprocess::StateBefore::read(folder));
-      {
-        auto v = c.view.read();
-        const Recording* r = v->find(id);
-        if (!r) return Error::msg("{} is no longer in the library", id);
-        TRY(state_file::set_aside_ticks(*r, ticks));
-      }
-      auto keys = reprocess::redo_keys(step, connectors, queue::iso(moment::now()));
-      if (auto meta = queue::update_meta(folder, keys); !meta) {
-        before->restore(folder);
-        return std::unexpected(std::move(meta.error()));
-      }
-      return {};
+      Result<> rest = [&]() -> Result<> {
+        {
+          auto v = c.view.read();
+          const Recording* r = v->find(id);
+          if (!r) return Error::msg("{} is no longer in the library", id);
+          TRY(state_file::set_aside_ticks(*r, ticks));
+        }
+        auto keys = reprocess::redo_keys(step, connectors, queue::iso(moment::now()));
+        if (auto meta = queue::update_meta(folder, keys); !meta) {
+          state_before.restore();
+          return std::unexpected(std::move(meta.error()));
+        }
+        return {};
+      }();
+      if (!rest) instructions_before.restore();
+      return rest;
     }();
     if (!written) {
       std::string message = fmt::format("Could not re-process: {:#}", written.error());

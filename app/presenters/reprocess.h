@@ -47,6 +47,17 @@ class ReprocessPresenter : public SheetPresenter {
 
  private:
   void show_open(const presenters::State& s, Globals& g);
-  // Changes the open re-process sheet; shows when the change says so.
-  void change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit);
+  // Changes the open re-process sheet; shows when the change says so: the
+  // whole window, or only the sheet for a change nothing else shows (a
+  // keystroke, the chips' width).
+  enum class Refresh { Window, Sheet };
+  void change(const std::function<bool(Sheet::Reprocess&, const Recording&)>& edit, Refresh refresh = Refresh::Window);
+
+  // The chips' widths for the open sheet, at the scale they were measured at.
+  struct Chips {
+    bool memo = false;
+    float scale = 0;
+    std::vector<float> widths;
+  };
+  std::optional<Chips> chips_;
 };

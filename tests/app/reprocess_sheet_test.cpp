@@ -146,7 +146,7 @@ TEST(ReprocessSheet, OpensOnTheNoteWithTheRecordingsFacts) {
   EXPECT_TRUE(d->placeholder.contains("payment terms first"));
   EXPECT_TRUE(d->can_run);
   EXPECT_TRUE(d->run_label.startsWith("Re-process · about "));
-  EXPECT_EQ(d->replaced_note, "The note.");
+  EXPECT_EQ(d->written_note, "The note.");
   // The chip area is 0 wide until the sheet reports it.
   EXPECT_EQ(d->ideas_height, 136);
   emit d->laid_out(2000);
@@ -164,14 +164,14 @@ TEST(ReprocessSheet, StepClicksChooseTheStartAndBlockTheRowsAfterIt) {
   EXPECT_EQ(marks(d), "kkkkk");
   EXPECT_FALSE(d->can_run);
   EXPECT_EQ(d->run_label, "Pick a step to redo");
-  EXPECT_EQ(d->replaced_note, "Nothing.");
+  EXPECT_EQ(d->written_note, "Nothing.");
   emit d->toggle_step(4);
   emit d->toggle_step(2);
   EXPECT_EQ(marks(d), "kkSBB");
   auto r = rows(d);
   EXPECT_EQ(r[3].note, "Redone too: it works from the transcript");
   EXPECT_EQ(r[4].note, "Redone too: it works from the speaker names");
-  EXPECT_EQ(d->replaced_note, "The transcript, the speaker names, the note.");
+  EXPECT_EQ(d->written_note, "The transcript, the speaker names, the note.");
   emit d->toggle_step(3);
   EXPECT_EQ(marks(d), "kkSBB");
   emit d->toggle_step(0);
@@ -207,7 +207,7 @@ TEST(ReprocessSheet, TheAudioRowSaysWhenTheSourceFileIsGone) {
   }
 }
 
-TEST(ReprocessSheet, KeptAndReplacedNotesNameWhatTheRedoKeeps) {
+TEST(ReprocessSheet, KeptAndWrittenNotesNameWhatTheRedoKeepsAndWrites) {
   Open t;
   fs::path f = t.folder(kMeeting);
   Json tr = Json::parse(slurp(f / "transcript.json"));
@@ -227,7 +227,7 @@ TEST(ReprocessSheet, KeptAndReplacedNotesNameWhatTheRedoKeeps) {
   EXPECT_EQ(d->kept_note,
             "Your ticks, which follow their actions into the new note, the folder, the calendar event, the names you "
             "confirmed (Bartholomew Ruiz, Ines), as a hint for Claude and your word fix.");
-  EXPECT_EQ(d->replaced_note,
+  EXPECT_EQ(d->written_note,
             "The audio, who speaks when, the transcript, the speaker names, the note. Your word fixes are applied "
             "again to the new transcript.");
 
@@ -299,4 +299,27 @@ TEST(ReprocessSheet, OpensOnlyForARecordingThatIsNotInLine) {
   // A closed sheet takes no edits.
   emit t.d()->toggle_step(1);
   EXPECT_EQ(t.s.g().find<Sheets>()->current, "");
+}
+
+TEST(ReprocessSheet, TheChipsAreMeasuredAgainForEachOpeningAndANewScale) {
+  Open t;
+  icons::Icons symbols;
+  auto expect_widths = [&](bool memo, float scale) {
+    float plus = symbols.symbol("plus", 500, 12, scale).width;
+    auto ideas = reprocess::ideas(memo);
+    auto shown = chips(t.d());
+    ASSERT_EQ(shown.size(), ideas.size());
+    for (std::size_t i = 0; i < ideas.size(); ++i)
+      EXPECT_EQ(shown[i].width, ReprocessPresenter::chip_width(ideas[i].label, plus)) << ideas[i].label << " @" << scale;
+  };
+  t.open(kMeeting);
+  expect_widths(false, 2);
+  t.s.c().note.write()->scale = 1.5f;
+  emit t.d()->edited("A keystroke");
+  expect_widths(false, 1.5f);
+  t.open(kMemo);
+  expect_widths(true, 1.5f);
+  t.s.c().note.write()->scale = 2;
+  emit t.d()->toggle_step(4);
+  expect_widths(true, 2);
 }

@@ -1,5 +1,5 @@
-// What assistive technology sees of a one-line text input: an editable text
-// whose value is the input's text. A value, insertion, deletion or replacement
+// What assistive technology sees of a text input (a TextInput, or a TextEdit
+// of one line or many): an editable text whose value is the input's text. A value, insertion, deletion or replacement
 // set through it changes the text and then reports it as the user's edit;
 // a selection asked for selects that range of the input.
 //

@@ -88,6 +88,10 @@ class Theme : public QObject {
   Q_PROPERTY(QColor suggest_pressed MEMBER suggest_pressed CONSTANT)
   Q_PROPERTY(QColor chooser_fill MEMBER chooser_fill CONSTANT)
   Q_PROPERTY(QColor label_on_accent_dim MEMBER label_on_accent_dim CONSTANT)
+  Q_PROPERTY(QColor redo_scrim MEMBER redo_scrim CONSTANT)
+  Q_PROPERTY(QColor redo_track_off MEMBER redo_track_off CONSTANT)
+  Q_PROPERTY(QColor redo_knob MEMBER redo_knob CONSTANT)
+  Q_PROPERTY(QColor redo_knob_edge MEMBER redo_knob_edge CONSTANT)
 
  public:
   explicit Theme(QObject* parent = nullptr);
@@ -201,6 +205,12 @@ class Theme : public QObject {
   QColor chooser_fill{0x00, 0x00, 0x00, 0x1a};
   // A label on a dimmed accent button.
   QColor label_on_accent_dim{0xff, 0xff, 0xff, 0x75};
+  // The re-process sheet's scrim, and its connectors switch: the track when
+  // off, the knob's flat shadow and its edge.
+  QColor redo_scrim{0xeb, 0xe9, 0xe1, 0xd4};
+  QColor redo_track_off{0x00, 0x00, 0x00, 0x16};
+  QColor redo_knob{0x00, 0x00, 0x00, 0x38};
+  QColor redo_knob_edge{0x00, 0x00, 0x00, 0x1a};
 
  signals:
   void highlight_changed();

@@ -76,7 +76,7 @@ Item {
                     }
                 }
                 StateLine { visible: Sheets.current === "reprocess"; text: "Kept: " + ReprocessData.kept_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
-                StateLine { visible: Sheets.current === "reprocess"; text: "Replaced: " + ReprocessData.replaced_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
+                StateLine { visible: Sheets.current === "reprocess"; text: "Replaced: " + ReprocessData.written_note; wrapMode: Text.Wrap; elide: Text.ElideNone }
                 StateLine { visible: Sheets.current === "reprocess"; text: "[" + ReprocessData.run_label + "]" + (ReprocessData.can_run ? "" : " (off)") }
                 Item { width: 1; height: 8 }
                 LinkButton {

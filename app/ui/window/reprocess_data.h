@@ -75,10 +75,10 @@ class ReprocessData : public QObject {
   GLOBAL_PROPERTY(QString, mail_note)
   GLOBAL_PROPERTY(bool, mail_warning, false)
   GLOBAL_PROPERTY(QString, placeholder)
-  GLOBAL_PROPERTY(QString, replaced_note)
   GLOBAL_PROPERTY(QString, run_label)
   GLOBAL_PROPERTY(QString, saved_note)
   GLOBAL_ROWS(steps, RedoRow)
+  GLOBAL_PROPERTY(QString, written_note)
 
  public:
   explicit ReprocessData(QObject* parent = nullptr) : QObject(parent) {}

@@ -40,17 +40,7 @@ QVariantList rows(int n) {
   return out;
 }
 
-// Every item of that name under `under`, depth first.
-void all(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& out) {
-  if (!under) return;
-  if (under->objectName() == name) out.push_back(under);
-  for (auto* child : under->childItems()) all(child, name, out);
-}
-std::vector<QQuickItem*> all(Scene& s, const QString& name) {
-  std::vector<QQuickItem*> out;
-  all(s.root(), name, out);
-  return out;
-}
+std::vector<QQuickItem*> all(Scene& s, const QString& name) { return controls_test::all_in(s.root(), name); }
 
 bool drawn(QQuickItem* item) {
   for (; item; item = item->parentItem())

@@ -41,6 +41,16 @@ QQuickItem* find_in(QQuickItem* under, const QString& name) {
 
 QQuickItem* find(ui_test::Scene& s, const QString& name) { return find_in(s.root(), name); }
 
+std::vector<QQuickItem*> all_in(QQuickItem* under, const QString& name) {
+  std::vector<QQuickItem*> out;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+    if (item->objectName() == name) out.push_back(item);
+    for (auto* child : item->childItems()) walk(child);
+  };
+  if (under) walk(under);
+  return out;
+}
+
 QPointF pos_in(QQuickItem* item, QQuickItem* ancestor) { return item->mapToItem(ancestor, QPointF(0, 0)); }
 
 QColor color_of(QQuickItem* item) { return item->property("color").value<QColor>(); }

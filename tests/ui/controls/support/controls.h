@@ -35,6 +35,8 @@ QPoint at(QQuickItem* item, double x, double y);
 // (also those that loaders and repeaters made).
 QQuickItem* find(ui_test::Scene& s, const QString& name);
 QQuickItem* find_in(QQuickItem* under, const QString& name);
+// Every item of `name` under `under` (itself included), depth first.
+std::vector<QQuickItem*> all_in(QQuickItem* under, const QString& name);
 
 // Position of an item relative to another (its ancestor).
 QPointF pos_in(QQuickItem* item, QQuickItem* ancestor);
