@@ -121,7 +121,7 @@ void fill_hosts(QQuickWindow* window) {
       {"dictionary_source", "Window/StateNote"},
       {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Window/StateSheet"},
-      {"add_source", "Window/StateSheet"},
+      {"add_source", "Add/AddSheet"},
       {"reprocess_source", "Window/StateSheet"},
       {"notice_source", "Calls/CallNotice"},
   };

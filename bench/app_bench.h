@@ -2,10 +2,18 @@
 // option and a Controller over a library (files and environment: note_bench.h).
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QEventLoop>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <fmt/format.h>
 
@@ -33,6 +41,25 @@ inline std::shared_ptr<Controller> controller(const std::filesystem::path& libra
   (*made)->models.write()->state = models::State::Ready;
   (*made)->show();
   return *made;
+}
+
+// Runs `act`, then waits for the window's next drawn frame; the
+// milliseconds between.
+inline double to_frame(QQuickWindow* w, const std::function<void()>& act) {
+  QEventLoop loop;
+  auto c = QObject::connect(w, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  auto t0 = std::chrono::steady_clock::now();
+  act();
+  w->update();
+  loop.exec();
+  QObject::disconnect(c);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace app_bench

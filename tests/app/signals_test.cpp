@@ -46,7 +46,6 @@ const std::map<std::string, std::string>& unanswered() {
   static const char* settings = "Settings logic, API keys and key test, calendars and event matching";
   static const char* update = "Self-update: release check, signed download, install and relaunch, heartbeat, update sheet";
   static const char* claude = "Claude access and set-up: MCP registration, set-up state, Claude card, model set-up screen, progress line";
-  static const char* add = "Add-recording sheet and calendar event panel";
   static const std::map<std::string, std::string> list = {
       {"SpeakersData.hear", none},
       {"SpeakersData.suggest", none},
@@ -104,7 +103,6 @@ const std::map<std::string, std::string>& unanswered() {
       {"UpdateData.cancel", update},
       {"UpdateData.installs_by_itself_toggled", update},
       {"ClaudeData.action", claude},
-      {"AddData.open_settings", add},
   };
   return list;
 }

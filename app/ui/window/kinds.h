@@ -78,3 +78,11 @@ QML_ELEMENT
 enum Value { NoStatus = 0, Quiet = 1, Active = 2, Chip = 3 };
 Q_ENUM_NS(Value)
 }  // namespace StatusTone
+
+// AddData.access: whether the Voice Memos folder could be listed.
+namespace MemosAccess {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Read = 0, Unreadable = 1, Missing = 2 };
+Q_ENUM_NS(Value)
+}  // namespace MemosAccess
