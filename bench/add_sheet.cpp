@@ -1,7 +1,9 @@
 // Times the add-a-recording sheet in the shown main window over a generated
 // library of 10,000 recordings and a Voice Memos folder of 2,000 new memos:
 // opening the sheet to its first drawn frame (goal 300 ms), and, with every
-// memo shown, one tick to the redrawn sheet (goal 16 ms).
+// memo shown, one tick to the redrawn sheet (goal 16 ms); beside it the
+// same tick with only the sheet's own presenter refreshing, which tells the
+// sheet's share from the rest of the window's refresh.
 //
 //   bench_add_sheet [--recordings N]
 // Before Qt, whose `emit` would clash with its member of that name.
@@ -12,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -20,7 +23,7 @@
 #include <QQuickWindow>
 #include <fmt/format.h>
 
-#include "app/presenters/sheets.h"
+#include "app/presenters/add.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +81,25 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 40; ++i) ticks.push_back(app_bench::to_frame(w, [&] { emit add->toggle(i % 4); }));
   fmt::print("tick a memo to the redrawn sheet: {:.2f} ms median of 40 (goal 16 ms; {} rows, run label \"{}\")\n",
              app_bench::median(ticks), add->memos->count(), add->run_label.toStdString());
+  std::vector<double> own;
+  for (int i = 0; i < 40; ++i)
+    own.push_back(app_bench::to_frame(w, [&] {
+      {
+        auto v = c->view.write();
+        auto& open = std::get<Sheet::Add>(v->screens.sheet->value);
+        const fs::path& p = open.memos[std::size_t(i % 4)].path;
+        if (!open.picked.erase(p)) open.picked.insert(p);
+      }
+      c->show_only<AddPresenter>();
+    }));
+  fmt::print("the same tick refreshing the sheet alone: {:.2f} ms median of 40\n", app_bench::median(own));
+  std::vector<double> fills;
+  for (int i = 0; i < 40; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    c->show_only<AddPresenter>();
+    fills.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  fmt::print("fill AddData with {} rows: {:.3f} ms median of 40\n", add->memos->count(), app_bench::median(fills));
   emit add->cancel();
   c.reset();
   fs::remove_all(root);

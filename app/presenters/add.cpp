@@ -1,5 +1,8 @@
 #include "app/presenters/add.h"
 
+#include <algorithm>
+#include <span>
+
 #include <QFileDialog>
 
 #include <fmt/format.h>
@@ -57,26 +60,32 @@ void AddPresenter::open() {
 void AddPresenter::show(const presenters::State& s, Globals& g) {
   const std::optional<Sheet>& sheet = s.view.screens.sheet;
   if (!sheet || !std::holds_alternative<Sheet::Add>(sheet->value)) return;
-  auto add = std::make_shared<const Sheet::Add>(std::get<Sheet::Add>(sheet->value));
-  std::size_t n = add->memos.size();
-  std::size_t shown = add_sheet::shown(*add);
+  const auto& add = std::get<Sheet::Add>(sheet->value);
+  std::size_t n = add.memos.size();
+  std::span<const VoiceMemo> listed(add.memos.data(), add_sheet::shown(add));
+  // The shown memos and their keys are made again only when they change,
+  // not at every tick.
+  if (!shown_ || !std::ranges::equal(shown_->memos, listed)) {
+    auto made = std::make_shared<Shown>();
+    made->memos.assign(listed.begin(), listed.end());
+    for (const VoiceMemo& m : listed) made->keys.push_back(q(m.path.string()));
+    shown_ = std::move(made);
+  }
   AddData* a = g.find<AddData>();
   PUT(a, memos_available, voice_memos::folder().has_value());
-  PUT(a, access, !add->access ? MemosAccess::Read
-                 : *add->access == MemosProblem::Unreadable ? MemosAccess::Unreadable
-                                                            : MemosAccess::Missing);
+  PUT(a, access, !add.access ? MemosAccess::Read
+                 : *add.access == MemosProblem::Unreadable ? MemosAccess::Unreadable
+                                                           : MemosAccess::Missing);
   // Row by row, keyed by the memo's file: a tick remakes only the rows a
   // view has read, and announces only the one that changed.
-  std::vector<QString> keys;
-  keys.reserve(shown);
-  for (std::size_t i = 0; i < shown; ++i) keys.push_back(q(add->memos[i].path.string()));
-  a->memos->update_made(std::move(keys), [add, min = s.view.prefs.min_minutes, year = moment::now().date.year](int j) {
-    return QVariant::fromValue(row(add->memos[std::size_t(j)], add->picked, min, year));
+  a->memos->update_made(shown_->keys, [shown = shown_, picked = std::make_shared<const std::set<fs::path>>(add.picked),
+                                       min = s.view.prefs.min_minutes, year = moment::now().date.year](int j) {
+    return QVariant::fromValue(row(shown->memos[std::size_t(j)], *picked, min, year));
   });
-  PUT(a, show_all_label, q(add_sheet::show_all_label(n, add->showing_all)));
-  PUT(a, showing_all, add->showing_all);
-  PUT(a, run_label, q(add_sheet::process_text(add->picked.size())));
-  PUT(a, can_run, !add->picked.empty());
+  PUT(a, show_all_label, q(add_sheet::show_all_label(n, add.showing_all)));
+  PUT(a, showing_all, add.showing_all);
+  PUT(a, run_label, q(add_sheet::process_text(add.picked.size())));
+  PUT(a, can_run, !add.picked.empty());
 }
 
 void AddPresenter::toggle(int row) {

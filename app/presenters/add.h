@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,4 +42,11 @@ class AddPresenter : public SheetPresenter {
   static QVariantList rows(const Sheet::Add& add, std::uint64_t min_minutes, int year);
   // The desktop's open panel: audio files, several at once.
   static std::vector<std::string> open_panel();
+
+ private:
+  struct Shown {
+    std::vector<VoiceMemo> memos;
+    std::vector<QString> keys;  // their files
+  };
+  std::shared_ptr<const Shown> shown_;
 };
