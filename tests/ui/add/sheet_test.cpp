@@ -275,7 +275,9 @@ TEST_F(Sheet, RowsShowTheirTickAndOnlyRowsOnThisComputerReportClicks) {
   ASSERT_TRUE(open());
   data->memos_available = true;
   emit data->memos_available_changed();
-  rows({memo(0, true, true), memo(1, false, false), memo(2, true, false)});
+  MemoRow marked = memo(2);
+  marked.when = "<b>Fri</b> &amp; 3";
+  rows({memo(0, true, true), memo(1, false, false), marked});
   settle();
   QSignalSpy toggled(data, &AddData::toggle);
   auto shown = lines();
@@ -287,6 +289,12 @@ TEST_F(Sheet, RowsShowTheirTickAndOnlyRowsOnThisComputerReportClicks) {
   EXPECT_DOUBLE_EQ(shown[2]->opacity(), 1);
   EXPECT_EQ(find_in(shown[1], "detail")->property("text").toString(),
             "only in iCloud: open it in Voice Memos to download it");
+  // A memo's lines are drawn as their literal characters.
+  for (QQuickItem* t : find_in(shown[2], "when")->childItems())
+    if (t->inherits("QQuickText")) {
+      EXPECT_EQ(t->property("text").toString(), "<b>Fri</b> &amp; 3");
+      EXPECT_EQ(t->property("textFormat").toInt(), int(Qt::PlainText));
+    }
   for (QQuickItem* line : shown) {
     QQuickItem* tick = find_in(line, "tick");
     EXPECT_DOUBLE_EQ(tick->x(), 10);
