@@ -122,7 +122,7 @@ void fill_hosts(QQuickWindow* window) {
       {"dictionary_source", "Dictionary/DictionaryPane"},
       {"speakers_source", "Speakers/SpeakersSheet"},
       {"update_source", "Update/UpdateSheet"},
-      {"add_source", "Window/StateSheet"},
+      {"add_source", "Add/AddSheet"},
       {"reprocess_source", "Reprocess/ReprocessSheet"},
       {"notice_source", "Calls/CallNotice"},
   };

@@ -96,27 +96,27 @@ int main(int argc, char** argv) {
   w->resize(1200, 800);
   w->show();
   c->presenter<ListPresenter>().select("20990101-100000");
-  to_frame(w, [] {});
+  app_bench::to_frame(w, [] {});
 
   std::vector<double> opens;
   for (int i = 0; i < 5; ++i) {
-    opens.push_back(to_frame(w, [&] { c->presenter<SheetsPresenter>().open_speakers("20990101-100000"); }));
+    opens.push_back(app_bench::to_frame(w, [&] { c->presenter<SheetsPresenter>().open_speakers("20990101-100000"); }));
     if (i + 1 < 5) {
       emit c->g().find<SpeakersData>()->cancel();
-      to_frame(w, [] {});
+      app_bench::to_frame(w, [] {});
     }
   }
   int lines = c->g().find<SpeakersData>()->rows->count();
   fmt::print("open the speakers sheet to its first frame: {:.1f} ms median of 5, first {:.1f} ms ({} lines; goal 300 ms)\n",
-             median(opens), opens[0], lines);
+             app_bench::median(opens), opens[0], lines);
 
   // The first line's field has the focus: every key renames S1 in place.
   std::vector<double> keys;
-  for (int i = 0; i < 40; ++i) keys.push_back(to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
+  for (int i = 0; i < 40; ++i) keys.push_back(app_bench::to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
   fmt::print("keystroke in a name field to the next frame: {:.2f} ms median of 40 (goal 16 ms; S1's name now {} chars)\n",
-             median(keys), c->g().find<SpeakersData>()->rows->row<SpeakerRow>(0).name.size());
+             app_bench::median(keys), c->g().find<SpeakersData>()->rows->row<SpeakerRow>(0).name.size());
   emit c->g().find<SpeakersData>()->cancel();
-  to_frame(w, [] {});
+  app_bench::to_frame(w, [] {});
 
   // The correction panel of the header, alone in the window's content.
   c->presenter<NotePresenter>().open_correction("title", "");
@@ -130,13 +130,13 @@ int main(int argc, char** argv) {
   }
   item->setParentItem(w->contentItem());
   QQuickItem* field = find(item, "from_field");
-  to_frame(w, [] {});
+  app_bench::to_frame(w, [] {});
   for (auto* child : field->childItems())
     if (child->inherits("QQuickTextInput")) child->forceActiveFocus();
   std::vector<double> panel_keys;
-  for (int i = 0; i < 40; ++i) panel_keys.push_back(to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
+  for (int i = 0; i < 40; ++i) panel_keys.push_back(app_bench::to_frame(w, [&] { key(w, i % 2 ? "a" : "b"); }));
   fmt::print("keystroke in a panel field to the next frame: {:.2f} ms median of 40 (goal 16 ms; \"from\" now {} chars)\n",
-             median(panel_keys), c->g().find<CorrectionData>()->from.size());
+             app_bench::median(panel_keys), c->g().find<CorrectionData>()->from.size());
   delete item;
 
   c.reset();

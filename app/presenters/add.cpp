@@ -1,9 +1,17 @@
 #include "app/presenters/add.h"
 
+#include <algorithm>
+#include <span>
+
 #include <QFileDialog>
+
+#include <fmt/format.h>
 
 #include "app/controller.h"
 #include "app/model/add_sheet.h"
+#include "app/model/drags.h"
+#include "app/presenters/drags.h"
+#include "app/ui/window/kinds.h"
 #include "core/moment.h"
 
 namespace fs = std::filesystem;
@@ -18,21 +26,25 @@ Result<> AddPresenter::connect(Globals& g) {
   QObject::connect(a, &AddData::cancel, a, bind(std::weak_ptr<SheetPresenter>(weak), &SheetPresenter::close));
   QObject::connect(a, &AddData::run, a, bind(weak, &AddPresenter::run));
   QObject::connect(g.find<App>(), &App::add_recording, g.find<App>(), bind(weak, &AddPresenter::open));
+  // Files dropped on the window while the sheet is open go in line through
+  // the window's drop, and the sheet closes.
+  Drags* d = g.find<Drags>();
+  QObject::connect(d, &Drags::files_dropped, d, bind(weak, &AddPresenter::dropped));
   if (!choose_files) choose_files = open_panel;
   return {};
+}
+
+MemoRow AddPresenter::row(const VoiceMemo& m, const std::set<fs::path>& picked, std::uint64_t min_minutes, int year) {
+  return MemoRow{.detail = q(voice_memos::detail(m, min_minutes)),
+                 .when = q(voice_memos::when(m.recorded, year)),
+                 .local = m.local,
+                 .picked = picked.contains(m.path)};
 }
 
 QVariantList AddPresenter::rows(const Sheet::Add& add, std::uint64_t min_minutes, int year) {
   std::size_t shown = add_sheet::shown(add);
   QVariantList rows;
-  for (std::size_t i = 0; i < shown; ++i) {
-    const VoiceMemo& m = add.memos[i];
-    MemoRow r{.detail = q(voice_memos::detail(m, min_minutes)),
-              .when = q(voice_memos::when(m.recorded, year)),
-              .local = m.local,
-              .picked = add.picked.contains(m.path)};
-    rows.push_back(QVariant::fromValue(r));
-  }
+  for (std::size_t i = 0; i < shown; ++i) rows.push_back(QVariant::fromValue(row(add.memos[i], add.picked, min_minutes, year)));
   return rows;
 }
 
@@ -50,12 +62,26 @@ void AddPresenter::show(const presenters::State& s, Globals& g) {
   if (!sheet || !std::holds_alternative<Sheet::Add>(sheet->value)) return;
   const auto& add = std::get<Sheet::Add>(sheet->value);
   std::size_t n = add.memos.size();
-  QVariantList shown = rows(add, s.view.prefs.min_minutes, moment::now().date.year);
+  std::span<const VoiceMemo> listed(add.memos.data(), add_sheet::shown(add));
+  // The shown memos and their keys are made again only when they change,
+  // not at every tick.
+  if (!shown_ || !std::ranges::equal(shown_->memos, listed)) {
+    auto made = std::make_shared<Shown>();
+    made->memos.assign(listed.begin(), listed.end());
+    for (const VoiceMemo& m : listed) made->keys.push_back(q(m.path.string()));
+    shown_ = std::move(made);
+  }
   AddData* a = g.find<AddData>();
   PUT(a, memos_available, voice_memos::folder().has_value());
-  PUT(a, access, !add.access ? 0 : *add.access == MemosProblem::Unreadable ? 1 : 2);
-  // A fresh list at each redraw, as the sheet expects.
-  a->memos->set(std::move(shown));
+  PUT(a, access, !add.access ? MemosAccess::Read
+                 : *add.access == MemosProblem::Unreadable ? MemosAccess::Unreadable
+                                                           : MemosAccess::Missing);
+  // Row by row, keyed by the memo's file: a tick remakes only the rows a
+  // view has read, and announces only the one that changed.
+  a->memos->update_made(shown_->keys, [shown = shown_, picked = std::make_shared<const std::set<fs::path>>(add.picked),
+                                       min = s.view.prefs.min_minutes, year = moment::now().date.year](int j) {
+    return QVariant::fromValue(row(shown->memos[std::size_t(j)], *picked, min, year));
+  });
   PUT(a, show_all_label, q(add_sheet::show_all_label(n, add.showing_all)));
   PUT(a, showing_all, add.showing_all);
   PUT(a, run_label, q(add_sheet::process_text(add.picked.size())));
@@ -83,6 +109,16 @@ void AddPresenter::show_all() {
   c.show();
 }
 
+void AddPresenter::dropped(const QVariant& data) {
+  if (drags::audio(drags::paths_of(data)).empty()) return;
+  {
+    auto v = c.view.write();
+    if (!v->screens.sheet || !std::holds_alternative<Sheet::Add>(v->screens.sheet->value)) return;
+    v->screens.sheet.reset();
+  }
+  c.show();
+}
+
 void AddPresenter::choose_file() {
   Controller::Files files;
   for (const auto& path : choose_files ? choose_files() : std::vector<std::string>{})
@@ -106,8 +142,9 @@ void AddPresenter::add_files(const Controller::Files& files) {
   c.view.write()->screens.sheet.reset();
   // Snapshot mode as start-up decided it: an empty KAVRO_SNAPSHOT is not
   // snapshot mode and must not drop the user's files. A file that cannot be
-  // added is reported on the error stream by the queue.
-  if (!files.empty() && !c.snapshot) (void)c.enqueue(files);
+  // added stays on screen as a toast.
+  if (!files.empty() && !c.snapshot)
+    if (auto queued = c.enqueue(files); !queued) c.say(fmt::format("{:#}", queued.error()));
   c.show();
 }
 

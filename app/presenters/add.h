@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +29,24 @@ class AddPresenter : public SheetPresenter {
   void show_all();
   void choose_file();
   void run();
+  // A drop of audio files on the window closes the open add sheet.
+  void dropped(const QVariant& data);
   // Closes the sheet and puts the files in line (not in snapshot mode).
   void add_files(const std::vector<std::pair<std::filesystem::path, std::optional<double>>>& files);
   // The open panel: the chosen paths, none when cancelled.
   std::function<std::vector<std::string>()> choose_files;
 
+  static MemoRow row(const VoiceMemo& m, const std::set<std::filesystem::path>& picked, std::uint64_t min_minutes,
+                     int year);
   // The rows shown: the first five, or all.
   static QVariantList rows(const Sheet::Add& add, std::uint64_t min_minutes, int year);
   // The desktop's open panel: audio files, several at once.
   static std::vector<std::string> open_panel();
+
+ private:
+  struct Shown {
+    std::vector<VoiceMemo> memos;
+    std::vector<QString> keys;  // their files
+  };
+  std::shared_ptr<const Shown> shown_;
 };

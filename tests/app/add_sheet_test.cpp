@@ -1,5 +1,13 @@
 // The add sheet over a fixture home with Voice Memos: what AddData shows,
-// ticking, showing all, running and choosing files, and the folder's problems.
+// ticking, showing all, running and choosing files, the folder's problems,
+// and the sheet in the shown window: clicks, and files dropped over it.
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -69,6 +77,35 @@ struct AddSheet {
     return out;
   }
 };
+
+// Every item of that name under `under`, depth first.
+void named(QQuickItem* under, const QString& name, std::vector<QQuickItem*>& out) {
+  if (!under) return;
+  if (under->objectName() == name) out.push_back(under);
+  for (auto* child : under->childItems()) named(child, name, out);
+}
+std::vector<QQuickItem*> named(QQuickWindow* w, const QString& name) {
+  std::vector<QQuickItem*> out;
+  named(w->contentItem(), name, out);
+  std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+  return out;
+}
+QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+void settle(QQuickWindow* w);
+// Shows the window and waits for a frame, so the sheet is laid out.
+QQuickWindow* shown(Shell& s) {
+  QQuickWindow* w = s.c().app->window();
+  w->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+  settle(w);
+  return w;
+}
+void settle(QQuickWindow* w) {
+  QSignalSpy drawn(w, &QQuickWindow::frameSwapped);
+  w->contentItem()->update();
+  drawn.wait(500);
+}
 
 }  // namespace
 
@@ -234,4 +271,94 @@ TEST(AddSheet, ProcessAndShowAllLabels) {
   EXPECT_EQ(add_sheet::show_all_label(6, false), "Show 1 older recording");
   EXPECT_EQ(add_sheet::show_all_label(8, false), "Show 3 older recordings");
   EXPECT_EQ(add_sheet::show_all_label(8, true), "");
+}
+
+TEST(AddSheet, SevenMemosInTheShownSheetTickAndRun) {
+  AddSheet a;
+  for (int i = 1; i <= 7; ++i) a.memo(fmt::format("2025010{} 10000{}", i, i));
+  QQuickWindow* w = shown(a.s);
+  emit a.s.g().find<App>()->add_recording();
+  settle(w);
+  auto lines = named(w, "memo_line");
+  ASSERT_EQ(lines.size(), 5u);
+  auto links = named(w, "show_all");
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->property("text").toString(), "Show 2 older recordings");
+  ASSERT_EQ(named(w, "run").size(), 1u);
+  QQuickItem* run = named(w, "run")[0];
+  EXPECT_FALSE(named(w, "run")[0]->property("active").toBool());
+  QTest::mouseClick(w, Qt::LeftButton, {}, centre(lines[0]));
+  settle(w);
+  EXPECT_EQ(named(w, "memo_line"), lines);  // the lines stay, the tick shows
+  EXPECT_TRUE(lines[0]->property("picked").toBool());
+  EXPECT_EQ(a.d()->run_label, "Process 1 recording");
+  EXPECT_TRUE(run->property("active").toBool());
+  QTest::mouseClick(w, Qt::LeftButton, {}, centre(run));
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
+  auto q = a.queued();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_TRUE(q.contains(fs::canonical(a.memos / "20250107 100007.m4a").string()));
+}
+
+TEST(AddSheet, ATickAnnouncesOneChangedRowAndKeepsTheOthers) {
+  AddSheet a;
+  for (int i = 1; i <= 7; ++i) a.memo(fmt::format("2025010{} 10000{}", i, i));
+  a.s.sheets().open_add();
+  emit a.d()->show_all();
+  ASSERT_EQ(a.d()->memos->rowCount(), 7);
+  for (int i = 0; i < 7; ++i) (void)a.d()->memos->get(i);  // as a view reads them
+  QSignalSpy changed(a.d()->memos, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(a.d()->memos, &QAbstractItemModel::modelReset);
+  QSignalSpy removed(a.d()->memos, &QAbstractItemModel::rowsRemoved);
+  emit a.d()->toggle(4);
+  EXPECT_EQ(reset.count() + removed.count(), 0);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 4);
+  EXPECT_TRUE(a.d()->memos->row<MemoRow>(4).picked);
+  EXPECT_EQ(a.rows().size(), 7u);
+}
+
+TEST(AddSheet, AFileDroppedOverTheSheetGoesInLineIsSelectedAndClosesIt) {
+  AddSheet a;
+  a.memo("20250101 100000");
+  fs::path song = a.s.dir().write("in/song.m4a", "audio");
+  QQuickWindow* w = shown(a.s);
+  a.s.sheets().open_add();
+  settle(w);
+  ASSERT_EQ(named(w, "add_sheet").size(), 1u);
+  ASSERT_EQ(named(w, "drop_zone").size(), 1u);
+  QPoint at = centre(named(w, "drop_zone")[0]);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(song.string()))});
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(w, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(w, &move);
+  EXPECT_TRUE(move.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(w, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
+  ASSERT_TRUE(a.queued().contains(fs::canonical(song).string()));
+  auto v = a.s.c().view.read();
+  ASSERT_TRUE(v->selected);
+  EXPECT_EQ(meta::read(a.s.library() / *v->selected).value("source_path", ""), fs::canonical(song).string());
+  EXPECT_EQ(v->sidebar, library::Sidebar::Queue);
+}
+
+TEST(AddSheet, AFileThatCannotGoInLineIsToldByAToastThatStays) {
+  AddSheet a;
+  a.memo(a.today("080000"));
+  a.s.sheets().open_add();
+  ASSERT_TRUE(a.d()->can_run);
+  // A plain file where the recordings' folders would be made.
+  fs::remove_all(a.s.library());
+  spit(a.s.library(), "in the way");
+  testing::internal::CaptureStderr();
+  emit a.d()->run();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
+  Toast* t = a.s.g().find<Toast>();
+  EXPECT_TRUE(t->text.startsWith("Could not add ")) << t->text.toStdString();
+  EXPECT_FALSE(t->good);
 }

@@ -44,6 +44,7 @@ const std::vector<Named>& table() {
       {&TurnMark::staticMetaObject, "Kavro.Window", {{"Unmarked", 0}, {"Paused", 1}, {"Playing", 2}}},
       {&StatusTone::staticMetaObject, "Kavro.Window", {{"NoStatus", 0}, {"Quiet", 1}, {"Active", 2}, {"Chip", 3}}},
       {&FolderMode::staticMetaObject, "Kavro.Window", {{"Off", 0}, {"Rules", 1}, {"Ai", 2}}},
+      {&MemosAccess::staticMetaObject, "Kavro.Window", {{"Read", 0}, {"Unreadable", 1}, {"Missing", 2}}},
       {&Tone::staticMetaObject, "Kavro.Foundation", {{"Plain", 0}, {"Muted", 1}, {"Accent", 2}}},
       {&CalendarAccess::staticMetaObject,
        "Kavro.Window",

@@ -43,13 +43,11 @@ std::vector<std::string> window_singletons() {
 // connects, each with the title of the work that will.
 const std::map<std::string, std::string>& unanswered() {
   static const char* none = "left without a handler";
-  static const char* add = "Add-recording sheet and calendar event panel";
   static const std::map<std::string, std::string> list = {
       {"SpeakersData.hear", none},
       {"SpeakersData.suggest", none},
       {"DictionaryData.add_as_spelling", none},
       {"DictionaryData.play_at", none},
-      {"AddData.open_settings", add},
   };
   return list;
 }

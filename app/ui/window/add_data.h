@@ -9,7 +9,7 @@ class AddData : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  GLOBAL_PROPERTY(int, access, 0)
+  GLOBAL_PROPERTY(int, access, 0)  // MemosAccess
   GLOBAL_PROPERTY(bool, can_run, false)
   GLOBAL_ROWS(memos, MemoRow)
   GLOBAL_PROPERTY(bool, memos_available, false)
@@ -23,7 +23,6 @@ class AddData : public QObject {
  signals:
   void toggle(int row);
   void show_all();
-  void open_settings();
   void choose_file();
   void cancel();
   void run();

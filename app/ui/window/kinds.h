@@ -111,3 +111,11 @@ QML_ELEMENT
 enum Value { Off = 0, Rules = 1, Ai = 2 };
 Q_ENUM_NS(Value)
 }  // namespace FolderMode
+
+// AddData.access: whether the Voice Memos folder could be listed.
+namespace MemosAccess {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Read = 0, Unreadable = 1, Missing = 2 };
+Q_ENUM_NS(Value)
+}  // namespace MemosAccess

@@ -1,0 +1,27 @@
+import QtQuick
+import Kavro.Foundation
+import Kavro.Controls
+import Kavro.Window
+
+// Why the Voice Memos recordings could not be listed: a warning banner as
+// wide as the column, as tall as its text needs.
+Item {
+    id: root
+
+    property int access: MemosAccess.Missing
+
+    implicitHeight: banner.height
+    height: banner.height
+
+    Banner {
+        id: banner
+        objectName: "banner"
+        x: 0
+        y: 0
+        width: root.width
+        warning: true
+        text: root.access === MemosAccess.Unreadable
+              ? "kavro can't read the Voice Memos folder. Check that kavro may read that folder."
+              : "There is no Voice Memos folder on this computer yet."
+    }
+}
