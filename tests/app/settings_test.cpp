@@ -416,4 +416,8 @@ TEST(Settings, TheClaudePartReachesTheRegistrationAndTheSetUp) {
   }
   EXPECT_EQ(c.claude.read()->stage.kind, Stage::Kind::ApiKey);
   EXPECT_EQ(t.s.g().find<ClaudeData>()->title, "Claude is connected");
+  // So does a change of the connection.
+  ASSERT_FALSE(c.claude.read()->look_worker);
+  emit d->connection_picked(false);
+  EXPECT_TRUE(c.claude.read()->look_worker);
 }
