@@ -8,6 +8,8 @@
 
 Result<> ClaudePresenter::connect(Globals& g) {
   data_ = TRY(presenters::global<ClaudeData>(g));
+  // A look asked for before the first heartbeat reads the stored key too.
+  c.claude.write()->stored_key = c.queue.read()->stored_key;
   QObject::connect(data_, &ClaudeData::action, data_, presenters::bind(self(this), &ClaudePresenter::claude_action));
   return {};
 }
@@ -74,7 +76,7 @@ void ClaudePresenter::show_claude_stage(const std::string& name) {
   c.show();
 }
 
-std::optional<mcp_access::CommandLine> ClaudePresenter::mcp_command() const { return mcp_access::mcp_command(c.library); }
+std::optional<mcp_access::CommandLine> ClaudePresenter::mcp_command() const { return mcp_access::mcp_command(c.library, program); }
 
 void ClaudePresenter::claude_code_connected(bool on) {
   std::optional<std::string> claude = c.claude.read()->claude_path;

@@ -3,11 +3,13 @@
 // heartbeat, and answers the settings window's connection rows.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/mcp_access.h"
 #include "app/presenters/presenter.h"
+#include "core/paths.h"
 
 class ClaudeData;
 struct ClaudeSetup;
@@ -46,6 +48,10 @@ class ClaudePresenter : public presenters::Presenter {
   std::optional<mcp_access::CommandLine> mcp_command() const;
 
   static void fill(ClaudeData* d, const ClaudeSetup& s);
+
+  // The running program, beside which kavro-mcp is looked for; tests put
+  // their own.
+  std::optional<std::filesystem::path> program = paths::self_executable();
 
  private:
   presenters::SettingsLink& settings_;

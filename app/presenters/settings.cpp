@@ -304,12 +304,12 @@ Status import_status(const Importers& importers, importers::Source source) {
 }
 
 void fill_updates(const Updater& u, SettingsData* d) {
-  // A copy updates itself only from an installed tree.
+  // A copy updates itself only from an installed tree; one check at a time.
   bool self_updating = u.installed.has_value();
   PUT(d, self_updating, self_updating);
-  PUT(d, can_check, self_updating);
+  PUT(d, can_check, self_updating && !u.checking);
   PUT(d, can_update, self_updating);
-  PUT(d, self_update_status, QString());
+  PUT(d, self_update_status, q(u.status.value_or("")));
 }
 
 void fill_claude(const mcp_access::SettingsPart& part, SettingsData* d) {

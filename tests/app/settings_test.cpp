@@ -8,11 +8,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/claude_setup.h"
 #include "app/model/queue_run.h"
+#include "app/presenters/claude.h"
 #include "app/presenters/queue.h"
 #include "core/files.h"
 #include "platform/secrets.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/claude/stand_in.h"
 #include "tests/core/https_stub.h"
 
 namespace fs = std::filesystem;
@@ -345,4 +348,76 @@ TEST(Settings, OpenAtLoginAsksTheLoginItemOnlyWhenItDiffers) {
   EXPECT_EQ(d->login_problem.toStdString(), problem);
   EXPECT_FALSE(t.prefs_file().contains("openAtLogin"));
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// The form's Claude part goes through the Claude presenter: the window's
+// first opening looks the registration up, the connection rows change it
+// (Claude Code through `claude`, the desktop app through its file), the
+// settings tick takes each worker's answer, the Claude Code row's button is
+// the card's, and a saved key starts a look that reads it.
+TEST(Settings, TheClaudePartReachesTheRegistrationAndTheSetUp) {
+  Settings t(false, R"({"claudeConnection": "api"})");
+  fs::path home = t.s.dir() / "home";
+  fs::create_directories(home / ".config/Claude");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  for (const char* v : {"CLAUDE_CONFIG_DIR", "KAVRO_T_CLAUDE_MODE", "KAVRO_CLAUDE", "ANTHROPIC_API_KEY"}) unsetenv(v);
+  fs::path bin = t.s.dir() / "bin";
+  std::string claude = claude_test::stand_in(bin).string();
+  write_script(bin / "kavro-mcp", "cat > /dev/null\n");
+  std::string server = (bin / "kavro-mcp").string();
+  Controller& c = t.s.c();
+  c.presenter<ClaudePresenter>().program = bin / "kavro-app";
+  {
+    auto s = c.claude.write();
+    s->stage = {Stage::Kind::NotSignedIn, std::nullopt};
+    s->claude_path = claude;
+  }
+
+  SettingsData* d = t.open();
+  EXPECT_TRUE(d->claude_code_found);
+  EXPECT_TRUE(d->desktop_app_found);
+  EXPECT_TRUE(d->mcp_code_busy);
+  auto answered = [&] {
+    for (int i = 0; i < 500 && d->mcp_code_busy; ++i) QTest::qWait(10);
+    return !d->mcp_code_busy;
+  };
+  ASSERT_TRUE(answered());
+  EXPECT_FALSE(d->mcp_code_connected);
+  emit d->claude_code_connected(true);
+  EXPECT_TRUE(d->mcp_code_busy);
+  ASSERT_TRUE(answered());
+  EXPECT_TRUE(d->mcp_code_connected);
+  EXPECT_EQ(d->mcp_problem, "");
+  EXPECT_EQ(json::parse(slurp(home / ".claude.json"))->at("mcpServers").at("kavro").at("command"), server);
+  emit d->desktop_app_connected(true);
+  EXPECT_TRUE(d->mcp_desktop_connected);
+  EXPECT_EQ(json::parse(slurp(home / ".config/Claude/claude_desktop_config.json"))->at("mcpServers").at("kavro"),
+            (Json{{"command", server}, {"args", Json::array()}}));
+  emit d->claude_code_connected(false);
+  ASSERT_TRUE(answered());
+  EXPECT_FALSE(d->mcp_code_connected);
+
+  // The row's "Sign In" is the card's "Sign In".
+  c.claude.write()->sign_in = [](const std::string&) { return process::Command("/bin/sleep", {"30"}); };
+  emit d->button("Sign In");
+  EXPECT_EQ(c.claude.read()->stage.kind, Stage::Kind::SigningIn);
+  EXPECT_EQ(d->claude_code, "Waiting for your browser…");
+  EXPECT_EQ(d->claude_code_action, "");
+  EXPECT_EQ(t.s.g().find<ClaudeData>()->title, "Waiting for your browser…");
+  c.claude.write()->child.reset();
+
+  // A saved key starts a look, which finds the stored key.
+  emit d->key_saved("sk-typed");
+  EXPECT_TRUE(c.claude.read()->look_worker);
+  for (int i = 0; i < 500 && c.claude.read()->stage.kind != Stage::Kind::ApiKey; ++i) {
+    QTest::qWait(10);
+    c.presenter<ClaudePresenter>().follow();
+  }
+  EXPECT_EQ(c.claude.read()->stage.kind, Stage::Kind::ApiKey);
+  EXPECT_EQ(t.s.g().find<ClaudeData>()->title, "Claude is connected");
+  // So does a change of the connection.
+  ASSERT_FALSE(c.claude.read()->look_worker);
+  emit d->connection_picked(false);
+  EXPECT_TRUE(c.claude.read()->look_worker);
 }

@@ -11,6 +11,7 @@
 #include "app/model/updates.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
+#include "app/presenters/settings.h"
 #include "app/presenters/update.h"
 #include "tests/app/support/app_fixture.h"
 #include "tests/app/support/fake_recorder.h"
@@ -192,6 +193,27 @@ TEST_F(UpdaterTest, AnAskedCheckReportsItsOutcomeAsAToast) {
             "The check failed: kavro.example could not be reached: the server answered 500 Internal Server Error.");
   EXPECT_FALSE(toast()->good);
   EXPECT_FALSE(c().updater.read()->report_check);
+}
+
+// The settings window shows the updater: its check button is off while a
+// check runs, and the outcome of the check it asked for is its status line,
+// not a toast.
+TEST_F(UpdaterTest, TheSettingsWindowShowsTheCheckAndItsStatus) {
+  make(Json{{"/appcast.xml", Json::array({{{"status", 500}, {"body", "down"}}})}},
+       R"({"SUEnableAutomaticChecks": false})");
+  auto& settings = c().presenter<SettingsPresenter>();
+  settings.open_settings();
+  SettingsData* d = settings.window_globals()->find<SettingsData>();
+  EXPECT_TRUE(d->self_updating);
+  EXPECT_TRUE(d->can_check);
+  EXPECT_EQ(d->self_update_status, "");
+  emit d->check_updates();
+  EXPECT_FALSE(d->can_check);
+  settle();
+  EXPECT_TRUE(d->can_check);
+  EXPECT_EQ(d->self_update_status,
+            "The check failed: kavro.example could not be reached: the server answered 500 Internal Server Error.");
+  EXPECT_EQ(toast()->text, "");
 }
 
 TEST_F(UpdaterTest, TheFeedPreferenceComesFromTheMainThread) {
