@@ -51,18 +51,14 @@ void memos(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-add-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-add", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
-  note_bench::keep_to(root);
   setenv("HOME", (root / "user").c_str(), 1);
   memos(root / "user/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings");
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);
-  QQuickWindow* w = c->app->window();
-  w->resize(1200, 800);
-  w->show();
+  QQuickWindow* w = app_bench::shown_window(*c);
   app_bench::to_frame(w, [] {});
   AddData* add = c->g().find<AddData>();
   std::vector<double> opens;

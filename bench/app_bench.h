@@ -62,6 +62,14 @@ inline std::shared_ptr<Controller> controller(const std::filesystem::path& libra
   return *made;
 }
 
+// The main window at 1200 × 800, shown.
+inline QQuickWindow* shown_window(Controller& c) {
+  QQuickWindow* w = c.app->window();
+  w->resize(1200, 800);
+  w->show();
+  return w;
+}
+
 using Clock = std::chrono::steady_clock;
 
 inline double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

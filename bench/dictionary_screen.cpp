@@ -29,11 +29,9 @@ using app_bench::spread;
 
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-dictionary-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-dictionary", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   bench::flag_words(library, count * 3 / 10, 1000);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -47,10 +47,8 @@ const char* kSaidRules = R"({"Clients": {"mode": "rules", "groups": [
 
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-folder-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-folder", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);

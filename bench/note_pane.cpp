@@ -183,12 +183,10 @@ int main(int argc, char** argv) {
     if (a == "--ticks") ticks = std::max(1, std::atoi(argv[i + 1]));
   }
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-pane-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-pane", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   std::mt19937 rng(7);
   note_bench::two_hours(library / kId, rng);
-  note_bench::keep_to(root);
   // The offscreen platform waits this long (5 ms unless set) before each
   // frame a window asks for; a display would pace frames by its own refresh.
   if (!getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);

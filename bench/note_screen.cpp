@@ -92,11 +92,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--recordings") count = std::strtoul(argv[i + 1], nullptr, 10);
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-note-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-note", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   two_hours(library / "20990101-100000");
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);

@@ -41,18 +41,14 @@ int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
   const std::string id = "20990101-100000";
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-reprocess-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-reprocess", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   std::mt19937 rng(7);
   note_bench::two_hours(library / id, rng);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);
-  QQuickWindow* w = c->app->window();
-  w->resize(1200, 800);
-  w->show();
+  QQuickWindow* w = app_bench::shown_window(*c);
   c->presenter<ListPresenter>().select(id);
   to_frame(w, [] {});
 

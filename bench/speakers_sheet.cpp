@@ -84,17 +84,13 @@ using app_bench::to_frame;
 int main(int argc, char** argv) {
   std::size_t count = app_bench::recordings(argc, argv);
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-speakers-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-speakers", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   two_hours(library / "20990101-100000");
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);
-  QQuickWindow* w = c->app->window();
-  w->resize(1200, 800);
-  w->show();
+  QQuickWindow* w = app_bench::shown_window(*c);
   c->presenter<ListPresenter>().select("20990101-100000");
   app_bench::to_frame(w, [] {});
 

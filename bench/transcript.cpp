@@ -63,12 +63,10 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--steps") steps = std::atoi(argv[i + 1]);
   }
 
-  fs::path root = fs::temp_directory_path() / fmt::format("kavro-bench-transcript-{}", getpid());
+  fs::path root = app_bench::generated("kavro-bench-transcript", count);
   fs::path library = root / "data";
-  bench::LibraryGen(1).make(library, count);
   std::mt19937 rng(7);
   note_bench::two_hours(library / kId, rng);
-  note_bench::keep_to(root);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/core/https_stub.h"
@@ -341,7 +342,11 @@ TEST_F(Downloads, QuickResumesAfterPauseNeverMixAFile) {
   EXPECT_EQ(wait_end(s), ModelStore::Follow::Ended);
   EXPECT_EQ(s.state, models::State::Ready) << s.failure;
   all_in_place();
+  // A slow machine may pause before the first bytes came; a later resume
+  // still asks for the rest.
   auto asked = ranges();
   ASSERT_GE(asked.size(), 2u);
-  EXPECT_THAT(asked[1], ::testing::StartsWith("/w/a.bin bytes="));
+  EXPECT_TRUE(std::any_of(asked.begin() + 1, asked.end(),
+                          [](const std::string& a) { return a.starts_with("/w/a.bin bytes="); }))
+      << ::testing::PrintToString(asked);
 }

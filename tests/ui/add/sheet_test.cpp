@@ -89,12 +89,7 @@ class Sheet : public ::testing::Test {
     settle();
     return root;
   }
-  void settle() {
-    if (!win) return;
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   void set_scale(double scale) {
     s.theme().scale = scale;
     emit s.theme().scale_changed();

@@ -50,11 +50,7 @@ class Popover : public ::testing::Test {
     panel = find_in(qvariant_cast<QQuickItem*>(popover->property("contentItem")), "calendar_panel");
     ASSERT_TRUE(panel);
   }
-  void settle() {
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(300);
-  }
+  void settle() { controls_test::next_frame(win.get(), 300); }
   void state(int access, QVariantList rows) {
     PUT(note, calendar_access, access);
     PUT(note, calendar_folder, QString("~/.local/share/kavro/calendars"));

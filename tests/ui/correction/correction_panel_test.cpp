@@ -51,11 +51,7 @@ class Panel : public ::testing::Test {
     win = controls_test::show(s, 440, 600);
   }
   // Positioners place their items when the window polishes before its next frame.
-  void settle() {
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   QQuickItem* item(const char* name) {
     settle();
     auto* found = find(s, name);

@@ -77,11 +77,7 @@ class Fix : public ::testing::Test {
     settle();
   }
   // Layouts place their items when the window polishes before its next frame.
-  void settle() {
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   Scene s;
   Note* n = nullptr;
   QQuickItem* root = nullptr;

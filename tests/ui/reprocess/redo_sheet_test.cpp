@@ -97,12 +97,7 @@ class Redo : public ::testing::Test {
     settle();
     return sheet;
   }
-  void settle() {
-    if (!win) return;
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   QQuickItem* input() { return find(s, "instruction_input"); }
   QString text() { return input()->property("text").toString(); }
   void say(bool ReprocessData::*member, bool value, void (ReprocessData::*changed)()) {

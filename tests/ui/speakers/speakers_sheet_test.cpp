@@ -67,12 +67,7 @@ class Sheet : public ::testing::Test {
     return sheet;
   }
   // Positioners place their items when the window polishes before its next frame.
-  void settle() {
-    if (!win) return;
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   void set_scale(double scale) {
     s.theme().scale = scale;
     emit s.theme().scale_changed();

@@ -52,12 +52,7 @@ class UpdateSheetTest : public ::testing::Test {
     settle();
     return sheet;
   }
-  void settle() {
-    if (!win) return;
-    QSignalSpy drawn(win.get(), &QQuickWindow::frameSwapped);
-    win->contentItem()->update();
-    drawn.wait(500);
-  }
+  void settle() { controls_test::next_frame(win.get()); }
   void set(const QString& state, const QString& problem) {
     PUT(data, state, state);
     PUT(data, problem, problem);

@@ -1,6 +1,7 @@
 #include "tests/ui/controls/support/controls.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -23,6 +24,13 @@ std::unique_ptr<QQuickWindow> show(ui_test::Scene& s, int w, int h) {
   if (!QTest::qWaitForWindowExposed(win.get())) return win;
   (void)QTest::qWaitForWindowActive(win.get());
   return win;
+}
+
+void next_frame(QQuickWindow* win, int ms) {
+  if (!win) return;
+  QSignalSpy drawn(win, &QQuickWindow::frameSwapped);
+  win->contentItem()->update();
+  drawn.wait(ms);
 }
 
 QPoint centre(QQuickItem* item) {

@@ -26,6 +26,10 @@ QQuickItem* load(ui_test::Scene& s, const QString& qml);
 // Puts the scene's root into a shown window so pointer and key events reach it.
 std::unique_ptr<QQuickWindow> show(ui_test::Scene& s, int w = 600, int h = 300);
 
+// Waits for the window's next frame (at most `ms`), which positioners and
+// layouts place their items before; nothing without a window.
+void next_frame(QQuickWindow* win, int ms = 500);
+
 // The middle of an item in window coordinates.
 QPoint centre(QQuickItem* item);
 // A point inside an item, in window coordinates.
