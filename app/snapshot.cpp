@@ -200,6 +200,13 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
       if (std::find(folders.begin(), folders.end(), a) == folders.end()) folders.push_back(a);
     }
     c.show();
+  } else if (word == "pref") {
+    // A text preference set in memory ("pref:claudeConnection=api"); snapshot
+    // mode reads no preferences file and writes none.
+    auto eq = arg.find('=');
+    if (eq == std::string_view::npos) return true;
+    c.view.write()->prefs.set(arg.substr(0, eq), Json(std::string(arg.substr(eq + 1))));
+    c.show();
   } else if (word == "editfolder") {
     c.presenter<FolderPresenter>().open(a);
   } else if (word == "droptarget") {

@@ -1,9 +1,9 @@
 // Times the add-a-recording sheet in the shown main window over a generated
 // library of 10,000 recordings and a Voice Memos folder of 2,000 new memos:
 // opening the sheet to its first drawn frame (goal 300 ms), and, with every
-// memo shown, one tick to the redrawn sheet (goal 16 ms); beside it the
-// same tick with only the sheet's own presenter refreshing, which tells the
-// sheet's share from the rest of the window's refresh.
+// memo shown, one tick to the redrawn sheet (goal 16 ms; a tick refreshes
+// the sheet alone); beside it the same change made here and the sheet's
+// presenter refreshed directly, and the fill by itself.
 //
 //   bench_add_sheet [--recordings N]
 // Before Qt, whose `emit` would clash with its member of that name.

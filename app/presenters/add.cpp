@@ -97,7 +97,8 @@ void AddPresenter::toggle(int row) {
       if (!add->picked.erase(p)) add->picked.insert(p);
     }
   }
-  c.show();
+  // A tick changes the sheet alone.
+  c.show_only<AddPresenter>();
 }
 
 void AddPresenter::show_all() {
@@ -106,7 +107,7 @@ void AddPresenter::show_all() {
     if (auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr)
       add->showing_all = true;
   }
-  c.show();
+  c.show_only<AddPresenter>();
 }
 
 void AddPresenter::dropped(const QVariant& data) {

@@ -144,8 +144,12 @@ TEST_F(Sheet, ShowsTheVoiceMemosPartsByAvailabilityAccessRowsAndLabel) {
     EXPECT_EQ(present(find(s, "show_all_link")), c.link);
     EXPECT_EQ(present(find(s, "divider")), c.section);
     EXPECT_EQ(int(lines().size()), c.list ? c.rows : 0);
-    if (c.notice) EXPECT_EQ(find_in(find(s, "access_problem"), "text")->property("text").toString(), c.text);
-    if (c.link) EXPECT_EQ(find(s, "show_all")->property("text").toString(), c.label);
+    if (c.notice) {
+      EXPECT_EQ(find_in(find(s, "access_problem"), "text")->property("text").toString(), c.text);
+    }
+    if (c.link) {
+      EXPECT_EQ(find(s, "show_all")->property("text").toString(), c.label);
+    }
 
     // The column: the parts that exist, 14 apart from 23 down, and the card
     // as tall as the column rounded up.
