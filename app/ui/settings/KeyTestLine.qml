@@ -26,8 +26,8 @@ Item {
         small: true
         muted: true
         x: 10
-        y: 9
+        // Centred in the row's inner height, as an import's status line is.
+        y: 9 + Math.max(root.height - 18 - height, 0) / 2
         width: Math.max(root.width - 20, 0)
-        height: root.height - 18
     }
 }

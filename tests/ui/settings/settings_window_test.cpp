@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,13 @@ Q_IMPORT_QML_PLUGIN(Kavro_SettingsPlugin)
 using controls_test::find_in;
 using controls_test::pos_in;
 using ui_test::Scene;
+namespace fs = std::filesystem;
 
 namespace {
+
+// The window draws at scale 2, as the snapshots do (set before the
+// application starts).
+const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
 // Every callback of a SettingsData, as "name(arg, …)" in the order each
 // signal was raised.
@@ -625,6 +631,44 @@ TEST_F(SettingsWindowTest, TheControlsSendTheirCallbacksUnchanged) {
   click(find_in(item("auto_install_row"), "switch"));
   click(item("check_now"));
   EXPECT_EQ(calls->take(), List{});
+}
+
+// The parts that the snapshot steps cannot reach (the Updates section, the
+// problem and status lines, an open menu), drawn for a look by eye into
+// <build>/snapshots.
+TEST_F(SettingsWindowTest, DrawsTheStatePartsForALook) {
+  ASSERT_TRUE(kScaled);
+  PUT(d, self_updating, true);
+  PUT(d, can_update, true);
+  PUT(d, can_check, true);
+  PUT(d, update_host, QStringLiteral("updates.example.org"));
+  PUT(d, self_update_status, QStringLiteral("kavro 0.9.0 is the latest version. Checked at 09:41; the next look is tomorrow."));
+  PUT(d, login_problem, QStringLiteral("The autostart folder could not be written: Permission denied"));
+  PUT(d, use_api_key, true);
+  PUT(d, api_key, QStringLiteral("sk-ant-secret"));
+  PUT(d, key_test, QStringLiteral("This key was refused."));
+  PUT(d, key_test_failed, true);
+  PUT(d, claude_code_found, true);
+  PUT(d, desktop_app_found, true);
+  PUT(d, mcp_code_busy, true);
+  PUT(d, mcp_desktop_connected, true);
+  PUT(d, mcp_problem, QStringLiteral("Claude Code refused to add it. Try `claude mcp list` in a terminal."));
+  PUT(d, auto_process, false);
+  PUT(d, min_minutes, 5);
+  open();
+  fs::create_directories(KAVRO_BINARY_DIR "/snapshots");
+  auto shoot = [&](double y, const char* name) {
+    QMetaObject::invokeMethod(win.get(), "place", Q_ARG(QVariant, y));
+    settle();
+    QImage picture = win->grabWindow();
+    EXPECT_EQ(picture.width(), 1080);
+    EXPECT_TRUE(picture.save(QString(KAVRO_BINARY_DIR "/snapshots/settings-%1.png").arg(name)));
+  };
+  shoot(0, "updates");
+  shoot(-900, "processing");
+  shoot(-1500, "claude");
+  click(find_in(item("model_row"), "opener"));
+  shoot(-1500, "menu");
 }
 
 // "system-ui" at weight 460 draws with Inter's Medium face (the static face
