@@ -1,8 +1,9 @@
 // Times the settings window over a generated library of 10,000 recordings,
-// 20 calendars in two accounts, the keys in an in-memory store, offscreen
-// with the software renderer: from the first open_settings to the window's
-// first frame, and a refresh (show_settings and the relayout it causes, to
-// the next frame) that changes the form.
+// 20 calendars in two accounts, the keys in an in-memory store, offscreen at
+// scale 2 with the software renderer: from the first open_settings to the
+// window's first frame, and a refresh (show_settings and the relayout it
+// causes, to the next frame), one that changes nothing and one that changes
+// the form.
 //
 //   bench_settings_window [--recordings N]
 #include "bench/app_bench.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   fs::path root = app_bench::generated("kavro-bench-settings", count);
   fs::path library = root / "data";
   make_calendars(root / "calendars");
+  // At scale 2, as the snapshots draw.
+  if (!getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -55,9 +58,14 @@ int main(int argc, char** argv) {
   c->keys.secrets = &keys;
   c->view.write()->prefs.set("autoImport.pocket", true);
 
+  // The start-up's own deferred work done first: the clock is for the window.
+  QEventLoop settle;
+  QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+  settle.exec();
   auto& settings = c->presenter<SettingsPresenter>();
   auto t = Clock::now();
   settings.open_settings();
+  double made = app_bench::ms(Clock::now() - t);
   QQuickWindow* w = c->settings_window.read()->value().window;
   double first = app_bench::next_frame(w, t);
   SettingsData* d = settings.window_globals()->find<SettingsData>();
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
   }
   auto s = app_bench::spread(still), ch = app_bench::spread(changed), b = app_bench::spread(bare);
   fmt::print("{} recordings, {} calendars listed\n", c->view.read()->recordings.size(), d->calendars->rowCount());
-  fmt::print("open_settings to first frame: {:.1f} ms (goal 300 ms)\n", first);
+  fmt::print("open_settings to first frame: {:.1f} ms (goal 300 ms), of which open_settings {:.1f} ms\n", first, made);
   fmt::print("refresh, nothing changed, to the next frame: median {:.2f} ms, worst {:.2f} ms (goal 16 ms)\n",
              s.median, s.worst);
   fmt::print("refresh that changes the form, to the next frame: median {:.2f} ms, worst {:.2f} ms (goal 16 ms)\n",
