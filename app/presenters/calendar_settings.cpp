@@ -11,6 +11,7 @@ void CalendarSettingsPresenter::show(const presenters::State& s, Globals& g) {
   int shown = calendar_view::access(c, false);
   PUT(d, calendar_access, shown);
   PUT(d, my_emails, q(s.view.prefs.my_emails));
+  PUT(d, calendar_folder, q(calendar_view::folder_text(c)));
   QVariantList rows;
   if (!c.calendar_access && shown == static_cast<int>(platform::CalendarAccess::Granted)) {
     std::set<std::string> excluded = calendar::excluded(s.view.prefs.values);
@@ -50,6 +51,7 @@ void CalendarSettingsPresenter::write(const std::string& key, Json value) {
   Result<> saved;
   {
     auto v = c.view.write();
+    Prefs before = v->prefs;
     v->prefs.set(key, std::move(value));
     if (!c.snapshot) {
       if (auto file = Prefs::file())
@@ -57,6 +59,8 @@ void CalendarSettingsPresenter::write(const std::string& key, Json value) {
       else
         saved = Error::msg("no home folder is known");
     }
+    // A failed save leaves what the file holds, so the row shows it.
+    if (!saved) v->prefs = std::move(before);
   }
   if (!saved) {
     std::string text = fmt::format("Could not save the preferences: {:#}", saved.error());

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QUrl>
 #include <fmt/format.h>
 
 #include "app/controller.h"
@@ -16,6 +17,7 @@
 #include "app/model/settings_form.h"
 #include "app/presenters/calendar_settings.h"
 #include "app/presenters/claude.h"
+#include "app/updater.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -179,7 +181,8 @@ void SettingsPresenter::open_key_field() {
 
 void SettingsPresenter::scroll_to(double y) {
   if (!window_globals()) return;
-  c.settings_window.read()->value().window->setProperty("scroll_y", y);
+  // The window's own placing: the offset moves even after the user scrolled.
+  QMetaObject::invokeMethod(c.settings_window.read()->value().window, "place", Q_ARG(QVariant, y));
 }
 
 void SettingsPresenter::show_settings() {
@@ -310,6 +313,9 @@ void fill_updates(const Updater& u, SettingsData* d) {
   PUT(d, can_check, self_updating && !u.checking);
   PUT(d, can_update, self_updating);
   PUT(d, self_update_status, q(u.status.value_or("")));
+  // The Updates note names the host the check asks.
+  QString host = QUrl(q(updates::feed_address(u.feed_preference, u.build))).host();
+  PUT(d, update_host, host.isEmpty() ? q(u.build.domain) : host);
 }
 
 void fill_claude(const mcp_access::SettingsPart& part, SettingsData* d) {

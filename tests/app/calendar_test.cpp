@@ -302,7 +302,8 @@ TEST(CalendarSettings, TheCalendarPartFillsItsOwnWindowAndWritesTwoKeys) {
   EXPECT_THAT(Globals{&engine}.find<Toast>()->text.toStdString(),
               testing::StartsWith("Could not save the preferences: "));
   EXPECT_EQ(toast(s), "");
-  EXPECT_EQ(d->my_emails, "c@z.com");
+  // The form shows what the file holds, not the list asked for.
+  EXPECT_EQ(d->my_emails, "b@x.com, a@y.com");
 
   // Allow goes through the main window's pop-over logic and refreshes here.
   f.access_value = StoreAccess::NotAsked;

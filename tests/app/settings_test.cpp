@@ -3,6 +3,7 @@
 // and the key test, through the settings window's own globals.
 #include "app/presenters/settings.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -420,4 +421,47 @@ TEST(Settings, TheClaudePartReachesTheRegistrationAndTheSetUp) {
   ASSERT_FALSE(c.claude.read()->look_worker);
   emit d->connection_picked(false);
   EXPECT_TRUE(c.claude.read()->look_worker);
+
+// open_key_field brings the Claude section to 8 below the window's top (no
+// further than the form's end), also after the user scrolled away; a form
+// item taller than the window is what makes that place reachable.
+TEST(Settings, OpenKeyFieldScrollsTheClaudeSectionIntoView) {
+  Settings t;
+  t.link().open_key_field();
+  QQuickWindow* w = t.window();
+  auto* scroll = w->findChild<QQuickItem*>("scroll");
+  ASSERT_TRUE(scroll);
+  double top = w->property("claude_top").toDouble();
+  double height = w->property("form_height").toDouble();
+  ASSERT_GT(height, 700);
+  double expected = std::max(0.0, std::min(top - 8, height - 700));
+  EXPECT_GT(expected, 0);
+  EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), expected);
+  EXPECT_DOUBLE_EQ(w->property("scroll_y").toDouble(), -expected);
+  scroll->setProperty("contentY", 0.0);  // the user scrolls back up
+  t.link().open_key_field();
+  EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), expected);
+}
+
+// A switch whose preference cannot be saved (settings.json a folder): the
+// toast shows in the settings window and the switch keeps the old state.
+TEST(Settings, AFailedSaveFromTheWindowKeepsTheSwitchAndShowsTheToast) {
+  Settings t;
+  SettingsData* d = t.open();
+  ASSERT_TRUE(d->notify);
+  fs::path prefs = t.s.dir() / "settings.json";
+  fs::remove(prefs);
+  fs::create_directory(prefs);
+  auto* row = t.window()->findChild<QQuickItem*>("notify");
+  ASSERT_TRUE(row);
+  testing::internal::CaptureStderr();
+  QMetaObject::invokeMethod(row, "toggled", Q_ARG(bool, false));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(d->notify);
+  EXPECT_TRUE(row->property("on").toBool());
+  EXPECT_THAT(t.toast()->text.toStdString(), testing::StartsWith("Could not save the preferences: "));
+  auto* toast = t.window()->findChild<QQuickItem*>("toast");
+  ASSERT_TRUE(toast);
+  EXPECT_TRUE(toast->isVisible());
+  fs::remove(prefs);
 }

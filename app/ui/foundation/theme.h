@@ -92,6 +92,10 @@ class Theme : public QObject {
   Q_PROPERTY(QColor redo_track_off MEMBER redo_track_off CONSTANT)
   Q_PROPERTY(QColor redo_knob MEMBER redo_knob CONSTANT)
   Q_PROPERTY(QColor redo_knob_edge MEMBER redo_knob_edge CONSTANT)
+  Q_PROPERTY(QColor settings_background MEMBER settings_background CONSTANT)
+  Q_PROPERTY(QColor panel_fill MEMBER panel_fill CONSTANT)
+  Q_PROPERTY(QColor panel_border MEMBER panel_border CONSTANT)
+  Q_PROPERTY(QColor chevron MEMBER chevron CONSTANT)
 
  public:
   explicit Theme(QObject* parent = nullptr);
@@ -211,6 +215,12 @@ class Theme : public QObject {
   QColor redo_track_off{0x00, 0x00, 0x00, 0x16};
   QColor redo_knob{0x00, 0x00, 0x00, 0x38};
   QColor redo_knob_edge{0x00, 0x00, 0x00, 0x1a};
+  // The settings window: its background, its panels' fill and edge, and the
+  // chevrons of its pop-up buttons and minutes stepper.
+  QColor settings_background{0xee, 0xee, 0xee};
+  QColor panel_fill{0xff, 0xff, 0xff, 0xb3};
+  QColor panel_border{0x00, 0x00, 0x00, 0x0d};
+  QColor chevron{0x00, 0x00, 0x00, 0xb3};
 
  signals:
   void highlight_changed();

@@ -16,6 +16,8 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(QString, auto_since)
   GLOBAL_PROPERTY(int, calendar_access, 0)
   GLOBAL_ROWS(calendars, CalendarRow)
+  // The calendars folder as the screens name it, for the access note.
+  GLOBAL_PROPERTY(QString, calendar_folder)
   GLOBAL_PROPERTY(bool, can_check, false)
   GLOBAL_PROPERTY(bool, can_update, false)
   GLOBAL_PROPERTY(bool, check_automatically, false)
@@ -48,6 +50,8 @@ class SettingsData : public QObject {
   GLOBAL_PROPERTY(QString, pocket_status)
   GLOBAL_PROPERTY(QString, self_update_status)
   GLOBAL_PROPERTY(bool, self_updating, false)
+  // The host the update check asks, named in the Updates note.
+  GLOBAL_PROPERTY(QString, update_host)
   GLOBAL_PROPERTY(bool, use_api_key, false)
   GLOBAL_PROPERTY(QString, uv_path)
   GLOBAL_PROPERTY(QString, uv_resolved)
