@@ -421,6 +421,7 @@ TEST(Settings, TheClaudePartReachesTheRegistrationAndTheSetUp) {
   ASSERT_FALSE(c.claude.read()->look_worker);
   emit d->connection_picked(false);
   EXPECT_TRUE(c.claude.read()->look_worker);
+}
 
 // open_key_field brings the Claude section to 8 below the window's top (no
 // further than the form's end), also after the user scrolled away; a form
