@@ -20,7 +20,6 @@
 #include "app/presenters/speakers.h"
 #include "app/presenters/update.h"
 #include "app/presenters/updater.h"
-#include "app/not_built_yet.h"
 
 namespace presenters {
 

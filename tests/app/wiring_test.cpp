@@ -38,23 +38,11 @@ TEST(Wiring, HandlersDoNothingOnceTheControllerIsGone) {
   EXPECT_TRUE(g.find<RowMenu>()->entries(kMeeting).isEmpty());
 }
 
-TEST(Wiring, AnActionThatReachesAStubSaysSoOnceARefreshStaysSilent) {
+TEST(Wiring, ARefreshPrintsNothing) {
   Shell s;
   testing::internal::CaptureStderr();
   s.c().show();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-
-  struct Case {
-    std::function<void()> act;
-    const char* line;
-  };
-  const Case cases[] = {
-  };
-  for (const auto& c : cases) {
-    testing::internal::CaptureStderr();
-    c.act();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
-  }
 }
 
 namespace {
