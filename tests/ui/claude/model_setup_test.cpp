@@ -70,11 +70,7 @@ struct Screen {
   double column_height() { return screen->property("column_height").toDouble(); }
 };
 
-int bars(QQuickItem* line) {
-  int n = 0;
-  while (find_in(line, QString("bar%1").arg(n))) ++n;
-  return n;
-}
+int bars(QQuickItem* line) { return find_in(line, "bars")->property("count").toInt(); }
 
 }  // namespace
 
