@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/cpu_time.h"
@@ -24,6 +25,7 @@
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/note.h"
+#include "core/parallel.h"
 #include "core/records.h"
 #include "core/transcript.h"
 
@@ -69,6 +71,27 @@ size_t plain_read(const fs::path& data) {
   return total;
 }
 
+// plain_read's work shared out over several threads by folder, as the
+// threaded records read shares it: how far the machine lets reading scale.
+void plain_read_parallel(const fs::path& data, unsigned threads) {
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(data)) folders.push_back(entry.path());
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      std::vector<char> buf(1 << 16);
+      for (size_t i = t; i < folders.size(); i += threads)
+        for (const auto& file : fs::directory_iterator(folders[i])) {
+          int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0) continue;
+          while (::read(fd, buf.data(), buf.size()) > 0) {
+          }
+          ::close(fd);
+        }
+    });
+  for (auto& th : pool) th.join();
+}
+
 // cat of every file, a thousand at a time, into /dev/null.
 bool cat_all(const std::vector<fs::path>& all) {
   bool ok = true;
@@ -87,51 +110,100 @@ struct Counts {
   size_t recordings = 0, metas = 0, notes = 0, transcripts = 0, turns = 0, others = 0, failures = 0;
 };
 
-// Reads every record of one recording folder, as loading the library does.
-void read_folder(const fs::path& folder, Counts& c) {
-  {
-    ++c.recordings;
-    auto m = files::read<Meta>(folder / "meta.json");
-    m ? ++c.metas : ++c.failures;
+// Where a folder's records are read from: by path within the library (as
+// Recording::load reads today), or relative to the folder held open.
+struct ByPath {
+  const files::Within& library;
+  fs::path folder;
+  fs::path at(const char* name) const { return folder / name; }
+  template <class T>
+  Result<T> read(const char* name) const {
+    return files::read<T>(at(name), &library);
+  }
+  template <class T>
+  Result<std::optional<T>> read_optional(const char* name) const {
+    return files::read_optional<T>(at(name), &library);
+  }
+  Result<library::Note> note(const std::optional<Json>& corrections) const {
+    return note::read(at("note.json"), corrections, &library);
+  }
+};
 
-    std::optional<Json> corrections;
-    if (auto raw = files::read_optional<Json>(folder / "corrections.json"); raw && *raw) corrections = **raw;
-    // As loading does: a note.json is looked up only when reading it fails.
-    if (note::read(folder / "note.json", corrections))
-      ++c.notes;
-    else if (files::has_metadata(folder / "note.json"))
-      ++c.failures;
-    auto t = files::read_optional<library::Transcript>(folder / "transcript.json");
-    if (t && *t) {
-      ++c.transcripts;
-      c.turns += (*t)->turns.size();
-    } else if (!t) {
-      ++c.failures;
-    }
-    auto s = files::read_optional<UserState>(folder / "state.json");
-    auto k = files::read_optional<CalendarLink>(folder / "calendar.json");
-    auto a = files::read_optional<library::Analysis>(folder / "analysis.json");
-    c.others += (s && *s) + (k && *k) + (a && *a);
-    c.failures += !s + !k + !a;
+struct Held {
+  files::OpenFolder folder;
+  fs::path at(const char* name) const { return folder.path() / name; }
+  template <class T>
+  Result<T> read(const char* name) const {
+    return files::read<T>(folder, name);
+  }
+  template <class T>
+  Result<std::optional<T>> read_optional(const char* name) const {
+    return files::read_optional<T>(folder, name);
+  }
+  Result<library::Note> note(const std::optional<Json>& corrections) const { return note::read(folder, corrections); }
+};
+
+// Reads every record of one recording folder, as loading the library does.
+template <class Place>
+void read_folder(const Place& in, Counts& c) {
+  ++c.recordings;
+  auto m = in.template read<Meta>("meta.json");
+  m ? ++c.metas : ++c.failures;
+
+  std::optional<Json> corrections;
+  if (auto raw = in.template read_optional<Json>("corrections.json"); raw && *raw) corrections = **raw;
+  // As loading does: a note.json is looked up only when reading it fails.
+  if (in.note(corrections))
+    ++c.notes;
+  else if (files::has_metadata(in.at("note.json")))
+    ++c.failures;
+  auto t = in.template read_optional<library::Transcript>("transcript.json");
+  if (t && *t) {
+    ++c.transcripts;
+    c.turns += (*t)->turns.size();
+  } else if (!t) {
+    ++c.failures;
+  }
+  auto s = in.template read_optional<UserState>("state.json");
+  auto k = in.template read_optional<CalendarLink>("calendar.json");
+  auto a = in.template read_optional<library::Analysis>("analysis.json");
+  c.others += (s && *s) + (k && *k) + (a && *a);
+  c.failures += !s + !k + !a;
+}
+
+// Reads the folders [from, size) in steps of `step`, each folder held open
+// (held) or by path.
+void read_some(const fs::path& data, const std::vector<std::string>& names, size_t from, size_t step, bool held,
+               Counts& c) {
+  const files::Within library(data);
+  const files::OpenFolder root(library);
+  for (size_t i = from; i < names.size(); i += step) {
+    if (held)
+      read_folder(Held{files::OpenFolder(root, names[i])}, c);
+    else
+      read_folder(ByPath{library, data / names[i]}, c);
   }
 }
 
-Counts read_records(const fs::path& data) {
+std::vector<std::string> folder_names(const fs::path& data) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+Counts read_records(const fs::path& data, bool held) {
   Counts c;
-  for (const auto& entry : fs::directory_iterator(data)) read_folder(entry.path(), c);
+  read_some(data, folder_names(data), 0, 1, held, c);
   return c;
 }
 
 // The same, the folders shared out over several threads.
 size_t read_records_parallel(const fs::path& data, unsigned threads) {
-  std::vector<fs::path> folders;
-  for (const auto& entry : fs::directory_iterator(data)) folders.push_back(entry.path());
+  const std::vector<std::string> names = folder_names(data);
   std::vector<Counts> counts(threads);
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t)
-    pool.emplace_back([&, t] {
-      for (size_t i = t; i < folders.size(); i += threads) read_folder(folders[i], counts[t]);
-    });
+    pool.emplace_back([&, t] { read_some(data, names, t, threads, true, counts[t]); });
   for (auto& th : pool) th.join();
   size_t failures = 0;
   for (const auto& c : counts) failures += c.failures;
@@ -151,8 +223,10 @@ int main(int argc, char** argv) {
   // Warm the page cache, then take the best of several rounds of each.
   plain_read(data);
   const int rounds = 5;
-  Best plain, cat, records, parallel;
+  Best plain, cat, records, by_path, parallel, plain_parallel, loading, plain_loading;
   const unsigned threads = 4;
+  // As many as loading the library takes.
+  const auto workers = static_cast<unsigned>(parallel::workers_for(stats.recordings, 1, 16));
   Counts counts;
   size_t plain_bytes = 0;
   for (int r = 0; r < rounds; ++r) {
@@ -168,12 +242,25 @@ int main(int argc, char** argv) {
 
     t0 = std::chrono::steady_clock::now();
     c0 = thread_cpu();
-    counts = read_records(data);
+    counts = read_records(data, true);
     records.take(seconds_since(t0), thread_cpu() - c0);
 
     t0 = std::chrono::steady_clock::now();
-    if (read_records_parallel(data, threads) != 0) std::fprintf(stderr, "parallel reading failed\n");
-    parallel.take(seconds_since(t0), 0);
+    c0 = thread_cpu();
+    Counts again = read_records(data, false);
+    by_path.take(seconds_since(t0), thread_cpu() - c0);
+    if (again.failures != counts.failures || again.turns != counts.turns)
+      std::fprintf(stderr, "reading by path read something else\n");
+
+    for (auto [n, records_best, plain_best] :
+         {std::tuple{threads, &parallel, &plain_parallel}, std::tuple{workers, &loading, &plain_loading}}) {
+      t0 = std::chrono::steady_clock::now();
+      if (read_records_parallel(data, n) != 0) std::fprintf(stderr, "parallel reading failed\n");
+      records_best->take(seconds_since(t0), 0);
+      t0 = std::chrono::steady_clock::now();
+      plain_read_parallel(data, n);
+      plain_best->take(seconds_since(t0), 0);
+    }
   }
 
   std::printf("read back: %zu metas, %zu notes, %zu transcripts (%zu turns), %zu other records, %zu failures\n",
@@ -182,10 +269,20 @@ int main(int argc, char** argv) {
   std::printf("plain read (%.1f MB)   %7.3f s %7.3f s\n", static_cast<double>(plain_bytes) / 1e6, plain.wall,
               plain.cpu);
   std::printf("cat of all files         %7.3f s %7.3f s\n", cat.wall, cat.cpu);
-  std::printf("reading all records      %7.3f s %7.3f s\n", records.wall, records.cpu);
+  std::printf("reading all records      %7.3f s %7.3f s   (each folder held open)\n", records.wall, records.cpu);
+  std::printf("  by path in the library %7.3f s %7.3f s\n", by_path.wall, by_path.cpu);
   std::printf("records, %u threads      %7.3f s\n", threads, parallel.wall);
   std::printf("records / plain read     %7.2fx  %7.2fx   (goal: within 2x)\n", records.wall / plain.wall,
               records.cpu / plain.cpu);
+  std::printf("  by path / plain read   %7.2fx  %7.2fx\n", by_path.wall / plain.wall, by_path.cpu / plain.cpu);
+  std::printf("%u threads / plain read   %7.2fx            (goal: within 0.6x)\n", threads,
+              parallel.wall / plain.wall);
+  std::printf("  plain read, %u threads  %7.2fx            (the machine's floor)\n", threads,
+              plain_parallel.wall / plain.wall);
+  std::printf("%u threads / plain read  %7.2fx            (as many as loading takes; goal: within 0.6x)\n",
+              workers, loading.wall / plain.wall);
+  std::printf("  plain read, %u threads %7.2fx            (the machine's floor)\n", workers,
+              plain_loading.wall / plain.wall);
   std::printf("records / cat            %7.2fx  %7.2fx\n", records.wall / cat.wall, records.cpu / cat.cpu);
 
   if (!kept) fs::remove_all(root);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ std::optional<double> first_frame(const std::string& program, std::vector<std::s
   if (auto stamp = bench::first_frame_stamp(out->err)) return *stamp - start;
   fmt::print(stderr, "{}: no frame drawn\n", program);
   return std::nullopt;
+}
+
+// The Kavro components (QML files) a start loads: the engine resolves each
+// file's imports once, and logs it with the file's address.
+std::size_t components_loaded(const std::string& program, std::vector<std::string> args, const fs::path& root) {
+  process::Command cmd = bench::first_frame_command(program, std::move(args), root);
+  for (auto& [name, value] : cmd.set)
+    if (name == "QT_LOGGING_RULES") value = "qt.qml.import=true";
+  auto out = process::run(cmd, {}, std::chrono::seconds(120));
+  if (!out) return 0;
+  std::set<std::string> files;
+  const std::string mark = "addLibraryImport: qrc:/Kavro/";
+  for (std::size_t at = out->err.find(mark); at != std::string::npos; at = out->err.find(mark, at + 1)) {
+    std::size_t start = at + mark.size() - std::string("qrc:/Kavro/").size();
+    std::size_t end = out->err.find(".qml", start);
+    if (end != std::string::npos) files.insert(out->err.substr(start, end + 4 - start));
+  }
+  return files.size();
 }
 
 // The median of kRuns runs, in milliseconds.
@@ -71,6 +90,9 @@ int main(int argc, char** argv) {
   fmt::print("kavro-app, empty library: {:.0f} ms, {:.2f}x the bare window; goal within 1.5x\n", none, none / window);
   fmt::print("kavro-app, {} recordings: {:.0f} ms, {:.2f}x the bare window; goal within 3x\n", stats.recordings, many,
              many / window);
+  fmt::print("Kavro components loaded at start: {} with the empty library (nothing selected), {} with {} recordings\n",
+             components_loaded(app, {"--library", empty.string()}, args.root),
+             components_loaded(app, {"--library", full.string()}, args.root), stats.recordings);
   if (!args.kept) fs::remove_all(args.root);
   return 0;
 }

@@ -154,10 +154,10 @@ files::ReadOutcome read_open(const files::Fd& fd, std::string& out, std::size_t 
   if (!S_ISREG(st.st_mode)) return failed(ReadStatus::NotRegular);
   const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
   if (size > cap) return failed(ReadStatus::TooLarge);
-  // Room for the whole file and one byte more, so the read that meets the
-  // end does not have to grow the buffer. A buffer that is already larger
-  // is used as it is.
-  grow(out, std::max(std::min(size, cap) + 1, out.capacity()));
+  // Room for the whole file and the padding after it (one byte more, so
+  // the read that meets the end does not have to grow the buffer). A buffer
+  // that is already larger is used as it is.
+  grow(out, std::max(std::min(size, cap) + files::kPadding, out.capacity()));
   size_t used = 0;
   for (;;) {
     if (used == out.size()) {
@@ -216,11 +216,10 @@ files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
     *this = OpenFolder(path_, within_);
     return;
   }
+  // A link (or anything but a folder) fails with ENOTDIR: O_DIRECTORY
+  // holds even where O_PATH with O_NOFOLLOW would open the link itself.
   fd_.reset(retry_eintr(
       [&] { return ::openat(parent.fd_.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
-  // O_PATH with O_NOFOLLOW opens a link itself rather than failing.
-  struct stat st {};
-  if (fd_ && (::fstat(fd_.get(), &st) != 0 || !S_ISDIR(st.st_mode))) fd_.reset();
   if (!fd_) *this = OpenFolder(path_, within_);
 }
 
@@ -260,6 +259,30 @@ Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, boo
   return files::read_error(path, read, cap);
 }
 
+// The read's outcome as read_into gives it, for folder/name.
+Result<> read_into(const files::OpenFolder& folder, const char* name, std::string& text, bool check_utf8,
+                   bool* absent) {
+  const size_t cap = files::size_cap(name);
+  files::ReadOutcome read = folder.read(name, text, cap, check_utf8);
+  if (read) return {};
+  const fs::path path = folder.path() / name;
+  if (absent && (read.status == files::ReadStatus::Missing ||
+                 (read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)))) {
+    *absent = true;
+    return {};
+  }
+  return files::read_error(path, read, cap);
+}
+
+// This thread's buffer for read_reused, kept between reads.
+std::string& reused_buffer() {
+  thread_local std::string buffer;
+  // Do not keep a large buffer for the rest of the thread's life.
+  if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
+  if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
+  return buffer;
+}
+
 }  // namespace
 
 Result<std::string> files::read_text(const fs::path& path) {
@@ -273,14 +296,27 @@ std::optional<Error> files::detail::not_utf8(const fs::path& path, std::string_v
   return not_utf8_error(path);
 }
 
+namespace {
+
+std::string_view padded(std::string& buffer) {
+  if (buffer.capacity() - buffer.size() < files::kPadding) buffer.reserve(buffer.size() + files::kPadding);
+  return buffer;
+}
+
+}  // namespace
+
 Result<std::string_view> files::detail::read_reused(const fs::path& path, bool check_utf8, bool* absent,
                                                     const Within* within) {
-  thread_local std::string buffer;
-  // Do not keep a large buffer for the rest of the thread's life.
-  if (buffer.capacity() > (8u << 20)) std::string().swap(buffer);
-  if (buffer.capacity() < (64u << 10)) buffer.reserve(64u << 10);
+  std::string& buffer = reused_buffer();
   TRY(read_into(path, buffer, check_utf8, absent, within));
-  return std::string_view(buffer);
+  return padded(buffer);
+}
+
+Result<std::string_view> files::detail::read_reused(const OpenFolder& folder, const char* name, bool check_utf8,
+                                                    bool* absent) {
+  std::string& buffer = reused_buffer();
+  TRY(read_into(folder, name, buffer, check_utf8, absent));
+  return padded(buffer);
 }
 
 std::string files::without_non_numbers(std::string_view text) {

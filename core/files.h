@@ -31,6 +31,14 @@ struct Parser {
 
 template <class T>
 inline constexpr bool parser_checks_utf8 = requires { requires Parser<T>::checks_utf8; };
+
+// The readers below hand a parser text followed by at least this many
+// readable bytes. A record type may declare `static Result<T>
+// parse_padded(std::string_view)` for such text (simdjson then parses it in
+// place instead of copying it first); they use it for the first parse.
+inline constexpr std::size_t kPadding = 64;
+template <class T>
+inline constexpr bool parses_padded = requires(std::string_view text) { T::parse_padded(text); };
 template <>
 struct Parser<Json> {
   static Result<Json> parse(std::string_view text) { return json::parse(text); }
@@ -108,11 +116,15 @@ Result<std::string> read_text(const std::filesystem::path& path);
 
 namespace detail {
 // read_text into a buffer of this thread that the next call reuses: the
-// view is valid until then. check_utf8 false leaves that check out. With
+// view is valid until then, and kPadding readable bytes follow it. check_utf8 false leaves that check out. With
 // absent given, a path without metadata (as has_metadata tells) is no
 // error: *absent is set and the view is empty.
 Result<std::string_view> read_reused(const std::filesystem::path& path, bool check_utf8 = true,
                                      bool* absent = nullptr, const Within* within = nullptr);
+// The same for folder/name (one plain component), opened relative to the
+// folder; the path is made only for an error.
+Result<std::string_view> read_reused(const OpenFolder& folder, const char* name, bool check_utf8 = true,
+                                     bool* absent = nullptr);
 // The "reading {path}" error for text that is not UTF-8, when it is not;
 // nothing when it is.
 std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_view text);
@@ -122,10 +134,15 @@ std::optional<Error> not_utf8(const std::filesystem::path& path, std::string_vie
 std::string without_non_numbers(std::string_view text);
 
 // Parse with one retry on the repaired text; on a second failure the first
-// error counts. No context is added.
+// error counts. No context is added. With padded, text is followed by
+// kPadding readable bytes.
 template <class T>
-Result<T> parse_repaired(std::string_view text) {
-  Result<T> first = Parser<T>::parse(text);
+Result<T> parse_repaired(std::string_view text, bool padded = false) {
+  Result<T> first = [&] {
+    if constexpr (parses_padded<T>)
+      if (padded) return T::parse_padded(text);
+    return Parser<T>::parse(text);
+  }();
   if (first) return first;
   Result<T> second = Parser<T>::parse(without_non_numbers(text));
   if (second) return second;
@@ -133,13 +150,20 @@ Result<T> parse_repaired(std::string_view text) {
 }
 
 namespace detail {
-// The record in a file's text read by read_reused.
-template <class T>
-Result<T> parsed(const std::filesystem::path& path, std::string_view text) {
-  Result<T> record = parse_repaired<T>(text);
-  if (!record && parser_checks_utf8<T>)
+// The record in a file's text read by read_reused; path_of() gives the
+// file's path, asked for only on a failure.
+template <class T, class PathOf>
+Result<T> parsed_at(PathOf path_of, std::string_view text) {
+  Result<T> record = parse_repaired<T>(text, true);
+  if (record) return record;
+  const std::filesystem::path path = path_of();
+  if (parser_checks_utf8<T>)
     if (auto e = not_utf8(path, text)) return std::move(*e);
   return std::move(record).context("parsing {}", path.string());
+}
+template <class T>
+Result<T> parsed(const std::filesystem::path& path, std::string_view text) {
+  return parsed_at<T>([&] { return path; }, text);
 }
 }  // namespace detail
 
@@ -149,6 +173,15 @@ template <class T = Json>
 Result<T> read(const std::filesystem::path& path, const Within* within = nullptr) {
   std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, nullptr, within));
   return detail::parsed<T>(path, text);
+}
+
+// read() and read_optional() of folder/name (one plain component), the
+// file opened relative to the held folder: no path is walked, and a link
+// is read by path within the folder's Within, as read_whole reads it.
+template <class T = Json>
+Result<T> read(const OpenFolder& folder, const char* name) {
+  std::string_view text = TRY(detail::read_reused(folder, name, !parser_checks_utf8<T>));
+  return detail::parsed_at<T>([&] { return folder.path() / name; }, text);
 }
 
 // True when the file system gives metadata for the path (links followed).
@@ -161,6 +194,13 @@ Result<std::optional<T>> read_optional(const std::filesystem::path& path, const 
   std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, &absent, within));
   if (absent) return std::optional<T>{};
   return std::optional<T>(TRY(detail::parsed<T>(path, text)));
+}
+template <class T = Json>
+Result<std::optional<T>> read_optional(const OpenFolder& folder, const char* name) {
+  bool absent = false;
+  std::string_view text = TRY(detail::read_reused(folder, name, !parser_checks_utf8<T>, &absent));
+  if (absent) return std::optional<T>{};
+  return std::optional<T>(TRY(detail::parsed_at<T>([&] { return folder.path() / name; }, text)));
 }
 
 // The shared layout: one space per level, members in their order,

@@ -1,5 +1,7 @@
 #include "core/note.h"
 
+#include <type_traits>
+
 #include "core/files.h"
 #include "core/json_reader.h"
 #include "core/transcript.h"
@@ -150,11 +152,29 @@ Json note::apply_corrections(const Json& note, const std::optional<Json>& correc
   return out;
 }
 
+namespace {
+
+// Reads note.json through read_as<T>(), with the corrections applied.
+template <class ReadAs, class PathOf>
+Result<library::Note> read_corrected(const std::optional<Json>& corrections, ReadAs read_as, PathOf path_of) {
+  if (!any_correction(corrections)) return read_as(std::type_identity<library::Note>{});
+  Json raw = TRY(read_as(std::type_identity<Json>{}));
+  return library::Note::from_json(note::apply_corrections(raw, corrections)).context("parsing {}", path_of().string());
+}
+
+}  // namespace
+
 Result<library::Note> note::read(const std::filesystem::path& file, const std::optional<Json>& corrections,
                                  const files::Within* within) {
-  if (!any_correction(corrections)) return files::read<library::Note>(file, within);
-  Json raw = TRY(files::read<Json>(file, within));
-  return library::Note::from_json(apply_corrections(raw, corrections)).context("parsing {}", file.string());
+  return read_corrected(
+      corrections, [&]<class T>(std::type_identity<T>) { return files::read<T>(file, within); },
+      [&] { return file; });
+}
+
+Result<library::Note> note::read(const files::OpenFolder& folder, const std::optional<Json>& corrections) {
+  return read_corrected(
+      corrections, [&]<class T>(std::type_identity<T>) { return files::read<T>(folder, "note.json"); },
+      [&] { return folder.path() / "note.json"; });
 }
 
 std::map<std::string, std::string> note::speaker_names(const std::vector<Speaker>& speakers) {

@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include "core/files.h"
 #include "core/json_reader.h"
 
 namespace {
@@ -179,18 +180,27 @@ constexpr Field<Transcript> kTranscriptFields[] = {
      }},
 };
 
-bool read_fast(std::string_view text, Transcript& t) {
+static_assert(files::kPadding >= simdjson::SIMDJSON_PADDING);
+
+// With padded, the bytes after text are readable and simdjson reads it
+// where it is; otherwise it copies it into its own padded buffer first.
+bool read_fast(std::string_view text, bool padded, Transcript& t) {
   if (text.size() > fast::kMaxText) return false;
   thread_local simdjson::dom::parser parser;
   element root;
-  if (parser.parse(text.data(), text.size()).get(root)) return false;
+  if (parser.parse(text.data(), text.size(), !padded).get(root)) return false;
   return fast_record(root, kTranscriptFields, t);
 }
 
 }  // namespace
 
 Result<library::Transcript> library::Transcript::parse(std::string_view text) {
-  if (Transcript t; read_fast(text, t)) return t;
+  if (Transcript t; read_fast(text, false, t)) return t;
+  return parse_by_reader(text);
+}
+
+Result<library::Transcript> library::Transcript::parse_padded(std::string_view text) {
+  if (Transcript t; read_fast(text, true, t)) return t;
   return parse_by_reader(text);
 }
 

@@ -44,6 +44,8 @@ struct Transcript {
   std::vector<Turn> turns;
 
   static Result<Transcript> parse(std::string_view text);
+  // The same for text followed by files::kPadding readable bytes, parsed in place.
+  static Result<Transcript> parse_padded(std::string_view text);
   // The pull reader alone, which parse falls back on for all but the common shape.
   static Result<Transcript> parse_by_reader(std::string_view text);
 

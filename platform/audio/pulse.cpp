@@ -1,13 +1,18 @@
-// PulseAudio (also PipeWire's PulseAudio server) through the threaded main
-// loop. Every request waits a few seconds at most, so a stuck server turns
-// into an error instead of a hang.
+// PulseAudio (also PipeWire's PulseAudio server) through a main loop on a
+// thread of our own. Every request waits a few seconds at most, so a stuck
+// server turns into an error instead of a hang.
+#include <poll.h>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
+#include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/audio/audio.h"
 
@@ -36,34 +41,152 @@ struct Waiter {
   }
 };
 
+// The server's main loop and the thread that runs it, as the library's
+// threaded loop does it, with one difference: while a capture runs, nothing
+// plays and no caller waits for an answer, a poll that finds nothing to read
+// rests until kBatch has passed since the loop last woke. The server sends a
+// capture in blocks of a few milliseconds; resting reads them in one wake-up
+// per fragment, and holds back at most kBatch of sound.
+class Loop {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kBatch = std::chrono::milliseconds(50);
+
+  pa_mainloop* ml = pa_mainloop_new();
+  // Held by the loop except while it polls or rests; callers hold it for
+  // every call into the library (callbacks run under it).
+  std::recursive_mutex m;
+  std::atomic<int> captures{0}, playbacks{0};
+
+  Loop() {
+    if (ml) pa_mainloop_set_poll_func(ml, &Loop::poll, this);
+  }
+  ~Loop() {
+    stop();
+    if (ml) pa_mainloop_free(ml);
+  }
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
+  pa_mainloop_api* api() { return pa_mainloop_get_api(ml); }
+
+  bool start() {
+    try {
+      thread_ = std::thread([this] {
+        // Signals go to the program's other threads.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        pthread_setname_np(pthread_self(), "kavro-sound");
+        std::lock_guard lock(m);
+        pa_mainloop_run(ml, nullptr);
+      });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  void stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(m);
+      pa_mainloop_quit(ml, 0);
+    }
+    wake_rest([&] { stopping_ = true; });
+    thread_.join();
+  }
+
+  // A caller waits for the server's answer from now until `answered`.
+  void asking() {
+    wake_rest([&] { ++asking_; });
+  }
+  void answered() {
+    std::lock_guard lock(rest_m_);
+    --asking_;
+  }
+
+ private:
+  std::thread thread_;
+  std::mutex rest_m_;
+  std::condition_variable rest_cv_;
+  int asking_ = 0;
+  bool stopping_ = false;
+  Clock::time_point woke_ = Clock::now();
+
+  template <class F>
+  void wake_rest(F change) {
+    {
+      std::lock_guard lock(rest_m_);
+      change();
+    }
+    rest_cv_.notify_all();
+  }
+
+  bool may_rest() const { return captures > 0 && playbacks == 0; }
+
+  static int poll(pollfd* fds, unsigned long n, int timeout, void* ud) {
+    auto* l = static_cast<Loop*>(ud);
+    l->m.unlock();
+    int r = ::poll(fds, n, 0);
+    if (r == 0 && timeout != 0) {
+      auto now = Clock::now();
+      if (l->may_rest()) {
+        auto until = l->woke_ + kBatch;
+        if (timeout > 0) until = std::min(until, now + std::chrono::milliseconds(timeout));
+        std::unique_lock lock(l->rest_m_);
+        l->rest_cv_.wait_until(lock, until, [&] { return l->asking_ > 0 || l->stopping_; });
+      }
+      if (timeout > 0) {
+        auto rested = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - now).count();
+        timeout = static_cast<int>(std::max<long long>(timeout - rested, 0));
+      }
+      r = ::poll(fds, n, timeout);
+      l->woke_ = Clock::now();
+    }
+    l->m.lock();
+    return r;
+  }
+};
+
 class Lock {
  public:
-  explicit Lock(pa_threaded_mainloop* l) : l_(l) { pa_threaded_mainloop_lock(l_); }
-  ~Lock() { pa_threaded_mainloop_unlock(l_); }
+  explicit Lock(Loop& l) : l_(l) { l_.m.lock(); }
+  ~Lock() { l_.m.unlock(); }
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
 
  private:
-  pa_threaded_mainloop* l_;
+  Loop& l_;
+};
+
+// Marks the time a caller waits for the server, during which the loop never rests.
+class Asking {
+ public:
+  explicit Asking(Loop& l) : l_(l) { l_.asking(); }
+  ~Asking() { l_.answered(); }
+  Asking(const Asking&) = delete;
+  Asking& operator=(const Asking&) = delete;
+
+ private:
+  Loop& l_;
 };
 
 // A connection to the server: the main loop's thread and one context.
 class Conn {
  public:
-  pa_threaded_mainloop* loop = nullptr;
+  Loop loop;
   pa_context* ctx = nullptr;
   Waiter ready;
 
   ~Conn() {
-    if (!loop) return;
     if (ctx) {
       Lock lock(loop);
       pa_context_set_state_callback(ctx, nullptr, nullptr);
       pa_context_disconnect(ctx);
       pa_context_unref(ctx);
     }
-    pa_threaded_mainloop_stop(loop);
-    pa_threaded_mainloop_free(loop);
+    loop.stop();
   }
 
   bool good() {
@@ -78,10 +201,9 @@ class Conn {
 
   static Result<std::shared_ptr<Conn>> connect(const std::string& server) {
     auto c = std::make_shared<Conn>();
-    c->loop = pa_threaded_mainloop_new();
-    if (!c->loop) return Error("the sound server's main loop could not be made");
+    if (!c->loop.ml) return Error("the sound server's main loop could not be made");
     {
-      pa_mainloop_api* api = pa_threaded_mainloop_get_api(c->loop);
+      pa_mainloop_api* api = c->loop.api();
       pa_proplist* props = pa_proplist_new();
       pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kavro");
       pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "me.dravi.kavro");
@@ -101,7 +223,7 @@ class Conn {
                              nullptr) < 0)
         return Error::msg("the sound server is not reachable ({})", pa_strerror(pa_context_errno(c->ctx)));
     }
-    if (pa_threaded_mainloop_start(c->loop) < 0) return Error("the sound server's main loop could not start");
+    if (!c->loop.start()) return Error("the sound server's main loop could not start");
     if (!c->ready.wait()) return Error("the sound server did not answer in time");
     if (!c->good()) return Error::msg("the sound server is not reachable ({})", c->last_error());
     return c;
@@ -111,6 +233,7 @@ class Conn {
   // operation; its callback finishes `w`. False on time-out or failure.
   template <class Start>
   bool run(Waiter& w, Start start) {
+    Asking asking(loop);
     pa_operation* op = nullptr;
     {
       Lock lock(loop);
@@ -160,9 +283,12 @@ class PulseStream final : public Stream {
   double rate_ = 0;
   Waiter ready;
   bool was_ready = false;
+  // The loop's count of captures or of playbacks, while this one is open.
+  std::atomic<int>* counted = nullptr;
 
   ~PulseStream() override {
     if (!s) return;
+    if (counted) --*counted;
     Lock lock(conn->loop);
     // What the queue gathered still goes to the file.
     if (on_data && pa_stream_get_state(s) == PA_STREAM_READY) drain();
@@ -195,11 +321,6 @@ class PulseStream final : public Stream {
     }
   }
 
-  // A capture's queue is read once it holds this much: the server may send
-  // blocks of a few milliseconds, and each block read and handed back costs
-  // the server's thread and ours a wake-up.
-  size_t gather_bytes = 0;
-
   // Peek answers 0 bytes once the queue is empty, so no size is asked
   // between blocks: each call into the library costs a system call.
   void drain() {
@@ -212,10 +333,9 @@ class PulseStream final : public Stream {
     }
   }
 
-  static void on_read(pa_stream*, size_t readable, void* ud) {
-    auto* self = static_cast<PulseStream*>(ud);
-    if (readable >= self->gather_bytes) self->drain();
-  }
+  // Each block goes to the file as it is read: the loop's rest already
+  // gathers the server's small blocks into one wake-up.
+  static void on_read(pa_stream*, size_t, void* ud) { static_cast<PulseStream*>(ud)->drain(); }
 
   static void on_write(pa_stream* st, size_t nbytes, void* ud) {
     auto* self = static_cast<PulseStream*>(ud);
@@ -331,6 +451,8 @@ class Pulse final : public Backend {
         return Error::msg("the playback stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
     }
     TRY(wait_ready(*st));
+    st->counted = &c->loop.playbacks;
+    ++*st->counted;
     return std::unique_ptr<Stream>(std::move(st));
   }
 
@@ -419,6 +541,7 @@ class Pulse final : public Backend {
   }
 
   Result<void> wait_ready(PulseStream& st) {
+    Asking asking(st.conn->loop);
     if (!st.ready.wait()) return Error("the sound server did not open the stream in time");
     Lock lock(st.conn->loop);
     if (pa_stream_get_state(st.s) != PA_STREAM_READY)
@@ -439,26 +562,29 @@ class Pulse final : public Backend {
     st->on_error = std::move(on_error);
     st->frame_bytes = 4u * config.channels;
     st->rate_ = config.rate;
-    st->gather_bytes = pa_usec_to_bytes(30 * 1000, &spec);
     {
       Lock lock(c->loop);
       st->s = pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
       if (!st->s) return Error::msg("the recording stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
       pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
       pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
-      // Blocks of at most 50 ms, under the recorder's 66 ms tick so every
-      // tick sees a fresh level; the server's default is near two seconds.
+      // Blocks of at most one rest of the loop (50 ms), under the recorder's
+      // 66 ms tick so every tick sees a fresh level; the server's default is
+      // near two seconds.
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
       attr.tlength = static_cast<uint32_t>(-1);
       attr.prebuf = static_cast<uint32_t>(-1);
       attr.minreq = static_cast<uint32_t>(-1);
-      attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(50 * 1000, &spec));
+      attr.fragsize = static_cast<uint32_t>(
+          pa_usec_to_bytes(std::chrono::duration_cast<std::chrono::microseconds>(Loop::kBatch).count(), &spec));
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
       if (pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
         return Error::msg("the recording stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
     }
     TRY(wait_ready(*st));
+    st->counted = &c->loop.captures;
+    ++*st->counted;
     return std::unique_ptr<Stream>(std::move(st));
   }
 };

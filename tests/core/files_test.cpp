@@ -406,3 +406,46 @@ TEST(Read, FilesThatSayNoSizeAreReadToTheirEnd) {
   EXPECT_EQ(lines(*info), lines(slurp("/proc/cpuinfo")));
   EXPECT_GT(info->size(), 4096u);
 }
+
+TEST(ReadInFolder, EveryFileReadsAsItDoesByPathWithinTheLibrary) {
+  // A library with one recording folder, a folder linked inside it and one
+  // linked out of it; each file read relative to its held folder gives what
+  // reading it by path within the library gives, errors word for word.
+  TempDir dir;
+  dir.write("lib/rec/ok.json", R"({"k": [1, NaN]})");
+  dir.write("lib/rec/broken.json", "{\"a\" 1}");
+  dir.write("lib/rec/latin1.json", "{\"a\": \"caf\xe9\"}");
+  dir.write("lib/rec/empty.json", "");
+  dir.write("lib/other/shared.json", R"({"shared": true})");
+  dir.write("outside/secret.json", R"({"secret": 1})");
+  fs::create_directory(dir / "lib/rec/sub.json");
+  fs::create_symlink(dir / "lib/other/shared.json", dir / "lib/rec/inside.json");
+  fs::create_symlink(dir / "outside/secret.json", dir / "lib/rec/out.json");
+  fs::create_symlink(dir / "lib/rec/gone.json", dir / "lib/rec/dangling.json");
+  ASSERT_EQ(::mkfifo((dir / "lib/rec/pipe.json").c_str(), 0600), 0);
+  fs::create_directory_symlink(dir / "lib/rec", dir / "lib/linked");
+  fs::create_directory_symlink(dir / "outside", dir / "lib/away");
+
+  const files::Within library(dir / "lib");
+  const files::OpenFolder root(library);
+  const char* names[] = {"ok.json",     "broken.json", "latin1.json", "empty.json", "missing.json", "sub.json",
+                         "inside.json", "out.json",    "dangling.json", "pipe.json",  "secret.json"};
+  for (const char* folder : {"rec", "linked", "away", "nothing"}) {
+    const files::OpenFolder held(root, folder);
+    for (const char* name : names) {
+      auto by_path = files::read_optional<Json>(dir / "lib" / folder / name, &library);
+      auto in_folder = files::read_optional<Json>(held, name);
+      auto at = fmt::format("{}/{}", folder, name);
+      ASSERT_EQ(bool(in_folder), bool(by_path)) << at;
+      if (by_path) {
+        EXPECT_EQ(*in_folder, *by_path) << at;
+      } else {
+        EXPECT_EQ(in_folder.error().full(), by_path.error().full()) << at;
+      }
+      auto required = files::read<Json>(held, name);
+      auto required_by_path = files::read<Json>(dir / "lib" / folder / name, &library);
+      ASSERT_EQ(bool(required), bool(required_by_path)) << at;
+      if (!required) EXPECT_EQ(required.error().full(), required_by_path.error().full()) << at;
+    }
+  }
+}

@@ -158,18 +158,22 @@ TEST(TranscriptRecord, FastPathAgreesWithReader) {
       R"({"u": )" + std::string(200, '[') + std::string(200, ']') + "}",
   };
   for (const std::string& text : cases) {
-    auto fast = Transcript::parse(text);
     auto plain = Transcript::parse_by_reader(text);
-    ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
-    if (!plain) {
-      EXPECT_EQ(fast.error().full(), plain.error().full()) << text;
-      continue;
-    }
-    EXPECT_EQ(*fast, *plain) << text;
-    ASSERT_EQ(fast->turns.size(), plain->turns.size());
-    for (std::size_t i = 0; i < plain->turns.size(); ++i) {
-      EXPECT_EQ(std::signbit(fast->turns[i].start), std::signbit(plain->turns[i].start)) << text;
-      EXPECT_EQ(std::signbit(fast->turns[i].end), std::signbit(plain->turns[i].end)) << text;
+    // Text with room after it, as the file readers hand it over, is parsed in place.
+    std::string room = text;
+    room.reserve(text.size() + files::kPadding);
+    for (auto fast : {Transcript::parse(text), Transcript::parse_padded(room)}) {
+      ASSERT_EQ(fast.has_value(), plain.has_value()) << text;
+      if (!plain) {
+        EXPECT_EQ(fast.error().full(), plain.error().full()) << text;
+        continue;
+      }
+      EXPECT_EQ(*fast, *plain) << text;
+      ASSERT_EQ(fast->turns.size(), plain->turns.size());
+      for (std::size_t i = 0; i < plain->turns.size(); ++i) {
+        EXPECT_EQ(std::signbit(fast->turns[i].start), std::signbit(plain->turns[i].start)) << text;
+        EXPECT_EQ(std::signbit(fast->turns[i].end), std::signbit(plain->turns[i].end)) << text;
+      }
     }
   }
 }

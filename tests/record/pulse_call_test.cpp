@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -169,4 +171,65 @@ TEST(StuckServer, StartGivesUpWithinSeconds) {
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->text.starts_with("Couldn't start recording: no microphone found.")) << m->text;
   audio::use(nullptr);
+}
+
+// A recording killed while both sides take in sound keeps all of it but its
+// last moments: the side's write buffer (8,192 bytes, 43 ms) and what the
+// sound thread's rest holds back (one capture fragment, 50 ms), 93 ms in all.
+// What each side took in is followed through the recording's own reports;
+// the loss is counted from the most caught-up report, so the server's own
+// latency, the same at every moment, is not counted.
+TEST_F(CallTest, AKilledRecordingLosesAtMostItsBufferAndOneFragment) {
+  constexpr double kBoundMs = 43 + 50;
+  // Scheduling on a busy machine: the sound thread or the reports run late.
+  constexpr double kSlackMs = 30;
+  auto tone_file = dir.path() / "long.wav";
+  ASSERT_EQ(daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "1", tone_file.string(), "synth", "60", "sine",
+                        "440", "vol", "0.5"}),
+            0);
+  std::vector<process::Child> players;
+  for (const char* sink : {"micsink", "speakers"})
+    players.push_back(daemon.spawn({"/usr/bin/paplay", "-d", sink, tone_file.string()}));
+  double worst = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto calls = dir.path() / ("calls" + std::to_string(round));
+    auto cmd = daemon.command({KAVRO_KILL_RECORDING, calls.string()});
+    cmd.out = process::Stdio::Pipe;
+    auto child = process::Child::spawn(cmd);
+    ASSERT_TRUE(child) << child.error().full();
+    // Per side, the most caught-up report: samples in, less the clock's samples.
+    double best[2] = {-1e300, -1e300};
+    auto first = std::optional<double>();
+    std::string line;
+    // About three seconds of reports, the kill at a moment of its own after the last.
+    auto deadline = process::Clock::now() + std::chrono::seconds(30);
+    while (!first || std::chrono::steady_clock::now().time_since_epoch() < std::chrono::duration<double>(*first + 3)) {
+      ASSERT_EQ(child->read_line(line, deadline), process::ReadResult::Line) << "the recording reported nothing";
+      long long ns = 0;
+      unsigned long long mic = 0, mac = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lld %llu %llu", &ns, &mic, &mac), 3) << line;
+      double t = ns * 1e-9;
+      if (!first) first = t;
+      if (t - *first < 1) continue;  // both sides settle first
+      best[0] = std::max(best[0], double(mic) - t * side::kRate);
+      best[1] = std::max(best[1], double(mac) - t * side::kRate);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(17 * (round + 1)));
+    double killed_at = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    child->kill_and_wait();
+    int side_index = 0;
+    for (const char* ext : {"mic.wav", "mac.wav"}) {
+      std::filesystem::path file;
+      for (const auto& e : std::filesystem::directory_iterator(calls))
+        if (e.path().string().ends_with(ext)) file = e.path();
+      ASSERT_FALSE(file.empty()) << "no " << ext << " in " << calls;
+      double in_file = double(std::filesystem::file_size(file) - side::kHeader) / 4;
+      double lost_ms = (killed_at * side::kRate + best[side_index++] - in_file) * 1000 / side::kRate;
+      EXPECT_LE(lost_ms, kBoundMs + kSlackMs) << ext << " in round " << round;
+      worst = std::max(worst, lost_ms);
+    }
+  }
+  std::printf("the most a kill lost: %.1f ms (bound %.0f ms)\n", worst, kBoundMs);
+  for (auto& p : players) p.kill(SIGTERM);
+  for (auto& p : players) Daemon::wait(p);
 }

@@ -28,7 +28,9 @@ Item {
             menu.close()
             menu = null
         }
-        var shown = popup.createObject(root, { host: root, menu_x: root.menu_x, menu_gap: root.menu_gap })
+        // The menu's file is loaded on the first opening.
+        var shown = Qt.createComponent("qrc:/Kavro/Calls/MicMenu.qml")
+            .createObject(root, { host: root, menu_x: root.menu_x, menu_gap: root.menu_gap })
         menu = shown
         shown.open()
     }
@@ -41,10 +43,5 @@ Item {
             Calls.mic_menu_requested = false
             root.show()
         }
-    }
-
-    Component {
-        id: popup
-        MicMenu {}
     }
 }

@@ -152,6 +152,8 @@ ApplicationWindow {
             }
         }
 
+        // The toast and the alert are loaded by URL when shown, so a window
+        // that shows neither loads neither file.
         Loader {
             objectName: "toast_host"
             active: Toast.text !== ""
@@ -159,9 +161,10 @@ ApplicationWindow {
             y: 0
             width: content.width
             height: content.height
-            sourceComponent: ToastCard {
-                area_width: content.width
-                area_height: content.height
+            source: "qrc:/Kavro/Frame/ToastCard.qml"
+            onLoaded: {
+                item.area_width = Qt.binding(() => content.width)
+                item.area_height = Qt.binding(() => content.height)
             }
         }
 
@@ -173,10 +176,7 @@ ApplicationWindow {
             y: 0
             width: content.width
             height: content.height
-            sourceComponent: Alert {
-                width: content.width
-                height: content.height
-            }
+            source: "qrc:/Kavro/Frame/Alert.qml"
         }
         SheetHost { key: "update"; source: root.update_source }
         SheetHost { key: "add"; source: root.add_source }

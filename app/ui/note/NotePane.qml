@@ -16,8 +16,8 @@ Item {
     property url column_source: "qrc:/Kavro/Note/NoteColumn.qml"
     property url claude_card_source: "qrc:/Kavro/Claude/ClaudeCard.qml"
 
-    readonly property real header_height: header.height
-    readonly property real bar_height: player.bar_height
+    readonly property real header_height: header.item ? header.item.height : 0
+    readonly property real bar_height: player.item ? player.item.bar_height : 0
     readonly property real body_height: height - (header_height + 1) - (Note.can_play ? bar_height + 1 : 0)
     readonly property real column_width: Note.is_memo ? width
         : Math.floor(width * Note.split * Theme.scale + 0.5) / Theme.scale
@@ -31,6 +31,13 @@ Item {
     readonly property bool showing: Note.state !== NoteState.Empty
     readonly property bool note_shown: Note.state === NoteState.Note
     readonly property bool two_columns: note_shown && !Note.is_memo
+
+    // The header, the note column and the player are loaded by URL when
+    // first needed and kept from then on, so a window with nothing selected
+    // loads none of their files; so are the two pop-overs, on first opening.
+    property bool header_made: false
+    property bool column_made: false
+    property bool player_made: false
 
     // Reported after the current step (the pane can be made or sized while
     // the logic writes the globals); one report for a change of both.
@@ -96,15 +103,21 @@ Item {
         x: 0
         y: 0
         width: root.width
-        height: header.height
-        NoteHeader {
+        height: root.header_height
+        Loader {
             id: header
-            objectName: "header"
+            objectName: "header_host"
+            active: root.showing || root.header_made
+            source: "qrc:/Kavro/Note/NoteHeader.qml"
             x: 0
             y: 0
             width: root.width
-            correction_popover: correction_popover
-            calendar_popover: calendar_popover
+            onLoaded: {
+                item.objectName = "header"
+                item.correction_popover = correction_popover
+                item.calendar_popover = calendar_popover
+                root.header_made = true
+            }
         }
     }
 
@@ -130,15 +143,20 @@ Item {
             width: root.column_width
             height: root.body_height
             clip: true
-            SectionBar {
-                objectName: "section_bar"
+            Loader {
+                objectName: "section_bar_host"
+                active: root.note_shown || root.column_made
                 visible: Note.tabs.count > 0
                 x: 0
                 y: 0
                 width: root.column_width
-                tabs: Note.tabs
-                show_tabs: Note.show_tabs
-                onClicked: (key) => Note.tab_picked(key)
+                source: "qrc:/Kavro/Controls/SectionBar.qml"
+                onLoaded: {
+                    item.objectName = "section_bar"
+                    item.tabs = Qt.binding(() => Note.tabs)
+                    item.show_tabs = Qt.binding(() => Note.show_tabs)
+                    item.clicked.connect((key) => Note.tab_picked(key))
+                }
             }
             Rectangle {
                 objectName: "section_rule"
@@ -152,6 +170,8 @@ Item {
             Loader {
                 id: column_host
                 objectName: "note_column"
+                active: root.note_shown || root.column_made
+                onLoaded: root.column_made = true
                 source: root.column_source
                 x: 0
                 y: root.tab_height + 1
@@ -170,12 +190,13 @@ Item {
         y: root.header_height + 1
         width: 1
         height: root.body_height
-        sourceComponent: ResizeHandle {
-            objectName: "split"
-            total_width: root.width
-            share: Note.split
-            onDragged: (share) => Note.split_dragged(share)
-            onReset: Note.split_reset()
+        source: "qrc:/Kavro/Foundation/ResizeHandle.qml"
+        onLoaded: {
+            item.objectName = "split"
+            item.total_width = Qt.binding(() => root.width)
+            item.share = Qt.binding(() => Note.split)
+            item.dragged.connect((share) => Note.split_dragged(share))
+            item.reset.connect(() => Note.split_reset())
         }
     }
 
@@ -186,17 +207,9 @@ Item {
         y: root.header_height + 1
         width: root.transcript_width
         height: root.body_height
-        sourceComponent: Item {
-            objectName: "transcript_clip"
-            clip: true
-            Transcript {
-                objectName: "transcript"
-                x: 0
-                y: 0
-                width: root.transcript_width
-                height: root.body_height
-            }
-        }
+        clip: true
+        source: "qrc:/Kavro/Note/Transcript.qml"
+        onLoaded: item.objectName = "transcript"
     }
 
     // The processing pane's Claude card: the same file as the empty state's.
@@ -227,15 +240,36 @@ Item {
         color: Theme.line
     }
 
-    PlayerBar {
+    Loader {
         id: player
         objectName: "player"
+        active: (root.showing && Note.can_play) || root.player_made
+        onLoaded: root.player_made = true
+        source: "qrc:/Kavro/Note/PlayerBar.qml"
         visible: root.showing && Note.can_play
         x: 0
         y: root.height - root.bar_height
         width: root.width
     }
 
-    CorrectionPopover { id: correction_popover; objectName: "correction_popover" }
-    CalendarPopover { id: calendar_popover; objectName: "calendar_popover" }
+    // The pop-overs as the header and the warning rows use them (open_at in
+    // the pane's coordinates, close); each is made, as the pane's child, on
+    // its first opening.
+    component MadeOnUse: QtObject {
+        property url source
+        property string name
+        property var made: null
+        readonly property Item parent: root
+        function open_at(x, y) {
+            if (!made)
+                made = Qt.createComponent(source).createObject(root, { objectName: name })
+            made.open_at(x, y)
+        }
+        function close() {
+            if (made)
+                made.close()
+        }
+    }
+    MadeOnUse { id: correction_popover; source: "qrc:/Kavro/Note/CorrectionPopover.qml"; name: "correction_popover" }
+    MadeOnUse { id: calendar_popover; source: "qrc:/Kavro/Note/CalendarPopover.qml"; name: "calendar_popover" }
 }

@@ -30,6 +30,7 @@ Item {
         x: 4
         y: 12
         width: root.sidebar_width - 28
-        sourceComponent: LivePanel {}
+        // By URL: a window that records no call loads none of the panel's files.
+        source: "qrc:/Kavro/Calls/LivePanel.qml"
     }
 }

@@ -111,12 +111,17 @@ Item {
             y: 0
             width: root.width
             height: parent.height
-            sourceComponent: root.row_count > 0 ? rows_component : empty_component
+            // The rows by URL, so an empty list loads none of the rows' files.
+            readonly property bool has_rows: root.row_count > 0
+            function choose() {
+                if (has_rows)
+                    setSource("qrc:/Kavro/Sidebar/RecordingRows.qml", { list: root })
+                else
+                    sourceComponent = empty_component
+            }
+            onHas_rowsChanged: choose()
+            Component.onCompleted: choose()
         }
-    }
-    Component {
-        id: rows_component
-        RecordingRows { list: root }
     }
     Component {
         id: empty_component

@@ -8,23 +8,29 @@ ListView {
     id: view
     objectName: "rows_view"
 
-    // The column it belongs to (RecordingList).
-    required property Item list
+    // The column it belongs to (RecordingList). The list's Loader gives it
+    // as an initial property, after the view has its size: until then there
+    // is none.
+    property Item list: null
 
-    readonly property real right_inset: 10 + (list.overflows ? Theme.scrollbar_width : 0)
-    readonly property real content_height: list.rows_height + 4 * Math.max(0, count - 1) + 14
+    readonly property real right_inset: 10 + (list && list.overflows ? Theme.scrollbar_width : 0)
+    readonly property real content_height: (list ? list.rows_height : 0) + 4 * Math.max(0, count - 1) + 14
 
     clip: true
     spacing: 4
     bottomMargin: 14
     boundsBehavior: Flickable.StopAtBounds
-    model: list.rows
+    model: list ? list.rows : null
     reuseItems: false
 
     // Growing content turns the overflow on only past 1 px.
-    function follow_view() { list.overflows = height < content_height }
+    function follow_view() {
+        if (list)
+            list.overflows = height < content_height
+    }
     function follow_content() {
-        list.overflows = list.overflows ? height < content_height : height + 1 < content_height
+        if (list)
+            list.overflows = list.overflows ? height < content_height : height + 1 < content_height
     }
     Component.onCompleted: follow_view()
     onHeightChanged: follow_view()

@@ -214,10 +214,12 @@ Item {
             active: root.update_version !== ""
             visible: active
             width: root.cell_width
-            sourceComponent: UpdateBox {
-                version: root.update_version
-                box_width: root.cell_width
-                onClicked: root.update_clicked()
+            // By URL, as the processing box below: loaded only when shown.
+            source: "qrc:/Kavro/Sidebar/UpdateBox.qml"
+            onLoaded: {
+                item.version = Qt.binding(() => root.update_version)
+                item.box_width = Qt.binding(() => root.cell_width)
+                item.clicked.connect(() => root.update_clicked())
             }
         }
         Loader {
@@ -225,13 +227,13 @@ Item {
             active: root.processing_title !== ""
             visible: active
             width: root.cell_width
-            sourceComponent: ProcessingBox {
-                width: root.cell_width
-                title: root.processing_title
-                step: root.processing_step
-                detail: root.processing_detail
-                sidebar_width: root.width
-                onClicked: root.picked("queue")
+            source: "qrc:/Kavro/Sidebar/ProcessingBox.qml"
+            onLoaded: {
+                item.title = Qt.binding(() => root.processing_title)
+                item.step = Qt.binding(() => root.processing_step)
+                item.detail = Qt.binding(() => root.processing_detail)
+                item.sidebar_width = Qt.binding(() => root.width)
+                item.clicked.connect(() => root.picked("queue"))
             }
         }
         RecordSlot {
