@@ -146,6 +146,8 @@ TEST_F(CallsTest, RecordWhileBusyDoesNothing) {
   EXPECT_EQ(state(), RecorderState::Starting);
   p().record();
   tick_until(RecorderState::Recording);
+  // Some sound, so the stop has a call to save.
+  run(0.5, 0.2f, 0.2f);
   p().record();
   emit shell->g().find<AppMenu>()->picked("record");  // the menu bar's item stops a recording
   QTest::qWait(1);
