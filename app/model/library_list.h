@@ -57,8 +57,22 @@ struct Section {
 
 using Refs = std::vector<const Recording*>;
 
-// Every recording folder of the data folder, newest first; undated last.
-std::vector<Recording> load(const std::filesystem::path& data_folder);
+// Every recording folder of the data folder, newest first; undated last;
+// read for the list (the turns left out) or as its first pass.
+std::vector<Recording> load(const std::filesystem::path& data_folder, Recording::Pass pass = Recording::Pass::Listed);
+
+// The second pass: what a first pass left out, read for these recordings
+// (only their folders and unknown terms are read), in their order.
+struct TextsWanted {
+  std::filesystem::path data_folder;
+  std::vector<Recording> recordings;  // each holds its folder and unknown terms
+};
+TextsWanted texts_wanted(const std::filesystem::path& data_folder, std::span<const Recording> recordings);
+std::vector<std::optional<recording::Text>> read_texts(const TextsWanted& wanted);
+// Puts the texts read in place: each on the recording of its folder that
+// still waits for one. Gives how many were put.
+std::size_t take_texts(std::vector<Recording>& recordings, const TextsWanted& wanted,
+                       std::vector<std::optional<recording::Text>> texts);
 
 // Those in line or running: processing first, then by queued_at (absent first).
 Refs queue(std::span<const Recording> recordings);

@@ -74,15 +74,53 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
   return buf.find(key) != std::string::npos;
 }
 
+// The first turn each unknown term names.
+std::vector<library::Turn> named_turns(const std::vector<library::Turn>& turns,
+                                       const std::vector<library::UnknownTerm>& terms) {
+  std::vector<library::Turn> out;
+  for (const library::UnknownTerm& term : terms)
+    if (term.turn)
+      for (const library::Turn& turn : turns)
+        if (turn.i == *term.turn) {
+          out.push_back(turn);
+          break;
+        }
+  return out;
+}
+
+// The folded text of a transcript: the speakers' display names, then the
+// turns' texts, each followed by a NUL.
+recording::Text made_text(const library::Transcript& t, const std::vector<library::UnknownTerm>& terms) {
+  // Folded into this thread's room, then kept in one block of its size.
+  thread_local std::string room;
+  room.clear();
+  recording::Text out;
+  for (const Speaker& s : t.speakers) {
+    library::fold_into(s.display, room);
+    room += '\0';
+  }
+  out.turns_at = room.size();
+  for (const library::Turn& turn : t.turns) {
+    library::fold_into(turn.text, room);
+    room += '\0';
+    if (turn.text.find('\0') != std::string::npos) out.nul_in_turns = true;
+  }
+  out.folded = std::string(room);
+  out.term_turns = named_turns(t.turns, terms);
+  if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
+  return out;
+}
+
 }  // namespace
 
-std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given) {
+std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given, Pass pass) {
   std::optional<files::Within> own;
   const files::Within& library = given ? *given : own.emplace(folder.parent_path());
   std::optional<Meta> meta = read_record<Meta>(folder / "meta.json", library);
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
+  r.from_folder = true;
   r.meta = std::move(*meta);
   r.meta.id = meta::id_or_folder(r.meta.id, folder);
   if (r.meta.id.empty()) return std::nullopt;
@@ -104,20 +142,22 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     // Another key of the wrong type hides the folder and fixes, not the words.
     if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
   }
-  r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
-  if (r.transcript) {
-    for (const Speaker& s : r.transcript->speakers) {
-      library::fold_into(s.display, r.folded_transcript);
-      r.folded_transcript += '\0';
+  if (pass == Pass::Head) {
+    if (auto head = read_record<library::TranscriptHead>(folder / "transcript.json", library)) {
+      r.transcript.emplace().speakers = std::move(head->speakers);
+      r.turn_count = head->turns;
+      r.transcript_end = head->end;
+      r.turns_left_out = true;
     }
-    std::vector<std::string_view> texts;
-    texts.reserve(r.transcript->turns.size());
-    for (const library::Turn& t : r.transcript->turns) {
-      library::fold_into(t.text, r.folded_transcript);
-      r.folded_transcript += '\0';
-      texts.push_back(t.text);
+    r.text_pending = true;
+  } else {
+    r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
+    if (r.transcript) {
+      recording::take_text(r, made_text(*r.transcript, r.unknown_terms));
+      r.turn_count = r.transcript->turns.size();
+      if (!r.transcript->turns.empty()) r.transcript_end = r.transcript->turns.back().end;
+      if (pass == Pass::Listed) recording::leave_out_turns(r);
     }
-    r.said = folder_rules::said_text(texts);
   }
   if (auto state = read_record<UserState>(folder / "state.json", library)) r.state = std::move(*state);
   r.calendar = read_record<CalendarLink>(folder / "calendar.json", library);
@@ -189,6 +229,18 @@ std::vector<Speaker> Recording::speakers(const Recording& r) {
   return out;
 }
 
+std::size_t Recording::turns(const Recording& r) {
+  if (!r.transcript) return 0;
+  return r.turns_left_out ? r.turn_count : r.transcript->turns.size();
+}
+
+std::optional<double> Recording::last_end(const Recording& r) {
+  if (!r.transcript) return std::nullopt;
+  if (r.turns_left_out) return r.transcript_end;
+  if (r.transcript->turns.empty()) return std::nullopt;
+  return r.transcript->turns.back().end;
+}
+
 std::vector<const Action*> Recording::my_actions(const Recording& r) {
   std::vector<const Action*> out;
   if (!r.note) return out;
@@ -240,21 +292,106 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
   if (key.empty()) return true;
   std::string made;
   if (folded_contains(title_text(r, made), key, buf)) return true;
-  bool unfolded = r.folded_transcript.empty() && r.transcript &&
+  if (!r.transcript) return false;
+  if (r.text_pending) {
+    // Until the second pass brings the text, what is loaded: the speakers.
+    for (const Speaker& s : r.transcript->speakers)
+      if (folded_contains(s.display, key, buf)) return true;
+    return false;
+  }
+  bool unfolded = r.folded_transcript.empty() && !r.turns_left_out &&
                   !(r.transcript->speakers.empty() && r.transcript->turns.empty());
   if (unfolded || key.find('\0') != std::string_view::npos) {
     // Not loaded from a folder, or the separator itself: each text on its own.
-    if (r.transcript) {
-      for (const Speaker& s : r.transcript->speakers)
-        if (folded_contains(s.display, key, buf)) return true;
-      for (const library::Turn& t : r.transcript->turns)
-        if (folded_contains(t.text, key, buf)) return true;
-    }
+    std::optional<library::Transcript> read;
+    const library::Transcript* t = with_turns(r, read);
+    if (!t) return false;
+    for (const Speaker& s : t->speakers)
+      if (folded_contains(s.display, key, buf)) return true;
+    for (const library::Turn& turn : t->turns)
+      if (folded_contains(turn.text, key, buf)) return true;
     return false;
   }
   // Speakers' display names, then the turns (marking memo owners changes nothing here).
   const std::string& hay = r.folded_transcript;
   return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+}
+
+std::optional<Text> read_text(const Recording& r, const files::Within& library) {
+  auto t = read_record<library::Transcript>(r.folder / "transcript.json", library);
+  if (!t) return std::nullopt;
+  return made_text(*t, r.unknown_terms);
+}
+
+void take_text(Recording& r, Text text) {
+  r.folded_transcript = std::move(text.folded);
+  r.folded_turns_at = text.turns_at;
+  r.nul_in_turns = text.nul_in_turns;
+  r.term_turns = std::move(text.term_turns);
+  r.text_pending = false;
+}
+
+std::optional<library::Transcript> whole_transcript(const Recording& r) {
+  if (!r.transcript) return std::nullopt;
+  if (!r.turns_left_out) return *r.transcript;
+  const files::Within library(r.folder.parent_path());
+  return read_record<library::Transcript>(r.folder / "transcript.json", library);
+}
+
+const library::Transcript* with_turns(const Recording& r, std::optional<library::Transcript>& room) {
+  if (!r.transcript) return nullptr;
+  if (!r.turns_left_out) return &*r.transcript;
+  room = whole_transcript(r);
+  return room ? &*room : nullptr;
+}
+
+bool hold_turns(Recording& r) {
+  if (!r.turns_left_out) return true;
+  auto whole = whole_transcript(r);
+  if (!whole) return false;
+  // The file as it is now: its speakers and turns together.
+  r.transcript = std::move(*whole);
+  r.turn_count = r.transcript->turns.size();
+  r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
+  r.turns_left_out = false;
+  r.term_turns.clear();
+  return true;
+}
+
+void leave_out_turns(Recording& r) {
+  if (!r.transcript || r.turns_left_out) return;
+  r.term_turns = named_turns(r.transcript->turns, r.unknown_terms);
+  r.turn_count = r.transcript->turns.size();
+  r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
+  std::vector<library::Turn>().swap(r.transcript->turns);
+  r.turns_left_out = true;
+}
+
+void said(const Recording& r, std::string& out) {
+  out.clear();
+  if (!r.transcript) return;
+  if (r.turns_left_out && !r.text_pending && !r.nul_in_turns) {
+    // The folded turns joined by one space: folding leaves a space between
+    // two texts as it is, so this is the fold of the joined texts.
+    std::string_view turns(r.folded_transcript);
+    turns.remove_prefix(std::min(r.folded_turns_at, turns.size()));
+    out.assign(turns);
+    if (!out.empty()) out.pop_back();
+    std::replace(out.begin(), out.end(), '\0', ' ');
+    for (unsigned char ch : out)
+      if (ch >= 0x80) {
+        out = strings::lower(out);
+        break;
+      }
+    return;
+  }
+  std::optional<library::Transcript> read;
+  const library::Transcript* t = with_turns(r, read);
+  if (!t) return;
+  std::vector<std::string_view> texts;
+  texts.reserve(t->turns.size());
+  for (const library::Turn& turn : t->turns) texts.push_back(turn.text);
+  out = folder_rules::said_text(texts);
 }
 
 }  // namespace recording

@@ -337,7 +337,9 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
     v->selected = id;
     if (seconds) {
       static const std::vector<library::Turn> none;
-      v->jump = note::turn_start(r->transcript ? r->transcript->turns : none, *seconds);
+      std::optional<library::Transcript> whole;
+      const library::Transcript* t = recording::with_turns(*r, whole);
+      v->jump = note::turn_start(t ? t->turns : none, *seconds);
     }
   }
   PUT(c.g().find<App>(), search_text, QString());
