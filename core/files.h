@@ -76,6 +76,10 @@ struct ReadOutcome {
 // out holds the file on success and is empty otherwise.
 ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
                        bool check_utf8 = true, const Within* within = nullptr);
+// read_whole of at most the first `want` bytes: whole tells whether that is
+// the whole file (cap still bounds the file's size; no UTF-8 check).
+ReadOutcome read_start(const std::filesystem::path& path, std::string& out, std::size_t want, std::size_t cap,
+                       bool& whole, const Within* within = nullptr);
 // A folder held open for reading several of its files: each is opened
 // relative to it, so the path is walked once, and a file that is no link
 // lies where the folder does, which is looked up once. A file that is a
@@ -149,6 +153,26 @@ template <class T = Json>
 Result<T> read(const std::filesystem::path& path, const Within* within = nullptr) {
   std::string_view text = TRY(detail::read_reused(path, !parser_checks_utf8<T>, nullptr, within));
   return detail::parsed<T>(path, text);
+}
+
+namespace detail {
+// read_reused of folder/name through the open folder.
+Result<std::string_view> read_reused_in(const OpenFolder& folder, const char* name, bool check_utf8, bool* absent);
+}  // namespace detail
+
+// read() and read_optional() of one file of an open folder (name is one
+// plain component): the folder's path is walked once for all its files.
+template <class T = Json>
+Result<T> read(const OpenFolder& folder, const char* name) {
+  std::string_view text = TRY(detail::read_reused_in(folder, name, !parser_checks_utf8<T>, nullptr));
+  return detail::parsed<T>(folder.path() / name, text);
+}
+template <class T = Json>
+Result<std::optional<T>> read_optional(const OpenFolder& folder, const char* name) {
+  bool absent = false;
+  std::string_view text = TRY(detail::read_reused_in(folder, name, !parser_checks_utf8<T>, &absent));
+  if (absent) return std::optional<T>{};
+  return std::optional<T>(TRY(detail::parsed<T>(folder.path() / name, text)));
 }
 
 // True when the file system gives metadata for the path (links followed).

@@ -157,6 +157,12 @@ Result<library::Note> note::read(const std::filesystem::path& file, const std::o
   return library::Note::from_json(apply_corrections(raw, corrections)).context("parsing {}", file.string());
 }
 
+Result<library::Note> note::read(const files::OpenFolder& folder, const std::optional<Json>& corrections) {
+  if (!any_correction(corrections)) return files::read<library::Note>(folder, "note.json");
+  Json raw = TRY(files::read<Json>(folder, "note.json"));
+  return library::Note::from_json(apply_corrections(raw, corrections)).context("parsing {}", (folder.path() / "note.json").string());
+}
+
 std::map<std::string, std::string> note::speaker_names(const std::vector<Speaker>& speakers) {
   std::map<std::string, std::string> names;
   for (const auto& s : speakers) names.emplace(s.label, s.display);

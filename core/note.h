@@ -74,6 +74,8 @@ Json apply_corrections(const Json& note, const std::optional<Json>& corrections)
 // resolves outside that folder is refused.
 Result<library::Note> read(const std::filesystem::path& file, const std::optional<Json>& corrections,
                            const files::Within* within = nullptr);
+// The same for the note.json of an open folder.
+Result<library::Note> read(const files::OpenFolder& folder, const std::optional<Json>& corrections);
 
 // Speaker names by label, from a transcript's speakers: label -> display;
 // the first speaker with a label counts.

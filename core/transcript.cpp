@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include "core/files.h"
 #include "core/json_reader.h"
 
 namespace {
@@ -232,6 +233,45 @@ bool read_fast_head(std::string_view text, library::TranscriptHead& h) {
 Result<library::TranscriptHead> library::TranscriptHead::parse(std::string_view text) {
   if (TranscriptHead h; read_fast_head(text, h)) return h;
   return of(TRY(Transcript::parse_by_reader(text)));
+}
+
+std::optional<library::TranscriptHead> library::TranscriptHead::from_start(std::string_view s) {
+  std::size_t i = 0;
+  auto blank = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
+  };
+  auto take = [&](std::string_view word) {
+    blank();
+    if (s.substr(i, word.size()) != word) return false;
+    i += word.size();
+    return true;
+  };
+  if (!take("{") || !take("\"speakers\"") || !take(":") || !take("[")) return std::nullopt;
+  // The list's end: brackets counted outside strings.
+  std::size_t from = i - 1, depth = 1;
+  bool in_text = false;
+  for (; i < s.size() && depth > 0; ++i) {
+    char ch = s[i];
+    if (in_text) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') in_text = false;
+    } else if (ch == '"') {
+      in_text = true;
+    } else if (ch == '[' || ch == '{') {
+      ++depth;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  if (depth > 0) return std::nullopt;
+  std::string alone = "{\"speakers\": ";
+  alone.append(s.substr(from, i - from));
+  alone += '}';
+  auto read = files::parse_repaired<Transcript>(alone);
+  if (!read) return std::nullopt;
+  TranscriptHead h;
+  h.speakers = std::move(read->speakers);
+  return h;
 }
 
 library::TranscriptHead library::TranscriptHead::of(Transcript&& t) {

@@ -62,6 +62,9 @@ struct TranscriptHead {
 
   static Result<TranscriptHead> parse(std::string_view text);
   static TranscriptHead of(Transcript&& t);
+  // The speakers from the start of a transcript.json whose first member is
+  // a whole "speakers" list (turns and end unknown); none otherwise.
+  static std::optional<TranscriptHead> from_start(std::string_view start);
 
   static constexpr bool checks_utf8 = true;
 

@@ -166,8 +166,7 @@ std::size_t take_texts(std::vector<Recording>& recordings, const TextsWanted& wa
     if (!r.text_pending) continue;
     auto it = at.find(r.folder.native());
     if (it == at.end()) continue;
-    if (auto& text = texts[it->second]) recording::take_text(r, std::move(*text));
-    else recording::take_text(r, {});
+    recording::take_text(r, std::move(texts[it->second]));
     ++put;
   }
   return put;
@@ -202,16 +201,34 @@ bool to_review(const Recording& r) {
   return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
 }
 
-Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search) {
+ListKeys list_keys(std::span<const Recording> recordings) {
+  ListKeys keys;
+  keys.folded_titles.reserve(recordings.size());
+  keys.days.reserve(recordings.size());
+  for (const Recording& r : recordings) {
+    keys.folded_titles.push_back(recording::folded_title(r));
+    auto at = Recording::recorded_at(r);
+    keys.days.push_back(at ? std::optional(at->date) : std::nullopt);
+  }
+  return keys;
+}
+
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
+            const ListKeys* keys) {
   std::string key = recording::search_key(search), buf;
+  if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
+  auto matches = [&](const Recording& r) {
+    if (!keys) return recording::matches_key(r, key, buf);
+    return recording::matches_key(r, key, buf, &keys->folded_titles[std::size_t(&r - recordings.data())]);
+  };
   Refs out;
   if (choice.kind == Sidebar::Queue) {
     for (const Recording* r : queue(recordings))
-      if (recording::matches_key(*r, key, buf)) out.push_back(r);
+      if (matches(*r)) out.push_back(r);
     return out;
   }
   for (const Recording& r : recordings)
-    if (passes(r, choice) && recording::matches_key(r, key, buf)) out.push_back(&r);
+    if (passes(r, choice) && matches(r)) out.push_back(&r);
   return out;
 }
 
@@ -230,7 +247,8 @@ std::string day(const moment::Date& date, const moment::Date& today) {
   return day_heading(date, today, moment::add_days(today, -1));
 }
 
-std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today) {
+std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today,
+                              const ListKeys* keys, const Recording* first) {
   std::vector<Section> out;
   if (choice.kind == Sidebar::Queue) {
     Section now{"Now", {}}, line{"In line", {}};
@@ -244,9 +262,12 @@ std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const m
   moment::Date yesterday = moment::add_days(today, -1);
   std::optional<moment::Date> last;
   for (const Recording* r : listed) {
-    auto at = Recording::recorded_at(*r);
     std::optional<moment::Date> date;
-    if (at) date = at->date;
+    if (keys && first) {
+      date = keys->days[std::size_t(r - first)];
+    } else if (auto at = Recording::recorded_at(*r)) {
+      date = at->date;
+    }
     if (out.empty() || date != last) {
       std::string heading = date ? day_heading(*date, today, yesterday) : "Undated";
       if (out.empty() || out.back().title != heading) out.push_back(Section{std::move(heading), {}});

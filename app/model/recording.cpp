@@ -30,6 +30,12 @@ std::optional<T> read_record(const fs::path& p, const files::Within& library) {
   if (!r) return std::nullopt;
   return std::move(*r);
 }
+template <class T>
+std::optional<T> read_record(const files::OpenFolder& folder, const char* name) {
+  Result<std::optional<T>> r = files::read_optional<T>(folder, name);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
 
 
 // The linked event's title, if the recording takes it.
@@ -74,6 +80,20 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
   return buf.find(key) != std::string::npos;
 }
 
+// What the first pass reads of transcript.json. The list needs the last
+// turn's end only without a duration in meta.json: with one, only the start
+// of a large file is read, for its speakers (the second pass reads it whole
+// and puts right what the start did not tell).
+std::optional<library::TranscriptHead> read_head(const fs::path& path, const files::Within& library, bool needs_end) {
+  if (needs_end) return read_record<library::TranscriptHead>(path, library);
+  thread_local std::string start;
+  bool whole = false;
+  if (!files::read_start(path, start, 8192, files::size_cap(path), whole, &library)) return std::nullopt;
+  if (!whole)
+    if (auto head = library::TranscriptHead::from_start(start)) return head;
+  return read_record<library::TranscriptHead>(path, library);
+}
+
 // The first turn each unknown term names.
 std::vector<library::Turn> named_turns(const std::vector<library::Turn>& turns,
                                        const std::vector<library::UnknownTerm>& terms) {
@@ -116,7 +136,9 @@ recording::Text made_text(const library::Transcript& t, const std::vector<librar
 std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given, Pass pass) {
   std::optional<files::Within> own;
   const files::Within& library = given ? *given : own.emplace(folder.parent_path());
-  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json", library);
+  // The folder is opened once; its files are read relative to it.
+  const files::OpenFolder dir(folder, &library);
+  std::optional<Meta> meta = read_record<Meta>(dir, "meta.json");
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
@@ -129,21 +151,23 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     r.parsed_at = moment::parse(*r.meta.recorded_at);
   }
 
-  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json", library);
+  std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
   // A missing note.json fails the read as any other problem does.
-  if (Result<library::Note> n = note::read(folder / "note.json", corrections, &library)) r.note = std::move(*n);
+  if (Result<library::Note> n = note::read(dir, corrections)) r.note = std::move(*n);
 
-  if (auto analysis = read_record<library::Analysis>(folder / "analysis.json", library)) {
-    if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
-    r.suggested_folder = std::move(analysis->folder);
-    r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
-  } else if (auto terms = read_record<library::AnalysisTerms>(folder / "analysis.json", library)) {
+  Result<std::optional<library::Analysis>> analysis = files::read_optional<library::Analysis>(dir, "analysis.json");
+  if (analysis && *analysis) {
+    if ((*analysis)->unknown_terms) r.unknown_terms = std::move(*(*analysis)->unknown_terms);
+    r.suggested_folder = std::move((*analysis)->folder);
+    r.fixes = (*analysis)->corrections ? (*analysis)->corrections->size() : 0;
+  } else if (!analysis) {
     // Another key of the wrong type hides the folder and fixes, not the words.
-    if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
+    if (auto terms = read_record<library::AnalysisTerms>(dir, "analysis.json"))
+      if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
   }
   if (pass == Pass::Head) {
-    if (auto head = read_record<library::TranscriptHead>(folder / "transcript.json", library)) {
+    if (auto head = read_head(folder / "transcript.json", library, !r.meta.duration)) {
       r.transcript.emplace().speakers = std::move(head->speakers);
       r.turn_count = head->turns;
       r.transcript_end = head->end;
@@ -151,16 +175,19 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     }
     r.text_pending = true;
   } else {
-    r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
+    r.transcript = read_record<library::Transcript>(dir, "transcript.json");
     if (r.transcript) {
-      recording::take_text(r, made_text(*r.transcript, r.unknown_terms));
+      recording::Text text = made_text(*r.transcript, r.unknown_terms);
+      r.folded_transcript = std::move(text.folded);
+      r.folded_turns_at = text.turns_at;
+      r.nul_in_turns = text.nul_in_turns;
       r.turn_count = r.transcript->turns.size();
       if (!r.transcript->turns.empty()) r.transcript_end = r.transcript->turns.back().end;
       if (pass == Pass::Listed) recording::leave_out_turns(r);
     }
   }
-  if (auto state = read_record<UserState>(folder / "state.json", library)) r.state = std::move(*state);
-  r.calendar = read_record<CalendarLink>(folder / "calendar.json", library);
+  if (auto state = read_record<UserState>(dir, "state.json")) r.state = std::move(*state);
+  r.calendar = read_record<CalendarLink>(dir, "calendar.json");
   return r;
 }
 
@@ -288,10 +315,19 @@ bool matches_key(const Recording& r, std::string_view key) {
   return matches_key(r, key, buf);
 }
 
-bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
-  if (key.empty()) return true;
+std::string folded_title(const Recording& r) {
   std::string made;
-  if (folded_contains(title_text(r, made), key, buf)) return true;
+  return library::fold(title_text(r, made));
+}
+
+bool matches_key(const Recording& r, std::string_view key, std::string& buf, const std::string* folded_title) {
+  if (key.empty()) return true;
+  if (folded_title) {
+    if (folded_title->find(key) != std::string::npos) return true;
+  } else {
+    std::string made;
+    if (folded_contains(title_text(r, made), key, buf)) return true;
+  }
   if (!r.transcript) return false;
   if (r.text_pending) {
     // Until the second pass brings the text, what is loaded: the speakers.
@@ -320,15 +356,37 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
 std::optional<Text> read_text(const Recording& r, const files::Within& library) {
   auto t = read_record<library::Transcript>(r.folder / "transcript.json", library);
   if (!t) return std::nullopt;
-  return made_text(*t, r.unknown_terms);
+  Text text = made_text(*t, r.unknown_terms);
+  text.head = library::TranscriptHead::of(std::move(*t));
+  return text;
 }
 
-void take_text(Recording& r, Text text) {
+void take_text(Recording& r, std::optional<Text> read) {
+  r.text_pending = false;
+  if (!read) {
+    r.transcript.reset();
+    r.turns_left_out = false;
+    r.turn_count = 0;
+    r.transcript_end.reset();
+    std::string().swap(r.folded_transcript);
+    r.folded_turns_at = 0;
+    r.nul_in_turns = false;
+    r.term_turns.clear();
+    return;
+  }
+  Text& text = *read;
+  // Turns read meanwhile for the open note stay held.
+  if (!r.transcript || r.turns_left_out) {
+    if (!r.transcript) r.transcript.emplace();
+    if (r.transcript->speakers != text.head.speakers) r.transcript->speakers = std::move(text.head.speakers);
+    r.turn_count = text.head.turns;
+    r.transcript_end = text.head.end;
+    r.turns_left_out = true;
+  }
   r.folded_transcript = std::move(text.folded);
   r.folded_turns_at = text.turns_at;
   r.nul_in_turns = text.nul_in_turns;
   r.term_turns = std::move(text.term_turns);
-  r.text_pending = false;
 }
 
 std::optional<library::Transcript> whole_transcript(const Recording& r) {

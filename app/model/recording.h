@@ -100,12 +100,14 @@ struct Text {
   std::size_t turns_at = 0;
   bool nul_in_turns = false;
   std::vector<library::Turn> term_turns;  // the turns the unknown terms name
+  library::TranscriptHead head;           // as the whole file tells it
 };
-// The folded text of the recording's transcript.json as load makes it; none
-// when the file cannot be read.
+// The folded text of the recording's transcript.json as load makes it, with
+// its head; none when the file cannot be read.
 std::optional<Text> read_text(const Recording& r, const files::Within& library);
-// Puts a text read for the recording in place (text_pending ends).
-void take_text(Recording& r, Text text);
+// Puts a text read for the recording in place (text_pending ends), and the
+// head the whole file gave; none: the transcript does not read.
+void take_text(Recording& r, std::optional<Text> text);
 // The transcript with its turns: the held one, else read again from the
 // folder (none when it has none or it no longer reads).
 std::optional<library::Transcript> whole_transcript(const Recording& r);
@@ -133,7 +135,11 @@ bool run_alive(std::int32_t pid, std::string_view id);
 std::string search_key(std::string_view search);
 // matches() with a search text already made a key.
 bool matches_key(const Recording& r, std::string_view key);
-// The same, folding into buf (kept from call to call, it saves allocations).
-bool matches_key(const Recording& r, std::string_view key, std::string& buf);
+// The same, folding into buf (kept from call to call, it saves allocations);
+// with the recording's folded_title when given.
+bool matches_key(const Recording& r, std::string_view key, std::string& buf,
+                 const std::string* folded_title = nullptr);
+// The title as a search compares it.
+std::string folded_title(const Recording& r);
 
 }  // namespace recording

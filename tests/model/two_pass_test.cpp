@@ -54,8 +54,9 @@ class TwoPass : public ::testing::Test {
     };
     for (int i = 0; i < 70; ++i) {
       std::string id = fmt::format("r{:02}", i);
-      lib.meta(id, fmt::format(R"({{"title": "Call {}", "recorded_at": "2025-03-{:02}T09:00:00+01:00", "status": "done"}})",
-                               i, 1 + i % 28));
+      // Most have a duration: then the first pass reads only a large transcript's start.
+      lib.meta(id, fmt::format(R"({{"title": "Call {}", "recorded_at": "2025-03-{:02}T09:00:00+01:00", "status": "done"{}}})",
+                               i, 1 + i % 28, i % 4 ? R"(, "duration": 600)" : ""));
       lib.put(id, "note.json", R"({"summary": [{"text": "talk"}]})");
       if (i % 9 == 8) continue;  // no transcript
       std::string turns;
@@ -66,6 +67,14 @@ class TwoPass : public ::testing::Test {
           R"({{"speakers": [{{"label": "S1", "name": "Zoë", "display": "Zoë {}", "confirmed": true}}], "turns": [{}]}})", i,
           turns);
       if (i % 11 == 10) text = "{broken";
+      // Large ones: whole, with a broken end, with the turns first, with a
+      // second speakers list later on.
+      std::string filler(9000, 'x');
+      std::string big = fmt::format(R"({{"i": 9, "speaker": "S1", "start": 90, "end": 99, "text": "{} Zürich"}})", filler);
+      if (i % 13 == 1) text.insert(text.size() - 2, ", " + big);
+      if (i % 13 == 2) text = text.substr(0, text.size() - 2) + ", " + big;
+      if (i % 13 == 3) text = fmt::format(R"({{"turns": [{}], "speakers": [{{"label": "S1", "display": "Zoë {}"}}]}})", big, i);
+      if (i % 13 == 4) text.insert(text.size() - 1, R"(, "speakers": [])" + std::string(", \"pad\": \"") + filler + "\"");
       lib.put(id, "transcript.json", text);
       if (i % 5 == 0)
         lib.put(id, "analysis.json", R"({"unknown_terms": [{"heard": "Kubernets", "turn": 1}]})");
@@ -97,10 +106,12 @@ TEST_F(TwoPass, TheListEqualsAFullReadOverTyping) {
                          "naive", "call 3", "0\n1", "pret 0"};
   for (const char* search : typed) {
     EXPECT_EQ(listed(both, search), listed(full, search)) << search;
-    // The first pass finds what it has read: a part of the whole answer.
+    // The first pass finds what it has read: a part of the whole answer,
+    // but for a transcript whose start reads and whose rest does not.
+    auto all = listed(full, search);
     for (const std::string& id : listed(first, search)) {
-      auto all = listed(full, search);
-      EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << search << " " << id;
+      auto whole = std::find_if(full.begin(), full.end(), [&](const Recording& r) { return r.meta.id == id; });
+      if (whole->transcript) EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << search << " " << id;
     }
   }
   // Titles and speakers are there before the turns.
