@@ -163,12 +163,15 @@ void Controller::reload(const std::string& id) {
     if (!r) return;
     folder = r->folder;
   }
-  auto fresh = Recording::load(folder);
+  // Read as the list reads it, its turns held only for the open note (so
+  // that the refresh after finds nothing more to change).
+  auto fresh = Recording::load(folder, nullptr, Recording::Pass::Listed);
   if (!fresh) return;
   auto v = view.write();
   Recording* r = v->find(id);
   if (!r) return;
   *r = std::move(*fresh);
+  if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
   if (auto settled = state_file::settle_ticks(*r); !settled)
     fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
 }
