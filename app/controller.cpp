@@ -35,6 +35,56 @@ Controller::~Controller() {
   keep_up_with_call.stop();
   start_queue.stop();
   follow_models.stop();
+  follow_texts.stop();
+}
+
+void Controller::read_texts() {
+  if (texts) return;
+  auto wanted = std::make_shared<const library::TextsWanted>(library::texts_wanted(library, view.read()->recordings));
+  if (wanted->recordings.empty()) return;
+  texts = Texts{wanted, std::async(std::launch::async, [wanted] { return library::read_texts(*wanted); })};
+  follow_texts.setInterval(20);
+  QObject::connect(&follow_texts, &QTimer::timeout, app->window(), [this] {
+    if (texts && texts->read.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      wait_for_texts();
+      show();
+    }
+  });
+  follow_texts.start();
+}
+
+void Controller::wait_for_texts() {
+  if (!texts) return;
+  follow_texts.stop();
+  Texts done = std::move(*texts);
+  texts.reset();
+  auto read = done.read.get();
+  library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
+}
+
+void Controller::hold_open_turns() {
+  bool needed = false;
+  {
+    auto v = view.read();
+    for (const Recording& r : v->recordings) {
+      bool open = v->selected && r.meta.id == *v->selected;
+      if (open ? r.turns_left_out && turns_unread != r.meta.id : r.from_folder && r.transcript && !r.turns_left_out) {
+        needed = true;
+        break;
+      }
+    }
+  }
+  if (!needed) return;
+  auto v = view.write();
+  for (Recording& r : v->recordings) {
+    bool open = v->selected && r.meta.id == *v->selected;
+    if (!open) {
+      if (r.from_folder) recording::leave_out_turns(r);
+    } else if (r.turns_left_out && turns_unread != r.meta.id) {
+      if (recording::hold_turns(r)) turns_unread.reset();
+      else turns_unread = r.meta.id;
+    }
+  }
 }
 
 Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
@@ -53,6 +103,7 @@ Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
 void Controller::show() { refresh(*windows_.front()); }
 
 void Controller::refresh(presenters::Window& window) {
+  if (&window == windows_.front().get()) hold_open_turns();
   window.settle();
   show_with([&window](const presenters::State& s) { window.show(s); });
 }
@@ -112,12 +163,15 @@ void Controller::reload(const std::string& id) {
     if (!r) return;
     folder = r->folder;
   }
-  auto fresh = Recording::load(folder);
+  // Read as the list reads it, its turns held only for the open note (so
+  // that the refresh after finds nothing more to change).
+  auto fresh = Recording::load(folder, nullptr, Recording::Pass::Listed);
   if (!fresh) return;
   auto v = view.write();
   Recording* r = v->find(id);
   if (!r) return;
   *r = std::move(*fresh);
+  if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
   if (auto settled = state_file::settle_ticks(*r); !settled)
     fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
 }

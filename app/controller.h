@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,15 @@ class Controller {
   Cell<ModelStore> models;
   QTimer follow_models;
   std::optional<int> calendar_access;
+  // The second pass of a two-pass read while it runs, and its 20 ms poll.
+  struct Texts {
+    std::shared_ptr<const library::TextsWanted> wanted;
+    std::future<std::vector<std::optional<recording::Text>>> read;
+  };
+  std::optional<Texts> texts;
+  QTimer follow_texts;
+  // The selected recording whose turns did not read: not tried again.
+  std::optional<std::string> turns_unread;
 
   std::filesystem::path library;
   bool snapshot = false;
@@ -113,6 +123,14 @@ class Controller {
   void bring_forward();
   void open_menu(const std::string& name);
   void reload(const std::string& id);
+  // Starts the second pass for the recordings still waiting for their
+  // text; when it is in, the texts go in place and the window is refreshed.
+  void read_texts();
+  // Waits for a running second pass and puts its texts in place (for the
+  // readers that need every text).
+  void wait_for_texts();
+  // The selected recording holds its turns, and no other loaded one does.
+  void hold_open_turns();
   void queue_changed(const queue::Changed& changed);
 
   // Audio files going in line as new recordings, each with its duration

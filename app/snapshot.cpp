@@ -336,7 +336,14 @@ void play(std::shared_ptr<Controller> c, std::string prefix, std::shared_ptr<con
 
 void run(const std::string& prefix, std::shared_ptr<Controller> c) {
   auto steps = std::make_shared<const std::vector<std::string>>(script(std::getenv("KAVRO_STEPS")));
-  QTimer::singleShot(600, [c, prefix, steps] { play(c, prefix, steps, 0); });
+  QTimer::singleShot(600, [c, prefix, steps] {
+    // The steps see the library whole: a second pass still reading is waited for.
+    if (c->texts) {
+      c->wait_for_texts();
+      c->show();
+    }
+    play(c, prefix, steps, 0);
+  });
 }
 
 }  // namespace snapshot

@@ -234,10 +234,11 @@ int main(int argc, char** argv) {
   bool snapshot = snapshot_mode(snapshot_value);
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
-  // Reading the library only reads: it goes on while the window system
-  // starts and the main window is made.
+  // Reading the library only reads: its first pass (all but the
+  // transcripts' turns) goes on while the window system starts and the main
+  // window is made; the second starts once the window has drawn.
   std::future<std::vector<Recording>> reading =
-      std::async(std::launch::async, [library] { return library::load(library); });
+      std::async(std::launch::async, [library] { return library::load(library, Recording::Pass::Head); });
 
   previous_handler = qInstallMessageHandler(on_message);
   starting_window_system = true;
@@ -267,6 +268,9 @@ int main(int argc, char** argv) {
     return status;
   }
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
+  QObject::connect(c->app->window(), &QQuickWindow::frameSwapped, c->app->window(), [weak] {
+    if (auto c = weak.lock()) c->read_texts();
+  }, Qt::SingleShotConnection);
 
   if (snapshot) snapshot::run(snapshot_value, c);
   else {

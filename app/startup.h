@@ -30,7 +30,8 @@ bool snapshot_mode(const char* value);
 // every callback (start-up's steps from the main window to the menus). Fails
 // when the window cannot be made; nothing has started or written then.
 // reading, when valid, gives the library's recordings as library::load
-// reads them (started earlier, while the window system starts).
+// reads them (started earlier, while the window system starts), maybe as a
+// first pass whose texts Controller::read_texts reads later.
 Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path& library, Prefs prefs,
                                                     bool snapshot,
                                                     std::future<std::vector<Recording>> reading = {});

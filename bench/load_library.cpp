@@ -4,6 +4,7 @@
 //
 //   bench_load_library [count] [--keep folder]
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,14 @@ int main(int argc, char** argv) {
     load = std::min(load, since(t0));
   }
 
+  // The first pass of a two-pass read (the transcripts' turns left out).
+  double heads = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto first = library::load(data, Recording::Pass::Head);
+    heads = std::min(heads, since(t0));
+  }
+
   // The same folders one after the other on this thread, for comparison
   // (library::load spreads them over several threads).
   std::vector<fs::path> folders;
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
   std::printf("library: %zu recordings loaded, %zu files, %.1f MB\n", recordings.size(), all.size(), double(bytes) / 1e6);
   std::printf("plain read of the bytes:  %.3f s\n", plain);
   std::printf("library::load:            %.3f s  = %.2fx the plain read (goal: within 2x)\n", load, load / plain);
+  std::printf("first pass (no turns):    %.3f s  = %.2fx the plain read\n", heads, heads / plain);
   std::printf("Recording::load, one thread: %.3f s  = %.2fx the plain read\n", serial, serial / plain);
   double worst = 0;
   for (const char* s : searches) {
@@ -107,6 +117,22 @@ int main(int argc, char** argv) {
                 (std::string("\"") + s + "\":").c_str(), t * 1e3, shown.size(), sections.size());
   }
   std::printf("slowest search:           %.1f ms (goal: under 50 ms)\n", worst * 1e3);
+  if (std::getenv("KAVRO_BENCH_HEAP")) {
+    auto used = [] { return double(mallinfo2().uordblks) / (1 << 20); };
+    std::printf("heap in use: %.1f MiB\n", used());
+    for (auto& r : recordings) std::string().swap(r.folded_transcript);
+    std::printf("  without folded texts: %.1f MiB\n", used());
+    for (auto& r : recordings) r.note.reset();
+    std::printf("  without notes: %.1f MiB\n", used());
+    for (auto& r : recordings) r.transcript.reset();
+    std::printf("  without speakers: %.1f MiB\n", used());
+    for (auto& r : recordings) { r.meta = Meta{}; r.parsed_from.reset(); }
+    std::printf("  without meta: %.1f MiB\n", used());
+    for (auto& r : recordings) { r.state = UserState{}; r.calendar.reset(); }
+    std::printf("  without state and calendar: %.1f MiB\n", used());
+    recordings = {};
+    std::printf("  without recordings: %.1f MiB\n", used());
+  }
   if (!kept) fs::remove_all(root);
   return 0;
 }

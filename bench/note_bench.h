@@ -42,13 +42,16 @@ inline void write(const std::filesystem::path& p, const Json& j) {
 // The two-hour conversation 20990101-100000's meta.json.
 inline void two_hour_meta(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
-  write(folder / "meta.json", Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
-    "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})"));
+  Json meta = Json::parse(R"({"id": "20990101-100000", "recorded_at": "2099-01-01T10:00:00+01:00",
+    "duration": 7200, "source": "call", "kind": "conversation", "status": "done"})");
+  meta["id"] = folder.filename().string();
+  write(folder / "meta.json", meta);
 }
 
-// The two-hour conversation as the pipeline leaves it: its meta.json and
-// 1,500 turns of four speakers, the words drawn from rng.
-inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng) {
+// The two-hour conversation as the pipeline leaves it: its meta.json (its
+// id the folder's name) and 1,500 turns (or as many as given) of four
+// speakers, the words drawn from rng.
+inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng, int turns = 1500) {
   two_hour_meta(folder);
   Json t = Json::object();
   t["speakers"] = Json::array();
@@ -58,7 +61,7 @@ inline void two_hours(const std::filesystem::path& folder, std::mt19937& rng) {
                                           {"confidence", i < 3 ? "high" : "low"},
                                           {"is_owner", i == 1}}));
   t["turns"] = Json::array();
-  for (int i = 0; i < 1500; ++i)
+  for (int i = 0; i < turns; ++i)
     t["turns"].push_back(Json::object({{"i", i},
                                        {"speaker", "S" + std::to_string(1 + i % 4)},
                                        {"start", i * 4.8},

@@ -10,6 +10,7 @@
 #include "bench/app_bench.h"
 #include "bench/note_bench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +45,9 @@ Json point(std::string text, std::vector<double> at) {
 }
 
 // The two-hour conversation's folder, as the pipeline leaves one.
-void two_hours(const fs::path& folder) {
+void two_hours(const fs::path& folder, int turns = 1500) {
   std::mt19937 rng(7);
-  note_bench::two_hours(folder, rng);
+  note_bench::two_hours(folder, rng, turns);
   Json n = Json::object();
   n["title"] = "Revue du projet avec le client";
   for (const char* k : {"summary", "decisions", "open_questions", "doubts", "actions"}) n[k] = Json::array();
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   fs::path root = app_bench::generated("kavro-bench-note", count);
   fs::path library = root / "data";
   two_hours(library / "20990101-100000");
+  two_hours(library / "20990100-100000", 2500);  // three hours
   int qt_argc = 1;
   QApplication qt(qt_argc, argv);
   auto c = app_bench::controller(library);
@@ -104,6 +106,20 @@ int main(int argc, char** argv) {
   fmt::print("first show of the two-hour note: {:.1f} ms (cpu {:.1f} ms; goal 100 ms)\n", first, first_cpu);
   fmt::print("  ({} column rows, {} turns handed over of {}, transcript {:.0f} px)\n", c->g().find<Note>()->items->count(),
              c->g().find<Note>()->turns->count(), c->note.read()->following.rows.rows.size(), c->g().find<Note>()->transcript_height);
+
+  // The three-hour conversation's transcript is read whole when its note opens.
+  {
+    auto bytes = fs::file_size(library / "20990100-100000" / "transcript.json");
+    std::vector<double> opened;
+    // Each round opens it from the two-hour note, which is shown again after.
+    for (int i = 0; i < 5; ++i) {
+      opened.push_back(timed(1, [&](int) { c->presenter<ListPresenter>().select("20990100-100000"); }).first);
+      c->presenter<ListPresenter>().select("20990101-100000");
+    }
+    std::sort(opened.begin(), opened.end());
+    fmt::print("opening the three-hour note (2,500 turns, {:.0f} KB of transcript.json): min {:.1f}, median {:.1f}, max {:.1f} ms; goal 100 ms\n",
+               bytes / 1024.0, opened.front(), opened[opened.size() / 2], opened.back());
+  }
 
   auto [tick, tick_cpu] = timed(20, [&](int) { c->presenter<NotePresenter>().tick_action("a3"); });
   fmt::print("redraw after a tick (state.json written): {:.2f} ms (cpu {:.2f} ms; goal 16 ms)\n", tick, tick_cpu);

@@ -198,6 +198,42 @@ files::ReadOutcome files::read_whole(const fs::path& path, std::string& out, std
   return read_open(fd, out, cap, check_utf8);
 }
 
+files::ReadOutcome files::read_start(const fs::path& path, std::string& out, std::size_t want, std::size_t cap,
+                                     bool& whole, const Within* within) {
+  whole = false;
+  Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
+  if (!fd) return open_failed(out);
+  if (within && !within->holds(fd.get(), path)) {
+    out.clear();
+    return {ReadStatus::Outside};
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return open_failed(out);
+  const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  // Small files, and those that say size 0, are read whole.
+  if (!S_ISREG(st.st_mode) || size == 0 || size <= want) {
+    whole = true;
+    return read_open(fd, out, cap, false);
+  }
+  if (size > cap) {
+    out.clear();
+    return {ReadStatus::TooLarge};
+  }
+  out.resize(want);
+  size_t used = 0;
+  while (used < want) {
+    ssize_t n = retry_eintr([&] { return ::read(fd.get(), out.data() + used, want - used); });
+    if (n < 0) {
+      out.clear();
+      return {ReadStatus::Unreadable, errno};
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  out.resize(used);
+  return {};
+}
+
 files::OpenFolder::OpenFolder(const fs::path& folder, const Within* within) : path_(folder), within_(within) {
   Fd fd(retry_eintr([&] { return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
   // A folder outside is left to the reads by path, which tell each file's

@@ -84,6 +84,10 @@ struct ReadOutcome {
 // out holds the file on success and is empty otherwise.
 ReadOutcome read_whole(const std::filesystem::path& path, std::string& out, std::size_t cap,
                        bool check_utf8 = true, const Within* within = nullptr);
+// read_whole of at most the first `want` bytes: whole tells whether that is
+// the whole file (cap still bounds the file's size; no UTF-8 check).
+ReadOutcome read_start(const std::filesystem::path& path, std::string& out, std::size_t want, std::size_t cap,
+                       bool& whole, const Within* within = nullptr);
 // A folder held open for reading several of its files: each is opened
 // relative to it, so the path is walked once, and a file that is no link
 // lies where the folder does, which is looked up once. A file that is a

@@ -192,7 +192,99 @@ bool read_fast(std::string_view text, bool padded, Transcript& t) {
   return fast_record(root, kTranscriptFields, t);
 }
 
+// The head through simdjson: every turn is checked as read_fast checks it,
+// into one turn whose texts keep their room from turn to turn.
+bool read_fast_head(std::string_view text, library::TranscriptHead& h) {
+  if (text.size() > fast::kMaxText) return false;
+  thread_local simdjson::dom::parser parser;
+  element root;
+  if (parser.parse(text.data(), text.size()).get(root)) return false;
+  simdjson::dom::object o;
+  if (root.get_object().get(o)) return false;
+  bool seen[2] = {};
+  thread_local Turn turn;
+  for (auto field : o) {
+    if (field.key == "speakers") {
+      if (seen[0]) return false;
+      seen[0] = true;
+      if (!fast::list(field.value, h.speakers, [](element e, Speaker& s) { return fast_record(e, kSpeakerFields, s); }))
+        return false;
+    } else if (field.key == "turns") {
+      if (seen[1]) return false;
+      seen[1] = true;
+      simdjson::dom::array a;
+      if (field.value.get_array().get(a)) return false;
+      h.turns = 0;
+      h.end.reset();
+      for (element x : a) {
+        turn.i = 0;
+        turn.start = turn.end = 0;
+        turn.speaker.clear();
+        turn.text.clear();
+        if (!fast_record(x, kTurnFields, turn)) return false;
+        ++h.turns;
+        h.end = turn.end;
+      }
+    } else if (!fast::shallow(field.value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+Result<library::TranscriptHead> library::TranscriptHead::parse(std::string_view text) {
+  if (TranscriptHead h; read_fast_head(text, h)) return h;
+  return of(TRY(Transcript::parse_by_reader(text)));
+}
+
+std::optional<library::TranscriptHead> library::TranscriptHead::from_start(std::string_view s) {
+  std::size_t i = 0;
+  auto blank = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
+  };
+  auto take = [&](std::string_view word) {
+    blank();
+    if (s.substr(i, word.size()) != word) return false;
+    i += word.size();
+    return true;
+  };
+  if (!take("{") || !take("\"speakers\"") || !take(":") || !take("[")) return std::nullopt;
+  // The list's end: brackets counted outside strings.
+  std::size_t from = i - 1, depth = 1;
+  bool in_text = false;
+  for (; i < s.size() && depth > 0; ++i) {
+    char ch = s[i];
+    if (in_text) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') in_text = false;
+    } else if (ch == '"') {
+      in_text = true;
+    } else if (ch == '[' || ch == '{') {
+      ++depth;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  if (depth > 0) return std::nullopt;
+  std::string alone = "{\"speakers\": ";
+  alone.append(s.substr(from, i - from));
+  alone += '}';
+  auto read = files::parse_repaired<Transcript>(alone);
+  if (!read) return std::nullopt;
+  TranscriptHead h;
+  h.speakers = std::move(read->speakers);
+  return h;
+}
+
+library::TranscriptHead library::TranscriptHead::of(Transcript&& t) {
+  TranscriptHead h;
+  h.speakers = std::move(t.speakers);
+  h.turns = t.turns.size();
+  if (!t.turns.empty()) h.end = t.turns.back().end;
+  return h;
+}
 
 Result<library::Transcript> library::Transcript::parse(std::string_view text) {
   if (Transcript t; read_fast(text, false, t)) return t;

@@ -54,4 +54,23 @@ struct Transcript {
   bool operator==(const Transcript&) const = default;
 };
 
+// What a list needs of transcript.json without its turns: the speakers, how
+// many turns there are and the last one's end. It reads what parse reads
+// and fails where parse fails, keeping no turn.
+struct TranscriptHead {
+  std::vector<Speaker> speakers;
+  std::size_t turns = 0;
+  std::optional<double> end;  // the last turn's
+
+  static Result<TranscriptHead> parse(std::string_view text);
+  static TranscriptHead of(Transcript&& t);
+  // The speakers from the start of a transcript.json whose first member is
+  // a whole "speakers" list (turns and end unknown); none otherwise.
+  static std::optional<TranscriptHead> from_start(std::string_view start);
+
+  static constexpr bool checks_utf8 = true;
+
+  bool operator==(const TranscriptHead&) const = default;
+};
+
 }  // namespace library

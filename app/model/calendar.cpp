@@ -20,7 +20,7 @@ std::optional<std::int64_t> start_of(const Recording& r) {
 
 double length_of(const Recording& r) {
   if (r.meta.duration) return *r.meta.duration;
-  if (r.transcript && !r.transcript->turns.empty()) return r.transcript->turns.back().end;
+  if (auto end = Recording::last_end(r)) return *end;
   return 3600;
 }
 

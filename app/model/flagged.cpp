@@ -35,7 +35,15 @@ Result<std::optional<std::vector<std::string>>> read_ignored(const std::filesyst
 
 std::optional<TurnContext> turn_context(const Recording& r, std::int64_t turn) {
   if (!r.transcript) return std::nullopt;
-  for (const auto& t : r.transcript->turns)
+  // Left out: the turns kept for the terms, or before the second pass the file.
+  std::optional<library::Transcript> read;
+  const std::vector<library::Turn>* turns = &r.term_turns;
+  if (!r.turns_left_out || r.text_pending) {
+    const library::Transcript* t = recording::with_turns(r, read);
+    if (!t) return std::nullopt;
+    turns = &t->turns;
+  }
+  for (const auto& t : *turns)
     if (t.i == turn) return TurnContext{t.text, t.start, t.end};
   return std::nullopt;
 }

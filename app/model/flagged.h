@@ -20,7 +20,7 @@ namespace dictionary {
 
 // The transcript turn a flagged word names: its text and moment.
 struct TurnContext {
-  std::string_view text;
+  std::string text;
   double start = 0, end = 0;
 };
 

@@ -123,7 +123,11 @@ bool holds(const Condition& c, const Subject& s) {
       return c.op == Op::isNot ? !found : found;
     }
     case Field::said: {
-      if (s.said) return c.folded_text(*s.said);
+      if (s.said) {
+        thread_local std::string said;
+        recording::said(*s.said, said);
+        return c.folded_text(said);
+      }
       std::vector<std::string_view> texts;
       if (s.transcript)
         for (const auto& t : *s.transcript) texts.push_back(t.text);
@@ -235,11 +239,11 @@ Subject subject_of(const Recording& r, unsigned parts) {
   s.done = r.run_state() == RunState::Done;
   s.folder = r.state.folder;
   s.filed_by = r.state.filed_by;
-  s.said = &r.said;
+  s.said = &r;
   if (parts == kAll) s.suggested_folder = r.suggested_folder;  // for the queue's filing only
   if (parts & kLength) {
     s.duration = r.meta.duration;
-    if (r.transcript && !r.transcript->turns.empty()) s.transcript_end = r.transcript->turns.back().end;
+    s.transcript_end = Recording::last_end(r);
   }
   if (parts & kKind) {
     s.kind = r.meta.kind;

@@ -95,12 +95,12 @@ struct Subject {
   std::optional<int> weekday;              // of the recorded time, local; 0 Sunday .. 6 Saturday
   std::optional<Event> calendar;           // calendar.json
   // The turns as a caller lists them; subject() leaves this empty and points
-  // `said` at the recording's text instead.
+  // `said` at the recording instead.
   std::optional<std::vector<Turn>> transcript;
   std::optional<double> transcript_end;  // the last turn's end, seconds
-  // The words said, folded as the text comparison folds (Recording::said);
-  // when set, it is matched in place of the turns.
-  const std::string* said = nullptr;
+  // The recording whose words said (recording::said, folded as the text
+  // comparison folds) are matched in place of the turns, when set.
+  const Recording* said = nullptr;
   std::vector<Speaker> speakers;
   std::optional<std::string> suggested_folder;  // analysis.json "folder"
 };

@@ -7,6 +7,10 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <sys/resource.h>
+
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "core/files.h"
@@ -51,13 +55,21 @@ std::string day_heading(const moment::Date& date, const moment::Date& today, con
   return out;
 }
 
+// Readers for count folders: one for a few, else one core fewer than the
+// machine has (at most 16), so the main thread keeps one.
+std::size_t readers_for(std::size_t count) {
+  if (count < 64) return 1;
+  std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+  return parallel::workers_for(count, 1, std::min<std::size_t>(16, cores - 1));
+}
+
 // Loads the folders in parallel into their slots; order is kept.
-std::vector<std::optional<Recording>> load_all(const fs::path& data_folder, const std::vector<fs::path>& paths) {
+std::vector<std::optional<Recording>> load_all(const fs::path& data_folder, const std::vector<fs::path>& paths,
+                                               Recording::Pass pass) {
   std::vector<std::optional<Recording>> out(paths.size());
   const files::Within library(data_folder);
-  std::size_t workers = paths.size() < 64 ? 1 : parallel::workers_for(paths.size(), 1, 16);
-  parallel::for_each(paths.size(), workers,
-                     [&](std::size_t, std::size_t i) { out[i] = Recording::load(paths[i], &library); });
+  parallel::for_each(paths.size(), readers_for(paths.size()),
+                     [&](std::size_t, std::size_t i) { out[i] = Recording::load(paths[i], &library, pass); });
   return out;
 }
 
@@ -88,7 +100,7 @@ Sidebar Sidebar::from_key(std::string_view key) {
   return All;
 }
 
-std::vector<Recording> load(const fs::path& data_folder) {
+std::vector<Recording> load(const fs::path& data_folder, Recording::Pass pass) {
   std::vector<fs::path> paths;
   std::error_code ec;
   fs::directory_iterator it(data_folder, ec), end;
@@ -102,7 +114,7 @@ std::vector<Recording> load(const fs::path& data_folder) {
   std::sort(paths.begin(), paths.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
 
-  std::vector<std::optional<Recording>> loaded = load_all(data_folder, paths);
+  std::vector<std::optional<Recording>> loaded = load_all(data_folder, paths, pass);
   struct Item {
     std::optional<moment::Local> at;
     std::size_t index;
@@ -119,6 +131,45 @@ std::vector<Recording> load(const fs::path& data_folder) {
   out.reserve(order.size());
   for (const Item& item : order) out.push_back(std::move(*loaded[item.index]));
   return out;
+}
+
+TextsWanted texts_wanted(const fs::path& data_folder, std::span<const Recording> recordings) {
+  TextsWanted out{data_folder, {}};
+  for (const Recording& r : recordings)
+    if (r.text_pending) {
+      Recording& w = out.recordings.emplace_back();
+      w.folder = r.folder;
+      w.unknown_terms = r.unknown_terms;
+    }
+  return out;
+}
+
+std::vector<std::optional<recording::Text>> read_texts(const TextsWanted& wanted) {
+  const auto& list = wanted.recordings;
+  std::vector<std::optional<recording::Text>> out(list.size());
+  const files::Within library(wanted.data_folder);
+  // Below the main thread's priority, which draws meanwhile.
+  parallel::for_each(list.size(), readers_for(list.size()), [&](std::size_t, std::size_t i) {
+    thread_local bool lowered = (setpriority(PRIO_PROCESS, 0, 10), true);
+    (void)lowered;
+    out[i] = recording::read_text(list[i], library);
+  });
+  return out;
+}
+
+std::size_t take_texts(std::vector<Recording>& recordings, const TextsWanted& wanted,
+                       std::vector<std::optional<recording::Text>> texts) {
+  std::unordered_map<std::string_view, std::size_t> at;
+  for (std::size_t i = 0; i < wanted.recordings.size(); ++i) at.emplace(wanted.recordings[i].folder.native(), i);
+  std::size_t put = 0;
+  for (Recording& r : recordings) {
+    if (!r.text_pending) continue;
+    auto it = at.find(r.folder.native());
+    if (it == at.end()) continue;
+    recording::take_text(r, std::move(texts[it->second]));
+    ++put;
+  }
+  return put;
 }
 
 Refs queue(std::span<const Recording> recordings) {
@@ -150,16 +201,34 @@ bool to_review(const Recording& r) {
   return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
 }
 
-Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search) {
+ListKeys list_keys(std::span<const Recording> recordings) {
+  ListKeys keys;
+  keys.folded_titles.reserve(recordings.size());
+  keys.days.reserve(recordings.size());
+  for (const Recording& r : recordings) {
+    keys.folded_titles.push_back(recording::folded_title(r));
+    auto at = Recording::recorded_at(r);
+    keys.days.push_back(at ? std::optional(at->date) : std::nullopt);
+  }
+  return keys;
+}
+
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
+            const ListKeys* keys) {
   std::string key = recording::search_key(search), buf;
+  if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
+  auto matches = [&](const Recording& r) {
+    if (!keys) return recording::matches_key(r, key, buf);
+    return recording::matches_key(r, key, buf, &keys->folded_titles[std::size_t(&r - recordings.data())]);
+  };
   Refs out;
   if (choice.kind == Sidebar::Queue) {
     for (const Recording* r : queue(recordings))
-      if (recording::matches_key(*r, key, buf)) out.push_back(r);
+      if (matches(*r)) out.push_back(r);
     return out;
   }
   for (const Recording& r : recordings)
-    if (passes(r, choice) && recording::matches_key(r, key, buf)) out.push_back(&r);
+    if (passes(r, choice) && matches(r)) out.push_back(&r);
   return out;
 }
 
@@ -178,7 +247,8 @@ std::string day(const moment::Date& date, const moment::Date& today) {
   return day_heading(date, today, moment::add_days(today, -1));
 }
 
-std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today) {
+std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today,
+                              const ListKeys* keys, const Recording* first) {
   std::vector<Section> out;
   if (choice.kind == Sidebar::Queue) {
     Section now{"Now", {}}, line{"In line", {}};
@@ -192,9 +262,12 @@ std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const m
   moment::Date yesterday = moment::add_days(today, -1);
   std::optional<moment::Date> last;
   for (const Recording* r : listed) {
-    auto at = Recording::recorded_at(*r);
     std::optional<moment::Date> date;
-    if (at) date = at->date;
+    if (keys && first) {
+      date = keys->days[std::size_t(r - first)];
+    } else if (auto at = Recording::recorded_at(*r)) {
+      date = at->date;
+    }
     if (out.empty() || date != last) {
       std::string heading = date ? day_heading(*date, today, yesterday) : "Undated";
       if (out.empty() || out.back().title != heading) out.push_back(Section{std::move(heading), {}});
@@ -252,7 +325,7 @@ std::string details(const Recording& r) {
   std::vector<std::string> parts;
   if (auto at = Recording::recorded_at(r)) parts.push_back(moment::hh_mm(*at));
   std::optional<double> duration = r.meta.duration;
-  if (!duration && r.transcript && !r.transcript->turns.empty()) duration = r.transcript->turns.back().end;
+  if (!duration) duration = Recording::last_end(r);
   if (duration) parts.push_back(duration_text(*duration));
   const std::string source = r.meta.source.value_or("");
   std::string source_text = source == "call"     ? "recorded on this computer"

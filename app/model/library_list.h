@@ -57,21 +57,48 @@ struct Section {
 
 using Refs = std::vector<const Recording*>;
 
-// Every recording folder of the data folder, newest first; undated last.
-std::vector<Recording> load(const std::filesystem::path& data_folder);
+// Every recording folder of the data folder, newest first; undated last;
+// read for the list (the turns left out) or as its first pass.
+std::vector<Recording> load(const std::filesystem::path& data_folder, Recording::Pass pass = Recording::Pass::Listed);
+
+// The second pass: what a first pass left out, read for these recordings
+// (only their folders and unknown terms are read), in their order.
+struct TextsWanted {
+  std::filesystem::path data_folder;
+  std::vector<Recording> recordings;  // each holds its folder and unknown terms
+};
+TextsWanted texts_wanted(const std::filesystem::path& data_folder, std::span<const Recording> recordings);
+std::vector<std::optional<recording::Text>> read_texts(const TextsWanted& wanted);
+// Puts the texts read in place: each on the recording of its folder that
+// still waits for one. Gives how many were put.
+std::size_t take_texts(std::vector<Recording>& recordings, const TextsWanted& wanted,
+                       std::vector<std::optional<recording::Text>> texts);
 
 // Those in line or running: processing first, then by queued_at (absent first).
 Refs queue(std::span<const Recording> recordings);
 
-// The recordings that the list shows for the choice and the search text.
-Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search);
+// What the list reads of each recording on every search, made once while
+// the recordings stay as they are: each one's folded title and day, by its
+// place among them.
+struct ListKeys {
+  std::vector<std::string> folded_titles;
+  std::vector<std::optional<moment::Date>> days;
+};
+ListKeys list_keys(std::span<const Recording> recordings);
+
+// The recordings that the list shows for the choice and the search text;
+// keys, when given, are the recordings' list_keys.
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
+            const ListKeys* keys = nullptr);
 
 Counts counts(std::span<const Recording> recordings);
 
 // Failed, or done, not a memo, with unsure speakers and not reviewed.
 bool to_review(const Recording& r);
 
-std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today);
+// With keys and the recordings they were made of, each day is taken from them.
+std::vector<Section> sections(const Refs& listed, const Sidebar& choice, const moment::Date& today,
+                              const ListKeys* keys = nullptr, const Recording* first = nullptr);
 
 // "Today", "Yesterday", or "Tuesday 4 March".
 std::string day(const moment::Date& date, const moment::Date& today);

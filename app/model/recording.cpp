@@ -30,6 +30,12 @@ std::optional<T> read_record(const fs::path& p, const files::Within& library) {
   if (!r) return std::nullopt;
   return std::move(*r);
 }
+template <class T>
+std::optional<T> read_record(const files::OpenFolder& folder, const char* name) {
+  Result<std::optional<T>> r = files::read_optional<T>(folder, name);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
 
 
 // The linked event's title, if the recording takes it.
@@ -74,15 +80,69 @@ bool folded_contains(std::string_view text, std::string_view key, std::string& b
   return buf.find(key) != std::string::npos;
 }
 
+// What the first pass reads of transcript.json. The list needs the last
+// turn's end only without a duration in meta.json: with one, only the start
+// of a large file is read, for its speakers (the second pass reads it whole
+// and puts right what the start did not tell).
+std::optional<library::TranscriptHead> read_head(const fs::path& path, const files::Within& library, bool needs_end) {
+  if (needs_end) return read_record<library::TranscriptHead>(path, library);
+  thread_local std::string start;
+  bool whole = false;
+  if (!files::read_start(path, start, 8192, files::size_cap(path), whole, &library)) return std::nullopt;
+  if (!whole)
+    if (auto head = library::TranscriptHead::from_start(start)) return head;
+  return read_record<library::TranscriptHead>(path, library);
+}
+
+// The first turn each unknown term names.
+std::vector<library::Turn> named_turns(const std::vector<library::Turn>& turns,
+                                       const std::vector<library::UnknownTerm>& terms) {
+  std::vector<library::Turn> out;
+  for (const library::UnknownTerm& term : terms)
+    if (term.turn)
+      for (const library::Turn& turn : turns)
+        if (turn.i == *term.turn) {
+          out.push_back(turn);
+          break;
+        }
+  return out;
+}
+
+// The folded text of a transcript: the speakers' display names, then the
+// turns' texts, each followed by a NUL.
+recording::Text made_text(const library::Transcript& t, const std::vector<library::UnknownTerm>& terms) {
+  // Folded into this thread's room, then kept in one block of its size.
+  thread_local std::string room;
+  room.clear();
+  recording::Text out;
+  for (const Speaker& s : t.speakers) {
+    library::fold_into(s.display, room);
+    room += '\0';
+  }
+  out.turns_at = room.size();
+  for (const library::Turn& turn : t.turns) {
+    library::fold_into(turn.text, room);
+    room += '\0';
+    if (turn.text.find('\0') != std::string::npos) out.nul_in_turns = true;
+  }
+  out.folded = std::string(room);
+  out.term_turns = named_turns(t.turns, terms);
+  if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
+  return out;
+}
+
 }  // namespace
 
-std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given) {
+std::optional<Recording> Recording::load(const fs::path& folder, const files::Within* given, Pass pass) {
   std::optional<files::Within> own;
   const files::Within& library = given ? *given : own.emplace(folder.parent_path());
-  std::optional<Meta> meta = read_record<Meta>(folder / "meta.json", library);
+  // The folder is opened once; its files are read relative to it.
+  const files::OpenFolder dir(folder, &library);
+  std::optional<Meta> meta = read_record<Meta>(dir, "meta.json");
   if (!meta) return std::nullopt;
   Recording r;
   r.folder = folder;
+  r.from_folder = true;
   r.meta = std::move(*meta);
   r.meta.id = meta::id_or_folder(r.meta.id, folder);
   if (r.meta.id.empty()) return std::nullopt;
@@ -91,36 +151,43 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     r.parsed_at = moment::parse(*r.meta.recorded_at);
   }
 
-  std::optional<Json> corrections = read_record<Json>(folder / "corrections.json", library);
+  std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
   // A missing note.json fails the read as any other problem does.
-  if (Result<library::Note> n = note::read(folder / "note.json", corrections, &library)) r.note = std::move(*n);
+  if (Result<library::Note> n = note::read(dir, corrections)) r.note = std::move(*n);
 
-  if (auto analysis = read_record<library::Analysis>(folder / "analysis.json", library)) {
-    if (analysis->unknown_terms) r.unknown_terms = std::move(*analysis->unknown_terms);
-    r.suggested_folder = std::move(analysis->folder);
-    r.fixes = analysis->corrections ? analysis->corrections->size() : 0;
-  } else if (auto terms = read_record<library::AnalysisTerms>(folder / "analysis.json", library)) {
+  Result<std::optional<library::Analysis>> analysis = files::read_optional<library::Analysis>(dir, "analysis.json");
+  if (analysis && *analysis) {
+    if ((*analysis)->unknown_terms) r.unknown_terms = std::move(*(*analysis)->unknown_terms);
+    r.suggested_folder = std::move((*analysis)->folder);
+    r.fixes = (*analysis)->corrections ? (*analysis)->corrections->size() : 0;
+  } else if (!analysis) {
     // Another key of the wrong type hides the folder and fixes, not the words.
-    if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
+    if (auto terms = read_record<library::AnalysisTerms>(dir, "analysis.json"))
+      if (terms->unknown_terms) r.unknown_terms = std::move(*terms->unknown_terms);
   }
-  r.transcript = read_record<library::Transcript>(folder / "transcript.json", library);
-  if (r.transcript) {
-    for (const Speaker& s : r.transcript->speakers) {
-      library::fold_into(s.display, r.folded_transcript);
-      r.folded_transcript += '\0';
+  if (pass == Pass::Head) {
+    if (auto head = read_head(folder / "transcript.json", library, !r.meta.duration)) {
+      r.transcript.emplace().speakers = std::move(head->speakers);
+      r.turn_count = head->turns;
+      r.transcript_end = head->end;
+      r.turns_left_out = true;
     }
-    std::vector<std::string_view> texts;
-    texts.reserve(r.transcript->turns.size());
-    for (const library::Turn& t : r.transcript->turns) {
-      library::fold_into(t.text, r.folded_transcript);
-      r.folded_transcript += '\0';
-      texts.push_back(t.text);
+    r.text_pending = true;
+  } else {
+    r.transcript = read_record<library::Transcript>(dir, "transcript.json");
+    if (r.transcript) {
+      recording::Text text = made_text(*r.transcript, r.unknown_terms);
+      r.folded_transcript = std::move(text.folded);
+      r.folded_turns_at = text.turns_at;
+      r.nul_in_turns = text.nul_in_turns;
+      r.turn_count = r.transcript->turns.size();
+      if (!r.transcript->turns.empty()) r.transcript_end = r.transcript->turns.back().end;
+      if (pass == Pass::Listed) recording::leave_out_turns(r);
     }
-    r.said = folder_rules::said_text(texts);
   }
-  if (auto state = read_record<UserState>(folder / "state.json", library)) r.state = std::move(*state);
-  r.calendar = read_record<CalendarLink>(folder / "calendar.json", library);
+  if (auto state = read_record<UserState>(dir, "state.json")) r.state = std::move(*state);
+  r.calendar = read_record<CalendarLink>(dir, "calendar.json");
   return r;
 }
 
@@ -189,6 +256,18 @@ std::vector<Speaker> Recording::speakers(const Recording& r) {
   return out;
 }
 
+std::size_t Recording::turns(const Recording& r) {
+  if (!r.transcript) return 0;
+  return r.turns_left_out ? r.turn_count : r.transcript->turns.size();
+}
+
+std::optional<double> Recording::last_end(const Recording& r) {
+  if (!r.transcript) return std::nullopt;
+  if (r.turns_left_out) return r.transcript_end;
+  if (r.transcript->turns.empty()) return std::nullopt;
+  return r.transcript->turns.back().end;
+}
+
 std::vector<const Action*> Recording::my_actions(const Recording& r) {
   std::vector<const Action*> out;
   if (!r.note) return out;
@@ -236,25 +315,141 @@ bool matches_key(const Recording& r, std::string_view key) {
   return matches_key(r, key, buf);
 }
 
-bool matches_key(const Recording& r, std::string_view key, std::string& buf) {
-  if (key.empty()) return true;
+std::string folded_title(const Recording& r) {
   std::string made;
-  if (folded_contains(title_text(r, made), key, buf)) return true;
-  bool unfolded = r.folded_transcript.empty() && r.transcript &&
+  return library::fold(title_text(r, made));
+}
+
+bool matches_key(const Recording& r, std::string_view key, std::string& buf, const std::string* folded_title) {
+  if (key.empty()) return true;
+  if (folded_title) {
+    if (folded_title->find(key) != std::string::npos) return true;
+  } else {
+    std::string made;
+    if (folded_contains(title_text(r, made), key, buf)) return true;
+  }
+  if (!r.transcript) return false;
+  if (r.text_pending) {
+    // Until the second pass brings the text, what is loaded: the speakers.
+    for (const Speaker& s : r.transcript->speakers)
+      if (folded_contains(s.display, key, buf)) return true;
+    return false;
+  }
+  bool unfolded = r.folded_transcript.empty() && !r.turns_left_out &&
                   !(r.transcript->speakers.empty() && r.transcript->turns.empty());
   if (unfolded || key.find('\0') != std::string_view::npos) {
     // Not loaded from a folder, or the separator itself: each text on its own.
-    if (r.transcript) {
-      for (const Speaker& s : r.transcript->speakers)
-        if (folded_contains(s.display, key, buf)) return true;
-      for (const library::Turn& t : r.transcript->turns)
-        if (folded_contains(t.text, key, buf)) return true;
-    }
+    std::optional<library::Transcript> read;
+    const library::Transcript* t = with_turns(r, read);
+    if (!t) return false;
+    for (const Speaker& s : t->speakers)
+      if (folded_contains(s.display, key, buf)) return true;
+    for (const library::Turn& turn : t->turns)
+      if (folded_contains(turn.text, key, buf)) return true;
     return false;
   }
   // Speakers' display names, then the turns (marking memo owners changes nothing here).
   const std::string& hay = r.folded_transcript;
   return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+}
+
+std::optional<Text> read_text(const Recording& r, const files::Within& library) {
+  auto t = read_record<library::Transcript>(r.folder / "transcript.json", library);
+  if (!t) return std::nullopt;
+  Text text = made_text(*t, r.unknown_terms);
+  text.head = library::TranscriptHead::of(std::move(*t));
+  return text;
+}
+
+void take_text(Recording& r, std::optional<Text> read) {
+  r.text_pending = false;
+  if (!read) {
+    r.transcript.reset();
+    r.turns_left_out = false;
+    r.turn_count = 0;
+    r.transcript_end.reset();
+    std::string().swap(r.folded_transcript);
+    r.folded_turns_at = 0;
+    r.nul_in_turns = false;
+    r.term_turns.clear();
+    return;
+  }
+  Text& text = *read;
+  // Turns read meanwhile for the open note stay held.
+  if (!r.transcript || r.turns_left_out) {
+    if (!r.transcript) r.transcript.emplace();
+    if (r.transcript->speakers != text.head.speakers) r.transcript->speakers = std::move(text.head.speakers);
+    r.turn_count = text.head.turns;
+    r.transcript_end = text.head.end;
+    r.turns_left_out = true;
+  }
+  r.folded_transcript = std::move(text.folded);
+  r.folded_turns_at = text.turns_at;
+  r.nul_in_turns = text.nul_in_turns;
+  r.term_turns = std::move(text.term_turns);
+}
+
+std::optional<library::Transcript> whole_transcript(const Recording& r) {
+  if (!r.transcript) return std::nullopt;
+  if (!r.turns_left_out) return *r.transcript;
+  const files::Within library(r.folder.parent_path());
+  return read_record<library::Transcript>(r.folder / "transcript.json", library);
+}
+
+const library::Transcript* with_turns(const Recording& r, std::optional<library::Transcript>& room) {
+  if (!r.transcript) return nullptr;
+  if (!r.turns_left_out) return &*r.transcript;
+  room = whole_transcript(r);
+  return room ? &*room : nullptr;
+}
+
+bool hold_turns(Recording& r) {
+  if (!r.turns_left_out) return true;
+  auto whole = whole_transcript(r);
+  if (!whole) return false;
+  // The file as it is now: its speakers and turns together.
+  r.transcript = std::move(*whole);
+  r.turn_count = r.transcript->turns.size();
+  r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
+  r.turns_left_out = false;
+  r.term_turns.clear();
+  return true;
+}
+
+void leave_out_turns(Recording& r) {
+  if (!r.transcript || r.turns_left_out) return;
+  r.term_turns = named_turns(r.transcript->turns, r.unknown_terms);
+  r.turn_count = r.transcript->turns.size();
+  r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
+  std::vector<library::Turn>().swap(r.transcript->turns);
+  r.turns_left_out = true;
+}
+
+void said(const Recording& r, std::string& out) {
+  out.clear();
+  if (!r.transcript) return;
+  if (r.turns_left_out && !r.text_pending && !r.nul_in_turns) {
+    // The folded turns joined by one space: folding leaves a space between
+    // two texts as it is, so this is the fold of the joined texts.
+    std::string_view turns(r.folded_transcript);
+    turns.remove_prefix(std::min(r.folded_turns_at, turns.size()));
+    out.assign(turns);
+    if (!out.empty()) out.pop_back();
+    std::replace(out.begin(), out.end(), '\0', ' ');
+    for (unsigned char ch : out)
+      if (ch >= 0x80) {
+        out = strings::lower(out);
+        break;
+      }
+    return;
+  }
+  std::optional<library::Transcript> read;
+  const library::Transcript* t = with_turns(r, read);
+  if (!t) return;
+  std::vector<std::string_view> texts;
+  texts.reserve(t->turns.size());
+  for (const library::Turn& turn : t->turns) texts.push_back(turn.text);
+  out = folder_rules::said_text(texts);
 }
 
 }  // namespace recording

@@ -26,6 +26,8 @@ inline constexpr const char* kSteps[] = {"audio", "diarize", "transcribe", "turn
 struct Recording {
   std::filesystem::path folder;
   Meta meta;  // meta.id is never empty after loading
+  // The speakers always; the turns only while held (turns_left_out false):
+  // a loaded recording leaves them on disk until its note opens.
   std::optional<library::Transcript> transcript;
   std::optional<library::Note> note;  // with corrections.json applied
   UserState state;
@@ -34,22 +36,38 @@ struct Recording {
   std::optional<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
-  // The speakers' display names and the turns' texts, folded for search,
-  // each followed by a NUL; made by load from the transcript as loaded
-  // (a recording made otherwise, with this left empty, is searched text by text).
+  // The speakers' display names and then the turns' texts, folded for
+  // search, each followed by a NUL; made from the transcript as loaded (a
+  // recording made otherwise, with this left empty, is searched text by text).
   std::string folded_transcript;
-  // The turns' texts joined by one space, folded as the folder rules compare
-  // (folder_rules::said_text); made by load from the transcript as loaded.
-  std::string said;
+  // Where the turns' texts begin in folded_transcript.
+  std::size_t folded_turns_at = 0;
+  // A turn's text holds a NUL: the said text is made from the file.
+  bool nul_in_turns = false;
+  // What transcript.json holds beyond what is kept while the turns are left out.
+  std::size_t turn_count = 0;
+  std::optional<double> transcript_end;  // the last turn's end
+  bool turns_left_out = false;
+  // While the turns are left out: those that unknown_terms name.
+  std::vector<library::Turn> term_turns;
+  bool from_folder = false;  // made by load: its turns can be read again
+  // Read in two passes: the folded text comes with the second.
+  bool text_pending = false;
   // What load made of meta.recorded_at, and the text it was made from:
   // recorded_at() answers from here while meta.recorded_at holds that text.
   std::optional<std::string> parsed_from;
   std::optional<moment::Local> parsed_at;
 
+  // How a folder is read: whole (the turns held), for the list (the turns
+  // left out, the folded text made), or the list's first pass (neither: the
+  // text comes from read_text).
+  enum class Pass { Whole, Listed, Head };
+
   // The folder's recording, or none when it has no readable meta.json. Its
   // files are read only inside the library (the folder's parent unless
   // given): one that a link leads out of reads as missing.
-  static std::optional<Recording> load(const std::filesystem::path& folder, const files::Within* library = nullptr);
+  static std::optional<Recording> load(const std::filesystem::path& folder, const files::Within* library = nullptr,
+                                       Pass pass = Pass::Whole);
   static Recording clone(const Recording& r);
 
   static RunState run_state(const Recording& r);
@@ -60,6 +78,9 @@ struct Recording {
   static std::string title(const Recording& r);
   static std::string short_title(const Recording& r);
   static std::vector<Speaker> speakers(const Recording& r);
+  // The transcript's turns and the last one's end, held or left out.
+  static std::size_t turns(const Recording& r);
+  static std::optional<double> last_end(const Recording& r);
   static std::vector<const Action*> my_actions(const Recording& r);
   static std::size_t open_my_actions(const Recording& r);
   static std::size_t unsure_speakers(const Recording& r);
@@ -72,6 +93,34 @@ struct Recording {
 };
 
 namespace recording {
+
+// What the second pass reads of a folder: the folded text and its parts.
+struct Text {
+  std::string folded;
+  std::size_t turns_at = 0;
+  bool nul_in_turns = false;
+  std::vector<library::Turn> term_turns;  // the turns the unknown terms name
+  library::TranscriptHead head;           // as the whole file tells it
+};
+// The folded text of the recording's transcript.json as load makes it, with
+// its head; none when the file cannot be read.
+std::optional<Text> read_text(const Recording& r, const files::Within& library);
+// Puts a text read for the recording in place (text_pending ends), and the
+// head the whole file gave; none: the transcript does not read.
+void take_text(Recording& r, std::optional<Text> text);
+// The transcript with its turns: the held one, else read again from the
+// folder (none when it has none or it no longer reads).
+std::optional<library::Transcript> whole_transcript(const Recording& r);
+// The transcript with its turns, held or read into room; none when it has
+// none or it no longer reads.
+const library::Transcript* with_turns(const Recording& r, std::optional<library::Transcript>& room);
+// Reads the left-out turns into the recording; false when they stay out.
+bool hold_turns(Recording& r);
+// Leaves a loaded recording's turns on disk again.
+void leave_out_turns(Recording& r);
+// The turns' texts joined by one space, folded as the folder rules compare
+// (folder_rules::said_text), into out.
+void said(const Recording& r, std::string& out);
 
 // The process's command line, none when it cannot be read.
 std::optional<std::vector<std::string>> command_line(std::int32_t pid);
@@ -86,7 +135,11 @@ bool run_alive(std::int32_t pid, std::string_view id);
 std::string search_key(std::string_view search);
 // matches() with a search text already made a key.
 bool matches_key(const Recording& r, std::string_view key);
-// The same, folding into buf (kept from call to call, it saves allocations).
-bool matches_key(const Recording& r, std::string_view key, std::string& buf);
+// The same, folding into buf (kept from call to call, it saves allocations);
+// with the recording's folded_title when given.
+bool matches_key(const Recording& r, std::string_view key, std::string& buf,
+                 const std::string* folded_title = nullptr);
+// The title as a search compares it.
+std::string folded_title(const Recording& r);
 
 }  // namespace recording

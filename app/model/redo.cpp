@@ -56,7 +56,7 @@ std::optional<std::string> result(const Recording& r, const RedoStep& step) {
   }
   if (k == "transcribe") {
     if (!r.transcript) return std::nullopt;
-    return library::counted(r.transcript->turns.size(), "turn");
+    return library::counted(Recording::turns(r), "turn");
   }
   if (k == "analyse") {
     if (r.is_memo()) return fixes_text(r);

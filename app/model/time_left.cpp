@@ -26,7 +26,7 @@ namespace time_left {
 
 std::optional<double> length(const Recording& r) {
   if (r.meta.duration) return *r.meta.duration;
-  if (r.transcript && !r.transcript->turns.empty()) return r.transcript->turns.back().end;
+  if (auto end = Recording::last_end(r)) return end;
   return std::nullopt;
 }
 

@@ -71,8 +71,9 @@ std::vector<Correction> without(const std::vector<Correction>& list, const Corre
 std::size_t occurrences(const Recording& r, std::string_view words) {
   if (words.empty()) return 0;
   std::size_t n = 0;
-  if (r.transcript)
-    for (const library::Turn& t : r.transcript->turns) n += hits(t.text, words);
+  std::optional<library::Transcript> whole;
+  if (const library::Transcript* transcript = recording::with_turns(r, whole))
+    for (const library::Turn& t : transcript->turns) n += hits(t.text, words);
   if (r.note) n += note::occurrences(*r.note, words);
   return n;
 }

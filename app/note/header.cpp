@@ -59,7 +59,7 @@ void header(Header& out, const Recording& r, const FolderIcon& folder_icon) {
                          "", 0, 0, 1});
   if (memo) {
     std::optional<double> d = r.meta.duration;
-    if (!d && r.transcript && !r.transcript->turns.empty()) d = r.transcript->turns.back().end;
+    if (!d) d = Recording::last_end(r);
     if (d) out.facts.push_back({"timer", duration_text(*d), "", 0, 0, 1});
   }
   RunState state = Recording::run_state(r);

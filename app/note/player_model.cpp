@@ -12,7 +12,7 @@ bool holds(const Player& p, const Recording& r) { return p.recording == r.meta.i
 double length_of(const Player& p, const Recording& r) {
   if (holds(p, r)) return p.length;
   if (r.meta.duration) return *r.meta.duration;
-  if (r.transcript && !r.transcript->turns.empty()) return r.transcript->turns.back().end;
+  if (auto end = Recording::last_end(r)) return *end;
   return 0;
 }
 

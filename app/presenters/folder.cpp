@@ -83,6 +83,10 @@ Result<> FolderPresenter::connect(Globals& g) {
   return {};
 }
 
+void FolderPresenter::settle() {
+  if (c.texts && edited()) c.wait_for_texts();
+}
+
 void FolderPresenter::show(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
   auto name = v.edited_folder();
@@ -340,6 +344,7 @@ void FolderPresenter::file_past() {
   auto name = edited();
   if (!name) return;
   fr::FolderRules rules = fr::rules_for(fr::read_or_empty(c.library), *name);
+  c.wait_for_texts();
   {
     auto v = c.view.write();
     std::set<std::string> ids;

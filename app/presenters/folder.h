@@ -20,6 +20,9 @@ class FolderPresenter : public presenters::Presenter {
 
   // Fills FolderData while a folder's page is open.
   void show(const presenters::State& s, Globals& g) override;
+  // The page counts what was said in every recording: a second pass still
+  // reading is waited for while it is open.
+  void settle() override;
   Result<> connect(Globals& g) override;
 
   // Opens the folder's page: the name field shows the name, the prompt

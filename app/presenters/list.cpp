@@ -110,10 +110,20 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   const library::Sidebar& sidebar = v.sidebar;
   if (!titles_) titles_ = std::make_shared<Titles>();
   const double width = title_width(list_width);
-  auto listed = library::listed(recordings, sidebar, v.search);
-  std::unordered_map<std::string_view, std::size_t> waiting;
-  for (const Recording* r : library::queue(recordings))
-    if (Recording::run_state(*r) == RunState::Waiting) waiting.emplace(r->meta.id, waiting.size());
+  const Recording* first = recordings.data();
+  // Each recording's key, height, folded title, day and place in line, kept
+  // from the last refresh while only the search changes.
+  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
+  if (!reuse) {
+    known_.assign(recordings.size(), Known{});
+    known_first_ = first;
+    known_width_ = width;
+    keys_ = library::list_keys(recordings);
+    std::size_t waiting = 0;
+    for (const Recording* r : library::queue(recordings))
+      if (Recording::run_state(*r) == RunState::Waiting) known_[std::size_t(r - first)].position = waiting++;
+  }
+  auto listed = library::listed(recordings, sidebar, v.search, &keys_);
   // Only the keys and the heights are made here; each row's texts are made
   // when the list first reads it, from the recording's place.
   struct Entry {
@@ -122,31 +132,20 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
     std::string id;  // empty for a heading
     std::size_t position = 0;
   };
-  auto sections = library::sections(listed, sidebar, moment::today());
+  auto sections = library::sections(listed, sidebar, moment::today(), &keys_, first);
   auto entries = std::make_shared<std::vector<Entry>>();
   entries->reserve(sections.size() + listed.size());
   Planned plan;
   plan.keys.reserve(sections.size() + listed.size());
-  const Recording* first = recordings.data();
-  // Each recording's key and height, kept from the last refresh while only
-  // the search changes.
-  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
-  if (!reuse) {
-    known_.assign(recordings.size(), Known{});
-    known_first_ = first;
-    known_width_ = width;
-  }
   for (auto& section : sections) {
     plan.keys.push_back("h:" + q(section.title));
     plan.height += kHeadingHeight;
     entries->push_back(Entry{std::move(section.title), 0, {}, 0});
     for (const Recording* r : section.recordings) {
-      auto at = waiting.find(r->meta.id);
-      std::size_t position = at == waiting.end() ? 0 : at->second;
       Known& k = known_[std::size_t(r - first)];
-      if (k.key.isNull() || k.position != position) {
+      std::size_t position = k.position;
+      if (k.key.isNull()) {
         k.key = q(r->meta.id);
-        k.position = position;
         k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
       }
       plan.keys.push_back(k.key);
@@ -337,7 +336,9 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
     v->selected = id;
     if (seconds) {
       static const std::vector<library::Turn> none;
-      v->jump = note::turn_start(r->transcript ? r->transcript->turns : none, *seconds);
+      std::optional<library::Transcript> whole;
+      const library::Transcript* t = recording::with_turns(*r, whole);
+      v->jump = note::turn_start(t ? t->turns : none, *seconds);
     }
   }
   PUT(c.g().find<App>(), search_text, QString());

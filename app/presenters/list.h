@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "app/model/library_list.h"
 #include "app/presenters/presenter.h"
 
 struct Recording;
@@ -74,10 +75,11 @@ class ListPresenter : public presenters::Presenter {
   // By recording index, as the last refresh found them.
   struct Known {
     QString key;  // null: not found yet
-    std::size_t position = 0;
+    std::size_t position = 0;  // among the waiting recordings of the queue
     double height = 0;
   };
   std::vector<Known> known_;
+  library::ListKeys keys_;
   const Recording* known_first_ = nullptr;
   double known_width_ = -1;
 };

@@ -60,7 +60,9 @@ void SpeakersPresenter::open(const std::string& id) {
     auto v = c.view.read();
     const Recording* r = v->find(id);
     if (!r) return;
-    for (const auto& line : speakers::rows(Recording::speakers(*r), r->transcript ? &r->transcript->turns : nullptr))
+    std::optional<library::Transcript> whole;
+    const library::Transcript* t = recording::with_turns(*r, whole);
+    for (const auto& line : speakers::rows(Recording::speakers(*r), t ? &t->turns : nullptr))
       rows.push_back(QVariant::fromValue(row(line)));
     title = Recording::title(*r);
   }

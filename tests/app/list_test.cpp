@@ -9,6 +9,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include "app/model/library_list.h"
+#include "app/startup.h"
 #include "app/ui/foundation/metrics.h"
 #include "tests/app/support/app_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -98,6 +102,58 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   s.list().follow_width();
   same("a narrower list");
   EXPECT_EQ(none.reset.count(), 0);
+}
+
+// Start-up's two passes: rows, selection and the open note's turns end as a
+// full read gives them, over typing, a selection and a reload.
+TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
+  Shell full;
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, std::async(std::launch::deferred, [&] {
+                                         return library::load(full.library(), Recording::Pass::Head);
+                                       }));
+  ASSERT_TRUE(made);
+  Controller& two = **made;
+  ListPresenter& list = two.presenter<ListPresenter>();
+  auto rows = [](Controller& c) { return rows_of(c.g().find<App>()->rows); };
+  auto same = [&](const std::string& after) {
+    EXPECT_EQ(rows(two), rows(full.c())) << after;
+    EXPECT_EQ(two.view.read()->selected, full.c().view.read()->selected) << after;
+    EXPECT_EQ(two.g().find<App>()->rows_height, full.g().find<App>()->rows_height) << after;
+  };
+  auto type = [&](const char* text) {
+    list.search(text);
+    full.list().search(text);
+  };
+  same("the first pass");
+  // A title is found before the texts are in; words said only after.
+  type("planning");
+  same("a title searched before the texts");
+  type("nearly ready");
+  EXPECT_TRUE(rows(two).empty());
+  EXPECT_FALSE(rows(full.c()).empty());
+  two.read_texts();
+  two.wait_for_texts();
+  two.show();
+  same("the texts in, the search run again");
+  for (const char* typed : {"n", "ne", "nearly", "bartholomew", "", "friday", "zzz", ""}) {
+    type(typed);
+    same(std::string("typing \"") + typed + "\"");
+  }
+  list.select(kMeeting);
+  full.list().select(kMeeting);
+  same("a selection");
+  auto holds = [](Controller& c) {
+    std::vector<std::string> out;
+    for (const Recording& r : c.view.read()->recordings)
+      if (r.transcript && !r.transcript->turns.empty()) out.push_back(r.meta.id);
+    return out;
+  };
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});  // only the open note's turns
+  EXPECT_EQ(holds(full.c()), std::vector<std::string>{kMeeting});
+  list.library_changed();
+  full.list().library_changed();
+  same("a reload");
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});
 }
 
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {

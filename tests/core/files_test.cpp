@@ -445,7 +445,9 @@ TEST(ReadInFolder, EveryFileReadsAsItDoesByPathWithinTheLibrary) {
       auto required = files::read<Json>(held, name);
       auto required_by_path = files::read<Json>(dir / "lib" / folder / name, &library);
       ASSERT_EQ(bool(required), bool(required_by_path)) << at;
-      if (!required) EXPECT_EQ(required.error().full(), required_by_path.error().full()) << at;
+      if (!required) {
+        EXPECT_EQ(required.error().full(), required_by_path.error().full()) << at;
+      }
     }
   }
 }

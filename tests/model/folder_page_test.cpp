@@ -162,7 +162,9 @@ TEST(WordsSaid, MatchedOnTheLoadedTranscript) {
       {"i": 0, "speaker": "S1", "start": 0, "end": 5, "text": "Le Café est prêt"},
       {"i": 1, "speaker": "S1", "start": 5, "end": 9, "text": "Budget REVIEW"}]})");
   Recording r = lib.load("r");
-  EXPECT_EQ(r.said, "le cafe est pret budget review");
+  std::string said;
+  recording::said(r, said);
+  EXPECT_EQ(said, "le cafe est pret budget review");
   struct Case {
     Op op;
     const char* value;
