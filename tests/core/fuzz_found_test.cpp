@@ -1,0 +1,71 @@
+// Inputs that fuzzing (scripts/fuzz) found to break a reader, each the
+// smallest that shows it, kept under fixtures/fuzz/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/dictionary.h"
+#include "core/dictionary_file.h"
+#include "core/yaml_json.h"
+
+namespace {
+
+std::string fixture(const char* name) {
+  std::ifstream in(std::string(KAVRO_SOURCE_DIR "/tests/core/fixtures/fuzz/") + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  EXPECT_TRUE(in) << name;
+  return s.str();
+}
+
+}  // namespace
+
+// YAML text that is not UTF-8: the bytes reached texts, which threw when an
+// error message or the writer showed them. Now the text is refused.
+TEST(FuzzFound, YamlThatIsNotUtf8IsRefused) {
+  for (const char* name : {"dictionary-not-utf8.yml", "dictionary-name-not-utf8.yml"}) {
+    std::string text = fixture(name);
+    auto parsed = yaml_json::parse(text);
+    ASSERT_FALSE(parsed) << name;
+    EXPECT_EQ(parsed.error().full(), "stream did not contain valid UTF-8");
+    auto dict = dictionary_file::Dictionary::parse(text);
+    ASSERT_FALSE(dict) << name;
+    EXPECT_NE(dict.error().full().find("UTF-8"), std::string::npos);
+    EXPECT_EQ(dictionary_file::load_text(text).dump(), R"({"people":[],"terms":[]})") << name;
+  }
+}
+
+// A NUL byte near the start made the YAML parser read the text as UTF-16
+// or UTF-32, and its texts then threw when an error message showed them:
+// loading such a dictionary.yml ended the program. YAML's character set
+// has no C0 control but tab and line breaks, so those are refused.
+TEST(FuzzFound, YamlWithControlCharactersIsRefused) {
+  for (const char* name : {"dictionary-nul.yml", "dictionary-vertical-tab.yml"}) {
+    std::string text = fixture(name);
+    auto parsed = yaml_json::parse(text);
+    ASSERT_FALSE(parsed) << name;
+    EXPECT_NE(parsed.error().full().find("control character U+00"), std::string::npos) << parsed.error().full();
+    EXPECT_FALSE(dictionary_file::Dictionary::parse(text)) << name;
+  }
+}
+
+// A vertical tab counted as a blank line of the kept comment block, so a
+// save over that file wrote a text that does not read back. Now the file
+// does not parse, and the save leaves it alone.
+TEST(FuzzFound, SaveKeepsAFileWithAControlCharacter) {
+  auto dir = std::filesystem::temp_directory_path() / "kavro-fuzz-found";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto path = dir / "dictionary.yml";
+  std::string text = fixture("dictionary-vertical-tab.yml");
+  std::ofstream(path, std::ios::binary) << text;
+  auto saved = dictionary_file::save(dictionary_file::load_text(""), path);
+  EXPECT_FALSE(saved);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream now;
+  now << in.rdbuf();
+  EXPECT_EQ(now.str(), text);
+  std::filesystem::remove_all(dir);
+}
