@@ -15,7 +15,6 @@
 #include "tests/app/support/app_fixture.h"
 
 namespace fs = std::filesystem;
-using Access = platform::CalendarAccess;
 using platform::FakeCalendarStore;
 
 namespace {
@@ -219,7 +218,7 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   // Without access nothing is asked.
   Shell other;
   FakeCalendarStore& g = fake(other);
-  g.access_value = Access::Refused;
+  g.access_value = platform::CalendarAccess::Refused;
   other.c().presenter<CalendarPresenter>().match_calendar();
   EXPECT_EQ(g.queries, 0);
   EXPECT_FALSE(fs::exists(other.library() / kMeeting / "calendar.json"));
@@ -229,13 +228,13 @@ TEST(CalendarPopover, AllowRefillsAndMatchesAndTheFolderButtonOpensTheFolder) {
   Zone zone;
   Shell s;
   FakeCalendarStore& f = fake(s);
-  f.access_value = Access::NotAsked;
+  f.access_value = platform::CalendarAccess::NotAsked;
   s.list().select(std::string(kMeeting));
   Note* n = s.g().find<Note>();
   emit n->calendar_opened();
   EXPECT_EQ(n->calendar_access, 0);
   EXPECT_EQ(n->events->count(), 0);
-  f.access_value = Access::Granted;
+  f.access_value = platform::CalendarAccess::Granted;
   emit n->calendar_button("Allow Calendar Access");
   EXPECT_EQ(n->calendar_access, 1);
   EXPECT_EQ(n->events->count(), 3);
@@ -305,10 +304,10 @@ TEST(CalendarSettings, TheCalendarPartFillsItsOwnWindowAndWritesTwoKeys) {
   EXPECT_EQ(d->my_emails, "c@z.com");
 
   // Allow goes through the main window's pop-over logic and refreshes here.
-  f.access_value = Access::NotAsked;
+  f.access_value = platform::CalendarAccess::NotAsked;
   s.c().refresh(**added);
   EXPECT_EQ(d->calendars->count(), 0);
-  f.access_value = Access::Granted;
+  f.access_value = platform::CalendarAccess::Granted;
   emit d->calendar_allow();
   EXPECT_EQ(d->calendar_access, 1);
   EXPECT_EQ(d->calendars->count(), 3);
