@@ -51,21 +51,49 @@ TEST(FuzzFound, YamlWithControlCharactersIsRefused) {
   }
 }
 
+namespace {
+
+std::filesystem::path fresh_folder() {
+  auto dir = std::filesystem::temp_directory_path() / "kavro-fuzz-found";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
 // A vertical tab counted as a blank line of the kept comment block, so a
 // save over that file wrote a text that does not read back. Now the file
 // does not parse, and the save leaves it alone.
 TEST(FuzzFound, SaveKeepsAFileWithAControlCharacter) {
-  auto dir = std::filesystem::temp_directory_path() / "kavro-fuzz-found";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  auto dir = fresh_folder();
   auto path = dir / "dictionary.yml";
   std::string text = fixture("dictionary-vertical-tab.yml");
   std::ofstream(path, std::ios::binary) << text;
-  auto saved = dictionary_file::save(dictionary_file::load_text(""), path);
-  EXPECT_FALSE(saved);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream now;
-  now << in.rdbuf();
-  EXPECT_EQ(now.str(), text);
+  EXPECT_FALSE(dictionary_file::save(dictionary_file::load_text(""), path));
+  EXPECT_EQ(slurp(path), text);
   std::filesystem::remove_all(dir);
+}
+
+// The kept comment block split lines at line feeds only, so a carriage
+// return alone stayed inside a "blank" line; YAML reads it as a line break,
+// and the text written after that block read as two documents. Now it ends
+// a line.
+TEST(FuzzFound, CommentBlockEndsLinesWhereYamlDoes) {
+  std::string text = fixture("dictionary-lone-carriage-return.yml");
+  EXPECT_EQ(dictionary_file::comment_block(text), "#\n\n\t\n#");
+  auto cleaned = dictionary_file::clean(dictionary_file::load_text("people:\n  - name: Anna\n"));
+  ASSERT_TRUE(cleaned);
+  std::string written = dictionary_file::render(*cleaned, text);
+  auto back = dictionary_file::Dictionary::parse(written);
+  ASSERT_TRUE(back) << back.error().full();
+  ASSERT_EQ(back->people.size(), 1u);
+  EXPECT_EQ(back->people[0].name, "Anna");
 }
