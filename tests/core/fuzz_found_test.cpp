@@ -8,6 +8,7 @@
 
 #include "core/dictionary.h"
 #include "core/dictionary_file.h"
+#include "core/import_books.h"
 #include "core/yaml_json.h"
 
 namespace {
@@ -96,4 +97,25 @@ TEST(FuzzFound, CommentBlockEndsLinesWhereYamlDoes) {
   ASSERT_TRUE(back) << back.error().full();
   ASSERT_EQ(back->people.size(), 1u);
   EXPECT_EQ(back->people[0].name, "Anna");
+}
+
+// A date of an import far from now (a year before 1678 or after 2261)
+// overflowed the clock's nanoseconds, undefined behaviour that gave some
+// other moment. Now it is out of range, and its row is left out.
+TEST(FuzzFound, ImportDatesPastTheClockAreOutOfRange) {
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  for (const auto& date : lines(fixture("dates-out-of-range.txt"))) {
+    auto spaced = importers::read_spaced_date(date);
+    ASSERT_FALSE(spaced) << date;
+    EXPECT_EQ(spaced.error().full(), "input is out of range") << date;
+    std::string rfc = date.substr(0, 10) + "T" + date.substr(11, 8) + "+00:00";
+    EXPECT_FALSE(importers::read_rfc3339(rfc)) << rfc;
+  }
+  for (const auto& date : lines(fixture("dates-in-range.txt")))
+    EXPECT_TRUE(importers::read_spaced_date(date)) << date;
 }
