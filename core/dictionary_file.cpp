@@ -204,14 +204,14 @@ std::expected<Json, Invalid> clean(const Json& dictionary) {
 }
 
 std::string comment_block(std::string_view text) {
+  // Lines end at a line feed, a carriage return and line feed, or a carriage
+  // return alone: YAML reads all three as a line break.
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   auto blank = [](std::string_view l) { return strings::trim_unicode(l).empty(); };
   std::vector<std::string_view> block;

@@ -56,13 +56,7 @@ struct Hop {
 };
 
 size_t on_header(char* data, size_t size, size_t n, void* user) {
-  auto* hop = static_cast<Hop*>(user);
-  std::string_view line(data, size * n);
-  if (line.starts_with("HTTP/")) {
-    hop->head.headers.clear();  // a new status line: an interim answer ended
-  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    hop->head.headers.push_back({strings::ascii_lower(strings::trim(line.substr(0, colon))), std::string(strings::trim(line.substr(colon + 1)))});
-  }
+  header_line(static_cast<Hop*>(user)->head, std::string_view(data, size * n));
   return size * n;
 }
 
@@ -88,6 +82,14 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 }
 
 }  // namespace
+
+void header_line(Head& head, std::string_view line) {
+  if (line.starts_with("HTTP/")) {
+    head.headers.clear();  // a new status line: an interim answer ended
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    head.headers.push_back({strings::ascii_lower(strings::trim(line.substr(0, colon))), std::string(strings::trim(line.substr(colon + 1)))});
+  }
+}
 
 std::optional<std::string> Head::header(std::string_view name) const {
   std::string n = strings::ascii_lower(name);

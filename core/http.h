@@ -50,6 +50,11 @@ struct Head {
   std::optional<std::string> header(std::string_view name) const;
 };
 
+// Takes one header line of an answer, as the client hands it over (line
+// break included): a status line starts the headers afresh, a line with a
+// colon adds a header, anything else is ignored.
+void header_line(Head& head, std::string_view line);
+
 struct Response : Head {
   std::string body;
 };

@@ -112,6 +112,9 @@ Result<Moment> assemble(long long y, long long mo, long long d, long long h, lon
     return Error(OUT_OF_RANGE);
   long long days = moment::days_from_civil(int(y), int(mo), int(d));
   long long secs = days * 86400 + h * 3600 + mi * 60 + sec - offset;
+  // The clock counts nanoseconds: about 292 years either side of 1970.
+  constexpr long long kLimit = std::chrono::duration_cast<std::chrono::seconds>(Moment::duration::max()).count() - 1;
+  if (secs < -kLimit || secs > kLimit) return Error(OUT_OF_RANGE);
   return Moment(std::chrono::duration_cast<Moment::duration>(std::chrono::seconds(secs) +
                                                              std::chrono::nanoseconds(nanos)));
 }

@@ -183,7 +183,7 @@ class Reader {
         if (k.closing || k.name != "key") return fail("<key> expected in <dict>");
         std::string key = TRY(content(k));
         Value v = TRY(value(depth + 1));
-        d.emplace_back(std::move(key), std::move(v));
+        d.push_back({std::move(key), std::move(v)});
       }
     }
     if (n == "array") {

@@ -14,9 +14,11 @@
 namespace plist {
 
 struct Value;
+struct Entry;
 
-// Entries in the order of the file.
-using Dict = std::vector<std::pair<std::string, Value>>;
+// Entries in the order of the file. (Entry is a struct of its own, not a
+// std::pair, so that clang can complete the recursive type.)
+using Dict = std::vector<Entry>;
 using Array = std::vector<Value>;
 
 // An integer as written: it may not fit 64 bits.
@@ -47,6 +49,12 @@ struct Value {
   bool is() const { return std::holds_alternative<T>(v); }
   template <class T>
   const T& as() const { return std::get<T>(v); }
+};
+
+// A dictionary entry: its key and value, as a pair names them.
+struct Entry {
+  std::string first;
+  Value second;
 };
 
 // Parses an XML property list (<plist> with one value inside, or a bare

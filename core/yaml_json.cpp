@@ -13,6 +13,8 @@
 #include <yaml-cpp/null.h>
 #include <yaml-cpp/parser.h>
 
+#include "core/unicode.h"
+
 namespace yaml_json {
 namespace {
 
@@ -212,9 +214,27 @@ class Builder : public YAML::EventHandler {
   size_t total_ = 0;
 };
 
+// The first control character that YAML's character set leaves out (all
+// of C0 but tab, line feed and carriage return, and DEL), with its line.
+std::optional<Error> control_character(std::string_view text) {
+  std::size_t line = 1;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') ++line;
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+      return Error::msg("control character U+{:04X} at line {}", c, line);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<Json> parse(std::string_view text) {
+  // The parser passes bytes that are not UTF-8 through into texts, which
+  // then cannot be written or shown, and takes NUL bytes for another
+  // encoding: only YAML's characters are read.
+  if (!unicode::valid_utf8(text)) return Error("stream did not contain valid UTF-8");
+  if (std::optional<Error> e = control_character(text)) return std::move(*e);
   std::istringstream in{std::string(text)};
   try {
     YAML::Parser parser(in);

@@ -10,7 +10,8 @@
 
 namespace yaml_json {
 
-// Parses one YAML document. An empty text (or one holding only comments) is
+// Parses one YAML document of UTF-8 text without control characters
+// (tab and line breaks aside). An empty text (or one holding only comments) is
 // null. Fails on a syntax error, on more than one document, on a key given
 // twice in one mapping and on a mapping key that is not a scalar. Plain
 // scalars resolve as: ~, null, Null, NULL and nothing to null; true/false and

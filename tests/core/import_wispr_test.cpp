@@ -136,6 +136,8 @@ TEST_F(Wispr, DryRunCopiesNothing) {
 
 TEST_F(Wispr, BadRecordsAreLeftOutAndTheRestIsImported) {
   database({{"bad-date", "'Odd', '12/03/2025', 1, null, null, null"},
+            // Past the clock's range (fuzzing found its overflow).
+            {"far", "'Far', '1121-03-12 11:00:00.500 +01:00', 1, null, null, null"},
             {"..", "'Dots', '2025-03-12 09:00:00 +0000', 1, null, null, null"},
             {"a/b", "'Slash', '2025-03-12 09:00:00 +0000', 1, null, null, null"},
             {"good", "'Good', '2025-03-12 09:15:00 +0000', 1, null, null, null"}});
@@ -143,6 +145,7 @@ TEST_F(Wispr, BadRecordsAreLeftOutAndTheRestIsImported) {
   auto r = run();
   ASSERT_TRUE(r) << r.error().full();
   EXPECT_EQ(r->report, (std::vector<std::string>{
+                           "Far: not imported (Wispr's date 1121-03-12 11:00:00.500 +01:00: input is out of range)",
                            "Odd: not imported (Wispr's date 12/03/2025: input contains invalid characters)",
                            "Dots: not imported (its identifier cannot name a file)",
                            "Slash: not imported (its identifier cannot name a file)",
