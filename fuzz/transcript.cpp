@@ -28,5 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (p.same_inputs) FUZZ_CHECK(t.has_value() == first.has_value(), p.name);
     if (t && first) FUZZ_CHECK(*t == *first, p.name);
   }
+  // The first pass's reader fails where the full read fails and gives its
+  // head; a start's speakers, where the whole file reads, are the file's.
+  Result<library::TranscriptHead> head = library::TranscriptHead::parse(text);
+  FUZZ_CHECK(head.has_value() == first.has_value(), "first pass");
+  if (first) {
+    library::TranscriptHead whole = library::TranscriptHead::of(library::Transcript(*first));
+    if (head) FUZZ_CHECK(*head == whole, "first pass");
+    if (auto start = library::TranscriptHead::from_start(text)) FUZZ_CHECK(start->speakers == whole.speakers, "start");
+  }
   return 0;
 }
