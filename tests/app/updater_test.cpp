@@ -100,6 +100,15 @@ class UpdaterTest : public ::testing::Test {
                                                                 bytes.size())}}})},
                 {"/" + file_name, Json::array({{{"file", a.string()}}})}};
   }
+  // Release 31 offered, its archive signed with another key, after an
+  // asked check.
+  void offer_forged_release() {
+    Json routes = archive_routes();
+    routes["/appcast.xml"] = Json::array({{{"body", appcast("31", "{base}/kavro-31.tar.xz", KeyPair().sign("x"))}}});
+    make(routes, R"({"SUEnableAutomaticChecks": false})");
+    p().check_for_updates();
+    settle();
+  }
 
   Controller& c() { return shell->c(); }
   UpdaterPresenter& p() { return shell->updater(); }
@@ -246,11 +255,7 @@ TEST_F(UpdaterTest, InstallFromTheSheetDownloadsVerifiesInstallsAndRelaunches) {
 }
 
 TEST_F(UpdaterTest, AForgedDownloadShowsItsProblemAndTryAgainClearsIt) {
-  Json routes = archive_routes();
-  routes["/appcast.xml"] = Json::array({{{"body", appcast("31", "{base}/kavro-31.tar.xz", KeyPair().sign("x"))}}});
-  make(routes, R"({"SUEnableAutomaticChecks": false})");
-  p().check_for_updates();
-  settle();
+  offer_forged_release();
   emit data()->install();
   for (int i = 0; i < 300 && p().install_timer().isActive(); ++i) QTest::qWait(20);
   EXPECT_EQ(data()->state, "");
@@ -404,11 +409,7 @@ TEST_F(UpdaterTest, ASkipThatCannotBeSavedChangesNothingAndSaysSo) {
 }
 
 TEST_F(UpdaterTest, AnAskedInstallThatFailsWithTheSheetClosedIsAToastThatStays) {
-  Json routes = archive_routes();
-  routes["/appcast.xml"] = Json::array({{{"body", appcast("31", "{base}/kavro-31.tar.xz", KeyPair().sign("x"))}}});
-  make(routes, R"({"SUEnableAutomaticChecks": false})");
-  p().check_for_updates();
-  settle();
+  offer_forged_release();
   emit data()->install();
   emit data()->later();  // the download goes on
   for (int i = 0; i < 300 && p().install_timer().isActive(); ++i) QTest::qWait(20);
