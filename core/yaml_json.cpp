@@ -105,6 +105,29 @@ std::optional<Json> floating(std::string_view s) {
   return Json(std::strtod(std::string(s).c_str(), nullptr));
 }
 
+// The parser gives the escapes \N and \_ of a quoted scalar as the single
+// bytes 0x85 and 0xA0 rather than as UTF-8. The text it read is UTF-8, so a
+// byte that starts no sequence is one of those two: it is written as the
+// character it stands for.
+std::string as_utf8(const std::string& s) {
+  if (unicode::valid_utf8(s)) return s;
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n > 0 && i + n <= s.size() && unicode::valid_utf8(std::string_view(s).substr(i, n))) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+      ++i;
+    }
+  }
+  return out;
+}
+
 Json resolve_plain(const std::string& s) {
   static const std::unordered_set<std::string> kTrue = {"true", "True", "TRUE", "yes", "Yes",
                                                         "YES",  "on",   "On",   "ON"};
@@ -141,7 +164,8 @@ class Builder : public YAML::EventHandler {
   }
 
   void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
-                const std::string& text) override {
+                const std::string& raw) override {
+    std::string text = as_utf8(raw);
     if (expecting_key()) return key(mark, text);
     // Quoted scalars carry the tag "!"; other explicit tags than !!str are
     // resolved like plain ones.

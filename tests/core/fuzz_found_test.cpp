@@ -52,6 +52,29 @@ TEST(FuzzFound, YamlWithControlCharactersIsRefused) {
   }
 }
 
+// YAML's escapes \N and \_ (next line, no-break space) came out of the
+// parser as the single bytes 0x85 and 0xA0, not UTF-8, and the error
+// message or the writer that showed such a text threw: loading the file
+// ended the program. They are now the characters they stand for.
+TEST(FuzzFound, YamlLatinEscapesAreCharacters) {
+  auto parsed = yaml_json::parse(fixture("dictionary-latin-escapes.yml"));
+  ASSERT_TRUE(parsed) << parsed.error().full();
+  EXPECT_EQ((*parsed)["people"][0]["name"], "Ann\u0085e\u00A0Lee");
+  auto dict = dictionary_file::Dictionary::parse(fixture("dictionary-latin-escapes.yml"));
+  ASSERT_TRUE(dict) << dict.error().full();
+  EXPECT_EQ(dict->people[0].heard_as, std::vector<std::string>{"an\u00A0lee"});
+  auto cleaned = dictionary_file::clean(dictionary_file::load_text(fixture("dictionary-latin-escapes.yml")));
+  ASSERT_TRUE(cleaned);
+  std::string written = dictionary_file::render(*cleaned, "");
+  auto back = dictionary_file::Dictionary::parse(written);
+  ASSERT_TRUE(back) << back.error().full();
+  EXPECT_EQ(back->people, dict->people) << written;
+  // A top-level text of the wrong type: the error shows it.
+  auto wrong = dictionary_file::Dictionary::parse(fixture("dictionary-next-line-escape.yml"));
+  ASSERT_FALSE(wrong);
+  EXPECT_NE(wrong.error().full().find("\u0085"), std::string::npos) << wrong.error().full();
+}
+
 namespace {
 
 std::filesystem::path fresh_folder() {
