@@ -92,16 +92,20 @@ void read_term(Reader& r, library::UnknownTerm& t, bool loose = false) {
 }
 
 constexpr std::string_view kTermsFields[] = {"unknown_terms"};
+constexpr std::string_view kAnalysisFields[] = {"unknown_terms", "corrections", "folder"};
 
 void read_analysis_terms(Reader& r, library::AnalysisTerms& a) {
-  json::read_fields(r, kTermsFields, Duplicates::fail, [&](size_t) {
+  auto read_terms = [&] {
     if (r.null()) return a.unknown_terms.reset();
     auto& terms = a.unknown_terms.emplace();
     r.list([&] { read_term(r, terms.emplace_back(), true); });
-  });
+  };
+  // In the positional form the terms come first and the whole record's
+  // other fields are skipped.
+  if (r.peek() == json::Kind::list)
+    return json::read_fields(r, kAnalysisFields, Duplicates::fail, [&](size_t i) { i == 0 ? read_terms() : r.skip(); });
+  json::read_fields(r, kTermsFields, Duplicates::fail, [&](size_t) { read_terms(); });
 }
-
-constexpr std::string_view kAnalysisFields[] = {"unknown_terms", "corrections", "folder"};
 
 void read_analysis(Reader& r, library::Analysis& a) {
   json::read_fields(r, kAnalysisFields, Duplicates::fail, [&](size_t i) {

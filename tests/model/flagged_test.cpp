@@ -161,6 +161,11 @@ TEST(FlaggedWords, MistypedKeysBesideTheWordsLeaveThem) {
       {R"({"unknown_terms": [{"heard": "Kwanza", "turn": "4"}]})", {}},
       {R"({"unknown_terms": [{"heard": 5}]})", {}},
       {R"({"unknown_terms": [{"heard": "Kwanza", "guess": "a", "guess": "b"}]})", {}},
+      // The positional form: the terms first, the other fields skipped
+      // (fuzzing found it refused where the whole record reads).
+      {R"([[{"heard": "Kwanza"}], [1]])", {"Kwanza"}},
+      {R"([[{"heard": "Kwanza"}], 7, null])", {"Kwanza"}},
+      {R"([[{"heard": "Kwanza"}], 7, null, 8])", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.analysis);
