@@ -203,14 +203,16 @@ bool to_review(const Recording& r) {
 
 ListKeys list_keys(std::span<const Recording> recordings) {
   ListKeys keys;
-  keys.folded_titles.reserve(recordings.size());
-  keys.days.reserve(recordings.size());
-  for (const Recording& r : recordings) {
-    keys.folded_titles.push_back(recording::folded_title(r));
-    auto at = Recording::recorded_at(r);
-    keys.days.push_back(at ? std::optional(at->date) : std::nullopt);
-  }
+  keys.folded_titles.resize(recordings.size());
+  keys.days.resize(recordings.size());
+  for (std::size_t i = 0; i < recordings.size(); ++i) remake_keys(keys, i, recordings[i]);
   return keys;
+}
+
+void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
+  keys.folded_titles[at] = recording::folded_title(r);
+  auto recorded = Recording::recorded_at(r);
+  keys.days[at] = recorded ? std::optional(recorded->date) : std::nullopt;
 }
 
 Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,

@@ -85,6 +85,8 @@ struct ListKeys {
   std::vector<std::optional<moment::Date>> days;
 };
 ListKeys list_keys(std::span<const Recording> recordings);
+// Makes the keys of the recording at that place again, after it changed.
+void remake_keys(ListKeys& keys, std::size_t at, const Recording& r);
 
 // The recordings that the list shows for the choice and the search text;
 // keys, when given, are the recordings' list_keys.

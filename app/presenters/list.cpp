@@ -73,7 +73,7 @@ bool ListPresenter::two_lines(const std::string& title, double width) const {
 
 void ListPresenter::show(const presenters::State& s, Globals& g) {
   show_sidebar(s, g);
-  show_rows(s, g, false);
+  show_rows(s, g);
   show_header(s, g);
 }
 
@@ -90,6 +90,12 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   PUT(app, review_count, int(counts.to_review));
   PUT(app, queue_count, int(counts.in_line));
 
+  // The folders come from the recordings and the preferences alone.
+  if (folders_at_) {
+    auto changed = c.changed_since(*folders_at_);
+    if (changed && changed->empty()) return;
+  }
+  folders_at_ = c.view.changes();
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
   std::unordered_map<std::string_view, int> filed;
   for (const auto& r : recordings)
@@ -104,7 +110,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   app->folders->update(std::move(folders), "name");
 }
 
-ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, bool same_recordings) {
+ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, const Changed& changed) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const library::Sidebar& sidebar = v.sidebar;
@@ -112,13 +118,34 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   const double width = title_width(list_width);
   const Recording* first = recordings.data();
   // Each recording's key, height, folded title, day and place in line, kept
-  // from the last refresh while only the search changes.
-  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
-  if (!reuse) {
+  // from the last refresh while the recordings stay in place; those changed
+  // are made again, and the places in line anew.
+  bool reuse = changed && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
+  std::vector<std::size_t> remade;
+  if (reuse) {
+    for (const std::string& id : *changed) {
+      const Recording* r = v.find(id);
+      if (!r) {
+        reuse = false;
+        break;
+      }
+      remade.push_back(std::size_t(r - first));
+    }
+  }
+  if (reuse) {
+    for (std::size_t at : remade) {
+      library::remake_keys(keys_, at, recordings[at]);
+      known_[at].key = QString();
+    }
+  } else {
     known_.assign(recordings.size(), Known{});
     known_first_ = first;
     known_width_ = width;
     keys_ = library::list_keys(recordings);
+  }
+  if (!reuse || !remade.empty()) {
+    if (reuse)
+      for (Known& k : known_) k.position = 0;
     std::size_t waiting = 0;
     for (const Recording* r : library::queue(recordings))
       if (Recording::run_state(*r) == RunState::Waiting) known_[std::size_t(r - first)].position = waiting++;
@@ -177,14 +204,23 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   return plan;
 }
 
-void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
+void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
   const library::Sidebar& sidebar = v.sidebar;
   const std::string& search = v.search;
   App* app = g.find<App>();
-  Planned plan = plan_rows(s, app->note_left - app->sidebar_width, same_recordings);
-  app->rows->update_made(std::move(plan.keys), std::move(plan.make));
-  PUT(app, rows_height, plan.height);
+  const double list_width = app->note_left - app->sidebar_width;
+  Shown now{c.view.changes(), sidebar, search, title_width(list_width), moment::today()};
+  Changed changed = shown_ ? c.changed_since(shown_->at) : std::nullopt;
+  // The rows stand while nothing they are planned from changed.
+  const bool same = changed && changed->empty() && shown_->sidebar == now.sidebar && shown_->search == now.search &&
+                    shown_->width == now.width && shown_->today == now.today;
+  if (!same) {
+    Planned plan = plan_rows(s, list_width, changed);
+    app->rows->update_made(std::move(plan.keys), std::move(plan.make));
+    PUT(app, rows_height, plan.height);
+  }
+  shown_ = std::move(now);
 
   std::string empty_title, empty_body, empty_icon;
   if (!search.empty()) {
@@ -301,20 +337,22 @@ void ListPresenter::select(std::optional<std::string> id) {
     v->selected = std::move(id);
     v->screens.edited_folder.reset();
   }
+  c.noted();
   c.show();
 }
 
 void ListPresenter::follow_width() {
   App* app = c.g().find<App>();
   if (title_width(app->note_left - app->sidebar_width) == known_width_) return;
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), false); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
 }
 
 void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
+  c.noted();
   PUT(c.g().find<App>(), search_text, q(text));
   // The search changes the rows and the empty state only.
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), true); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
 }
 
 void ListPresenter::pick_sidebar(std::string_view key) {
@@ -323,6 +361,7 @@ void ListPresenter::pick_sidebar(std::string_view key) {
     v->sidebar = library::Sidebar::from_key(key);
     v->settle_selection();
   }
+  c.noted();
   c.show();
 }
 
@@ -341,6 +380,7 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
       v->jump = note::turn_start(t ? t->turns : none, *seconds);
     }
   }
+  c.noted();
   PUT(c.g().find<App>(), search_text, QString());
   c.show();
 }
@@ -352,6 +392,7 @@ void ListPresenter::open_folder_page(const std::string& name) {
     v->sidebar = library::Sidebar::folder(name);
     v->settle_selection();
   }
+  c.noted();
   c.show();
 }
 

@@ -59,14 +59,17 @@ class ListPresenter : public presenters::Presenter {
     std::function<QVariant(int)> make;
     double height = 0;
   };
-  Planned plan_rows(const presenters::State& s, double list_width, bool same_recordings);
+  // The recordings changed in place since the last plan (Controller::
+  // changed_since): none kept from it when nothing is given.
+  using Changed = std::optional<std::vector<std::string>>;
+  Planned plan_rows(const presenters::State& s, double list_width, const Changed& changed);
 
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);
-  // The rows and the empty state: all that the search changes. With
-  // same_recordings, no recording changed since the last call.
-  void show_rows(const presenters::State& s, Globals& g, bool same_recordings);
+  // The rows and the empty state: all that the search changes. The rows
+  // stand while nothing they are planned from changed.
+  void show_rows(const presenters::State& s, Globals& g);
   // The list's header and action, the processing box, the selection and the
   // folder page's flag.
   void show_header(const presenters::State& s, Globals& g);
@@ -82,4 +85,16 @@ class ListPresenter : public presenters::Presenter {
   library::ListKeys keys_;
   const Recording* known_first_ = nullptr;
   double known_width_ = -1;
+  // What the rows shown were planned from: the view's change, the choice,
+  // the search, the title width and the day.
+  struct Shown {
+    unsigned long long at = 0;
+    library::Sidebar sidebar;
+    std::string search;
+    double width = -1;
+    moment::Date today;
+  };
+  std::optional<Shown> shown_;
+  // The view's change the sidebar's folders were made at.
+  std::optional<unsigned long long> folders_at_;
 };

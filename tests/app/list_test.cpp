@@ -12,6 +12,7 @@
 #include <future>
 
 #include "app/model/library_list.h"
+#include "app/presenters/edits.h"
 #include "app/startup.h"
 #include "app/ui/foundation/metrics.h"
 #include "tests/app/support/app_fixture.h"
@@ -33,7 +34,7 @@ std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
   double height = 0;
   ListPresenter fresh(s.c());
   s.c().show_with([&](const presenters::State& st) {
-    auto plan = fresh.plan_rows(st, list_width(s), false);
+    auto plan = fresh.plan_rows(st, list_width(s), std::nullopt);
     height = plan.height;
     for (int i = 0; i < int(plan.keys.size()); ++i) out.push_back(plan.make(i).value<ListRow>());
   });
@@ -93,6 +94,33 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   s.list().search("weekly");
   same("a search after the status change");
   s.list().search("");
+  // Changes noted as touching one recording remake its row; one not noted
+  // may have touched any row.
+  s.list().pick_sidebar("memos");
+  for (int i = 0; i < rows->count(); ++i) (void)rows->get(i);
+  auto before = rows_of(rows);
+  edits::tick(s.c(), kMemo, "m1", true);
+  s.c().show();
+  same("a tick");
+  EXPECT_NE(rows_of(rows), before) << "the tick shows in the memo's row";
+  s.list().pick_sidebar("all");
+  for (int i = 0; i < rows->count(); ++i) (void)rows->get(i);
+  s.c().view.write()->find(kWaiting)->meta.title = "Renamed by hand";
+  s.c().show();
+  same("a change not noted");
+  spit(s.library() / kWaiting / "meta.json",
+       fmt::format(R"({{"id": "{}", "title": "Back in line", "recorded_at": "2026-12-31T08:00:00+01:00",
+           "duration": 900, "source": "file", "status": "waiting", "queued_at": "2026-12-31T08:20:00+01:00"}})",
+                   kWaiting));
+  s.c().queue_changed(queue::Changed{{kWaiting}, false});
+  same("a queue change of one recording");
+  s.list().pick_sidebar("queue");
+  same("the queue after it");
+  s.c().queue_changed(queue::Changed{{}, true});
+  same("a queue change of everything");
+  s.list().library_changed();
+  same("the library read again");
+  s.list().pick_sidebar("all");
   for (const char* key : {"folder=Work", "queue", "memos", "review", "actions", "all"}) {
     s.list().pick_sidebar(key);
     same(std::string("the sidebar's ") + key);
@@ -150,6 +178,17 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   };
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});  // only the open note's turns
   EXPECT_EQ(holds(full.c()), std::vector<std::string>{kMeeting});
+  // The turns follow the selection over a tick and a reload of the open note.
+  list.select(kMemo);
+  EXPECT_TRUE(holds(two).empty());
+  list.select(kMeeting);
+  edits::tick(two, kMeeting, "a1", true);
+  two.show();
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting}) << "after a tick";
+  edits::tick(two, kMeeting, "a1", false);
+  two.reload(kMeeting);
+  two.show();
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting}) << "after a reload";
   list.library_changed();
   full.list().library_changed();
   same("a reload");
