@@ -215,14 +215,29 @@ void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
   keys.days[at] = recorded ? std::optional(recorded->date) : std::nullopt;
 }
 
-Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
-            const ListKeys* keys) {
-  std::string key = recording::search_key(search), buf;
-  if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
-  auto matches = [&](const Recording& r) {
+namespace {
+
+// Whether a recording matches a search key, with its folded title from keys
+// when they are the recordings'.
+struct Matcher {
+  Matcher(std::span<const Recording> recordings, std::string_view search, const ListKeys* keys)
+      : recordings(recordings), key(recording::search_key(search)), keys(keys) {
+    if (keys && keys->folded_titles.size() != recordings.size()) this->keys = nullptr;
+  }
+  bool operator()(const Recording& r) {
     if (!keys) return recording::matches_key(r, key, buf);
     return recording::matches_key(r, key, buf, &keys->folded_titles[std::size_t(&r - recordings.data())]);
-  };
+  }
+  std::span<const Recording> recordings;
+  std::string key, buf;
+  const ListKeys* keys;
+};
+
+}  // namespace
+
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
+            const ListKeys* keys) {
+  Matcher matches(recordings, search, keys);
   Refs out;
   if (choice.kind == Sidebar::Queue) {
     for (const Recording* r : queue(recordings))
@@ -231,6 +246,15 @@ Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::s
   }
   for (const Recording& r : recordings)
     if (passes(r, choice) && matches(r)) out.push_back(&r);
+  return out;
+}
+
+Refs narrowed(const Refs& listed, std::span<const Recording> recordings, std::string_view search,
+              const ListKeys* keys) {
+  Matcher matches(recordings, search, keys);
+  Refs out;
+  for (const Recording* r : listed)
+    if (matches(*r)) out.push_back(r);
   return out;
 }
 

@@ -93,6 +93,11 @@ void remake_keys(ListKeys& keys, std::size_t at, const Recording& r);
 Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
             const ListKeys* keys = nullptr);
 
+// Those of `listed` (listed before for a search this one contains, from the
+// same recordings) that the search lists.
+Refs narrowed(const Refs& listed, std::span<const Recording> recordings, std::string_view search,
+              const ListKeys* keys = nullptr);
+
 Counts counts(std::span<const Recording> recordings);
 
 // Failed, or done, not a memo, with unsure speakers and not reviewed.

@@ -120,7 +120,9 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   // Each recording's key, height, folded title, day and place in line, kept
   // from the last refresh while the recordings stay in place; those changed
   // are made again, and the places in line anew.
-  bool reuse = changed && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
+  const moment::Date today = moment::today();
+  bool reuse = changed && known_.size() == recordings.size() && known_first_ == first && known_width_ == width &&
+               known_today_ == today;
   std::vector<std::size_t> remade;
   if (reuse) {
     for (const std::string& id : *changed) {
@@ -135,12 +137,14 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   if (reuse) {
     for (std::size_t at : remade) {
       library::remake_keys(keys_, at, recordings[at]);
-      known_[at].key = QString();
+      known_[at].key = known_[at].heading = QString();
     }
   } else {
     known_.assign(recordings.size(), Known{});
     known_first_ = first;
     known_width_ = width;
+    known_today_ = today;
+    headings_.clear();
     keys_ = library::list_keys(recordings);
   }
   if (!reuse || !remade.empty()) {
@@ -150,46 +154,72 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
     for (const Recording* r : library::queue(recordings))
       if (Recording::run_state(*r) == RunState::Waiting) known_[std::size_t(r - first)].position = waiting++;
   }
-  auto listed = library::listed(recordings, sidebar, v.search, &keys_);
+  // A search that only adds to the last one lists among what that listed.
+  std::string key = recording::search_key(v.search);
+  const bool narrows = reuse && remade.empty() && found_ && found_->sidebar == sidebar &&
+                       key.find(found_->key) != std::string::npos;
+  auto listed = narrows ? library::narrowed(found_->listed, recordings, v.search, &keys_)
+                        : library::listed(recordings, sidebar, v.search, &keys_);
   // Only the keys and the heights are made here; each row's texts are made
   // when the list first reads it, from the recording's place.
   struct Entry {
-    std::string title;  // a heading's
+    QString key;  // a heading's "h:" and its title, or the recording's id
     std::size_t index = 0;
-    std::string id;  // empty for a heading
     std::size_t position = 0;
+    bool heading = false;
   };
-  auto sections = library::sections(listed, sidebar, moment::today(), &keys_, first);
   auto entries = std::make_shared<std::vector<Entry>>();
-  entries->reserve(sections.size() + listed.size());
+  entries->reserve(listed.size() + listed.size() / 2);
   Planned plan;
-  plan.keys.reserve(sections.size() + listed.size());
-  for (auto& section : sections) {
-    plan.keys.push_back("h:" + q(section.title));
+  plan.keys.reserve(listed.size() + listed.size() / 2);
+  auto add_heading = [&](const QString& heading) {
+    plan.keys.push_back(heading);
     plan.height += kHeadingHeight;
-    entries->push_back(Entry{std::move(section.title), 0, {}, 0});
-    for (const Recording* r : section.recordings) {
-      Known& k = known_[std::size_t(r - first)];
-      std::size_t position = k.position;
-      if (k.key.isNull()) {
-        k.key = q(r->meta.id);
-        k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
+    entries->push_back(Entry{heading, 0, 0, true});
+  };
+  auto add_row = [&](const Recording* r) {
+    Known& k = known_[std::size_t(r - first)];
+    if (k.key.isNull()) {
+      k.key = q(r->meta.id);
+      k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, k.position).tone);
+    }
+    plan.keys.push_back(k.key);
+    plan.height += k.height;
+    entries->push_back(Entry{k.key, std::size_t(r - first), k.position, false});
+  };
+  if (sidebar.kind == library::Sidebar::Queue) {
+    for (auto& section : library::sections(listed, sidebar, today)) {
+      add_heading("h:" + q(section.title));
+      for (const Recording* r : section.recordings) add_row(r);
+    }
+  } else {
+    // A heading where the day's heading changes, each made once a day.
+    const QString* last = nullptr;
+    for (const Recording* r : listed) {
+      const std::size_t at = std::size_t(r - first);
+      QString& heading = known_[at].heading;
+      if (heading.isNull()) {
+        const auto& day = keys_.days[at];
+        auto [made, fresh] = headings_.try_emplace(day);
+        if (fresh) made->second = "h:" + q(day ? library::day(*day, today) : std::string("Undated"));
+        heading = made->second;
       }
-      plan.keys.push_back(k.key);
-      plan.height += k.height;
-      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, position});
+      if (!last || *last != heading) add_heading(heading);
+      last = &heading;
+      add_row(r);
     }
   }
+  found_ = Found{sidebar, std::move(key), std::move(listed)};
   plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
-    if (e.id.empty())
-      return QVariant::fromValue(ListRow{.title = q(e.title), .heading = true, .height = kHeadingHeight});
+    if (e.heading) return QVariant::fromValue(ListRow{.title = e.key.mid(2), .heading = true, .height = kHeadingHeight});
     auto c = weak.lock();
     if (!c || c->view.being_changed()) return QVariant::fromValue(ListRow{});
     auto v = c->view.read();
-    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == e.id
+    const std::string id = e.key.toStdString();
+    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == id
                              ? &v->recordings[e.index]
-                             : v->find(e.id);
+                             : v->find(id);
     if (!r) return QVariant::fromValue(ListRow{});
     auto status = library::status(*r, e.position);
     std::string title = Recording::title(*r);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,7 @@ class ListPresenter : public presenters::Presenter {
   // By recording index, as the last refresh found them.
   struct Known {
     QString key;  // null: not found yet
+    QString heading;  // its day's heading's key; null: not found yet
     std::size_t position = 0;  // among the waiting recordings of the queue
     double height = 0;
   };
@@ -85,6 +87,17 @@ class ListPresenter : public presenters::Presenter {
   library::ListKeys keys_;
   const Recording* known_first_ = nullptr;
   double known_width_ = -1;
+  moment::Date known_today_;
+  // The headings' keys by day, made once each while the day stays.
+  std::map<std::optional<moment::Date>, QString> headings_;
+  // The last plan's search key and what it listed, for a search that only
+  // adds to it.
+  struct Found {
+    library::Sidebar sidebar;
+    std::string key;
+    library::Refs listed;
+  };
+  std::optional<Found> found_;
   // What the rows shown were planned from: the view's change, the choice,
   // the search, the title width and the day.
   struct Shown {

@@ -41,6 +41,24 @@ std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
   return {out, height};
 }
 
+// The headings and ids the library's own listing and sections give now.
+std::vector<std::string> listing(Shell& s) {
+  std::vector<std::string> out;
+  auto v = s.c().view.read();
+  auto listed = library::listed(v->recordings, v->sidebar, v->search);
+  for (const auto& section : library::sections(listed, v->sidebar, moment::today())) {
+    out.push_back("h:" + section.title);
+    for (const Recording* r : section.recordings) out.push_back(r->meta.id);
+  }
+  return out;
+}
+
+std::vector<std::string> listing(const std::vector<ListRow>& rows) {
+  std::vector<std::string> out;
+  for (const ListRow& r : rows) out.push_back(r.heading ? "h:" + r.title.toStdString() : r.id.toStdString());
+  return out;
+}
+
 // Counts every change the rows model announces.
 struct Announced {
   explicit Announced(RowList* list)
@@ -75,6 +93,7 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   auto same = [&](const std::string& after) {
     auto [built, height] = built_afresh(s);
     EXPECT_EQ(rows_of(rows), built) << "after " << after;
+    EXPECT_EQ(listing(rows_of(rows)), listing(s)) << "after " << after;
     double sum = 0;
     for (const ListRow& r : rows_of(rows)) sum += r.height;
     EXPECT_EQ(s.g().find<App>()->rows_height, height) << "after " << after;
@@ -130,6 +149,37 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   s.list().follow_width();
   same("a narrower list");
   EXPECT_EQ(none.reset.count(), 0);
+}
+
+// Many days, two of them with the same heading in different years, some
+// recordings undated: the rows keep the library's sections over typing
+// that narrows and widens the list.
+TEST(ListRows, HeadingsAndSearchesAsTheLibraryListsThem) {
+  TempDir source;
+  const char* days[] = {"2026-03-04", "2026-03-04", "2026-03-03", "2025-11-20", "2020-03-04", "2020-03-04", "2020-03-02"};
+  const char* titles[] = {"Weekly sync", "Bank call", "Weekly review", "Garden ideas", "Sync on the bank", "Weekly plan"};
+  int n = 0;
+  for (const char* day : days)
+    for (int hour = 9; hour < 12; ++hour, ++n) {
+      std::string digits(day);
+      std::erase(digits, '-');
+      std::string id = fmt::format("{}-{:02}0000", digits, hour);
+      spit(source.path() / id / "meta.json",
+           fmt::format(R"({{"id": "{}", "title": "{} {}", "recorded_at": "{}T{:02}:00:00+01:00", "duration": 600,
+               "source": "file", "status": "done", "kind": "conversation"}})",
+                       id, titles[n % 6], n, day, hour));
+    }
+  for (const char* id : {"undated-a", "undated-b"})
+    spit(source.path() / id / "meta.json",
+         fmt::format(R"({{"id": "{}", "title": "Weekly undated", "status": "done", "kind": "conversation"}})", id));
+  Shell s(false, "{}", source.path());
+  RowList* rows = s.g().find<App>()->rows;
+  ASSERT_GT(rows->count(), 20);
+  for (const char* typed : {"", "w", "we", "wee", "weekly", "weekly ", "weekly u", "week", "", "b", "ba", "bank", "", "sync",
+                            "sync on", "zzz", "s", ""}) {
+    s.list().search(typed);
+    EXPECT_EQ(listing(rows_of(rows)), listing(s)) << "typing \"" << typed << "\"";
+  }
 }
 
 // Start-up's two passes: rows, selection and the open note's turns end as a
