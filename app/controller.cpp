@@ -97,12 +97,10 @@ void Controller::hold_open_turns() {
   held_for_ = selected;
   held_at_ = now;
   if (!needed) return;
-  std::vector<std::string> changed;
   {
     auto v = view.write();
     auto settle = [&](Recording& r) {
       if (!wrong(r)) return;
-      changed.push_back(r.meta.id);
       if (!(selected && r.meta.id == *selected)) {
         recording::leave_out_turns(r);
       } else if (recording::hold_turns(r)) {
@@ -118,7 +116,9 @@ void Controller::hold_open_turns() {
       for (Recording& r : v->recordings) settle(r);
     }
   }
-  noted(std::move(changed));
+  // Turns held or left out change nothing listed, counted or searched (the
+  // list after a two-pass read equals a full read's).
+  noted();
   held_at_ = view.changes();
 }
 
