@@ -214,28 +214,23 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Selecting the conversation from another recording, to the first frame.
-  std::vector<double> first;
-  for (int r = 0; r < rounds; ++r) {
-    c->presenter<ListPresenter>().select(other);
-    settle(w, 200);
-    QElapsedTimer t;
-    t.start();
-    c->presenter<ListPresenter>().select(kId);
-    first.push_back(frame_ms(w, t));
-    settle(w, 200);
-  }
-  // The three-hour conversation, opened from the two-hour one.
-  std::vector<double> long_first;
-  for (int r = 0; r < rounds; ++r) {
-    c->presenter<ListPresenter>().select(kId);
-    settle(w, 200);
-    QElapsedTimer t;
-    t.start();
-    c->presenter<ListPresenter>().select(kLong);
-    long_first.push_back(frame_ms(w, t));
-    settle(w, 200);
-  }
+  // Selecting a recording after another, to the first frame, round by round.
+  auto opening = [&](const std::string& from, const std::string& to) {
+    std::vector<double> out;
+    for (int r = 0; r < rounds; ++r) {
+      c->presenter<ListPresenter>().select(from);
+      settle(w, 200);
+      QElapsedTimer t;
+      t.start();
+      c->presenter<ListPresenter>().select(to);
+      out.push_back(frame_ms(w, t));
+      settle(w, 200);
+    }
+    return out;
+  };
+  // The conversation from another recording; the three-hour one from it.
+  std::vector<double> first = opening(other, kId);
+  std::vector<double> long_first = opening(kId, kLong);
   c->presenter<ListPresenter>().select(kId);
   settle(w, 200);
   Note* n = c->g().find<Note>();
