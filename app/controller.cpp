@@ -1,5 +1,6 @@
 #include "app/controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -63,28 +64,81 @@ void Controller::wait_for_texts() {
 }
 
 void Controller::hold_open_turns() {
+  const unsigned long long now = view.changes();
+  std::optional<std::vector<std::string>> touched;
+  std::optional<std::string> selected;
+  {
+    auto v = view.read();
+    selected = v->selected;
+    if (held_at_) touched = changed_since(*held_at_);
+  }
+  // What to look at: every recording, or only those changed in place, the
+  // open one and the one open the last time.
+  std::optional<std::vector<std::string>> ids;
+  if (touched) {
+    ids = std::move(*touched);
+    if (selected) ids->push_back(*selected);
+    if (held_for_ && held_for_ != selected) ids->push_back(*held_for_);
+  }
+  auto wrong = [&](const Recording& r) {
+    bool open = selected && r.meta.id == *selected;
+    return open ? r.turns_left_out && turns_unread != r.meta.id : r.from_folder && r.transcript && !r.turns_left_out;
+  };
   bool needed = false;
   {
     auto v = view.read();
-    for (const Recording& r : v->recordings) {
-      bool open = v->selected && r.meta.id == *v->selected;
-      if (open ? r.turns_left_out && turns_unread != r.meta.id : r.from_folder && r.transcript && !r.turns_left_out) {
-        needed = true;
-        break;
-      }
+    if (ids) {
+      for (const auto& id : *ids)
+        if (const Recording* r = v->find(id); r && wrong(*r)) needed = true;
+    } else {
+      needed = std::any_of(v->recordings.begin(), v->recordings.end(), wrong);
     }
   }
+  held_for_ = selected;
+  held_at_ = now;
   if (!needed) return;
-  auto v = view.write();
-  for (Recording& r : v->recordings) {
-    bool open = v->selected && r.meta.id == *v->selected;
-    if (!open) {
-      if (r.from_folder) recording::leave_out_turns(r);
-    } else if (r.turns_left_out && turns_unread != r.meta.id) {
-      if (recording::hold_turns(r)) turns_unread.reset();
-      else turns_unread = r.meta.id;
+  {
+    auto v = view.write();
+    auto settle = [&](Recording& r) {
+      if (!wrong(r)) return;
+      if (!(selected && r.meta.id == *selected)) {
+        recording::leave_out_turns(r);
+      } else if (recording::hold_turns(r)) {
+        turns_unread.reset();
+      } else {
+        turns_unread = r.meta.id;
+      }
+    };
+    if (ids) {
+      for (const auto& id : *ids)
+        if (Recording* r = v->find(id)) settle(*r);
+    } else {
+      for (Recording& r : v->recordings) settle(r);
     }
   }
+  // Turns held or left out change nothing listed, counted or searched (the
+  // list after a two-pass read equals a full read's).
+  noted();
+  held_at_ = view.changes();
+}
+
+void Controller::noted(std::vector<std::string> ids) {
+  constexpr std::size_t kKept = 16;
+  if (noted_.size() == kKept) noted_.erase(noted_.begin());
+  noted_.emplace_back(view.changes(), std::move(ids));
+}
+
+std::optional<std::vector<std::string>> Controller::changed_since(unsigned long long seen) const {
+  const unsigned long long now = view.changes();
+  std::vector<std::string> ids;
+  if (seen > now) return std::nullopt;
+  auto at = noted_.begin();
+  for (unsigned long long n = seen + 1; n <= now; ++n) {
+    while (at != noted_.end() && at->first < n) ++at;
+    if (at == noted_.end() || at->first != n) return std::nullopt;
+    ids.insert(ids.end(), at->second.begin(), at->second.end());
+  }
+  return ids;
 }
 
 Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
@@ -152,7 +206,15 @@ void Controller::show_with(const std::function<void(const presenters::State&)>& 
   auto u = updater.read();
   auto k = calls.read();
   auto i = importers.read();
-  fill(presenters::State{*v, *n, *u, *k, *i});
+  // The counts stand while no recording changed.
+  std::shared_ptr<const library::Counts> counts;
+  if (auto since = changed_since(counts_at_); counts_ && since && since->empty()) counts = counts_;
+  presenters::State s{*v, *n, *u, *k, *i, counts};
+  fill(s);
+  if (s.counts_made() && s.counts_made() != counts_) {
+    counts_ = s.counts_made();
+    counts_at_ = view.changes();
+  }
 }
 
 void Controller::reload(const std::string& id) {
@@ -167,13 +229,16 @@ void Controller::reload(const std::string& id) {
   // that the refresh after finds nothing more to change).
   auto fresh = Recording::load(folder, nullptr, Recording::Pass::Listed);
   if (!fresh) return;
-  auto v = view.write();
-  Recording* r = v->find(id);
-  if (!r) return;
-  *r = std::move(*fresh);
-  if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
-  if (auto settled = state_file::settle_ticks(*r); !settled)
-    fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
+  {
+    auto v = view.write();
+    Recording* r = v->find(id);
+    if (!r) return;
+    *r = std::move(*fresh);
+    if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
+    if (auto settled = state_file::settle_ticks(*r); !settled)
+      fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
+  }
+  noted({id});
 }
 
 void Controller::queue_changed(const queue::Changed& changed) {

@@ -131,6 +131,16 @@ class Controller {
   void wait_for_texts();
   // The selected recording holds its turns, and no other loaded one does.
   void hold_open_turns();
+
+  // Notes that the view's last change touched only the choices (the
+  // sidebar, search, selection, jump and screens) and, in place, the
+  // recordings with these ids; a writer that knows calls it right after
+  // its change. A change not noted may have touched anything.
+  void noted(std::vector<std::string> ids = {});
+  // The recordings changed in place since the view's change `seen` (its
+  // changes()): none when only the choices changed; nothing when any change
+  // since was not noted, or the recordings were replaced.
+  std::optional<std::vector<std::string>> changed_since(unsigned long long seen) const;
   void queue_changed(const queue::Changed& changed);
 
   // Audio files going in line as new recordings, each with its duration
@@ -159,6 +169,15 @@ class Controller {
   menus::Table menus_;
   // The main window's presenters first, then any other window's.
   std::vector<std::unique_ptr<presenters::Window>> windows_;
+  // The last noted changes of the view, oldest first: each change's number
+  // and the recordings it touched.
+  std::vector<std::pair<unsigned long long, std::vector<std::string>>> noted_;
+  // The sidebar's counts, and the view's change they were made at.
+  std::shared_ptr<const library::Counts> counts_;
+  unsigned long long counts_at_ = 0;
+  // The view's change and selection hold_open_turns last settled.
+  std::optional<unsigned long long> held_at_;
+  std::optional<std::string> held_for_;
 };
 
 // A weak handle's Controller, for handlers: nothing once it is gone.

@@ -86,11 +86,11 @@ inline double next_frame(QQuickWindow* w, Clock::time_point since) {
 
 // The median and the worst of some timings.
 struct Spread {
-  double median, worst;
+  double median, worst, least;
 };
 inline Spread spread(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return {v[v.size() / 2], v.back()};
+  return {v[v.size() / 2], v.back(), v.front()};
 }
 
 // Runs `act`, then waits for the window's next drawn frame; the time between.

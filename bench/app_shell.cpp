@@ -100,7 +100,8 @@ std::set<QQuickItem*> rows_made(QQuickWindow* window) {
 
 std::string median_worst(std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  return fmt::format("median {:.2f} ms, worst {:.2f} ms over {}", times[times.size() / 2], times.back(), times.size());
+  return fmt::format("min {:.2f} ms, median {:.2f} ms, worst {:.2f} ms over {}", times.front(), times[times.size() / 2],
+                     times.back(), times.size());
 }
 
 }  // namespace

@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
   auto ts = spread(tick_show), tf = spread(tick_frame);
   fmt::print("  My actions alone after any other change median {:.2f} ms, building its lines {:.2f} ms\n", spread(mine_only).median,
              spread(lines_only).median);
-  fmt::print("a tick (its handler, state.json written, and Controller::show): median {:.2f} ms, worst {:.2f} ms (goal 16 ms); to its next frame median {:.1f} ms, "
-             "worst {:.1f} ms (goal 50 ms)\n",
-             ts.median, ts.worst, tf.median, tf.worst);
+  fmt::print("a tick (its handler, state.json written, and Controller::show): min {:.2f} ms, median {:.2f} ms, worst {:.2f} ms (goal 16 ms); "
+             "to its next frame median {:.1f} ms, worst {:.1f} ms (goal 50 ms)\n",
+             ts.least, ts.median, ts.worst, tf.median, tf.worst);
 
   // The note column with 200 rows, redrawn with a few rows changed.
   c->presenter<ListPresenter>().pick_sidebar("all");

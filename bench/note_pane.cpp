@@ -1,6 +1,7 @@
 // Times the note pane in the shown main window (software renderer, offscreen)
 // over a generated library of 10,000 recordings with one two-hour
-// conversation (1,500 turns): selecting it up to the first drawn frame, and
+// conversation (1,500 turns): selecting it up to the first drawn frame (and
+// a three-hour one of 2,500 turns, whose transcript is read when it opens), and
 // one tick of the playing clock through the presenter up to the next frame.
 // It then counts what a tick changes: the Note members it announces, the items
 // whose geometry, visibility, opacity or text move, and the items made or
@@ -46,6 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kId = "20990101-100000";
+constexpr const char* kLong = "20990102-100000";  // three hours
 
 // Audio whose position the benchmark moves, 100 ms per tick.
 class Moving final : public Audio {
@@ -84,8 +86,8 @@ void settle(QQuickWindow& w, int ms) {
 void report(const char* what, std::vector<double> v, const char* goal) {
   if (v.empty()) return;
   std::sort(v.begin(), v.end());
-  fmt::print("{:<48} median {:7.2f} ms  worst {:7.2f} ms  ({}; {} runs)\n", what, v[v.size() / 2], v.back(), goal,
-             v.size());
+  fmt::print("{:<48} min {:7.2f} ms  median {:7.2f} ms  worst {:7.2f} ms  ({}; {} runs)\n", what, v.front(),
+             v[v.size() / 2], v.back(), goal, v.size());
 }
 
 void items_under(QQuickItem* item, std::vector<QQuickItem*>& out) {
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
   fs::path library = root / "data";
   std::mt19937 rng(7);
   note_bench::two_hours(library / kId, rng);
+  note_bench::two_hours(library / kLong, rng, 2500);
   // The offscreen platform waits this long (5 ms unless set) before each
   // frame a window asks for; a display would pace frames by its own refresh.
   if (!getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
@@ -201,7 +204,7 @@ int main(int argc, char** argv) {
   QQuickWindow& w = *c->app->window();
   std::string other;
   for (const Recording& r : c->view.read()->recordings)
-    if (r.meta.id != kId) {
+    if (r.meta.id != kId && r.meta.id != kLong) {
       other = r.meta.id;
       break;
     }
@@ -211,17 +214,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Selecting the conversation from another recording, to the first frame.
-  std::vector<double> first;
-  for (int r = 0; r < rounds; ++r) {
-    c->presenter<ListPresenter>().select(other);
-    settle(w, 200);
-    QElapsedTimer t;
-    t.start();
-    c->presenter<ListPresenter>().select(kId);
-    first.push_back(frame_ms(w, t));
-    settle(w, 200);
-  }
+  // Selecting a recording after another, to the first frame, round by round.
+  auto opening = [&](const std::string& from, const std::string& to) {
+    std::vector<double> out;
+    for (int r = 0; r < rounds; ++r) {
+      c->presenter<ListPresenter>().select(from);
+      settle(w, 200);
+      QElapsedTimer t;
+      t.start();
+      c->presenter<ListPresenter>().select(to);
+      out.push_back(frame_ms(w, t));
+      settle(w, 200);
+    }
+    return out;
+  };
+  // The conversation from another recording; the three-hour one from it.
+  std::vector<double> first = opening(other, kId);
+  std::vector<double> long_first = opening(kId, kLong);
+  c->presenter<ListPresenter>().select(kId);
+  settle(w, 200);
   Note* n = c->g().find<Note>();
   fmt::print("{} turns handed over of 1500, transcript {:.0f} px, pane laid out for {:.0f} px\n", n->turns->count(),
              n->transcript_height, c->note.read()->width);
@@ -281,6 +292,8 @@ int main(int argc, char** argv) {
   }
 
   report("select the conversation, first frame", first, "goal 300 ms");
+  report("select the three-hour note, first frame", long_first,
+         fmt::format("goal 100 ms; {:.0f} KB of transcript.json", fs::file_size(library / kLong / "transcript.json") / 1024.0).c_str());
   fmt::print("frames wait {} ms for the platform (QT_QPA_UPDATE_IDLE_TIME)\n", getenv("QT_QPA_UPDATE_IDLE_TIME"));
   report("clock tick, next frame", clock_only, "goal 4 ms");
   report("clock tick with a new second, next frame", clock_text, "goal 4 ms");

@@ -203,24 +203,41 @@ bool to_review(const Recording& r) {
 
 ListKeys list_keys(std::span<const Recording> recordings) {
   ListKeys keys;
-  keys.folded_titles.reserve(recordings.size());
-  keys.days.reserve(recordings.size());
-  for (const Recording& r : recordings) {
-    keys.folded_titles.push_back(recording::folded_title(r));
-    auto at = Recording::recorded_at(r);
-    keys.days.push_back(at ? std::optional(at->date) : std::nullopt);
-  }
+  keys.folded_titles.resize(recordings.size());
+  keys.days.resize(recordings.size());
+  for (std::size_t i = 0; i < recordings.size(); ++i) remake_keys(keys, i, recordings[i]);
   return keys;
 }
 
-Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
-            const ListKeys* keys) {
-  std::string key = recording::search_key(search), buf;
-  if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
-  auto matches = [&](const Recording& r) {
+void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
+  keys.folded_titles[at] = recording::folded_title(r);
+  auto recorded = Recording::recorded_at(r);
+  keys.days[at] = recorded ? std::optional(recorded->date) : std::nullopt;
+}
+
+namespace {
+
+// Whether a recording matches a search key, with its folded title from keys
+// when they are the recordings'.
+struct Matcher {
+  Matcher(std::span<const Recording> recordings, std::string_view search, const ListKeys* keys)
+      : recordings(recordings), key(recording::search_key(search)), keys(keys) {
+    if (keys && keys->folded_titles.size() != recordings.size()) this->keys = nullptr;
+  }
+  bool operator()(const Recording& r) {
     if (!keys) return recording::matches_key(r, key, buf);
     return recording::matches_key(r, key, buf, &keys->folded_titles[std::size_t(&r - recordings.data())]);
-  };
+  }
+  std::span<const Recording> recordings;
+  std::string key, buf;
+  const ListKeys* keys;
+};
+
+}  // namespace
+
+Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
+            const ListKeys* keys) {
+  Matcher matches(recordings, search, keys);
   Refs out;
   if (choice.kind == Sidebar::Queue) {
     for (const Recording* r : queue(recordings))
@@ -229,6 +246,15 @@ Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::s
   }
   for (const Recording& r : recordings)
     if (passes(r, choice) && matches(r)) out.push_back(&r);
+  return out;
+}
+
+Refs narrowed(const Refs& listed, std::span<const Recording> recordings, std::string_view search,
+              const ListKeys* keys) {
+  Matcher matches(recordings, search, keys);
+  Refs out;
+  for (const Recording* r : listed)
+    if (matches(*r)) out.push_back(r);
   return out;
 }
 

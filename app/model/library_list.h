@@ -85,11 +85,18 @@ struct ListKeys {
   std::vector<std::optional<moment::Date>> days;
 };
 ListKeys list_keys(std::span<const Recording> recordings);
+// Makes the keys of the recording at that place again, after it changed.
+void remake_keys(ListKeys& keys, std::size_t at, const Recording& r);
 
 // The recordings that the list shows for the choice and the search text;
 // keys, when given, are the recordings' list_keys.
 Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
             const ListKeys* keys = nullptr);
+
+// Those of `listed` (listed before for a search this one contains, from the
+// same recordings) that the search lists.
+Refs narrowed(const Refs& listed, std::span<const Recording> recordings, std::string_view search,
+              const ListKeys* keys = nullptr);
 
 Counts counts(std::span<const Recording> recordings);
 

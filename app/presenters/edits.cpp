@@ -33,6 +33,7 @@ bool tick(Controller& c, const std::string& id, const std::string& key, std::opt
     if (auto saved = state_file::set_done(*r, key, ticked); !saved)
       failed = fmt::format("Could not save: {:#}", saved.error());
   }
+  c.noted({id});
   if (failed) fail(c, *failed);
   return true;
 }

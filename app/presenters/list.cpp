@@ -73,7 +73,7 @@ bool ListPresenter::two_lines(const std::string& title, double width) const {
 
 void ListPresenter::show(const presenters::State& s, Globals& g) {
   show_sidebar(s, g);
-  show_rows(s, g, false);
+  show_rows(s, g);
   show_header(s, g);
 }
 
@@ -90,6 +90,12 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   PUT(app, review_count, int(counts.to_review));
   PUT(app, queue_count, int(counts.in_line));
 
+  // The folders come from the recordings and the preferences alone.
+  if (folders_at_) {
+    auto changed = c.changed_since(*folders_at_);
+    if (changed && changed->empty()) return;
+  }
+  folders_at_ = c.view.changes();
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
   std::unordered_map<std::string_view, int> filed;
   for (const auto& r : recordings)
@@ -104,7 +110,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   app->folders->update(std::move(folders), "name");
 }
 
-ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, bool same_recordings) {
+ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, double list_width, const Changed& changed) {
   const view::State& v = s.view;
   const auto& recordings = v.recordings;
   const library::Sidebar& sidebar = v.sidebar;
@@ -112,57 +118,108 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   const double width = title_width(list_width);
   const Recording* first = recordings.data();
   // Each recording's key, height, folded title, day and place in line, kept
-  // from the last refresh while only the search changes.
-  bool reuse = same_recordings && known_.size() == recordings.size() && known_first_ == first && known_width_ == width;
-  if (!reuse) {
+  // from the last refresh while the recordings stay in place; those changed
+  // are made again, and the places in line anew.
+  const moment::Date today = moment::today();
+  bool reuse = changed && known_.size() == recordings.size() && known_first_ == first && known_width_ == width &&
+               known_today_ == today;
+  std::vector<std::size_t> remade;
+  if (reuse) {
+    for (const std::string& id : *changed) {
+      const Recording* r = v.find(id);
+      if (!r) {
+        reuse = false;
+        break;
+      }
+      remade.push_back(std::size_t(r - first));
+    }
+  }
+  if (reuse) {
+    for (std::size_t at : remade) {
+      library::remake_keys(keys_, at, recordings[at]);
+      known_[at].key = known_[at].heading = QString();
+    }
+  } else {
     known_.assign(recordings.size(), Known{});
     known_first_ = first;
     known_width_ = width;
+    known_today_ = today;
+    headings_.clear();
     keys_ = library::list_keys(recordings);
+  }
+  if (!reuse || !remade.empty()) {
+    if (reuse)
+      for (Known& k : known_) k.position = 0;
     std::size_t waiting = 0;
     for (const Recording* r : library::queue(recordings))
       if (Recording::run_state(*r) == RunState::Waiting) known_[std::size_t(r - first)].position = waiting++;
   }
-  auto listed = library::listed(recordings, sidebar, v.search, &keys_);
+  // A search that only adds to the last one lists among what that listed.
+  std::string key = recording::search_key(v.search);
+  const bool narrows = reuse && remade.empty() && found_ && found_->sidebar == sidebar &&
+                       key.find(found_->key) != std::string::npos;
+  auto listed = narrows ? library::narrowed(found_->listed, recordings, v.search, &keys_)
+                        : library::listed(recordings, sidebar, v.search, &keys_);
   // Only the keys and the heights are made here; each row's texts are made
   // when the list first reads it, from the recording's place.
   struct Entry {
-    std::string title;  // a heading's
+    QString key;  // a heading's "h:" and its title, or the recording's id
     std::size_t index = 0;
-    std::string id;  // empty for a heading
     std::size_t position = 0;
+    bool heading = false;
   };
-  auto sections = library::sections(listed, sidebar, moment::today(), &keys_, first);
   auto entries = std::make_shared<std::vector<Entry>>();
-  entries->reserve(sections.size() + listed.size());
+  entries->reserve(listed.size() + listed.size() / 2);
   Planned plan;
-  plan.keys.reserve(sections.size() + listed.size());
-  for (auto& section : sections) {
-    plan.keys.push_back("h:" + q(section.title));
+  plan.keys.reserve(listed.size() + listed.size() / 2);
+  auto add_heading = [&](const QString& heading) {
+    plan.keys.push_back(heading);
     plan.height += kHeadingHeight;
-    entries->push_back(Entry{std::move(section.title), 0, {}, 0});
-    for (const Recording* r : section.recordings) {
-      Known& k = known_[std::size_t(r - first)];
-      std::size_t position = k.position;
-      if (k.key.isNull()) {
-        k.key = q(r->meta.id);
-        k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, position).tone);
+    entries->push_back(Entry{heading, 0, 0, true});
+  };
+  auto add_row = [&](const Recording* r) {
+    Known& k = known_[std::size_t(r - first)];
+    if (k.key.isNull()) {
+      k.key = q(r->meta.id);
+      k.height = row_height(titles_->two_lines(Recording::title(*r), width), library::status(*r, k.position).tone);
+    }
+    plan.keys.push_back(k.key);
+    plan.height += k.height;
+    entries->push_back(Entry{k.key, std::size_t(r - first), k.position, false});
+  };
+  if (sidebar.kind == library::Sidebar::Queue) {
+    for (auto& section : library::sections(listed, sidebar, today)) {
+      add_heading("h:" + q(section.title));
+      for (const Recording* r : section.recordings) add_row(r);
+    }
+  } else {
+    // A heading where the day's heading changes, each made once a day.
+    const QString* last = nullptr;
+    for (const Recording* r : listed) {
+      const std::size_t at = std::size_t(r - first);
+      QString& heading = known_[at].heading;
+      if (heading.isNull()) {
+        const auto& day = keys_.days[at];
+        auto [made, fresh] = headings_.try_emplace(day);
+        if (fresh) made->second = "h:" + q(day ? library::day(*day, today) : std::string("Undated"));
+        heading = made->second;
       }
-      plan.keys.push_back(k.key);
-      plan.height += k.height;
-      entries->push_back(Entry{{}, std::size_t(r - first), r->meta.id, position});
+      if (!last || *last != heading) add_heading(heading);
+      last = &heading;
+      add_row(r);
     }
   }
+  found_ = Found{sidebar, std::move(key), std::move(listed)};
   plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
-    if (e.id.empty())
-      return QVariant::fromValue(ListRow{.title = q(e.title), .heading = true, .height = kHeadingHeight});
+    if (e.heading) return QVariant::fromValue(ListRow{.title = e.key.mid(2), .heading = true, .height = kHeadingHeight});
     auto c = weak.lock();
     if (!c || c->view.being_changed()) return QVariant::fromValue(ListRow{});
     auto v = c->view.read();
-    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == e.id
+    const std::string id = e.key.toStdString();
+    const Recording* r = e.index < v->recordings.size() && v->recordings[e.index].meta.id == id
                              ? &v->recordings[e.index]
-                             : v->find(e.id);
+                             : v->find(id);
     if (!r) return QVariant::fromValue(ListRow{});
     auto status = library::status(*r, e.position);
     std::string title = Recording::title(*r);
@@ -177,14 +234,23 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   return plan;
 }
 
-void ListPresenter::show_rows(const presenters::State& s, Globals& g, bool same_recordings) {
+void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
   const view::State& v = s.view;
   const library::Sidebar& sidebar = v.sidebar;
   const std::string& search = v.search;
   App* app = g.find<App>();
-  Planned plan = plan_rows(s, app->note_left - app->sidebar_width, same_recordings);
-  app->rows->update_made(std::move(plan.keys), std::move(plan.make));
-  PUT(app, rows_height, plan.height);
+  const double list_width = app->note_left - app->sidebar_width;
+  Shown now{c.view.changes(), sidebar, search, title_width(list_width), moment::today()};
+  Changed changed = shown_ ? c.changed_since(shown_->at) : std::nullopt;
+  // The rows stand while nothing they are planned from changed.
+  const bool same = changed && changed->empty() && shown_->sidebar == now.sidebar && shown_->search == now.search &&
+                    shown_->width == now.width && shown_->today == now.today;
+  if (!same) {
+    Planned plan = plan_rows(s, list_width, changed);
+    app->rows->update_made(std::move(plan.keys), std::move(plan.make));
+    PUT(app, rows_height, plan.height);
+  }
+  shown_ = std::move(now);
 
   std::string empty_title, empty_body, empty_icon;
   if (!search.empty()) {
@@ -301,20 +367,22 @@ void ListPresenter::select(std::optional<std::string> id) {
     v->selected = std::move(id);
     v->screens.edited_folder.reset();
   }
+  c.noted();
   c.show();
 }
 
 void ListPresenter::follow_width() {
   App* app = c.g().find<App>();
   if (title_width(app->note_left - app->sidebar_width) == known_width_) return;
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), false); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
 }
 
 void ListPresenter::search(const std::string& text) {
   c.view.write()->search = text;
+  c.noted();
   PUT(c.g().find<App>(), search_text, q(text));
   // The search changes the rows and the empty state only.
-  c.show_with([this](const presenters::State& s) { show_rows(s, c.g(), true); });
+  c.show_with([this](const presenters::State& s) { show_rows(s, c.g()); });
 }
 
 void ListPresenter::pick_sidebar(std::string_view key) {
@@ -323,6 +391,7 @@ void ListPresenter::pick_sidebar(std::string_view key) {
     v->sidebar = library::Sidebar::from_key(key);
     v->settle_selection();
   }
+  c.noted();
   c.show();
 }
 
@@ -341,6 +410,7 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
       v->jump = note::turn_start(t ? t->turns : none, *seconds);
     }
   }
+  c.noted();
   PUT(c.g().find<App>(), search_text, QString());
   c.show();
 }
@@ -352,6 +422,7 @@ void ListPresenter::open_folder_page(const std::string& name) {
     v->sidebar = library::Sidebar::folder(name);
     v->settle_selection();
   }
+  c.noted();
   c.show();
 }
 

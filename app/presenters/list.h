@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,14 +60,17 @@ class ListPresenter : public presenters::Presenter {
     std::function<QVariant(int)> make;
     double height = 0;
   };
-  Planned plan_rows(const presenters::State& s, double list_width, bool same_recordings);
+  // The recordings changed in place since the last plan (Controller::
+  // changed_since): none kept from it when nothing is given.
+  using Changed = std::optional<std::vector<std::string>>;
+  Planned plan_rows(const presenters::State& s, double list_width, const Changed& changed);
 
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);
-  // The rows and the empty state: all that the search changes. With
-  // same_recordings, no recording changed since the last call.
-  void show_rows(const presenters::State& s, Globals& g, bool same_recordings);
+  // The rows and the empty state: all that the search changes. The rows
+  // stand while nothing they are planned from changed.
+  void show_rows(const presenters::State& s, Globals& g);
   // The list's header and action, the processing box, the selection and the
   // folder page's flag.
   void show_header(const presenters::State& s, Globals& g);
@@ -75,6 +79,7 @@ class ListPresenter : public presenters::Presenter {
   // By recording index, as the last refresh found them.
   struct Known {
     QString key;  // null: not found yet
+    QString heading;  // its day's heading's key; null: not found yet
     std::size_t position = 0;  // among the waiting recordings of the queue
     double height = 0;
   };
@@ -82,4 +87,27 @@ class ListPresenter : public presenters::Presenter {
   library::ListKeys keys_;
   const Recording* known_first_ = nullptr;
   double known_width_ = -1;
+  moment::Date known_today_;
+  // The headings' keys by day, made once each while the day stays.
+  std::map<std::optional<moment::Date>, QString> headings_;
+  // The last plan's search key and what it listed, for a search that only
+  // adds to it.
+  struct Found {
+    library::Sidebar sidebar;
+    std::string key;
+    library::Refs listed;
+  };
+  std::optional<Found> found_;
+  // What the rows shown were planned from: the view's change, the choice,
+  // the search, the title width and the day.
+  struct Shown {
+    unsigned long long at = 0;
+    library::Sidebar sidebar;
+    std::string search;
+    double width = -1;
+    moment::Date today;
+  };
+  std::optional<Shown> shown_;
+  // The view's change the sidebar's folders were made at.
+  std::optional<unsigned long long> folders_at_;
 };

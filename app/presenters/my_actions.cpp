@@ -113,6 +113,7 @@ void MyActionsPresenter::toggle_show_done() {
     auto v = c.view.write();
     v->screens.show_done = !v->screens.show_done;
   }
+  c.noted();
   c.show();
 }
 

@@ -117,6 +117,12 @@ std::pair<std::string, std::string> empty_texts(const view::State& v) {
           "Pick one in the list to read its summary and transcript side by side."};
 }
 
+// A bar's key in the speaker strip: its lane and where it starts.
+QString bar_key(const QVariant& v) {
+  LaneBar b = v.value<LaneBar>();
+  return QString::number(b.lane) + "/" + QString::number(b.x);
+}
+
 // A recording's key in the items model: kind and id, or kind and top.
 QString item_key(const QVariant& v) {
   NoteItem i = v.value<NoteItem>();
@@ -324,6 +330,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   for (const auto& b : p.bars)
     bars.push_back(
         QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
-  note->lanes->set(lanes);
-  note->bars->set(bars);
+  // Row by row: a refresh that keeps the strip makes no bar anew.
+  note->lanes->update(std::move(lanes), "name");
+  note->bars->update(std::move(bars), bar_key);
 }

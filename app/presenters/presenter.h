@@ -36,8 +36,10 @@ namespace presenters {
 
 // What the presenters show from, read once for one refresh.
 struct State {
-  State(const view::State& v, const NoteView& n, const Updater& u, const CallsState& k, const Importers& i)
-      : view(v), note(n), updater(u), calls(k), importers(i) {}
+  // counts, when given, are the loaded recordings' counts made before.
+  State(const view::State& v, const NoteView& n, const Updater& u, const CallsState& k, const Importers& i,
+        std::shared_ptr<const library::Counts> counts = nullptr)
+      : view(v), note(n), updater(u), calls(k), importers(i), counts_(std::move(counts)) {}
 
   const view::State& view;
   const NoteView& note;
@@ -47,6 +49,8 @@ struct State {
 
   // The sidebar's counts of the loaded recordings, made on first use.
   const library::Counts& counts() const;
+  // The counts if they were made or given, else none.
+  const std::shared_ptr<const library::Counts>& counts_made() const { return counts_; }
 
  private:
   mutable std::shared_ptr<const library::Counts> counts_;

@@ -191,8 +191,15 @@ std::vector<Opportunity> break_opportunities(std::string_view s) {
   if (s.empty()) return out;
   UErrorCode status = U_ZERO_ERROR;
   UText* ut = utext_openUTF8(nullptr, s.data(), int64_t(s.size()), &status);
-  std::unique_ptr<icu::BreakIterator> it(
-      icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+  // One line breaker a thread, made once: making one costs more than most
+  // texts take to break.
+  static thread_local std::unique_ptr<icu::BreakIterator> breaker;
+  if (!breaker) {
+    UErrorCode made = U_ZERO_ERROR;
+    breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), made));
+    if (U_FAILURE(made)) breaker.reset();
+  }
+  icu::BreakIterator* it = breaker.get();
   if (U_FAILURE(status) || !it) {
     utext_close(ut);
     out.push_back({s.size(), true});

@@ -12,6 +12,7 @@
 #include <future>
 
 #include "app/model/library_list.h"
+#include "app/presenters/edits.h"
 #include "app/startup.h"
 #include "app/ui/foundation/metrics.h"
 #include "tests/app/support/app_fixture.h"
@@ -33,11 +34,29 @@ std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
   double height = 0;
   ListPresenter fresh(s.c());
   s.c().show_with([&](const presenters::State& st) {
-    auto plan = fresh.plan_rows(st, list_width(s), false);
+    auto plan = fresh.plan_rows(st, list_width(s), std::nullopt);
     height = plan.height;
     for (int i = 0; i < int(plan.keys.size()); ++i) out.push_back(plan.make(i).value<ListRow>());
   });
   return {out, height};
+}
+
+// The headings and ids the library's own listing and sections give now.
+std::vector<std::string> listing(Shell& s) {
+  std::vector<std::string> out;
+  auto v = s.c().view.read();
+  auto listed = library::listed(v->recordings, v->sidebar, v->search);
+  for (const auto& section : library::sections(listed, v->sidebar, moment::today())) {
+    out.push_back("h:" + section.title);
+    for (const Recording* r : section.recordings) out.push_back(r->meta.id);
+  }
+  return out;
+}
+
+std::vector<std::string> listing(const std::vector<ListRow>& rows) {
+  std::vector<std::string> out;
+  for (const ListRow& r : rows) out.push_back(r.heading ? "h:" + r.title.toStdString() : r.id.toStdString());
+  return out;
 }
 
 // Counts every change the rows model announces.
@@ -74,6 +93,7 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   auto same = [&](const std::string& after) {
     auto [built, height] = built_afresh(s);
     EXPECT_EQ(rows_of(rows), built) << "after " << after;
+    EXPECT_EQ(listing(rows_of(rows)), listing(s)) << "after " << after;
     double sum = 0;
     for (const ListRow& r : rows_of(rows)) sum += r.height;
     EXPECT_EQ(s.g().find<App>()->rows_height, height) << "after " << after;
@@ -93,6 +113,33 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   s.list().search("weekly");
   same("a search after the status change");
   s.list().search("");
+  // Changes noted as touching one recording remake its row; one not noted
+  // may have touched any row.
+  s.list().pick_sidebar("memos");
+  for (int i = 0; i < rows->count(); ++i) (void)rows->get(i);
+  auto before = rows_of(rows);
+  edits::tick(s.c(), kMemo, "m1", true);
+  s.c().show();
+  same("a tick");
+  EXPECT_NE(rows_of(rows), before) << "the tick shows in the memo's row";
+  s.list().pick_sidebar("all");
+  for (int i = 0; i < rows->count(); ++i) (void)rows->get(i);
+  s.c().view.write()->find(kWaiting)->meta.title = "Renamed by hand";
+  s.c().show();
+  same("a change not noted");
+  spit(s.library() / kWaiting / "meta.json",
+       fmt::format(R"({{"id": "{}", "title": "Back in line", "recorded_at": "2026-12-31T08:00:00+01:00",
+           "duration": 900, "source": "file", "status": "waiting", "queued_at": "2026-12-31T08:20:00+01:00"}})",
+                   kWaiting));
+  s.c().queue_changed(queue::Changed{{kWaiting}, false});
+  same("a queue change of one recording");
+  s.list().pick_sidebar("queue");
+  same("the queue after it");
+  s.c().queue_changed(queue::Changed{{}, true});
+  same("a queue change of everything");
+  s.list().library_changed();
+  same("the library read again");
+  s.list().pick_sidebar("all");
   for (const char* key : {"folder=Work", "queue", "memos", "review", "actions", "all"}) {
     s.list().pick_sidebar(key);
     same(std::string("the sidebar's ") + key);
@@ -102,6 +149,37 @@ TEST(ListRows, AlwaysEqualAListBuiltAfresh) {
   s.list().follow_width();
   same("a narrower list");
   EXPECT_EQ(none.reset.count(), 0);
+}
+
+// Many days, two of them with the same heading in different years, some
+// recordings undated: the rows keep the library's sections over typing
+// that narrows and widens the list.
+TEST(ListRows, HeadingsAndSearchesAsTheLibraryListsThem) {
+  TempDir source;
+  const char* days[] = {"2026-03-04", "2026-03-04", "2026-03-03", "2025-11-20", "2020-03-04", "2020-03-04", "2020-03-02"};
+  const char* titles[] = {"Weekly sync", "Bank call", "Weekly review", "Garden ideas", "Sync on the bank", "Weekly plan"};
+  int n = 0;
+  for (const char* day : days)
+    for (int hour = 9; hour < 12; ++hour, ++n) {
+      std::string digits(day);
+      std::erase(digits, '-');
+      std::string id = fmt::format("{}-{:02}0000", digits, hour);
+      spit(source.path() / id / "meta.json",
+           fmt::format(R"({{"id": "{}", "title": "{} {}", "recorded_at": "{}T{:02}:00:00+01:00", "duration": 600,
+               "source": "file", "status": "done", "kind": "conversation"}})",
+                       id, titles[n % 6], n, day, hour));
+    }
+  for (const char* id : {"undated-a", "undated-b"})
+    spit(source.path() / id / "meta.json",
+         fmt::format(R"({{"id": "{}", "title": "Weekly undated", "status": "done", "kind": "conversation"}})", id));
+  Shell s(false, "{}", source.path());
+  RowList* rows = s.g().find<App>()->rows;
+  ASSERT_GT(rows->count(), 20);
+  for (const char* typed : {"", "w", "we", "wee", "weekly", "weekly ", "weekly u", "week", "", "b", "ba", "bank", "", "sync",
+                            "sync on", "zzz", "s", ""}) {
+    s.list().search(typed);
+    EXPECT_EQ(listing(rows_of(rows)), listing(s)) << "typing \"" << typed << "\"";
+  }
 }
 
 // Start-up's two passes: rows, selection and the open note's turns end as a
@@ -150,6 +228,17 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   };
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});  // only the open note's turns
   EXPECT_EQ(holds(full.c()), std::vector<std::string>{kMeeting});
+  // The turns follow the selection over a tick and a reload of the open note.
+  list.select(kMemo);
+  EXPECT_TRUE(holds(two).empty());
+  list.select(kMeeting);
+  edits::tick(two, kMeeting, "a1", true);
+  two.show();
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting}) << "after a tick";
+  edits::tick(two, kMeeting, "a1", false);
+  two.reload(kMeeting);
+  two.show();
+  EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting}) << "after a reload";
   list.library_changed();
   full.list().library_changed();
   same("a reload");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -115,8 +116,31 @@ std::vector<int> places(const std::vector<QString>& old_keys, const std::vector<
   return goes;
 }
 
+// Where each old row goes when one list is the other with rows left out
+// (a search narrowed or widened): each row of the shorter list matched to
+// the first row of the longer one with its key after the last match,
+// without a table. None when neither list is the other with rows left out.
+std::optional<std::vector<int>> places_in_order(const std::vector<QString>& old_keys,
+                                                const std::vector<QString>& new_keys) {
+  const bool fewer = new_keys.size() <= old_keys.size();
+  const auto& longer = fewer ? old_keys : new_keys;
+  const auto& shorter = fewer ? new_keys : old_keys;
+  std::vector<int> goes(old_keys.size(), -1);
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < longer.size() && j < shorter.size(); ++i) {
+    if (longer.size() - i < shorter.size() - j) return std::nullopt;
+    if (longer[i] != shorter[j]) continue;
+    if (fewer) goes[i] = int(j);
+    else goes[j] = int(i);
+    ++j;
+  }
+  if (j < shorter.size()) return std::nullopt;
+  return goes;
+}
+
 // Which of `at` (distinct numbers) form a longest increasing run, in order.
 std::vector<bool> longest_increasing(const std::vector<int>& at) {
+  if (std::is_sorted(at.begin(), at.end())) return std::vector<bool>(at.size(), true);
   std::vector<int> tails, before(at.size(), -1);  // tails: the last index of each run length
   for (std::size_t i = 0; i < at.size(); ++i) {
     auto place = std::lower_bound(tails.begin(), tails.end(), at[i],
@@ -209,7 +233,8 @@ void RowList::update_part(int first, int count, QVariantList rows,
   for (const QVariant& row : rows) new_keys.push_back(key(row));
 
   // The old rows that stay: matched by key and in order with each other.
-  auto goes = places(old_keys, new_keys);
+  auto aligned = places_in_order(old_keys, new_keys);
+  auto goes = aligned ? std::move(*aligned) : places(old_keys, new_keys);
   std::vector<int> found;
   std::vector<std::size_t> found_old;
   for (std::size_t i = 0; i < goes.size(); ++i)
@@ -274,7 +299,8 @@ std::vector<bool> RowList::splice(const std::vector<QString>& new_keys,
 
   // Where each old row goes in the new list, or -1: the n-th old row with
   // a key to the n-th new one with that key.
-  auto goes = places(keys_, new_keys);
+  auto aligned = places_in_order(keys_, new_keys);
+  auto goes = aligned ? std::move(*aligned) : places(keys_, new_keys);
   if (made_only)
     for (std::size_t i = 0; i < goes.size(); ++i)
       if (!rows_[i].row.isValid()) goes[i] = -1;

@@ -74,6 +74,8 @@ const Case cases[] = {
     {"repeated key", "a a:second b", "a b", 1, 0, 0, 2},
     {"remove, insert and change at once", "a b c d", "a b:B2 x d", 1, 1, 1, 3},
     {"append and drop the head", "a b c", "b c d e", 1, 2, 0, 2},
+    {"narrowed where a key repeats", "a b a:x c", "b a:x c", 1, 0, 0, 3},
+    {"widened", "b d", "a b c d e", 0, 3, 0, 2},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
