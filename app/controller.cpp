@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include "app/model/user_state.h"
@@ -56,10 +58,15 @@ void Controller::read_texts() {
 void Controller::wait_for_texts() {
   if (!texts) return;
   follow_texts.stop();
-  Texts done = std::move(*texts);
-  texts.reset();
-  auto read = done.read.get();
-  library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
+  {
+    Texts done = std::move(*texts);
+    texts.reset();
+    auto read = done.read.get();
+    library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
+  }
+  // The readers' heaps hold what their parses freed, in pages between the
+  // texts kept: given back (about 40 MiB at 10,000 recordings).
+  malloc_trim(0);
 }
 
 void Controller::hold_open_turns() {
@@ -68,7 +75,7 @@ void Controller::hold_open_turns() {
     auto v = view.read();
     for (const Recording& r : v->recordings) {
       bool open = v->selected && r.meta.id == *v->selected;
-      if (open ? r.turns_left_out && turns_unread != r.meta.id : r.from_folder && r.transcript && !r.turns_left_out) {
+      if (open ? recording::left_out(r) && turns_unread != r.meta.id : r.from_folder && recording::holds_more(r)) {
         needed = true;
         break;
       }
@@ -79,9 +86,9 @@ void Controller::hold_open_turns() {
   for (Recording& r : v->recordings) {
     bool open = v->selected && r.meta.id == *v->selected;
     if (!open) {
-      if (r.from_folder) recording::leave_out_turns(r);
-    } else if (r.turns_left_out && turns_unread != r.meta.id) {
-      if (recording::hold_turns(r)) turns_unread.reset();
+      if (r.from_folder) recording::leave_out(r);
+    } else if (recording::left_out(r) && turns_unread != r.meta.id) {
+      if (recording::hold(r)) turns_unread.reset();
       else turns_unread = r.meta.id;
     }
   }
@@ -171,7 +178,7 @@ void Controller::reload(const std::string& id) {
   Recording* r = v->find(id);
   if (!r) return;
   *r = std::move(*fresh);
-  if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
+  if (v->selected == id && !recording::hold(*r)) turns_unread = id;
   if (auto settled = state_file::settle_ticks(*r); !settled)
     fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
 }

@@ -299,7 +299,7 @@ RowStatus status(const Recording& r, std::size_t position) {
     case RunState::Done: break;
   }
   if (r.note && r.note->kind && *r.note->kind == "memo") {
-    std::size_t ideas = r.note->ideas ? r.note->ideas->size() : 0;
+    std::size_t ideas = Recording::ideas(r);
     std::size_t todo = 0;
     for (const Action& a : r.note->actions)
       if (!r.state.actions_done.contains(a.id)) ++todo;

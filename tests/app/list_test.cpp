@@ -150,10 +150,19 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   };
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});  // only the open note's turns
   EXPECT_EQ(holds(full.c()), std::vector<std::string>{kMeeting});
+  auto whole_notes = [](Controller& c) {
+    std::vector<std::string> out;
+    for (const Recording& r : c.view.read()->recordings)
+      if (r.note && !r.note_left_out) out.push_back(r.meta.id);
+    return out;
+  };
+  EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});  // and only its note whole
+  EXPECT_EQ(whole_notes(full.c()), std::vector<std::string>{kMeeting});
   list.library_changed();
   full.list().library_changed();
   same("a reload");
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});
+  EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});
 }
 
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
