@@ -64,8 +64,8 @@ void Controller::wait_for_texts() {
     auto read = done.read.get();
     library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
   }
-  // The readers' heaps hold what their parses freed, in pages between the
-  // texts kept: given back (about 40 MiB at 10,000 recordings).
+  // The readers' heaps keep what their parses freed, in pages between the
+  // texts kept: given back once what was read for them is gone too.
   malloc_trim(0);
 }
 

@@ -161,8 +161,13 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
 
   std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
-  r.note = note_in(dir, corrections);
-  if (pass != Pass::Whole) recording::leave_out_note(r);
+  if (pass == Pass::Whole) {
+    r.note = note_in(dir, corrections);
+  } else if (Result<library::NoteHead> head = note::read_head(dir, corrections)) {
+    r.note = std::move(head->note);
+    r.note_ideas = head->ideas;
+    r.note_left_out = true;
+  }
 
   Result<std::optional<library::Analysis>> analysis = files::read_optional<library::Analysis>(dir, "analysis.json");
   if (analysis && *analysis) {

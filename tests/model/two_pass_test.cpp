@@ -193,6 +193,37 @@ TEST_F(TwoPass, FolderRulesOnWordsSaidMatchAsOnAFullRead) {
   }
 }
 
+TEST(NoteHead, KeepsWhatTheListReadsAndFailsWhereTheWholeReadFails) {
+  const char* texts[] = {
+      R"({"title": "T", "kind": "memo", "ideas": [{"text": "a"}, {"text": "b", "at": [1]}], "summary": [{"text": "s"}],
+          "actions": [{"id": "a1", "text": "x", "owner": "S1", "due": "Friday", "at": [2]}], "doubts": [{"text": "d", "terms": ["t"]}]})",
+      R"({})",
+      R"({"ideas": null})",
+      R"({"ideas": [{"text": "a"}], "ideas": null})",
+      R"({"ideas": [{"text": 5}], "ideas": [{"text": "b"}]})",  // a key twice whose first value does not read
+      R"({"summary": [{"text": 5}]})",                           // a point of the wrong type
+      R"({"decisions": [{"at": ["x"]}]})",
+      R"({"open_questions": [{"terms": [1]}]})",
+      R"({"doubts": {"text": "d"}})",
+      R"({"actions": [{"id": 1}]})",
+      R"({"title": "T", "summary": [)",
+      R"([])",
+      "{\"summary\": [{\"text\": \"\xff\"}]}",
+      R"({"summary": [{"text": "s", "speaker": null, "terms": null}], "title": null, "extra": [1, {"a": 2}]})",
+  };
+  for (const char* text : texts) {
+    auto whole = library::Note::parse(text);
+    auto head = library::NoteHead::parse(text);
+    ASSERT_EQ(bool(whole), bool(head)) << text;
+    if (!whole) continue;
+    EXPECT_EQ(head->ideas, whole->ideas ? whole->ideas->size() : 0) << text;
+    EXPECT_EQ(std::tie(head->note.kind, head->note.title, head->note.actions),
+              std::tie(whole->kind, whole->title, whole->actions)) << text;
+    EXPECT_TRUE(head->note.summary.empty() && head->note.decisions.empty() && head->note.open_questions.empty() &&
+                head->note.doubts.empty() && !head->note.ideas) << text;
+  }
+}
+
 // Recordings read for the list keep of their note what the list reads; what
 // every reader answers is what the whole note gives, and the note opens whole.
 class NotesLeftOut : public ::testing::Test {
