@@ -77,8 +77,9 @@ std::optional<double> rss_mib(pid_t pid) {
 }
 
 // The program's resident memory while idle: it waits two seconds once the
-// library is read whole, then takes its picture 0.4 s before it quits; the
-// reading is the last one from before that picture.
+// library is read whole, then takes and writes its picture (40 MiB of
+// images, under a second) before it quits; the reading is the last one a
+// second before it quits, inside the wait.
 std::optional<double> idle_rss(const std::string& program, std::vector<std::string> args, const fs::path& root) {
   process::Command cmd = bench::first_frame_command(program, std::move(args), root);
   cmd.set.erase(std::remove_if(cmd.set.begin(), cmd.set.end(), [](const auto& kv) { return kv.first == "KAVRO_STEPS"; }),
@@ -95,7 +96,7 @@ std::optional<double> idle_rss(const std::string& program, std::vector<std::stri
   const double quit = bench::now_seconds();
   std::optional<double> idle;
   for (const auto& [at, mib] : readings)
-    if (at < quit - 0.3) idle = mib;
+    if (at < quit - 1) idle = mib;
   return idle;
 }
 
