@@ -493,12 +493,6 @@ void leave_out(Recording& r) {
   leave_out_note(r);
 }
 
-bool left_out(const Recording& r) { return r.turns_left_out || r.note_left_out; }
-
-bool holds_more(const Recording& r) {
-  return (r.transcript && !r.turns_left_out) || (r.note && !r.note_left_out);
-}
-
 void said(const Recording& r, std::string& out) {
   out.clear();
   if (!r.transcript) return;

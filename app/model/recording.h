@@ -139,9 +139,11 @@ void leave_out_note(Recording& r);
 // others), and whether any is left out.
 bool hold(Recording& r);
 void leave_out(Recording& r);
-bool left_out(const Recording& r);
+inline bool left_out(const Recording& r) { return r.turns_left_out || r.note_left_out; }
 // What a loaded recording holds beyond what the list reads.
-bool holds_more(const Recording& r);
+inline bool holds_more(const Recording& r) {
+  return (r.transcript && !r.turns_left_out) || (r.note && !r.note_left_out);
+}
 // The turns' texts joined by one space, folded as the folder rules compare
 // (folder_rules::said_text), into out.
 void said(const Recording& r, std::string& out);
