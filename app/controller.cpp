@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <fmt/format.h>
 
 #include "app/model/user_state.h"
@@ -57,10 +59,15 @@ void Controller::read_texts() {
 void Controller::wait_for_texts() {
   if (!texts) return;
   follow_texts.stop();
-  Texts done = std::move(*texts);
-  texts.reset();
-  auto read = done.read.get();
-  library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
+  {
+    Texts done = std::move(*texts);
+    texts.reset();
+    auto read = done.read.get();
+    library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
+  }
+  // The readers' heaps keep what their parses freed, in pages between the
+  // texts kept: given back once what was read for them is gone too.
+  malloc_trim(0);
 }
 
 void Controller::hold_open_turns() {
@@ -82,7 +89,7 @@ void Controller::hold_open_turns() {
   }
   auto wrong = [&](const Recording& r) {
     bool open = selected && r.meta.id == *selected;
-    return open ? r.turns_left_out && turns_unread != r.meta.id : r.from_folder && r.transcript && !r.turns_left_out;
+    return open ? recording::left_out(r) && turns_unread != r.meta.id : r.from_folder && recording::holds_more(r);
   };
   bool needed = false;
   {
@@ -102,8 +109,8 @@ void Controller::hold_open_turns() {
     auto settle = [&](Recording& r) {
       if (!wrong(r)) return;
       if (!(selected && r.meta.id == *selected)) {
-        recording::leave_out_turns(r);
-      } else if (recording::hold_turns(r)) {
+        recording::leave_out(r);
+      } else if (recording::hold(r)) {
         turns_unread.reset();
       } else {
         turns_unread = r.meta.id;
@@ -234,7 +241,7 @@ void Controller::reload(const std::string& id) {
     Recording* r = v->find(id);
     if (!r) return;
     *r = std::move(*fresh);
-    if (v->selected == id && !recording::hold_turns(*r)) turns_unread = id;
+    if (v->selected == id && !recording::hold(*r)) turns_unread = id;
     if (auto settled = state_file::settle_ticks(*r); !settled)
       fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
   }

@@ -85,7 +85,7 @@ std::optional<std::string> announcement(const Recording& r) {
   if (state != RunState::Done) return std::nullopt;
   std::string body = "Ready";
   if (r.note && r.note->kind && *r.note->kind == "memo") {
-    body += " · " + library::counted(r.note->ideas ? r.note->ideas->size() : 0, "idea");
+    body += " · " + library::counted(Recording::ideas(r), "idea");
     if (!r.note->actions.empty()) body += fmt::format(" · {} to do", r.note->actions.size());
   } else if (auto mine = Recording::my_actions(r).size()) {
     body += fmt::format(" · {} for you", library::counted(mine, "action"));

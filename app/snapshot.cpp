@@ -56,7 +56,9 @@ std::optional<T> number(std::string_view text) {
 void print_doubts(Controller& c) {
   auto n = c.note.read();
   auto v = c.view.read();
-  for (const Recording& r : v->recordings) {
+  for (const Recording& listed : v->recordings) {
+    Recording r = Recording::clone(listed);
+    recording::hold_note(r);
     std::size_t all = r.note ? r.note->doubts.size() : 0;
     doubts::Split split;
     if (n->vocabulary.loaded)

@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -75,22 +76,28 @@ std::optional<double> rss_mib(pid_t pid) {
   return std::nullopt;
 }
 
-// The program's resident memory while idle: its last reading before it
-// quits, two seconds after its first frame (the library read whole by then).
+// The program's resident memory while idle: it waits two seconds once the
+// library is read whole, then takes and writes its picture (40 MiB of
+// images, under a second) before it quits; the reading is the last one a
+// second before it quits, inside the wait.
 std::optional<double> idle_rss(const std::string& program, std::vector<std::string> args, const fs::path& root) {
   process::Command cmd = bench::first_frame_command(program, std::move(args), root);
   cmd.set.erase(std::remove_if(cmd.set.begin(), cmd.set.end(), [](const auto& kv) { return kv.first == "KAVRO_STEPS"; }),
                 cmd.set.end());
-  cmd.set.push_back({"KAVRO_STEPS", "wait 2"});
+  cmd.set.push_back({"KAVRO_STEPS", "wait:2"});
   cmd.err = process::Stdio::Null;
   auto child = process::Child::spawn(cmd);
   if (!child) return std::nullopt;
-  std::optional<double> last;
+  std::vector<std::pair<double, double>> readings;  // (seconds, MiB)
   while (!child->try_wait()) {
-    if (auto now = rss_mib(child->pid())) last = now;
+    if (auto now = rss_mib(child->pid())) readings.emplace_back(bench::now_seconds(), *now);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return last;
+  const double quit = bench::now_seconds();
+  std::optional<double> idle;
+  for (const auto& [at, mib] : readings)
+    if (at < quit - 1) idle = mib;
+  return idle;
 }
 
 struct Spread {

@@ -59,31 +59,53 @@ void points(Reader& r, std::vector<Point>& out) {
   r.list([&] { read_point(r, out.emplace_back()); });
 }
 
+// The points of a list read one by one into a room kept for them: their number.
+std::size_t points_read(Reader& r) {
+  thread_local Point room;
+  std::size_t n = 0;
+  r.list([&] {
+    read_point(r, room);
+    ++n;
+  });
+  return n;
+}
+
 constexpr std::string_view kNoteFields[] = {"kind",    "ideas",          "title", "summary",
                                             "decisions", "actions", "open_questions", "doubts"};
 
-void read_note(Reader& r, library::Note& n) {
+// With head, the points are read but not kept, and head counts the ideas.
+void read_note(Reader& r, library::Note& n, library::NoteHead* head = nullptr) {
+  auto list = [&](std::vector<Point>& out) { return head ? void(points_read(r)) : points(r, out); };
   json::read_fields(r, kNoteFields, kDups, [&](size_t i) {
     switch (i) {
       case 0: return r.opt_text(n.kind);
       case 1:
+        if (head) head->ideas = 0;
         if (r.null()) return n.ideas.reset();
+        if (head) {
+          head->ideas = points_read(r);
+          return;
+        }
         return points(r, n.ideas.emplace());
       case 2: return r.opt_text(n.title);
-      case 3: return points(r, n.summary);
-      case 4: return points(r, n.decisions);
+      case 3: return list(n.summary);
+      case 4: return list(n.decisions);
       case 5:
         n.actions.clear();
         r.list([&] { read_action(r, n.actions.emplace_back()); });
         return;
-      case 6: return points(r, n.open_questions);
-      case 7: return points(r, n.doubts);
+      case 6: return list(n.open_questions);
+      case 7: return list(n.doubts);
     }
   });
 }
 
 Result<library::Note> parse_direct(std::string_view text) {
-  return json::parse_record<library::Note>(text, read_note);
+  return json::parse_record<library::Note>(text, [](Reader& r, library::Note& n) { read_note(r, n); });
+}
+
+Result<library::NoteHead> parse_head(std::string_view text) {
+  return json::parse_record<library::NoteHead>(text, [](Reader& r, library::NoteHead& h) { read_note(r, h.note, &h); });
 }
 
 // Whether the corrections hold at least one that can change a text.
@@ -110,24 +132,33 @@ size_t count_in(std::string_view text, std::string_view word) {
   return words::replace_words(text, word, word, false).second;
 }
 
-}  // namespace
-
-Result<library::Note> library::Note::parse(std::string_view text) {
-  auto direct = parse_direct(text);
+// The record read directly, else (a key given twice whose first value does
+// not read) from the value as a whole, later keys replacing earlier ones.
+template <class T, class Direct>
+Result<T> parse_note(std::string_view text, Direct direct_parse) {
+  auto direct = direct_parse(text);
   if (direct) return direct;
-  // A key given twice whose first value does not read: the value as a
-  // whole (later keys replacing earlier ones) decides.
   auto value = json::parse(text);
   if (!value) return direct;
-  auto again = from_json(*value);
+  auto again = T::from_json(*value);
   if (again) return again;
   return direct;
 }
 
-Result<library::Note> library::Note::from_json(const Json& value) {
-  // A value in memory has no repeated keys; read it through its text.
-  return parse_direct(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+// A value in memory has no repeated keys; it is read through its text.
+std::string text_of(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+Result<library::Note> library::Note::parse(std::string_view text) { return parse_note<Note>(text, parse_direct); }
+
+Result<library::Note> library::Note::from_json(const Json& value) { return parse_direct(text_of(value)); }
+
+Result<library::NoteHead> library::NoteHead::parse(std::string_view text) {
+  return parse_note<NoteHead>(text, parse_head);
 }
+
+Result<library::NoteHead> library::NoteHead::from_json(const Json& value) { return parse_head(text_of(value)); }
 
 Json note::apply_corrections(const Json& note, const std::optional<Json>& corrections) {
   Json out = note;
@@ -154,12 +185,13 @@ Json note::apply_corrections(const Json& note, const std::optional<Json>& correc
 
 namespace {
 
-// Reads note.json through read_as<T>(), with the corrections applied.
-template <class ReadAs, class PathOf>
-Result<library::Note> read_corrected(const std::optional<Json>& corrections, ReadAs read_as, PathOf path_of) {
-  if (!any_correction(corrections)) return read_as(std::type_identity<library::Note>{});
+// Reads note.json as a Note (or its head) through read_as<T>(), with the
+// corrections applied.
+template <class Record = library::Note, class ReadAs, class PathOf>
+Result<Record> read_corrected(const std::optional<Json>& corrections, ReadAs read_as, PathOf path_of) {
+  if (!any_correction(corrections)) return read_as(std::type_identity<Record>{});
   Json raw = TRY(read_as(std::type_identity<Json>{}));
-  return library::Note::from_json(note::apply_corrections(raw, corrections)).context("parsing {}", path_of().string());
+  return Record::from_json(note::apply_corrections(raw, corrections)).context("parsing {}", path_of().string());
 }
 
 }  // namespace
@@ -173,6 +205,12 @@ Result<library::Note> note::read(const std::filesystem::path& file, const std::o
 
 Result<library::Note> note::read(const files::OpenFolder& folder, const std::optional<Json>& corrections) {
   return read_corrected(
+      corrections, [&]<class T>(std::type_identity<T>) { return files::read<T>(folder, "note.json"); },
+      [&] { return folder.path() / "note.json"; });
+}
+
+Result<library::NoteHead> note::read_head(const files::OpenFolder& folder, const std::optional<Json>& corrections) {
+  return read_corrected<library::NoteHead>(
       corrections, [&]<class T>(std::type_identity<T>) { return files::read<T>(folder, "note.json"); },
       [&] { return folder.path() / "note.json"; });
 }

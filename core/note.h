@@ -60,6 +60,18 @@ struct Note {
   bool operator==(const Note&) const = default;
 };
 
+// What a list reads of note.json: the note with only its kind, title and
+// actions, and the number of its ideas. It reads every point as Note::parse
+// does, failing where that fails, but keeps none.
+struct NoteHead {
+  Note note;
+  std::size_t ideas = 0;
+
+  static Result<NoteHead> parse(std::string_view text);
+  static constexpr bool checks_utf8 = true;
+  static Result<NoteHead> from_json(const Json& value);
+};
+
 }  // namespace library
 
 namespace note {
@@ -76,6 +88,8 @@ Result<library::Note> read(const std::filesystem::path& file, const std::optiona
                            const files::Within* within = nullptr);
 // The same for the note.json of a held folder.
 Result<library::Note> read(const files::OpenFolder& folder, const std::optional<Json>& corrections);
+// The same, only its head.
+Result<library::NoteHead> read_head(const files::OpenFolder& folder, const std::optional<Json>& corrections);
 
 // Speaker names by label, from a transcript's speakers: label -> display;
 // the first speaker with a label counts.

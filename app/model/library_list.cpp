@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <thread>
@@ -130,11 +131,16 @@ std::vector<Recording> load(const fs::path& data_folder, Recording::Pass pass) {
   std::vector<Recording> out;
   out.reserve(order.size());
   for (const Item& item : order) out.push_back(std::move(*loaded[item.index]));
+  // The readers' heaps keep what their parses freed, in pages between what
+  // the recordings hold: given back (a first pass's are once its texts are in).
+  if (pass == Recording::Pass::Listed) malloc_trim(0);
   return out;
 }
 
 TextsWanted texts_wanted(const fs::path& data_folder, std::span<const Recording> recordings) {
   TextsWanted out{data_folder, {}};
+  out.recordings.reserve(std::size_t(std::count_if(recordings.begin(), recordings.end(),
+                                                   [](const Recording& r) { return r.text_pending; })));
   for (const Recording& r : recordings)
     if (r.text_pending) {
       Recording& w = out.recordings.emplace_back();
@@ -325,7 +331,7 @@ RowStatus status(const Recording& r, std::size_t position) {
     case RunState::Done: break;
   }
   if (r.note && r.note->kind && *r.note->kind == "memo") {
-    std::size_t ideas = r.note->ideas ? r.note->ideas->size() : 0;
+    std::size_t ideas = Recording::ideas(r);
     std::size_t todo = 0;
     for (const Action& a : r.note->actions)
       if (!r.state.actions_done.contains(a.id)) ++todo;

@@ -38,6 +38,14 @@ std::optional<T> read_record(const files::OpenFolder& folder, const char* name) 
 }
 
 
+// note.json with corrections.json applied, as load reads them.
+std::optional<library::Note> note_in(const files::OpenFolder& dir, const std::optional<Json>& corrections) {
+  // A missing note.json fails the read as any other problem does.
+  Result<library::Note> n = note::read(dir, corrections);
+  if (!n) return std::nullopt;
+  return std::move(*n);
+}
+
 // The linked event's title, if the recording takes it.
 const std::string* linked_event_title(const Recording& r, bool allow_empty) {
   if (!r.calendar || r.is_memo() || !r.calendar->event_id || !r.calendar->title) return nullptr;
@@ -153,8 +161,13 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
 
   std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
   if (corrections && corrections->is_array()) r.word_fixes = corrections->size();
-  // A missing note.json fails the read as any other problem does.
-  if (Result<library::Note> n = note::read(dir, corrections)) r.note = std::move(*n);
+  if (pass == Pass::Whole) {
+    r.note = note_in(dir, corrections);
+  } else if (Result<library::NoteHead> head = note::read_head(dir, corrections)) {
+    r.note = std::move(head->note);
+    r.note_ideas = head->ideas;
+    r.note_left_out = true;
+  }
 
   Result<std::optional<library::Analysis>> analysis = files::read_optional<library::Analysis>(dir, "analysis.json");
   if (analysis && *analysis) {
@@ -266,6 +279,12 @@ std::optional<double> Recording::last_end(const Recording& r) {
   if (r.turns_left_out) return r.transcript_end;
   if (r.transcript->turns.empty()) return std::nullopt;
   return r.transcript->turns.back().end;
+}
+
+std::size_t Recording::ideas(const Recording& r) {
+  if (!r.note) return 0;
+  if (r.note_left_out) return r.note_ideas;
+  return r.note->ideas ? r.note->ideas->size() : 0;
 }
 
 std::vector<const Action*> Recording::my_actions(const Recording& r) {
@@ -423,6 +442,55 @@ void leave_out_turns(Recording& r) {
   r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
   std::vector<library::Turn>().swap(r.transcript->turns);
   r.turns_left_out = true;
+}
+
+std::optional<library::Note> whole_note(const Recording& r) {
+  if (!r.note) return std::nullopt;
+  if (!r.note_left_out) return *r.note;
+  const files::Within library(r.folder.parent_path());
+  const files::OpenFolder dir(r.folder, &library);
+  return note_in(dir, read_record<Json>(dir, "corrections.json"));
+}
+
+const library::Note* with_note(const Recording& r, std::optional<library::Note>& room) {
+  if (!r.note) return nullptr;
+  if (!r.note_left_out) return &*r.note;
+  room = whole_note(r);
+  return room ? &*room : &*r.note;
+}
+
+bool hold_note(Recording& r) {
+  if (!r.note_left_out) return true;
+  auto whole = whole_note(r);
+  if (!whole) return false;
+  // The file as it is now.
+  r.note = std::move(*whole);
+  r.note_left_out = false;
+  r.note_ideas = 0;
+  return true;
+}
+
+void leave_out_note(Recording& r) {
+  if (!r.note || r.note_left_out) return;
+  library::Note& n = *r.note;
+  library::Note kept;
+  kept.kind = std::move(n.kind);
+  kept.title = std::move(n.title);
+  kept.actions = std::move(n.actions);
+  kept.actions.shrink_to_fit();
+  r.note_ideas = n.ideas ? n.ideas->size() : 0;
+  r.note = std::move(kept);
+  r.note_left_out = true;
+}
+
+bool hold(Recording& r) {
+  bool turns = hold_turns(r);
+  return hold_note(r) && turns;
+}
+
+void leave_out(Recording& r) {
+  leave_out_turns(r);
+  leave_out_note(r);
 }
 
 void said(const Recording& r, std::string& out) {

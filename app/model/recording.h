@@ -29,7 +29,12 @@ struct Recording {
   // The speakers always; the turns only while held (turns_left_out false):
   // a loaded recording leaves them on disk until its note opens.
   std::optional<library::Transcript> transcript;
-  std::optional<library::Note> note;  // with corrections.json applied
+  // With corrections.json applied; while left out (note_left_out) only its
+  // kind, title and actions, with note_ideas counting its ideas: a loaded
+  // recording reads the rest when its note opens.
+  std::optional<library::Note> note;
+  bool note_left_out = false;
+  std::size_t note_ideas = 0;
   UserState state;
   std::optional<CalendarLink> calendar;
   std::vector<library::UnknownTerm> unknown_terms;
@@ -81,6 +86,8 @@ struct Recording {
   // The transcript's turns and the last one's end, held or left out.
   static std::size_t turns(const Recording& r);
   static std::optional<double> last_end(const Recording& r);
+  // The note's ideas, held or left out.
+  static std::size_t ideas(const Recording& r);
   static std::vector<const Action*> my_actions(const Recording& r);
   static std::size_t open_my_actions(const Recording& r);
   static std::size_t unsure_speakers(const Recording& r);
@@ -118,6 +125,25 @@ const library::Transcript* with_turns(const Recording& r, std::optional<library:
 bool hold_turns(Recording& r);
 // Leaves a loaded recording's turns on disk again.
 void leave_out_turns(Recording& r);
+// The note whole: the held one, else read again from the folder (none when
+// it has none or it no longer reads).
+std::optional<library::Note> whole_note(const Recording& r);
+// The note whole, held or read into room (what is held when it no longer
+// reads); none when it has none.
+const library::Note* with_note(const Recording& r, std::optional<library::Note>& room);
+// Reads the left-out part of the note into the recording; false when it stays out.
+bool hold_note(Recording& r);
+// Keeps only what the list reads of a loaded recording's note.
+void leave_out_note(Recording& r);
+// The turns and the note: held whole (for the open note), left out (for the
+// others), and whether any is left out.
+bool hold(Recording& r);
+void leave_out(Recording& r);
+inline bool left_out(const Recording& r) { return r.turns_left_out || r.note_left_out; }
+// What a loaded recording holds beyond what the list reads.
+inline bool holds_more(const Recording& r) {
+  return (r.transcript && !r.turns_left_out) || (r.note && !r.note_left_out);
+}
 // The turns' texts joined by one space, folded as the folder rules compare
 // (folder_rules::said_text), into out.
 void said(const Recording& r, std::string& out);

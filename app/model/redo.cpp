@@ -66,8 +66,10 @@ std::optional<std::string> result(const Recording& r, const RedoStep& step) {
     return fmt::format("{}, {}", library::counted(names, "name"), fixes_text(r));
   }
   if (k == "synthese") {
-    if (!r.note) return std::nullopt;
-    const library::Note& n = *r.note;
+    std::optional<library::Note> whole;
+    const library::Note* note = recording::with_note(r, whole);
+    if (!note) return std::nullopt;
+    const library::Note& n = *note;
     if (n.kind && *n.kind == "memo")
       return fmt::format("{}, {}", library::counted(n.ideas ? n.ideas->size() : 0, "idea"),
                          library::counted(n.actions.size(), "to-do"));

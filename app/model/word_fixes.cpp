@@ -74,7 +74,8 @@ std::size_t occurrences(const Recording& r, std::string_view words) {
   std::optional<library::Transcript> whole;
   if (const library::Transcript* transcript = recording::with_turns(r, whole))
     for (const library::Turn& t : transcript->turns) n += hits(t.text, words);
-  if (r.note) n += note::occurrences(*r.note, words);
+  std::optional<library::Note> note;
+  if (const library::Note* held = recording::with_note(r, note)) n += note::occurrences(*held, words);
   return n;
 }
 

@@ -228,6 +228,14 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   };
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});  // only the open note's turns
   EXPECT_EQ(holds(full.c()), std::vector<std::string>{kMeeting});
+  auto whole_notes = [](Controller& c) {
+    std::vector<std::string> out;
+    for (const Recording& r : c.view.read()->recordings)
+      if (r.note && !r.note_left_out) out.push_back(r.meta.id);
+    return out;
+  };
+  EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});  // and only its note whole
+  EXPECT_EQ(whole_notes(full.c()), std::vector<std::string>{kMeeting});
   // The turns follow the selection over a tick and a reload of the open note.
   list.select(kMemo);
   EXPECT_TRUE(holds(two).empty());
@@ -239,10 +247,12 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   two.reload(kMeeting);
   two.show();
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting}) << "after a reload";
+  EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting}) << "after a reload";
   list.library_changed();
   full.list().library_changed();
   same("a reload");
   EXPECT_EQ(holds(two), std::vector<std::string>{kMeeting});
+  EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});
 }
 
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {

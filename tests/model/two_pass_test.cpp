@@ -10,6 +10,8 @@
 #include "app/model/flagged.h"
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
+#include "app/model/my_actions.h"
+#include "app/model/redo.h"
 #include "app/model/time_left.h"
 #include "app/model/word_fixes.h"
 #include "core/transcript.h"
@@ -189,6 +191,161 @@ TEST_F(TwoPass, FolderRulesOnWordsSaidMatchAsOnAFullRead) {
       EXPECT_EQ(ids(first), want) << value;  // before the texts: each reads its file
     }
   }
+}
+
+TEST(NoteHead, KeepsWhatTheListReadsAndFailsWhereTheWholeReadFails) {
+  const char* texts[] = {
+      R"({"title": "T", "kind": "memo", "ideas": [{"text": "a"}, {"text": "b", "at": [1]}], "summary": [{"text": "s"}],
+          "actions": [{"id": "a1", "text": "x", "owner": "S1", "due": "Friday", "at": [2]}], "doubts": [{"text": "d", "terms": ["t"]}]})",
+      R"({})",
+      R"({"ideas": null})",
+      R"({"ideas": [{"text": "a"}], "ideas": null})",
+      R"({"ideas": [{"text": 5}], "ideas": [{"text": "b"}]})",  // a key twice whose first value does not read
+      R"({"summary": [{"text": 5}]})",                           // a point of the wrong type
+      R"({"decisions": [{"at": ["x"]}]})",
+      R"({"open_questions": [{"terms": [1]}]})",
+      R"({"doubts": {"text": "d"}})",
+      R"({"actions": [{"id": 1}]})",
+      R"({"title": "T", "summary": [)",
+      R"([])",
+      "{\"summary\": [{\"text\": \"\xff\"}]}",
+      R"({"summary": [{"text": "s", "speaker": null, "terms": null}], "title": null, "extra": [1, {"a": 2}]})",
+  };
+  for (const char* text : texts) {
+    auto whole = library::Note::parse(text);
+    auto head = library::NoteHead::parse(text);
+    ASSERT_EQ(bool(whole), bool(head)) << text;
+    if (!whole) continue;
+    EXPECT_EQ(head->ideas, whole->ideas ? whole->ideas->size() : 0) << text;
+    EXPECT_EQ(std::tie(head->note.kind, head->note.title, head->note.actions),
+              std::tie(whole->kind, whole->title, whole->actions)) << text;
+    EXPECT_TRUE(head->note.summary.empty() && head->note.decisions.empty() && head->note.open_questions.empty() &&
+                head->note.doubts.empty() && !head->note.ideas) << text;
+  }
+}
+
+// Recordings read for the list keep of their note what the list reads; what
+// every reader answers is what the whole note gives, and the note opens whole.
+class NotesLeftOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    for (int i = 0; i < 24; ++i) {
+      std::string id = fmt::format("n{:02}", i);
+      bool memo = i % 3 == 0;
+      const char* status[] = {"done", "done", "done", "failed", "processing", "done"};
+      lib.meta(id, fmt::format(R"({{"recorded_at": "2025-04-{:02}T10:00:00+02:00", "status": "{}", "kind": "{}"{}}})",
+                               1 + i % 20, status[i % 6], memo ? "memo" : "conversation",
+                               i % 4 == 1 ? R"(, "title": "Meta Titel Über")" : ""));
+      if (i % 7 == 6) continue;  // no note
+      std::string title = i % 4 == 2 ? "" : fmt::format(R"(, "title": "Réunion {} budget")", i);
+      std::string ideas = i % 5 == 4 ? "" : R"(, "ideas": [{"text": "Idée naïve seule"}, {"text": "Deux Jon"}])";
+      lib.put(id, "note.json",
+              fmt::format(R"({{"kind": "{}"{}{}, "summary": [{{"text": "Only-in-summary quokka Jon", "at": [3]}}],
+ "decisions": [{{"text": "Décidé Jon"}}], "open_questions": [{{"text": "Pourquoi?"}}],
+ "doubts": [{{"text": "Doubt wombat", "terms": ["wombat"]}}],
+ "actions": [{{"id": "a1", "text": "Send Jon the deck", "owner": "S1", "due": "Friday", "at": [12]}},
+             {{"id": "a2", "text": "Book the room", "owner": "S2", "at": []}}]}})",
+                          memo ? "memo" : "conversation", title, ideas));
+      if (i % 4 != 3)
+        lib.put(id, "transcript.json",
+                fmt::format(R"({{"speakers": [{{"label": "S1", "display": "Zoé", "is_owner": {}}},
+ {{"label": "S2", "display": "Tom"}}], "turns": [{{"i": 0, "speaker": "S1", "start": 0, "end": 30, "text": "Le café budget {}"}}]}})",
+                            i % 2 ? "true" : "false", i));
+      if (i % 5 == 0) lib.put(id, "corrections.json", R"([{"from": "Jon", "to": "John"}])");
+      if (i % 6 == 1) lib.put(id, "state.json", R"({"actions_done": {"a1": "2025-04-02T10:00:00+02:00"}})");
+    }
+  }
+  Library lib;
+};
+
+TEST_F(NotesLeftOut, EveryReaderAnswersAsWithTheWholeNote) {
+  std::vector<Recording> whole;
+  for (const Recording& r : library::load(lib.path())) whole.push_back(lib.load(r.meta.id));
+  auto listed = library::load(lib.path());
+  auto both = library::load(lib.path(), Recording::Pass::Head);
+  auto wanted = library::texts_wanted(lib.path(), both);
+  library::take_texts(both, wanted, library::read_texts(wanted));
+  ASSERT_EQ(listed.size(), whole.size());
+  std::size_t left_out = 0;
+  for (const auto* list : {&listed, &both}) {
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      const Recording &a = whole[i], &b = (*list)[i];
+      SCOPED_TRACE(a.meta.id);
+      ASSERT_EQ(b.meta.id, a.meta.id);
+      ASSERT_FALSE(a.note_left_out);
+      ASSERT_EQ(b.note_left_out, a.note.has_value());
+      if (b.note_left_out) {
+        ++left_out;
+        EXPECT_TRUE(b.note->summary.empty() && b.note->doubts.empty() && !b.note->ideas);
+      }
+      EXPECT_EQ(Recording::title(b), Recording::title(a));
+      EXPECT_EQ(Recording::short_title(b), Recording::short_title(a));
+      EXPECT_EQ(Recording::run_state(b), Recording::run_state(a));
+      EXPECT_EQ(Recording::ideas(b), Recording::ideas(a));
+      EXPECT_EQ(Recording::open_my_actions(b), Recording::open_my_actions(a));
+      EXPECT_EQ(Recording::my_actions(b).size(), Recording::my_actions(a).size());
+      EXPECT_EQ(library::status(b, 0), library::status(a, 0));
+      EXPECT_EQ(library::details(b), library::details(a));
+      EXPECT_EQ(library::to_review(b), library::to_review(a));
+      for (const char* word : {"Jon", "John", "budget", "quokka"})
+        EXPECT_EQ(corrections::occurrences(b, word), corrections::occurrences(a, word)) << word;
+      for (const RedoStep& step : reprocess::steps(a.is_memo()))
+        EXPECT_EQ(reprocess::result(b, step), reprocess::result(a, step)) << step.key;
+      auto la = actions::block(a, true, moment::Date{2025, 5, 1}), lb = actions::block(b, true, moment::Date{2025, 5, 1});
+      ASSERT_EQ(lb.size(), la.size());
+      for (std::size_t k = 0; k < la.size(); ++k)
+        EXPECT_EQ(std::tie(lb[k].key, lb[k].text, lb[k].meta, lb[k].tag, lb[k].time, lb[k].mine, lb[k].done),
+                  std::tie(la[k].key, la[k].text, la[k].meta, la[k].tag, la[k].time, la[k].mine, la[k].done));
+
+      // Opened: the note whole, corrections applied; closed: left out again.
+      Recording r = Recording::clone(b);
+      std::optional<library::Note> room;
+      const library::Note* n = recording::with_note(r, room);
+      EXPECT_EQ(n ? std::optional(*n) : std::nullopt, a.note);
+      ASSERT_TRUE(recording::hold(r));
+      EXPECT_EQ(r.note, a.note);
+      EXPECT_FALSE(recording::left_out(r));
+      recording::leave_out(r);
+      EXPECT_EQ(r.note_left_out, a.note.has_value());
+      EXPECT_EQ(Recording::ideas(r), Recording::ideas(a));
+    }
+    auto ca = library::counts(whole), cb = library::counts(*list);
+    EXPECT_EQ(std::tie(cb.memos, cb.open_actions, cb.to_review, cb.in_line),
+              std::tie(ca.memos, ca.open_actions, ca.to_review, ca.in_line));
+  }
+  EXPECT_GT(left_out, 20u);
+}
+
+TEST_F(NotesLeftOut, SearchesFindWhatTheyFoundOnTheWholeRead) {
+  std::vector<Recording> whole;
+  for (const Recording& r : library::load(lib.path())) whole.push_back(lib.load(r.meta.id));
+  auto listed = library::load(lib.path());
+  auto first = library::load(lib.path(), Recording::Pass::Head);
+  auto both = library::load(lib.path(), Recording::Pass::Head);
+  auto wanted = library::texts_wanted(lib.path(), both);
+  library::take_texts(both, wanted, library::read_texts(wanted));
+  auto ids = [](const std::vector<Recording>& all, std::string_view search) {
+    std::vector<std::string> out;
+    for (const Recording* r : library::listed(all, Sidebar(), search)) out.push_back(r->meta.id);
+    return out;
+  };
+  // Words of the note's title, of the summary, doubts and actions only (found
+  // by no search), of the turns, accents either way, speakers.
+  const char* typed[] = {"reunion", "RÉUNION 1", "budget", "quokka", "wombat", "send john", "idee", "decide",
+                         "cafe", "le café budget 1", "zoe", "tom", "meta titel uber", "über", "recording of", ""};
+  for (const char* search : typed) {
+    auto want = ids(whole, search);
+    EXPECT_EQ(ids(listed, search), want) << search;
+    EXPECT_EQ(ids(both, search), want) << search;
+    // Before the second pass: titles and speakers.
+    for (const std::string& id : ids(first, search))
+      EXPECT_NE(std::find(want.begin(), want.end(), id), want.end()) << search << " " << id;
+  }
+  EXPECT_TRUE(ids(whole, "quokka").empty());
+  EXPECT_FALSE(ids(whole, "reunion").empty());
+  EXPECT_EQ(ids(first, "reunion"), ids(whole, "reunion"));
 }
 
 }  // namespace
