@@ -234,7 +234,9 @@ TEST_F(TwoPass, TheNewestFoldersFirstThenTheRestEndAsAWholeRead) {
   EXPECT_EQ(library::merge(first, library::load(lib.path(), Recording::Pass::Head)), others);
   EXPECT_EQ(folders(first), whole);
   for (const Recording& r : first) {
-    if (r.folder.filename() == edited) EXPECT_EQ(r.meta.title, "Edited");
+    if (r.folder.filename() == edited) {
+      EXPECT_EQ(r.meta.title, "Edited");
+    }
   }
   EXPECT_EQ(library::merge(first, library::load(lib.path(), split.first, Recording::Pass::Head)), 0u);
   EXPECT_EQ(folders(first), whole);
