@@ -20,7 +20,7 @@ Controller::Controller(Parts parts)
       note("note", std::move(parts.note)),
       updater("updater", Updater::make(parts.snapshot)),
       calls("calls", calls::folder()),
-      queue("queue", parts.library, queue::folder_count(parts.library)),
+      queue("queue", parts.library, parts.folders ? *parts.folders : queue::folder_count(parts.library)),
       models("models", ModelStore::make(queue::models_folder(), parts.snapshot)),
       library(std::move(parts.library)),
       snapshot(parts.snapshot),

@@ -40,6 +40,9 @@ class Controller {
     NoteView note;
     std::filesystem::path library;
     bool snapshot = false;
+    // The library's folder count when start-up has counted it (else the
+    // queue counts them now).
+    std::optional<std::size_t> folders;
   };
 
   // Makes the Controller with a weak handle to itself, its presenters and

@@ -20,6 +20,7 @@
 #include "app/controller.h"
 #include "app/presenters/drags.h"
 #include "app/model/library_list.h"
+#include "app/model/queue_meta.h"
 #include "app/notifications.h"
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
@@ -174,7 +175,8 @@ void quit_on_sigterm() {
 }
 
 Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot,
-                                                    std::future<std::vector<Recording>> reading) {
+                                                    std::future<std::vector<Recording>> reading,
+                                                    std::shared_ptr<const FirstRead> first) {
   // The main window is made before anything starts or writes.
   frame::link();
   auto made = MainWindow::create(frame::kRoot);
@@ -199,8 +201,9 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   note.split = state.prefs.note_split;
   note.scrollbar_width = scrollbar_width;
 
-  auto controller = Controller::make(
-      Controller::Parts{std::move(window), std::move(state), std::move(note), library, snapshot});
+  Controller::Parts parts{std::move(window), std::move(state), std::move(note), library, snapshot, std::nullopt};
+  if (first) parts.folders = first->folders;
+  auto controller = Controller::make(std::move(parts));
   if (!controller) return std::move(controller.error());
   std::shared_ptr<Controller> c = std::move(*controller);
   WeakController weak = c;
@@ -252,10 +255,11 @@ int main(int argc, char** argv) {
   // transcripts' turns) of the newest folders, a first screen of the list,
   // goes on while the window system starts and the main window is made; the
   // other folders are read once the window has drawn, then the texts.
-  auto split = std::make_shared<library::Split>();
-  std::future<std::vector<Recording>> reading = std::async(std::launch::async, [library, split] {
-    *split = library::split_newest(library, kFirstScreen);
-    return library::load(library, split->first, Recording::Pass::Head);
+  auto first = std::make_shared<FirstRead>();
+  std::future<std::vector<Recording>> reading = std::async(std::launch::async, [library, first] {
+    first->folders = queue::folder_count(library);
+    first->split = library::split_newest(library, kFirstScreen);
+    return library::load(library, first->split.first, Recording::Pass::Head);
   });
 
   previous_handler = qInstallMessageHandler(on_message);
@@ -269,11 +273,11 @@ int main(int argc, char** argv) {
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading));
+  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading), first);
   if (!made) return fatal(made.error());
   std::shared_ptr<Controller> c = std::move(*made);
   WeakController weak = c;
-  c->unread = std::move(split->later);
+  c->unread = std::move(first->split.later);
   c->picked_at_start = c->view.read()->selected;
 
   // Without a menu-bar icon, closing the window ends the program.
