@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include <malloc.h>
 
 #include <fmt/format.h>
 
+#include "app/model/library_list.h"
 #include "app/model/user_state.h"
 #include "core/meta.h"
 #include "app/presenters/all.h"
@@ -21,7 +23,7 @@ Controller::Controller(Parts parts)
       note("note", std::move(parts.note)),
       updater("updater", Updater::make(parts.snapshot)),
       calls("calls", calls::folder()),
-      queue("queue", parts.library, queue::folder_count(parts.library)),
+      queue("queue", parts.library, parts.folders ? *parts.folders : queue::folder_count(parts.library)),
       models("models", ModelStore::make(queue::models_folder(), parts.snapshot)),
       library(std::move(parts.library)),
       snapshot(parts.snapshot),
@@ -39,6 +41,53 @@ Controller::~Controller() {
   start_queue.stop();
   follow_models.stop();
   follow_texts.stop();
+  follow_rest.stop();
+}
+
+void Controller::read_rest() {
+  if (rest) return;
+  if (unread.empty()) return read_texts();
+  auto folders = std::make_shared<const std::vector<std::filesystem::path>>(std::move(unread));
+  unread.clear();
+  rest = std::async(std::launch::async, [library = library, folders] {
+    return library::load(library, *folders, Recording::Pass::Head);
+  });
+  follow_rest.setInterval(20);
+  QObject::connect(&follow_rest, &QTimer::timeout, app->window(), [this] {
+    if (rest && rest->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      take_rest();
+      show();
+      read_texts();
+    }
+  });
+  follow_rest.start();
+}
+
+void Controller::take_rest() {
+  if (!rest && unread.empty()) return;
+  follow_rest.stop();
+  std::vector<Recording> later;
+  if (rest) {
+    later = rest->get();
+    rest.reset();
+  } else {
+    later = library::load(library, unread, Recording::Pass::Head);
+    unread.clear();
+  }
+  {
+    auto v = view.write();
+    library::merge(v->recordings, view::load(std::move(later), snapshot));
+    // A start's own pick is made again over the whole list.
+    if (picked_at_start && v->selected == picked_at_start) v->selected.reset();
+    v->settle_selection();
+  }
+  picked_at_start.reset();
+  for (auto& then : std::exchange(when_read_, {})) QTimer::singleShot(0, app->window(), std::move(then));
+}
+
+void Controller::when_read(std::function<void()> then) {
+  if (!rest && unread.empty()) return then();
+  when_read_.push_back(std::move(then));
 }
 
 void Controller::read_texts() {
@@ -57,6 +106,10 @@ void Controller::read_texts() {
 }
 
 void Controller::wait_for_texts() {
+  if (rest || !unread.empty()) {
+    take_rest();
+    read_texts();
+  }
   if (!texts) return;
   follow_texts.stop();
   {
@@ -256,6 +309,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
       if (!v->find(id)) whole = true;
   }
   if (whole) {
+    take_rest();
     auto fresh = view::load(library, snapshot);
     auto v = view.write();
     v->recordings = std::move(fresh);
@@ -267,8 +321,12 @@ void Controller::queue_changed(const queue::Changed& changed) {
 }
 
 void Controller::follow_scale() {
+  if (take_scale()) show_only<NotePresenter>();
+}
+
+bool Controller::take_scale() {
   double s = app->scale();
-  if (g().find<Theme>()->scale == s && g().find<App>()->sidebar_width > 0) return;
+  if (g().find<Theme>()->scale == s && g().find<App>()->sidebar_width > 0) return false;
   // The window's own frame draws the title bar: content keeps no band free.
   PUT(g().find<Theme>(), titlebar_height, 0.0);
   PUT(g().find<Theme>(), scale, s);
@@ -280,7 +338,7 @@ void Controller::follow_scale() {
   }
   PUT(g().find<App>(), sidebar_width, std::round(w * s) / s);
   PUT(g().find<App>(), note_left, std::round((w + l) * s) / s);
-  show_only<NotePresenter>();
+  return true;
 }
 
 void Controller::bring_forward() {

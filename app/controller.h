@@ -40,6 +40,9 @@ class Controller {
     NoteView note;
     std::filesystem::path library;
     bool snapshot = false;
+    // The library's folder count when start-up has counted it (else the
+    // queue counts them now).
+    std::optional<std::size_t> folders;
   };
 
   // Makes the Controller with a weak handle to itself, its presenters and
@@ -75,8 +78,16 @@ class Controller {
   };
   std::optional<Texts> texts;
   QTimer follow_texts;
+  // The first pass's later part: the folders a first screen left unread,
+  // then their read while it runs, and its 20 ms poll.
+  std::vector<std::filesystem::path> unread;
+  std::optional<std::future<std::vector<Recording>>> rest;
+  QTimer follow_rest;
+  // The selection start-up made, chosen again once every folder is read.
+  std::optional<std::string> picked_at_start;
   // The selected recording whose turns did not read: not tried again.
   std::optional<std::string> turns_unread;
+  std::vector<std::function<void()>> when_read_;
 
   std::filesystem::path library;
   bool snapshot = false;
@@ -120,9 +131,22 @@ class Controller {
   void say(const std::string& text);
   void say_good(const std::string& text);
   void follow_scale();
+  // The window's scale and the columns' widths it gives, written to the
+  // globals; false when they were written already.
+  bool take_scale();
   void bring_forward();
   void open_menu(const std::string& name);
   void reload(const std::string& id);
+  // Reads the folders left unread (then the second pass); when they are
+  // in, they join the list and the window is refreshed.
+  void read_rest();
+  // Waits for the unread folders (read here when not started) and puts
+  // them among the loaded ones.
+  void take_rest();
+  // A read of the library is still to come in: unread folders or texts.
+  bool reading() const { return texts || rest || !unread.empty(); }
+  // Runs what needs every folder read: now, or once they are in.
+  void when_read(std::function<void()> then);
   // Starts the second pass for the recordings still waiting for their
   // text; when it is in, the texts go in place and the window is refreshed.
   void read_texts();

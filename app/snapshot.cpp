@@ -339,8 +339,8 @@ void play(std::shared_ptr<Controller> c, std::string prefix, std::shared_ptr<con
 void run(const std::string& prefix, std::shared_ptr<Controller> c) {
   auto steps = std::make_shared<const std::vector<std::string>>(script(std::getenv("KAVRO_STEPS")));
   QTimer::singleShot(600, [c, prefix, steps] {
-    // The steps see the library whole: a second pass still reading is waited for.
-    if (c->texts) {
+    // The steps see the library whole: a read still coming in is waited for.
+    if (c->reading()) {
       c->wait_for_texts();
       c->show();
     }

@@ -20,6 +20,7 @@
 #include "app/controller.h"
 #include "app/presenters/drags.h"
 #include "app/model/library_list.h"
+#include "app/model/queue_meta.h"
 #include "app/notifications.h"
 #include "app/presenters/calendar.h"
 #include "app/presenters/calls.h"
@@ -38,6 +39,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folders read before the first frame: more than a window's height of
+// the list's rows.
+constexpr std::size_t kFirstScreen = 48;
 
 int fatal(const Error& e) {
   std::fputs(e.report().c_str(), stderr);
@@ -170,7 +175,8 @@ void quit_on_sigterm() {
 }
 
 Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot,
-                                                    std::future<std::vector<Recording>> reading) {
+                                                    std::future<std::vector<Recording>> reading,
+                                                    std::shared_ptr<const FirstRead> first) {
   // The main window is made before anything starts or writes.
   frame::link();
   auto made = MainWindow::create(frame::kRoot);
@@ -195,11 +201,22 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   note.split = state.prefs.note_split;
   note.scrollbar_width = scrollbar_width;
 
-  auto controller = Controller::make(
-      Controller::Parts{std::move(window), std::move(state), std::move(note), library, snapshot});
+  Controller::Parts parts{std::move(window), std::move(state), std::move(note), library, snapshot, std::nullopt};
+  if (first) parts.folders = first->folders;
+  auto controller = Controller::make(std::move(parts));
   if (!controller) return std::move(controller.error());
   std::shared_ptr<Controller> c = std::move(*controller);
   WeakController weak = c;
+
+  // The first refresh already knows the window's scale and the note pane's
+  // size: the pane's own report of it then changes nothing.
+  c->take_scale();
+  {
+    QQuickWindow* w = c->app->window();
+    auto n = c->note.write();
+    n->width = float(w->property("note_width").toDouble());
+    n->height = float(w->property("note_height").toDouble());
+  }
 
   c->updater.write()->idle = [weak] {
     auto c = weak.lock();
@@ -235,10 +252,15 @@ int main(int argc, char** argv) {
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
   // Reading the library only reads: its first pass (all but the
-  // transcripts' turns) goes on while the window system starts and the main
-  // window is made; the second starts once the window has drawn.
-  std::future<std::vector<Recording>> reading =
-      std::async(std::launch::async, [library] { return library::load(library, Recording::Pass::Head); });
+  // transcripts' turns) of the newest folders, a first screen of the list,
+  // goes on while the window system starts and the main window is made; the
+  // other folders are read once the window has drawn, then the texts.
+  auto first = std::make_shared<FirstRead>();
+  std::future<std::vector<Recording>> reading = std::async(std::launch::async, [library, first] {
+    first->folders = queue::folder_count(library);
+    first->split = library::split_newest(library, kFirstScreen);
+    return library::load(library, first->split.first, Recording::Pass::Head);
+  });
 
   previous_handler = qInstallMessageHandler(on_message);
   starting_window_system = true;
@@ -251,10 +273,12 @@ int main(int argc, char** argv) {
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading));
+  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading), first);
   if (!made) return fatal(made.error());
   std::shared_ptr<Controller> c = std::move(*made);
   WeakController weak = c;
+  c->unread = std::move(first->split.later);
+  c->picked_at_start = c->view.read()->selected;
 
   // Without a menu-bar icon, closing the window ends the program.
   if (!snapshot) {
@@ -269,8 +293,12 @@ int main(int argc, char** argv) {
   }
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
   QObject::connect(c->app->window(), &QQuickWindow::frameSwapped, c->app->window(), [weak] {
-    if (auto c = weak.lock()) c->read_texts();
+    if (auto c = weak.lock()) c->read_rest();
   }, Qt::SingleShotConnection);
+  // A window that never draws (hidden from the start) still reads them.
+  QTimer::singleShot(2000, c->app->window(), [weak] {
+    if (auto c = weak.lock()) c->read_rest();
+  });
 
   if (snapshot) snapshot::run(snapshot_value, c);
   else {
@@ -279,9 +307,14 @@ int main(int argc, char** argv) {
     if (std::error_code ec; !fs::create_directories(library, ec) && ec)
       fmt::print(stderr, "Could not make the library folder {}: {}\n", library.string(), ec.message());
     c->presenter<ModelsPresenter>().start();
-    c->presenter<QueuePresenter>().start();
-    c->presenter<CallsPresenter>().recover_calls();
-    c->presenter<CalendarPresenter>().match_calendar();
+    // What goes over every recording starts once all are read.
+    c->when_read([weak] {
+      auto c = weak.lock();
+      if (!c) return;
+      c->presenter<QueuePresenter>().start();
+      c->presenter<CallsPresenter>().recover_calls();
+      c->presenter<CalendarPresenter>().match_calendar();
+    });
   }
 
   // After the event loop: the queue's lock, then the Controller.

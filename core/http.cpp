@@ -1,19 +1,91 @@
 #include "core/http.h"
 
+#include <dlfcn.h>
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/strings.h"
 
 namespace http {
 namespace {
 
-void global_init() {
+// libcurl is loaded on the first request, not with the program: it and its
+// TLS, directory and sign-on libraries would cost every start of programs
+// that seldom make one.
+struct Curl {
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_reset) easy_reset;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_perform) easy_perform;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_strerror) easy_strerror;
+  decltype(&curl_slist_append) slist_append;
+  decltype(&curl_slist_free_all) slist_free_all;
+  decltype(&curl_url) url;
+  decltype(&curl_url_cleanup) url_cleanup;
+  decltype(&curl_url_set) url_set;
+  decltype(&curl_url_get) url_get;
+  decltype(&curl_free) free;
+};
+
+// Set once by load() and never changed: what runs after load() reads it.
+const Curl* api = nullptr;
+
+template <class F>
+bool take(void* lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  return out != nullptr;
+}
+
+Result<const Curl*> load() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static std::optional<Error> failed;
+  std::call_once(once, [] {
+    void* lib = dlopen(KAVRO_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      failed = Error(why ? why : "not found").context("loading the HTTP client library " KAVRO_CURL_LIBRARY);
+      return;
+    }
+    static Curl c;
+    const char* missing = nullptr;
+    auto need = [&](const char* name, auto& out) {
+      if (!missing && !take(lib, name, out)) missing = name;
+    };
+    need("curl_global_init", c.global_init);
+    need("curl_easy_init", c.easy_init);
+    need("curl_easy_cleanup", c.easy_cleanup);
+    need("curl_easy_reset", c.easy_reset);
+    need("curl_easy_setopt", c.easy_setopt);
+    need("curl_easy_perform", c.easy_perform);
+    need("curl_easy_getinfo", c.easy_getinfo);
+    need("curl_easy_strerror", c.easy_strerror);
+    need("curl_slist_append", c.slist_append);
+    need("curl_slist_free_all", c.slist_free_all);
+    need("curl_url", c.url);
+    need("curl_url_cleanup", c.url_cleanup);
+    need("curl_url_set", c.url_set);
+    need("curl_url_get", c.url_get);
+    need("curl_free", c.free);
+    if (missing) {
+      failed = Error::msg("the HTTP client library " KAVRO_CURL_LIBRARY " has no {}", missing);
+      return;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      failed = Error("the HTTP client library " KAVRO_CURL_LIBRARY " could not be set up");
+      return;
+    }
+    api = &c;
+  });
+  if (failed) return *failed;
+  return api;
 }
 
 struct Origin {
@@ -22,14 +94,14 @@ struct Origin {
 };
 
 std::optional<Origin> origin_of(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(api->url(), api->url_cleanup);
+  if (!u || api->url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
   Origin o;
   auto part = [&](CURLUPart p, std::string& out, unsigned flags) {
     char* v = nullptr;
-    if (curl_url_get(u.get(), p, &v, flags) == CURLUE_OK && v) {
+    if (api->url_get(u.get(), p, &v, flags) == CURLUE_OK && v) {
       out = strings::ascii_lower(v);
-      curl_free(v);
+      api->free(v);
       return true;
     }
     return false;
@@ -64,7 +136,7 @@ void decide(Hop* hop) {
   if (hop->decided) return;
   hop->decided = true;
   long status = 0;
-  curl_easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
+  api->easy_getinfo(hop->curl, CURLINFO_RESPONSE_CODE, &status);
   hop->head.status = status;
   auto location = hop->head.header("location");
   hop->redirect = hop->follow && status >= 300 && status < 400 && location && !location->empty();
@@ -99,8 +171,8 @@ std::optional<std::string> Head::header(std::string_view name) const {
 }
 
 Result<Head> fetch(const Request& request, BodySink& sink) {
-  global_init();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  TRY(load());
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api->easy_init(), api->easy_cleanup);
   if (!curl) return Error("the HTTP client could not be set up");
   auto first = origin_of(request.url);
   std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -118,56 +190,56 @@ Result<Head> fetch(const Request& request, BodySink& sink) {
     }
 
     CURL* c = curl.get();
-    curl_easy_reset(c);
+    api->easy_reset(c);
     char errbuf[CURL_ERROR_SIZE] = {0};
     Hop hop;
     hop.curl = c;
     hop.sink = &sink;
     hop.head.url = url;
     hop.follow = !request.body;
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    api->easy_setopt(c, CURLOPT_URL, url.c_str());
     if (request.body) {
-      curl_easy_setopt(c, CURLOPT_POST, 1L);
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body->data());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+      api->easy_setopt(c, CURLOPT_POST, 1L);
+      api->easy_setopt(c, CURLOPT_POSTFIELDS, request.body->data());
+      api->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     }
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    if (deadline) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_timeout.count()));
-    if (request.read_size > 0) curl_easy_setopt(c, CURLOPT_BUFFERSIZE, request.read_size);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &hop);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &hop);
+    api->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    api->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.ca_file.empty()) api->easy_setopt(c, CURLOPT_CAINFO, request.ca_file.c_str());
+    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (deadline) api->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+    api->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_timeout.count()));
+    if (request.read_size > 0) api->easy_setopt(c, CURLOPT_BUFFERSIZE, request.read_size);
+    api->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    api->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    api->easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+    api->easy_setopt(c, CURLOPT_HEADERDATA, &hop);
+    api->easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+    api->easy_setopt(c, CURLOPT_WRITEDATA, &hop);
     curl_slist* list = nullptr;
     bool same_origin = first && *here == *first;
     for (const auto& h : request.headers) {
       if (sensitive(h.name) && !same_origin) continue;
-      list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
+      list = api->slist_append(list, (h.name + ": " + h.value).c_str());
     }
     // The body goes at once, without waiting for a 100 Continue.
-    if (request.body) list = curl_slist_append(list, "Expect:");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-    CURLcode rc = curl_easy_perform(c);
-    curl_slist_free_all(list);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    if (request.body) list = api->slist_append(list, "Expect:");
+    api->easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    CURLcode rc = api->easy_perform(c);
+    api->slist_free_all(list);
+    api->easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
 
     if (hop.aborted) return Error(sink.abort_reason);
-    if (rc != CURLE_OK) return Error(errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc)));
+    if (rc != CURLE_OK) return Error(errbuf[0] ? std::string(errbuf) : std::string(api->easy_strerror(rc)));
     decide(&hop);
     if (hop.redirect) {
       char* location = nullptr;
-      curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+      api->easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
       if (!location) return Error::msg("the redirect from {} leads to no valid address", url);
       if (hops >= request.max_redirects)
         return Error::msg("more than {} redirects", request.max_redirects);

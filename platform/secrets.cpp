@@ -1,9 +1,48 @@
 #include "platform/secrets.h"
 
+#include <dlfcn.h>
+
+#include <mutex>
+#include <optional>
+
 #include <libsecret/secret.h>
 
 namespace platform {
 namespace {
+
+// libsecret is loaded on the first use of the secret store, not with the
+// program: it and the GIO libraries it needs would cost every start.
+struct Library {
+  decltype(&secret_password_lookupv_sync) lookup;
+  decltype(&secret_password_storev_sync) store;
+  decltype(&secret_password_clearv_sync) clear;
+  decltype(&secret_password_free) free;
+};
+
+template <class F>
+bool symbol(void* lib, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(lib, name));
+  return out != nullptr;
+}
+
+Result<const Library*> library() {
+  static std::once_flag once;
+  static Library api;
+  static std::optional<Error> failed;
+  std::call_once(once, [] {
+    void* lib = dlopen(KAVRO_SECRET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      failed = Error(why ? why : "not found").context("loading the secret store library " KAVRO_SECRET_LIBRARY);
+      return;
+    }
+    if (!symbol(lib, "secret_password_lookupv_sync", api.lookup) || !symbol(lib, "secret_password_storev_sync", api.store) ||
+        !symbol(lib, "secret_password_clearv_sync", api.clear) || !symbol(lib, "secret_password_free", api.free))
+      failed = Error("the secret store library " KAVRO_SECRET_LIBRARY " lacks a function it needs");
+  });
+  if (failed) return *failed;
+  return &api;
+}
 
 // Matches the items of any schema that carries these attributes (such as
 // those `secret-tool` makes).
@@ -34,35 +73,37 @@ Error take(GError* err) {
 class SecretService : public Secrets {
  public:
   Result<std::optional<std::string>> find(std::string_view service, std::string_view account) const override {
+    const Library* api = TRY(library().context("reading the secret store"));
     std::string s(service), a(account);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    gchar* secret = secret_password_lookupv_sync(schema(), attrs, nullptr, &err);
+    gchar* secret = api->lookup(schema(), attrs, nullptr, &err);
     g_hash_table_unref(attrs);
     if (err) return take(err).context("reading the secret store");
     if (!secret) return std::optional<std::string>{};
     std::string value(secret);
-    secret_password_free(secret);
+    api->free(secret);
     return std::optional<std::string>(std::move(value));
   }
 
   Result<> store(std::string_view service, std::string_view account, std::string_view label,
                  std::string_view secret) override {
+    const Library* api = TRY(library().context("saving to the secret store"));
     std::string s(service), a(account), l(label), v(secret);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    gboolean ok = secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(),
-                                              nullptr, &err);
+    gboolean ok = api->store(schema(), attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(), nullptr, &err);
     g_hash_table_unref(attrs);
     if (!ok || err) return take(err).context("saving to the secret store");
     return {};
   }
 
   Result<> remove(std::string_view service, std::string_view account) override {
+    const Library* api = TRY(library().context("removing from the secret store"));
     std::string s(service), a(account);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    secret_password_clearv_sync(schema(), attrs, nullptr, &err);
+    api->clear(schema(), attrs, nullptr, &err);
     g_hash_table_unref(attrs);
     if (err) return take(err).context("removing from the secret store");
     return {};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -101,19 +102,55 @@ Sidebar Sidebar::from_key(std::string_view key) {
   return All;
 }
 
-std::vector<Recording> load(const fs::path& data_folder, Recording::Pass pass) {
+namespace {
+
+bool has_meta(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / "meta.json", ec);
+}
+
+bool by_name(const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); }
+
+// The library's entries by name, none tested yet.
+std::vector<fs::path> entries(const fs::path& data_folder) {
   std::vector<fs::path> paths;
   std::error_code ec;
   fs::directory_iterator it(data_folder, ec), end;
   if (ec) return {};
   for (; it != end; it.increment(ec)) {
     if (ec) break;
-    fs::path p = it->path();
-    std::error_code e2;
-    if (fs::is_regular_file(p / "meta.json", e2)) paths.push_back(std::move(p));
+    paths.push_back(it->path());
   }
-  std::sort(paths.begin(), paths.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
+  std::sort(paths.begin(), paths.end(), by_name);
+  return paths;
+}
+
+// A whole read's order: newest first, undated last, then by folder name.
+bool listed_before(const Recording& a, const std::optional<moment::Local>& a_at, const Recording& b,
+                   const std::optional<moment::Local>& b_at) {
+  if (a_at && b_at) {
+    if (*a_at > *b_at) return true;
+    if (*b_at > *a_at) return false;
+  } else if (a_at.has_value() != b_at.has_value()) {
+    return a_at.has_value();
+  }
+  return by_name(a.folder, b.folder);
+}
+
+}  // namespace
+
+std::vector<Recording> load(const fs::path& data_folder, Recording::Pass pass) {
+  std::vector<fs::path> paths = entries(data_folder);
+  std::erase_if(paths, [](const fs::path& p) { return !has_meta(p); });
+  return load(data_folder, paths, pass);
+}
+
+std::vector<Recording> load(const fs::path& data_folder, std::span<const fs::path> folders, Recording::Pass pass) {
+  std::vector<fs::path> paths;
+  paths.reserve(folders.size());
+  for (const fs::path& p : folders)
+    if (has_meta(p)) paths.push_back(p);
+  std::sort(paths.begin(), paths.end(), by_name);
 
   std::vector<std::optional<Recording>> loaded = load_all(data_folder, paths, pass);
   struct Item {
@@ -135,6 +172,42 @@ std::vector<Recording> load(const fs::path& data_folder, Recording::Pass pass) {
   // the recordings hold: given back (a first pass's are once its texts are in).
   if (pass == Recording::Pass::Listed) malloc_trim(0);
   return out;
+}
+
+Split split_newest(const fs::path& data_folder, std::size_t newest) {
+  Split out;
+  out.later = entries(data_folder);
+  std::size_t at = out.later.size();
+  while (at > 0 && out.first.size() < newest) {
+    --at;
+    if (has_meta(out.later[at])) out.first.push_back(std::move(out.later[at]));
+  }
+  // What is left from `at` on has no meta.json: a whole read skips it too.
+  out.later.resize(at);
+  return out;
+}
+
+std::size_t merge(std::vector<Recording>& loaded, std::vector<Recording> later) {
+  std::unordered_set<std::string> present;
+  for (const Recording& r : loaded) present.insert(r.folder.filename().native());
+  std::size_t before = loaded.size();
+  for (Recording& r : later)
+    if (!present.contains(r.folder.filename().native())) loaded.push_back(std::move(r));
+  std::size_t put = loaded.size() - before;
+  if (put == 0) return 0;
+  std::vector<std::optional<moment::Local>> at(loaded.size());
+  std::vector<std::size_t> order(loaded.size());
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    at[i] = Recording::recorded_at(loaded[i]);
+    order[i] = i;
+  }
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return listed_before(loaded[a], at[a], loaded[b], at[b]); });
+  std::vector<Recording> out;
+  out.reserve(loaded.size());
+  for (std::size_t i : order) out.push_back(std::move(loaded[i]));
+  loaded = std::move(out);
+  return put;
 }
 
 TextsWanted texts_wanted(const fs::path& data_folder, std::span<const Recording> recordings) {

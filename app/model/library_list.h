@@ -60,6 +60,22 @@ using Refs = std::vector<const Recording*>;
 // Every recording folder of the data folder, newest first; undated last;
 // read for the list (the turns left out) or as its first pass.
 std::vector<Recording> load(const std::filesystem::path& data_folder, Recording::Pass pass = Recording::Pass::Listed);
+// The same for these folders of it only (those without a meta.json skipped).
+std::vector<Recording> load(const std::filesystem::path& data_folder, std::span<const std::filesystem::path> folders,
+                            Recording::Pass pass);
+
+// The library's folders in two parts, for a first screen of the list before
+// the whole read: the `newest` last by name that hold a meta.json (folders
+// are named by their start), and the others.
+struct Split {
+  std::vector<std::filesystem::path> first;
+  std::vector<std::filesystem::path> later;
+};
+Split split_newest(const std::filesystem::path& data_folder, std::size_t newest);
+// Puts recordings read later among those loaded, all in a whole read's
+// order; a folder already loaded keeps its recording (the later read of it
+// is dropped). Gives how many were put.
+std::size_t merge(std::vector<Recording>& loaded, std::vector<Recording> later);
 
 // The second pass: what a first pass left out, read for these recordings
 // (only their folders and unknown terms are read), in their order.

@@ -84,7 +84,7 @@ Result<> FolderPresenter::connect(Globals& g) {
 }
 
 void FolderPresenter::settle() {
-  if (c.texts && edited()) c.wait_for_texts();
+  if (c.reading() && edited()) c.wait_for_texts();
 }
 
 void FolderPresenter::show(const presenters::State& s, Globals& g) {

@@ -255,6 +255,45 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});
 }
 
+// A start that drew from the newest folders only: once the others are read,
+// rows, counts and selection are a full read's, and what waited for every
+// folder runs then, once.
+TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
+  Shell full;
+  auto split = library::split_newest(full.library(), 1);
+  ASSERT_EQ(split.first.size(), 1u);
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, std::async(std::launch::deferred, [&] {
+                                         return library::load(full.library(), split.first, Recording::Pass::Head);
+                                       }));
+  ASSERT_TRUE(made);
+  Controller& two = **made;
+  two.unread = split.later;
+  two.picked_at_start = two.view.read()->selected;
+  int ran = 0;
+  two.when_read([&] { ++ran; });
+  auto rows = [](Controller& c) { return rows_of(c.g().find<App>()->rows); };
+  EXPECT_EQ(two.view.read()->recordings.size(), 1u);
+  EXPECT_TRUE(two.reading());
+  EXPECT_EQ(ran, 0);
+  two.read_rest();
+  two.wait_for_texts();
+  two.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(two.reading());
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(rows(two), rows(full.c()));
+  EXPECT_EQ(two.view.read()->selected, full.c().view.read()->selected);
+  EXPECT_EQ(two.g().find<App>()->memo_count, full.g().find<App>()->memo_count);
+  EXPECT_EQ(two.g().find<App>()->rows_height, full.g().find<App>()->rows_height);
+  two.when_read([&] { ++ran; });
+  EXPECT_EQ(ran, 2);  // nothing left to wait for: at once
+  for (const char* typed : {"planning", "nearly ready", ""}) {
+    two.presenter<ListPresenter>().search(typed);
+    full.list().search(typed);
+    EXPECT_EQ(rows(two), rows(full.c())) << typed;
+  }
+}
+
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
   Shell s;
   RowList* rows = s.g().find<App>()->rows;

@@ -27,15 +27,15 @@ TEST(Root, TheFrameHoldsTheStateViewsAndItsOwnOverlays) {
   for (const char* name : {"sidebar_host", "list_host", "screen_host"})
     EXPECT_NE(loaded(w, name), nullptr) << name;
 
-  // Until the scale is known the list spans 0 to the default edge at 550;
-  // then it spans the two column edges.
+  // The scale is known before the first refresh: the list spans the two
+  // column edges from the start, and follows them.
   ASSERT_NE(host(w, "list_host"), nullptr);
-  EXPECT_EQ(host(w, "list_host")->x(), 0);
-  EXPECT_EQ(host(w, "list_host")->width(), 550);
-  PUT(s.g().find<App>(), sidebar_width, 210.0);
-  PUT(s.g().find<App>(), note_left, 550.0);
   EXPECT_EQ(host(w, "list_host")->x(), 210);
   EXPECT_EQ(host(w, "list_host")->width(), 340);
+  PUT(s.g().find<App>(), sidebar_width, 250.0);
+  PUT(s.g().find<App>(), note_left, 600.0);
+  EXPECT_EQ(host(w, "list_host")->x(), 250);
+  EXPECT_EQ(host(w, "list_host")->width(), 350);
 
   // The alert and the toast are the frame's own.
   EXPECT_EQ(loaded(w, "alert_host"), nullptr);

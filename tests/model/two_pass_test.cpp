@@ -349,3 +349,52 @@ TEST_F(NotesLeftOut, SearchesFindWhatTheyFoundOnTheWholeRead) {
 }
 
 }  // namespace
+
+// Start-up reads the newest folders by name first and the others after:
+// put together, they list as one whole read does, whatever the folders'
+// names say of their dates.
+TEST_F(TwoPass, TheNewestFoldersFirstThenTheRestEndAsAWholeRead) {
+  // Names that sort against their dates, ties in time, undated ones, one
+  // whose meta.json does not read, and folders that are no recording.
+  lib.meta("zz-undated", R"({"title": "No date"})");
+  lib.meta("zz-bad-date", R"({"title": "Bad date", "recorded_at": "soon"})");
+  lib.meta("zy-oldest", R"({"title": "Oldest", "recorded_at": "2024-01-01T09:00:00+01:00"})");
+  lib.meta("a-newest", R"({"title": "Newest", "recorded_at": "2026-01-01T09:00:00+01:00"})");
+  lib.meta("zx-broken", "{broken");
+  lib.put("zw-no-meta", "note.json", "{}");
+  lib.put("zv-dir-meta/meta.json", "x", "");
+  auto folders = [](const std::vector<Recording>& all) {
+    std::vector<std::string> out;
+    for (const Recording& r : all) out.push_back(r.folder.filename().string() + " " + r.meta.id);
+    return out;
+  };
+  auto whole = folders(library::load(lib.path(), Recording::Pass::Head));
+  ASSERT_EQ(whole.size(), 74u);
+  for (std::size_t newest : {0, 1, 2, 5, 48, 73, 74, 80}) {
+    SCOPED_TRACE(newest);
+    auto split = library::split_newest(lib.path(), newest);
+    EXPECT_EQ(split.first.size(), std::min<std::size_t>(newest, 75));  // the broken one counted
+    auto first = library::load(lib.path(), split.first, Recording::Pass::Head);
+    auto later = library::load(lib.path(), split.later, Recording::Pass::Head);
+    EXPECT_EQ(first.size() + later.size(), whole.size());
+    std::size_t later_count = later.size();
+    EXPECT_EQ(library::merge(first, std::move(later)), later_count);
+    EXPECT_EQ(folders(first), whole);
+  }
+  // A folder loaded already keeps its recording (edited since); the later
+  // read of it is dropped, and a read of nothing new changes nothing.
+  auto split = library::split_newest(lib.path(), 5);
+  auto first = library::load(lib.path(), split.first, Recording::Pass::Head);
+  first.front().meta.title = "Edited";
+  std::string edited = first.front().folder.filename().string();
+  std::size_t others = whole.size() - first.size();
+  EXPECT_EQ(library::merge(first, library::load(lib.path(), Recording::Pass::Head)), others);
+  EXPECT_EQ(folders(first), whole);
+  for (const Recording& r : first) {
+    if (r.folder.filename() == edited) {
+      EXPECT_EQ(r.meta.title, "Edited");
+    }
+  }
+  EXPECT_EQ(library::merge(first, library::load(lib.path(), split.first, Recording::Pass::Head)), 0u);
+  EXPECT_EQ(folders(first), whole);
+}
