@@ -80,19 +80,25 @@ bool files::has_metadata(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::size_t files::size_cap(const fs::path& path) {
+namespace {
+
+// size_cap of a path's text.
+std::size_t cap_of(std::string_view whole) {
   // The file name, its extension and stem as std::filesystem tells them,
   // without making paths.
-  std::string_view whole = path.native();
   std::string_view name = whole.substr(whole.rfind('/') + 1);
   std::size_t dot = name == "." || name == ".." ? std::string_view::npos : name.rfind('.');
   if (dot == 0) dot = std::string_view::npos;
   std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
   std::string_view stem = name.substr(0, name.size() - ext.size());
-  if (ext == ".md" || ext == ".txt" || stem == "transcript") return 512 * kMiB;
-  if (name == "note.json") return 256 * kMiB;
-  return 64 * kMiB;
+  if (ext == ".md" || ext == ".txt" || stem == "transcript") return 512 * files::kMiB;
+  if (name == "note.json") return 256 * files::kMiB;
+  return 64 * files::kMiB;
 }
+
+}  // namespace
+
+std::size_t files::size_cap(const fs::path& path) { return cap_of(path.native()); }
 
 namespace {
 
@@ -298,12 +304,16 @@ Result<> read_into(const fs::path& path, std::string& text, bool check_utf8, boo
 // The read's outcome as read_into gives it, for folder/name.
 Result<> read_into(const files::OpenFolder& folder, const char* name, std::string& text, bool check_utf8,
                    bool* absent) {
-  const size_t cap = files::size_cap(name);
+  // The name is one plain component: no path is made unless it is needed.
+  const size_t cap = cap_of(name);
   files::ReadOutcome read = folder.read(name, text, cap, check_utf8);
   if (read) return {};
+  if (absent && read.status == files::ReadStatus::Missing) {
+    *absent = true;
+    return {};
+  }
   const fs::path path = folder.path() / name;
-  if (absent && (read.status == files::ReadStatus::Missing ||
-                 (read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)))) {
+  if (absent && read.status == files::ReadStatus::Unreadable && !files::has_metadata(path)) {
     *absent = true;
     return {};
   }
