@@ -1,36 +1,136 @@
 #include "app/note/transcript.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include "app/model/shown.h"
 
 namespace note {
+namespace {
 
-Rows transcript(const Recording& r, float width) {
+// One turn's rows, all but its place in the transcript.
+Row lay(const library::Turn& t, const std::vector<Speaker>& speakers, float width) {
+  Row row;
+  row.speaker = shown::cut(t.speaker);
+  for (const auto& s : speakers)
+    if (s.label == t.speaker) {
+      row.speaker = s.is_owner ? shown::cut(s.display) + " (you)" : shown::cut(s.display);
+      row.mine = s.is_owner;
+      break;
+    }
+  row.lines = text::wrap({span(shown::cut(t.text, shown::kTurnChars), 14, 400, false, 0)}, width - 20);
+  text::Stacked placed = text::stack(row.lines, 14, 2);
+  row.tops.reserve(placed.lines.size());
+  for (const auto& [top, size] : placed.lines) row.tops.push_back(top);
+  row.height = placed.height + 30;
+  row.i = std::uint64_t(t.i);
+  row.start = t.start;
+  return row;
+}
+
+// A few threads that lay out parts of one transcript beside the caller. Text
+// measuring keeps its fonts and shaping cache per thread, and each part goes
+// to the same thread every time, so a transcript laid out again (another
+// width) finds its turns measured.
+class Layout {
+ public:
+  static constexpr std::size_t kHelpers = 3;
+
+  static Layout& shared() {
+    static Layout layout;
+    return layout;
+  }
+
+  // Runs part(0) on the caller and part(1) … part(kHelpers) on the helpers,
+  // back when all are done.
+  void run(const std::function<void(std::size_t)>& part) {
+    std::lock_guard one(running_);
+    {
+      std::lock_guard lock(m_);
+      part_ = &part;
+      left_ = kHelpers;
+      ++round_;
+    }
+    wake_.notify_all();
+    part(0);
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return left_ == 0; });
+    part_ = nullptr;
+  }
+
+ private:
+  Layout() {
+    for (std::size_t k = 1; k <= kHelpers; ++k)
+      helpers_.emplace_back([this, k](std::stop_token stop) { help(stop, k); });
+  }
+  ~Layout() {
+    for (auto& h : helpers_) h.request_stop();
+    wake_.notify_all();
+  }
+
+  void help(std::stop_token stop, std::size_t k) {
+    std::uint64_t seen = 0;
+    for (;;) {
+      const std::function<void(std::size_t)>* part = nullptr;
+      {
+        std::unique_lock lock(m_);
+        if (!wake_.wait(lock, stop, [&] { return round_ != seen; })) return;
+        seen = round_;
+        part = part_;
+      }
+      (*part)(k);
+      std::lock_guard lock(m_);
+      if (--left_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex running_;
+  std::mutex m_;
+  std::condition_variable_any wake_;
+  std::condition_variable done_;
+  const std::function<void(std::size_t)>* part_ = nullptr;
+  std::size_t left_ = 0;
+  std::uint64_t round_ = 0;
+  std::vector<std::jthread> helpers_;  // last: stopped and joined first
+};
+
+// Below this many bytes of text a transcript is laid out on the caller alone.
+constexpr std::size_t kSharedBytes = 32 * 1024;
+
+}  // namespace
+
+Rows transcript(const Recording& r, float width, bool alone) {
   Rows out;
   if (!r.transcript || r.transcript->turns.empty()) return out;
+  const auto& turns = r.transcript->turns;
   auto speakers = Recording::speakers(r);
+  out.rows.resize(turns.size());
+  std::size_t bytes = 0;
+  for (const auto& t : turns) bytes += t.text.size();
+  if (alone || bytes < kSharedBytes) {
+    for (std::size_t k = 0; k < turns.size(); ++k) out.rows[k] = lay(turns[k], speakers, width);
+  } else {
+    // Parts of about equal text, in turn order.
+    constexpr std::size_t parts = Layout::kHelpers + 1;
+    std::vector<std::size_t> ends(parts, turns.size());
+    std::size_t sum = 0, p = 0;
+    for (std::size_t k = 0; k < turns.size() && p + 1 < parts; ++k) {
+      sum += turns[k].text.size();
+      if (sum * parts >= bytes * (p + 1)) ends[p++] = k + 1;
+    }
+    Layout::shared().run([&](std::size_t part) {
+      for (std::size_t k = part == 0 ? 0 : ends[part - 1]; k < ends[part]; ++k)
+        out.rows[k] = lay(turns[k], speakers, width);
+    });
+  }
   float y = 0;
-  for (const auto& t : r.transcript->turns) {
-    Row row;
-    row.speaker = shown::cut(t.speaker);
-    for (const auto& s : speakers)
-      if (s.label == t.speaker) {
-        row.speaker = s.is_owner ? shown::cut(s.display) + " (you)" : shown::cut(s.display);
-        row.mine = s.is_owner;
-        break;
-      }
-    row.lines = text::wrap({span(shown::cut(t.text, shown::kTurnChars), 14, 400, false, 0)}, width - 20);
-    text::Stacked placed = text::stack(row.lines, 14, 2);
-    row.tops.reserve(placed.lines.size());
-    for (const auto& [top, size] : placed.lines) row.tops.push_back(top);
-    float h = placed.height;
+  for (auto& row : out.rows) {
     row.y = y;
-    row.height = h + 30;
-    row.i = std::uint64_t(t.i);
-    row.start = t.start;
-    y += h + 30 + 6;
-    out.rows.push_back(std::move(row));
+    y += row.height + 6;
   }
   out.height = y - 6 + 18;
   return out;

@@ -30,7 +30,9 @@ struct Rows {
   float height = 0;
 };
 
-Rows transcript(const Recording& r, float width);
+// A long transcript is laid out on a few threads; `alone` keeps it on the
+// caller's. Both give the same rows.
+Rows transcript(const Recording& r, float width, bool alone = false);
 
 }  // namespace note
 

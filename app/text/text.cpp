@@ -358,6 +358,10 @@ std::vector<Line> wrap(const std::vector<Span>& spans, float width) {
   std::vector<Line> lines;
   std::size_t start = 0, candidate = 0;
   bool has_candidate = false;
+  // The width of gl[from, summed), added up in order from the line's start
+  // and carried from one opportunity to the next.
+  std::size_t from = 0, summed = 0;
+  float w = 0;
   for (std::size_t i = 0; i < opps.size();) {
     const Opp& o = opps[i];
     if (o.entry <= start) {
@@ -365,8 +369,11 @@ std::vector<Line> wrap(const std::vector<Span>& spans, float width) {
       continue;
     }
     std::size_t end = back_over_spaces(o.entry, start);
-    float w = 0;
-    for (std::size_t k = start; k < end; ++k) w += gl[k].advance;
+    if (from != start || summed > end) {
+      from = summed = start;
+      w = 0;
+    }
+    for (; summed < end; ++summed) w += gl[summed].advance;
     if (w > width + 0.01f) {
       std::size_t cut = has_candidate ? candidate : o.entry;
       lines.push_back(pieces(spans, gl, start, back_over_spaces(cut, start)));

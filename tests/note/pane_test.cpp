@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+#include <thread>
+
 #include "tests/note/fixture.h"
 
 using namespace fixture;
@@ -194,4 +198,69 @@ TEST(Transcript, EmptyTexts) {
   r.transcript.reset();
   EXPECT_EQ(note_view::transcript(f, pane(2), r, std::nullopt, false).empty_text,
             "The transcript appears once the speakers are named.");
+}
+
+namespace {
+
+// Rows equal to the bit, floats included.
+void expect_same(const note::Rows& a, const note::Rows& b) {
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  ASSERT_EQ(a.rows.size(), b.rows.size());
+  EXPECT_EQ(bits(a.height), bits(b.height));
+  for (std::size_t k = 0; k < a.rows.size(); ++k) {
+    const auto &x = a.rows[k], &y = b.rows[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(x.speaker, y.speaker);
+    EXPECT_EQ(x.i, y.i);
+    EXPECT_EQ(x.start, y.start);
+    EXPECT_EQ(x.mine, y.mine);
+    EXPECT_EQ(bits(x.y), bits(y.y));
+    EXPECT_EQ(bits(x.height), bits(y.height));
+    ASSERT_EQ(x.tops.size(), y.tops.size());
+    for (std::size_t l = 0; l < x.tops.size(); ++l) EXPECT_EQ(bits(x.tops[l]), bits(y.tops[l]));
+    ASSERT_EQ(x.lines.size(), y.lines.size());
+    for (std::size_t l = 0; l < x.lines.size(); ++l) {
+      ASSERT_EQ(x.lines[l].size(), y.lines[l].size());
+      for (std::size_t p = 0; p < x.lines[l].size(); ++p) {
+        const auto &u = x.lines[l][p], &v = y.lines[l][p];
+        EXPECT_EQ(u.text, v.text);
+        EXPECT_EQ(u.icon, v.icon);
+        EXPECT_EQ(bits(u.size), bits(v.size));
+        EXPECT_EQ(bits(u.x), bits(v.x));
+        EXPECT_EQ(bits(u.width), bits(v.width));
+        EXPECT_EQ(u.weight, v.weight);
+        EXPECT_EQ(u.figures, v.figures);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Transcript, ThreadsLayOutAsOneThreadDoes) {
+  const std::vector<std::string> texts = {
+      "",
+      "Élodie a réservé la salle « Cœur » pour jeudi — d'accord ?",
+      "The build is green again 🎉👍🏽 and the flag 🇫🇷 ships",
+      "مرحبا بكم في الاجتماع، سنبدأ بعد قليل",
+      "会議は午後三時に始まります。資料を確認してください。",
+      "a\nb\n\nnew lines inside a turn",
+      "supercalifragilisticexpialidocious-and-then-some-more-unbroken-text-that-overflows-a-line",
+  };
+  Recording r = conversation({speaker("S1", "Ada", true), speaker("S2", "Bob")});
+  std::mt19937 rng(3);
+  for (int i = 0; i < 600; ++i) {
+    std::string t = texts[rng() % texts.size()];
+    if (i % 50 == 7) t = words(int(rng() % 3000));  // long turns, past the cut for some
+    else if (i % 3 == 0) t += " " + words(int(rng() % 60)) + texts[rng() % texts.size()];
+    r.transcript->turns.push_back(turn(i, i % 4 ? "S1" : "S2", i * 10, i * 10 + 9, t));
+  }
+  for (float width : {400.f, 613.5f}) {
+    SCOPED_TRACE(width);
+    // The one-thread layout on a thread of its own, with none of this thread's measures kept.
+    note::Rows alone;
+    std::thread([&] { alone = note::transcript(r, width, true); }).join();
+    expect_same(note::transcript(r, width), alone);
+    expect_same(note::transcript(r, width), alone);  // again, from the threads' caches
+  }
 }
