@@ -1,7 +1,5 @@
 #include "core/http.h"
 
-#include <dlfcn.h>
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/shared_library.h"
 #include "core/strings.h"
 
 namespace http {
@@ -38,26 +37,20 @@ struct Curl {
 // Set once by load() and never changed: what runs after load() reads it.
 const Curl* api = nullptr;
 
-template <class F>
-bool take(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  return out != nullptr;
-}
-
 Result<const Curl*> load() {
   static std::once_flag once;
   static std::optional<Error> failed;
   std::call_once(once, [] {
-    void* lib = dlopen(KAVRO_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* why = dlerror();
-      failed = Error(why ? why : "not found").context("loading the HTTP client library " KAVRO_CURL_LIBRARY);
+    auto opened = shared_library::open(KAVRO_CURL_LIBRARY, "HTTP client library");
+    if (!opened) {
+      failed = std::move(opened.error());
       return;
     }
+    void* lib = *opened;
     static Curl c;
     const char* missing = nullptr;
     auto need = [&](const char* name, auto& out) {
-      if (!missing && !take(lib, name, out)) missing = name;
+      if (!missing && !shared_library::symbol(lib, name, out)) missing = name;
     };
     need("curl_global_init", c.global_init);
     need("curl_easy_init", c.easy_init);

@@ -1,11 +1,11 @@
 #include "platform/secrets.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <optional>
 
 #include <libsecret/secret.h>
+
+#include "core/shared_library.h"
 
 namespace platform {
 namespace {
@@ -19,23 +19,18 @@ struct Library {
   decltype(&secret_password_free) free;
 };
 
-template <class F>
-bool symbol(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(lib, name));
-  return out != nullptr;
-}
-
 Result<const Library*> library() {
   static std::once_flag once;
   static Library api;
   static std::optional<Error> failed;
   std::call_once(once, [] {
-    void* lib = dlopen(KAVRO_SECRET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      const char* why = dlerror();
-      failed = Error(why ? why : "not found").context("loading the secret store library " KAVRO_SECRET_LIBRARY);
+    auto opened = shared_library::open(KAVRO_SECRET_LIBRARY, "secret store library");
+    if (!opened) {
+      failed = std::move(opened.error());
       return;
     }
+    void* lib = *opened;
+    using shared_library::symbol;
     if (!symbol(lib, "secret_password_lookupv_sync", api.lookup) || !symbol(lib, "secret_password_storev_sync", api.store) ||
         !symbol(lib, "secret_password_clearv_sync", api.clear) || !symbol(lib, "secret_password_free", api.free))
       failed = Error("the secret store library " KAVRO_SECRET_LIBRARY " lacks a function it needs");
