@@ -45,6 +45,7 @@ Controller::~Controller() {
 }
 
 void Controller::read_rest() {
+  if (std::exchange(turns_after_frame, false)) show();
   if (rest) return;
   if (unread.empty()) return read_texts();
   auto folders = std::make_shared<const std::vector<std::filesystem::path>>(std::move(unread));
@@ -106,6 +107,7 @@ void Controller::read_texts() {
 }
 
 void Controller::wait_for_texts() {
+  turns_after_frame = false;
   if (rest || !unread.empty()) {
     take_rest();
     read_texts();
@@ -141,8 +143,9 @@ void Controller::hold_open_turns() {
     if (held_for_ && held_for_ != selected) ids->push_back(*held_for_);
   }
   auto wrong = [&](const Recording& r) {
-    bool open = selected && r.meta.id == *selected;
-    return open ? recording::left_out(r) && turns_unread != r.meta.id : r.from_folder && recording::holds_more(r);
+    if (!(selected && r.meta.id == *selected)) return r.from_folder && recording::holds_more(r);
+    if (turns_unread == r.meta.id) return false;
+    return turns_after_frame ? r.note_left_out : recording::left_out(r);
   };
   bool needed = false;
   {
@@ -163,6 +166,9 @@ void Controller::hold_open_turns() {
       if (!wrong(r)) return;
       if (!(selected && r.meta.id == *selected)) {
         recording::leave_out(r);
+      } else if (turns_after_frame) {
+        // A note that does not read keeps its head, as when turns do not.
+        recording::hold_note(r);
       } else if (recording::hold(r)) {
         turns_unread.reset();
       } else {

@@ -87,6 +87,9 @@ class Controller {
   std::optional<std::string> picked_at_start;
   // The selected recording whose turns did not read: not tried again.
   std::optional<std::string> turns_unread;
+  // Until the first frame is drawn the open recording's turns are not read:
+  // its note is on that frame, its transcript on the next.
+  bool turns_after_frame = false;
   std::vector<std::function<void()>> when_read_;
 
   std::filesystem::path library;

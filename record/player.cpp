@@ -208,6 +208,12 @@ void Player::unload() {
   playing = engaged = false;
 }
 
+void Player::take_turns(const levels::Shown& r) {
+  if (recording != r.id || !turns.empty() || !r.turns || r.turns->empty()) return;
+  turns = *r.turns;
+  if (!audio && !r.duration) length = turns.back().end;
+}
+
 void Player::load(const levels::Shown& r) {
   auto path = r.folder / "audio.wav";
   std::error_code ec;

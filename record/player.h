@@ -90,6 +90,8 @@ class Player {
   bool tick();
   void unload();
   void load(const levels::Shown& recording);
+  // The recording's turns when they come in after it was loaded.
+  void take_turns(const levels::Shown& recording);
 
   std::optional<int64_t> current;
   std::vector<library::Turn> turns;

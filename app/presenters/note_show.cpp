@@ -157,7 +157,7 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t) {
 
 note_view::Pane pane_of(const NoteView& nv, const Recording& r) {
   return {nv.width,           nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
-          nv.last_correction && nv.last_correction->id == r.meta.id};
+          nv.last_correction && nv.last_correction->id == r.meta.id, nv.turns_later};
 }
 
 }  // namespace
@@ -215,7 +215,11 @@ void NotePresenter::settle() {
       nv.levels = levels::load(r->folder);
       nv.player.load(note_view::strip_input(*r));
     }
+  } else if (r && nv.player.turns.empty() && r->transcript && !r->transcript->turns.empty()) {
+    // Turns read after the recording was loaded (at start, after the first frame).
+    nv.player.take_turns(note_view::strip_input(*r));
   }
+  nv.turns_later = c.turns_after_frame && r && r->turns_left_out;
   if (!r) {
     nv.state = NoteState::Empty;
     return;

@@ -255,6 +255,57 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});
 }
 
+// A start from main draws the open note before its turns are read: the
+// column is there, the transcript says nothing yet; the first frame's
+// read_rest brings the turns, and the note is then as a start that read them.
+TEST(ListRows, TheOpenNotesTurnsComeAfterTheFirstFrame) {
+  Shell full;
+  full.list().select(kMeeting);
+  auto first = std::make_shared<startup::FirstRead>();
+  auto made = startup::make_controller(
+      full.library(), Prefs::load(), false,
+      std::async(std::launch::deferred, [&] { return library::load(full.library(), Recording::Pass::Head); }), first);
+  ASSERT_TRUE(made);
+  Controller& two = **made;
+  two.presenter<ListPresenter>().select(kMeeting);
+  auto turns = [](Controller& c) {
+    std::vector<TurnRow> out;
+    RowList* rows = c.g().find<Note>()->turns;
+    for (int i = 0; i < rows->count(); ++i) out.push_back(rows->row<TurnRow>(i));
+    return out;
+  };
+  auto items = [](Controller& c) {
+    std::vector<NoteItem> out;
+    RowList* rows = c.g().find<Note>()->items;
+    for (int i = 0; i < rows->count(); ++i) out.push_back(rows->row<NoteItem>(i));
+    return out;
+  };
+  ASSERT_FALSE(turns(full.c()).empty());
+  EXPECT_TRUE(turns(two).empty());
+  EXPECT_EQ(two.g().find<Note>()->transcript_empty_text, "");  // not "No transcript."
+  EXPECT_EQ(items(two), items(full.c()));
+  EXPECT_TRUE(two.note.read()->player.turns.empty());
+
+  two.read_rest();
+  EXPECT_EQ(turns(two), turns(full.c()));
+  EXPECT_EQ(two.g().find<Note>()->transcript_empty_text, "");
+  EXPECT_EQ(two.g().find<Note>()->transcript_height, full.g().find<Note>()->transcript_height);
+  EXPECT_EQ(items(two), items(full.c()));
+  EXPECT_EQ(two.note.read()->player.turns, full.c().note.read()->player.turns);
+  EXPECT_EQ(two.note.read()->player.length, full.c().note.read()->player.length);
+
+  // Past the first frame every note's transcript reads as on a start that held them.
+  two.wait_for_texts();
+  std::vector<std::string> ids;
+  for (const Recording& r : two.view.read()->recordings) ids.push_back(r.meta.id);
+  for (const auto& id : ids) {
+    two.presenter<ListPresenter>().select(id);
+    full.list().select(id);
+    EXPECT_EQ(two.g().find<Note>()->transcript_empty_text, full.g().find<Note>()->transcript_empty_text) << id;
+    EXPECT_EQ(turns(two), turns(full.c())) << id;
+  }
+}
+
 // A start that drew from the newest folders only: once the others are read,
 // rows, counts and selection are a full read's, and what waited for every
 // folder runs then, once.
