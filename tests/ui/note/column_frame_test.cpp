@@ -101,7 +101,6 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   std::vector<NoteItem> items = tall();
   NOTE_SET(n, column_height, 3200.0);
   put(n, items);
-  auto before = rows(s);
   QQuickItem* v = viewport(s);
   EXPECT_EQ(v->property("contentHeight").toDouble(), 3200);
 
@@ -113,11 +112,16 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   ASSERT_GE(scrolled.count(), 1);
   EXPECT_DOUBLE_EQ(scrolled.last().at(0).toDouble(), offset);
 
-  // A redraw that rewrites two rows and the scroll target without a new
-  // counter: same containers, same widgets, same place.
+  // A redraw that rewrites a row near the view, one far below it, and the
+  // scroll target without a new counter: same containers, same widgets, same
+  // place.
+  auto before = rows(s);
+  ASSERT_FALSE(before.empty());
   std::vector<QQuickItem*> widgets;
   for (auto* r : before) widgets.push_back(widget(r));
-  items[3].text = "changed";
+  const int first = int(before[0]->y() / 80);
+  ASSERT_LT(first + 3, 30);
+  items[std::size_t(first) + 3].text = "changed";
   items[30].text = "changed too";
   NOTE_SET(n, column_scroll, 1000.0);
   put(n, items);
@@ -129,6 +133,14 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   }
   EXPECT_EQ(widgets[3]->childItems().at(0)->property("text").toString(), "changed");
   EXPECT_EQ(v->property("contentY").toDouble(), offset);
+  // The row far below was never made; scrolled to, it shows its new text.
+  NOTE_SET(n, column_scroll, 2400.0);
+  NOTE_SET(n, column_scroll_seq, n.column_scroll_seq + 1);
+  QQuickItem* far = nullptr;
+  for (auto* r : rows(s))
+    if (r->y() == 30 * 80) far = r;
+  ASSERT_TRUE(far);
+  EXPECT_EQ(widget(far)->childItems().at(0)->property("text").toString(), "changed too");
 }
 
 TEST(ColumnFrame, OnlyARaisedCounterMovesTheColumnAndMovesAreNotReported) {

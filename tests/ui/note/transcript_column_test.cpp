@@ -123,8 +123,9 @@ TEST(TranscriptColumn, EmptyMessageAndAListThatDoesNotScroll) {
   EXPECT_EQ(scrolled.count(), 0);
 
   // Rows arriving with the message still set draw both (the rows over it).
+  // Only the turns within a list's height of the visible part are made.
   fill(n, 4350);
-  EXPECT_EQ(turn_items(list).size(), 50u);
+  EXPECT_EQ(transcript_test::tops_of(turn_items(list)), transcript_test::tops_within(many(), -400, 800));
   EXPECT_TRUE(empty->property("item").value<QQuickItem*>());
   EXPECT_EQ(list->property("contentHeight").toDouble(), 4350);
   PUT(&n, transcript_empty_text, QString());
@@ -270,16 +271,22 @@ TEST(TranscriptColumn, EqualTurnsKeepTheirDelegatesWhenTheWindowMoves) {
   transcript_test::show_turns(n, many(0, 20));
   ASSERT_TRUE(transcript_test::load(s, kColumn));
   auto* list = find_in(find(s, "column"), "list");
+  // The list moves down by ten turns: the turns from the fifth are within
+  // its height of the view.
+  PUT(&n, transcript_scroll, qreal(870));
+  PUT(&n, transcript_scroll_seq, n.transcript_scroll_seq + 1);
   auto before = turn_items(list);
-  ASSERT_EQ(before.size(), 20u);
+  ASSERT_EQ(transcript_test::tops_of(before), transcript_test::tops_within(many(0, 20), 470, 1670));
+  ASSERT_EQ(before.size(), 15u);
 
-  // The window moves down by ten turns and the fifteenth becomes the marked one.
+  // The logic's rows follow by ten turns and the fifteenth becomes the marked one.
   std::vector<TurnRow> next = many(10, 30);
   next[4] = turn("S2", 70, 14 * 87, 3, 2);
   transcript_test::show_turns(n, next);
   auto after = turn_items(list);
-  ASSERT_EQ(after.size(), 20u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(after[std::size_t(i)], before[std::size_t(i) + 10]) << i;
+  ASSERT_EQ(transcript_test::tops_of(after), transcript_test::tops_within(next, 470, 1670));
+  ASSERT_EQ(after.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(after[std::size_t(i)], before[std::size_t(i) + 5]) << i;
   EXPECT_EQ(after[4]->property("marked").toBool(), true);
   EXPECT_EQ(after[4]->height(), 3 * 19 - 2 + 30 + 1.5);
 }
