@@ -96,8 +96,8 @@ void RowWindow::read_places(int first, int last) {
 }
 
 bool RowWindow::meets(int source) const {
-  const double y = tops_[std::size_t(source)];
-  return y < bottom_ && y + heights_[std::size_t(source)] > top_;
+  const double y = tops_[std::size_t(source)], h = heights_[std::size_t(source)];
+  return h > 0 && y < bottom_ && y + h > top_;
 }
 
 void RowWindow::refit() {

@@ -1,10 +1,10 @@
 // The rows of a list model that lie across a band of its view. Each row is
 // placed by two of its roles (its top and its height, as the logic laid it
 // out); only the rows whose [top, top + height) meets [top, bottom) of the
-// band are exposed, in the model's order, with the model's roles. Moving the
-// band and the model's own changes are announced row by row, at once, so a
-// view over it makes only the rows near what it shows and never draws a
-// frame that lacks one.
+// band are exposed (a row of no height meets none), in the model's order,
+// with the model's roles. Moving the band and the model's own changes are
+// announced row by row, at once, so a view over it makes only the rows near
+// what it shows and never draws a frame that lacks one.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,8 @@
 // are reported, and delegates kept across row-level updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -261,6 +263,67 @@ TEST(TranscriptColumn, ReportsWheelAndDragButNotAClampWhenTheContentShrinks) {
   ASSERT_GT(scrolled.count(), reports);
   EXPECT_GT(offset(list), 0);
   EXPECT_EQ(scrolled.back()[0].toDouble(), offset(list));
+}
+
+TEST(TranscriptColumn, OnlyTheTurnsNearTheViewAreMadeWhereverItIs) {
+  // Two hundred turns of one to six lines.
+  std::vector<TurnRow> turns;
+  float y = 0;
+  for (int i = 0; i < 200; ++i) {
+    turns.push_back(turn("S" + QString::number(i), float(i) * 5, y, 1 + i * 7 % 6));
+    y += turns.back().height + 6;
+  }
+  const double content = y;
+  struct Place {
+    const char* what;
+    double jump;
+    int wheel;      // wheel notches down
+    double height;  // the column's
+  } places[] = {
+      {"top", 0, 0, 444},
+      {"middle", content / 2, 0, 444},
+      {"a turn's edge", double(turns[120].y) - 400, 0, 444},
+      {"bottom", content - 400, 0, 444},
+      {"wheel from the middle", content / 2, 4, 444},
+      {"taller", content / 2, 0, 900},
+      {"shorter", content / 2, 0, 160},
+  };
+  for (double ahead : {-1.0, 0.0}) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(testing::Message() << p.what << (ahead < 0 ? "" : ", nothing made ahead"));
+      Scene s;
+      s.install_icons();
+      Note& n = note_of(s);
+      PUT(&n, transcript_height, qreal(content));
+      transcript_test::show_turns(n, turns);
+      ASSERT_TRUE(transcript_test::load(s, kColumn));
+      auto win = controls_test::show(s, 500, 1000);
+      auto* column = find(s, "column");
+      auto* list = find_in(column, "list");
+      column->setHeight(p.height);
+      if (ahead >= 0) column->setProperty("ahead", ahead);
+      PUT(&n, transcript_scroll, qreal(p.jump));
+      PUT(&n, transcript_scroll_seq, n.transcript_scroll_seq + 1);
+      for (int i = 0; i < p.wheel; ++i) wheel(win.get(), list, {}, {0, -120});
+      const double at = offset(list);
+      if (p.wheel) EXPECT_GT(at, p.jump);
+      else EXPECT_EQ(at, p.jump);
+      const double band = column->property("ahead").toDouble();
+      EXPECT_EQ(band, ahead < 0 ? p.height - 44 : ahead);
+
+      auto made = turn_items(list);
+      EXPECT_EQ(transcript_test::tops_of(made),
+                transcript_test::tops_within(turns, at - band, at + list->height() + band));
+      EXPECT_FALSE(made.empty());
+      // Each made turn is the logic's turn at its place, with its speaker and height.
+      for (QQuickItem* t : made) {
+        auto it = std::find_if(turns.begin(), turns.end(), [&](const TurnRow& r) { return r.y == t->y(); });
+        ASSERT_NE(it, turns.end());
+        EXPECT_EQ(t->height(), it->height);
+        EXPECT_EQ(find_in(t, "speaker")->property("text").toString(), it->speaker);
+      }
+    }
+  }
 }
 
 TEST(TranscriptColumn, EqualTurnsKeepTheirDelegatesWhenTheWindowMoves) {
