@@ -129,8 +129,10 @@ QString item_key(const QVariant& v) {
   return QString::number(i.kind) + "|" + (i.id.isEmpty() ? QString::number(i.top_gap) : i.id);
 }
 
-// The transcript's rows by their start and block, its follow state and scroll request.
-void show_transcript(Note* note, const note_view::TranscriptModel& t) {
+// The transcript's rows by their start and block (by place when they are
+// another recording's, so the turns shown keep their delegates), its follow
+// state and scroll request.
+void show_transcript(Note* note, const note_view::TranscriptModel& t, bool other_recording = false) {
   QVariantList turns;
   turns.reserve(qsizetype(t.turns.size()));
   for (const auto& row : t.turns)
@@ -143,10 +145,14 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t) {
                                                 .y = row.y,
                                                 .is_me = row.mine,
                                                 .part = row.part}));
-  note->turns->update(turns, [](const QVariant& v) {
+  auto key = [](const QVariant& v) {
     TurnRow t = v.value<TurnRow>();
     return t.part ? QString::number(t.start) + "/" + QString::number(t.part) : QString::number(t.start);
-  });
+  };
+  if (other_recording)
+    note->turns->update_in_place(turns, key, [](const QVariant&, const QVariant&) { return true; });
+  else
+    note->turns->update(turns, key);
   PUT(note, following, t.following);
   PUT(note, follow_text, q(t.follow_text));
   PUT(note, transcript_empty_text, q(t.empty_text));
@@ -310,15 +316,24 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     note->tabs->update(tabs, "key");
     PUT(note, show_tabs, n.show_tabs);
     PUT(note, column_empty_text, q(n.column_empty_text));
+    // Another recording's rows keep the delegates of the rows of the same
+    // kind at the same place.
+    const bool other = rows_of_ != r->meta.id;
+    rows_of_ = r->meta.id;
     QVariantList items;
     items.reserve(qsizetype(n.column.rows.size()));
     for (const auto& i : n.column.rows) items.push_back(item(i));
-    note->items->update(items, item_key);
+    if (other)
+      note->items->update_in_place(items, item_key, [](const QVariant& a, const QVariant& b) {
+        return a.value<NoteItem>().kind == b.value<NoteItem>().kind;
+      });
+    else
+      note->items->update(items, item_key);
     PUT(note, column_height, double(n.column.height));
     PUT(note, column_scroll, double(n.column_scroll));
     PUT(note, column_scroll_seq, int(n.column_seq));
 
-    show_transcript(note, n.transcript);
+    show_transcript(note, n.transcript, other);
   }
 
   // The player.

@@ -178,6 +178,30 @@ void RowList::update(QVariantList rows, const std::function<QString(const QVaria
     for (const Slot& s : rows_) keys_.push_back(key(s.row));
   }
   auto kept = splice(keys, [&](qsizetype j) { return Slot{rows.at(j)}; }, false);
+  take(kept, rows, std::move(keys));
+}
+
+void RowList::update_in_place(QVariantList rows, const std::function<QString(const QVariant&)>& key,
+                              const std::function<bool(const QVariant&, const QVariant&)>& same) {
+  std::vector<QString> keys;
+  keys.reserve(std::size_t(rows.size()));
+  for (const QVariant& row : rows) keys.push_back(key(row));
+  for (int i = 0; i < count(); ++i) get(i);
+  make_ = nullptr;
+  // Keys by place: row j keeps the old row j's where the two are alike, and
+  // takes one no old row has where they are not.
+  const std::size_t old_count = rows_.size();
+  keys_.assign(old_count, QString());
+  for (std::size_t i = 0; i < old_count; ++i) keys_[i] = QString::number(i);
+  std::vector<QString> places(std::size_t(rows.size()));
+  for (std::size_t j = 0; j < places.size(); ++j)
+    places[j] = j < old_count && same(rows_[j].row, rows.at(qsizetype(j))) ? QString::number(j)
+                                                                           : "+" + QString::number(j);
+  auto kept = splice(places, [&](qsizetype j) { return Slot{rows.at(j)}; }, false);
+  take(kept, rows, std::move(keys));
+}
+
+void RowList::take(const std::vector<bool>& kept, const QVariantList& rows, std::vector<QString> keys) {
   std::vector<bool> changed(kept.size(), false);
   for (std::size_t j = 0; j < kept.size(); ++j) {
     if (!kept[j] || rows_[j].row == rows.at(qsizetype(j))) continue;

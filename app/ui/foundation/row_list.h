@@ -42,6 +42,12 @@ class RowList : public QAbstractListModel {
   void update(QVariantList rows, const char* key);
   // The same with each row's key made by `key`, for a key of several fields.
   void update(QVariantList rows, const std::function<QString(const QVariant&)>& key);
+  // Replaces the list with rows that are not its own (another recording's):
+  // row j is kept, and announced as changed, where the old row j is `same`
+  // as it (of the same kind), so a view keeps that delegate; the other rows
+  // are removed and inserted. Later updates match rows by `key` again.
+  void update_in_place(QVariantList rows, const std::function<QString(const QVariant&)>& key,
+                       const std::function<bool(const QVariant&, const QVariant&)>& same);
   // Replaces the list row by row with `keys.size()` rows, row j made by
   // `make(j)` when first read: matched by key as update does, a kept row is
   // remade and compared now only if it was already read (a row nobody read
@@ -75,6 +81,9 @@ class RowList : public QAbstractListModel {
   // was kept.
   std::vector<bool> splice(const std::vector<QString>& new_keys, const std::function<Slot(qsizetype)>& inserted,
                            bool made_only);
+  // After a splice: the kept rows take their new values, changed ones are
+  // announced, and the keys are the new rows'.
+  void take(const std::vector<bool>& kept, const QVariantList& rows, std::vector<QString> keys);
   // Announces the runs of rows at `changed`, counted from `first`.
   void announce(const std::vector<bool>& changed, int first = 0);
 

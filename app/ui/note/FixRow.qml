@@ -13,6 +13,8 @@ Item {
     property var item: null
 
     readonly property string fix_id: item ? item.id : ""
+    // The row kept for another fix (another recording's) follows the logic's text again.
+    onFix_idChanged: field.typed = false
     readonly property var words: item ? item.words : []
     readonly property var buttons: item ? item.fix_parts : []
     readonly property var field_part: {

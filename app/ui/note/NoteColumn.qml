@@ -4,9 +4,10 @@ import Kavro.Controls
 import Kavro.Window
 
 // The note's scrolling column: one row per entry of Note.items, placed at the
-// top and height the note logic gave it and drawn by the widget of its kind.
-// It measures nothing; it moves only when Note.column_scroll_seq changes and
-// reports the user's own scrolling through Note.left_scrolled.
+// top and height the note logic gave it and drawn by the widget of its kind;
+// only the rows within `ahead` of the visible part are made. It measures
+// nothing; it moves only when Note.column_scroll_seq changes and reports the
+// user's own scrolling through Note.left_scrolled.
 Item {
     id: root
 
@@ -14,6 +15,8 @@ Item {
     property real row_width: 0
     // The pane's one correction pop-over, which warning rows open.
     property var correction_popover: null
+    // How far above and below the visible part rows are made.
+    property real ahead: height
 
     // The counter last acted on; its first value is taken as seen.
     property int seen_seq: 0
@@ -75,9 +78,17 @@ Item {
         // growing or shrinking while the logic writes the rows, is not.
         onContentYChanged: if (!root.jumping && (moving || dragging)) Note.left_scrolled(contentY)
 
+        RowWindow {
+            id: near
+            model: Note.items
+            y_role: "top_gap"
+            top: view.contentY - root.ahead
+            bottom: view.contentY + view.height + root.ahead
+        }
+
         Repeater {
             objectName: "rows"
-            model: Note.items
+            model: near
             Item {
                 id: row
                 required property var model

@@ -4,14 +4,17 @@ import Kavro.Window
 
 // The transcript column: the heading with the follow status, the follow link
 // while following is paused, the empty message and the list of turns. The
-// logic places every row; the list moves only when the scroll request's
-// sequence number changes, and only the user's own moves are reported.
+// logic places every row; only the rows within `ahead` of the visible part
+// are made. The list moves only when the scroll request's sequence number
+// changes, and only the user's own moves are reported.
 Item {
     id: root
 
     // The rows' width; the scroll bar's room is kept free while they overflow.
     property real row_width: width - 30 - (Note.transcript_height > height - 44 ? Theme.scrollbar_width : 0)
     property int scroll_seq: Note.transcript_scroll_seq
+    // How far above and below the visible part rows are made.
+    property real ahead: list.height
     // Pixels one notch of a mouse wheel scrolls.
     readonly property real wheel_step: Qt.styleHints.wheelScrollLines * 20
 
@@ -102,8 +105,16 @@ Item {
                 Note.right_scrolled(contentY)
         }
 
-        Repeater {
+        RowWindow {
+            id: near
             model: Note.turns
+            top: list.contentY - root.ahead
+            bottom: list.contentY + list.height + root.ahead
+        }
+
+        Repeater {
+            objectName: "rows"
+            model: near
             Turn {
                 required property var model
                 objectName: "turn"

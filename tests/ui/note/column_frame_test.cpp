@@ -3,6 +3,8 @@
 // reports, the empty state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -101,7 +103,6 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   std::vector<NoteItem> items = tall();
   NOTE_SET(n, column_height, 3200.0);
   put(n, items);
-  auto before = rows(s);
   QQuickItem* v = viewport(s);
   EXPECT_EQ(v->property("contentHeight").toDouble(), 3200);
 
@@ -113,11 +114,16 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   ASSERT_GE(scrolled.count(), 1);
   EXPECT_DOUBLE_EQ(scrolled.last().at(0).toDouble(), offset);
 
-  // A redraw that rewrites two rows and the scroll target without a new
-  // counter: same containers, same widgets, same place.
+  // A redraw that rewrites a row near the view, one far below it, and the
+  // scroll target without a new counter: same containers, same widgets, same
+  // place.
+  auto before = rows(s);
+  ASSERT_FALSE(before.empty());
   std::vector<QQuickItem*> widgets;
   for (auto* r : before) widgets.push_back(widget(r));
-  items[3].text = "changed";
+  const int first = int(before[0]->y() / 80);
+  ASSERT_LT(first + 3, 30);
+  items[std::size_t(first) + 3].text = "changed";
   items[30].text = "changed too";
   NOTE_SET(n, column_scroll, 1000.0);
   put(n, items);
@@ -129,6 +135,88 @@ TEST(ColumnFrame, AnInPlaceRedrawKeepsTheDelegatesAndTheScroll) {
   }
   EXPECT_EQ(widgets[3]->childItems().at(0)->property("text").toString(), "changed");
   EXPECT_EQ(v->property("contentY").toDouble(), offset);
+  // The row far below was never made; scrolled to, it shows its new text.
+  NOTE_SET(n, column_scroll, 2400.0);
+  NOTE_SET(n, column_scroll_seq, n.column_scroll_seq + 1);
+  QQuickItem* far = nullptr;
+  for (auto* r : rows(s))
+    if (r->y() == 30 * 80) far = r;
+  ASSERT_TRUE(far);
+  EXPECT_EQ(widget(far)->childItems().at(0)->property("text").toString(), "changed too");
+}
+
+TEST(ColumnFrame, OnlyTheRowsNearTheViewAreMadeWhereverItIs) {
+  // Two hundred body rows of 30 to 140 px with a divider after every tenth.
+  std::vector<NoteItem> items;
+  float y = 0;
+  for (int i = 0; i < 200; ++i) {
+    NoteItem r = row(4, y, 30.f + float(i * 37 % 111), QString("b%1").arg(i));
+    r.text = QString("notice %1").arg(i);
+    items.push_back(r);
+    y += r.height;
+    if (i % 10 == 9) items.push_back(row(6, y, 1, QString("d%1").arg(i))), y += 1;
+  }
+  const double content = y;
+
+  struct Place {
+    const char* what;
+    double jump;     // a jump's target, or -1
+    int wheel;       // wheel steps down
+    double height;   // the column's height
+  } places[] = {
+      {"top", 0, 0, kH},
+      {"middle", content / 2, 0, kH},
+      {"a row's edge", items[101].top_gap - kH - 1, 0, kH},
+      {"bottom", content - kH, 0, kH},
+      {"wheel from the middle", content / 2, 3, kH},
+      {"taller", content / 2, 0, 760},
+      {"shorter", content / 2, 0, 120},
+  };
+  for (double ahead : {-1.0, 0.0}) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(testing::Message() << p.what << (ahead < 0 ? "" : ", nothing made ahead"));
+      column_test::Column c(kW, kH, kR);
+      ASSERT_TRUE(c.root);
+      Note& n = c.n;
+      auto window = show(c.s, 600, 900);
+      NOTE_SET(n, column_height, content);
+      put(n, items);
+      c.root->setHeight(p.height);
+      // Written from here, `ahead` keeps following the height: set it last.
+      if (ahead >= 0) c.root->setProperty("ahead", ahead);
+      NOTE_SET(n, column_scroll, p.jump);
+      NOTE_SET(n, column_scroll_seq, n.column_scroll_seq + 1);
+      QQuickItem* v = viewport(c.s);
+      for (int i = 0; i < p.wheel; ++i) wheel(window.get(), centre(v), -120);
+      QTRY_VERIFY(!v->property("moving").toBool());
+      const double at = v->property("contentY").toDouble();
+      if (p.wheel) EXPECT_GT(at, p.jump);
+      else EXPECT_EQ(at, p.jump);
+      const double band = c.root->property("ahead").toDouble();
+      EXPECT_EQ(band, ahead < 0 ? p.height : ahead);
+
+      std::vector<QString> want, made;
+      for (const NoteItem& r : items)
+        if (r.top_gap < at + p.height + band && r.top_gap + r.height > at - band) want.push_back(r.id);
+      for (QQuickItem* r : rows(c.s)) {
+        QObject* item = find_in(r, "host")->property("row_item").value<QObject*>();
+        ASSERT_TRUE(item);
+        const QString id = item->property("id").toString();
+        made.push_back(id);
+        // Each made row is its own row, where the logic put it, drawn by its kind's widget.
+        auto it = std::find_if(items.begin(), items.end(), [&](const NoteItem& x) { return x.id == id; });
+        ASSERT_NE(it, items.end());
+        EXPECT_EQ(r->y(), it->top_gap) << id.toStdString();
+        EXPECT_EQ(r->height(), it->height) << id.toStdString();
+        QQuickItem* w = widget(r);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), it->kind == 4 ? "body" : "divider");
+        if (it->kind == 4) EXPECT_EQ(w->childItems().at(0)->property("text").toString(), it->text);
+      }
+      EXPECT_EQ(made, want);
+      EXPECT_FALSE(want.empty());
+    }
+  }
 }
 
 TEST(ColumnFrame, OnlyARaisedCounterMovesTheColumnAndMovesAreNotReported) {

@@ -3,6 +3,8 @@
 // are reported, and delegates kept across row-level updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -123,8 +125,9 @@ TEST(TranscriptColumn, EmptyMessageAndAListThatDoesNotScroll) {
   EXPECT_EQ(scrolled.count(), 0);
 
   // Rows arriving with the message still set draw both (the rows over it).
+  // Only the turns within a list's height of the visible part are made.
   fill(n, 4350);
-  EXPECT_EQ(turn_items(list).size(), 50u);
+  EXPECT_EQ(transcript_test::tops_of(turn_items(list)), transcript_test::tops_within(many(), -400, 800));
   EXPECT_TRUE(empty->property("item").value<QQuickItem*>());
   EXPECT_EQ(list->property("contentHeight").toDouble(), 4350);
   PUT(&n, transcript_empty_text, QString());
@@ -262,6 +265,67 @@ TEST(TranscriptColumn, ReportsWheelAndDragButNotAClampWhenTheContentShrinks) {
   EXPECT_EQ(scrolled.back()[0].toDouble(), offset(list));
 }
 
+TEST(TranscriptColumn, OnlyTheTurnsNearTheViewAreMadeWhereverItIs) {
+  // Two hundred turns of one to six lines.
+  std::vector<TurnRow> turns;
+  float y = 0;
+  for (int i = 0; i < 200; ++i) {
+    turns.push_back(turn("S" + QString::number(i), float(i) * 5, y, 1 + i * 7 % 6));
+    y += turns.back().height + 6;
+  }
+  const double content = y;
+  struct Place {
+    const char* what;
+    double jump;
+    int wheel;      // wheel notches down
+    double height;  // the column's
+  } places[] = {
+      {"top", 0, 0, 444},
+      {"middle", content / 2, 0, 444},
+      {"a turn's edge", double(turns[120].y) - 400, 0, 444},
+      {"bottom", content - 400, 0, 444},
+      {"wheel from the middle", content / 2, 4, 444},
+      {"taller", content / 2, 0, 900},
+      {"shorter", content / 2, 0, 160},
+  };
+  for (double ahead : {-1.0, 0.0}) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(testing::Message() << p.what << (ahead < 0 ? "" : ", nothing made ahead"));
+      Scene s;
+      s.install_icons();
+      Note& n = note_of(s);
+      PUT(&n, transcript_height, qreal(content));
+      transcript_test::show_turns(n, turns);
+      ASSERT_TRUE(transcript_test::load(s, kColumn));
+      auto win = controls_test::show(s, 500, 1000);
+      auto* column = find(s, "column");
+      auto* list = find_in(column, "list");
+      column->setHeight(p.height);
+      if (ahead >= 0) column->setProperty("ahead", ahead);
+      PUT(&n, transcript_scroll, qreal(p.jump));
+      PUT(&n, transcript_scroll_seq, n.transcript_scroll_seq + 1);
+      for (int i = 0; i < p.wheel; ++i) wheel(win.get(), list, {}, {0, -120});
+      const double at = offset(list);
+      if (p.wheel) EXPECT_GT(at, p.jump);
+      else EXPECT_EQ(at, p.jump);
+      const double band = column->property("ahead").toDouble();
+      EXPECT_EQ(band, ahead < 0 ? p.height - 44 : ahead);
+
+      auto made = turn_items(list);
+      EXPECT_EQ(transcript_test::tops_of(made),
+                transcript_test::tops_within(turns, at - band, at + list->height() + band));
+      EXPECT_FALSE(made.empty());
+      // Each made turn is the logic's turn at its place, with its speaker and height.
+      for (QQuickItem* t : made) {
+        auto it = std::find_if(turns.begin(), turns.end(), [&](const TurnRow& r) { return r.y == t->y(); });
+        ASSERT_NE(it, turns.end());
+        EXPECT_EQ(t->height(), it->height);
+        EXPECT_EQ(find_in(t, "speaker")->property("text").toString(), it->speaker);
+      }
+    }
+  }
+}
+
 TEST(TranscriptColumn, EqualTurnsKeepTheirDelegatesWhenTheWindowMoves) {
   Scene s;
   s.install_icons();
@@ -270,16 +334,22 @@ TEST(TranscriptColumn, EqualTurnsKeepTheirDelegatesWhenTheWindowMoves) {
   transcript_test::show_turns(n, many(0, 20));
   ASSERT_TRUE(transcript_test::load(s, kColumn));
   auto* list = find_in(find(s, "column"), "list");
+  // The list moves down by ten turns: the turns from the fifth are within
+  // its height of the view.
+  PUT(&n, transcript_scroll, qreal(870));
+  PUT(&n, transcript_scroll_seq, n.transcript_scroll_seq + 1);
   auto before = turn_items(list);
-  ASSERT_EQ(before.size(), 20u);
+  ASSERT_EQ(transcript_test::tops_of(before), transcript_test::tops_within(many(0, 20), 470, 1670));
+  ASSERT_EQ(before.size(), 15u);
 
-  // The window moves down by ten turns and the fifteenth becomes the marked one.
+  // The logic's rows follow by ten turns and the fifteenth becomes the marked one.
   std::vector<TurnRow> next = many(10, 30);
   next[4] = turn("S2", 70, 14 * 87, 3, 2);
   transcript_test::show_turns(n, next);
   auto after = turn_items(list);
-  ASSERT_EQ(after.size(), 20u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(after[std::size_t(i)], before[std::size_t(i) + 10]) << i;
+  ASSERT_EQ(transcript_test::tops_of(after), transcript_test::tops_within(next, 470, 1670));
+  ASSERT_EQ(after.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(after[std::size_t(i)], before[std::size_t(i) + 5]) << i;
   EXPECT_EQ(after[4]->property("marked").toBool(), true);
   EXPECT_EQ(after[4]->height(), 3 * 19 - 2 + 30 + 1.5);
 }

@@ -66,6 +66,21 @@ inline void show_turns(Note& n, const std::vector<TurnRow>& turns) {
   n.turns->update(rows(turns), [](const QVariant& v) { return QString::number(v.value<TurnRow>().start); });
 }
 
+// The tops of the turns whose [y, y + height) meets [top, bottom), in order:
+// the turns a column whose made band is that must have made.
+inline std::vector<double> tops_within(const std::vector<TurnRow>& turns, double top, double bottom) {
+  std::vector<double> out;
+  for (const auto& t : turns)
+    if (t.y < bottom && t.y + t.height > top) out.push_back(t.y);
+  return out;
+}
+
+inline std::vector<double> tops_of(const std::vector<QQuickItem*>& items) {
+  std::vector<double> out;
+  for (auto* i : items) out.push_back(i->y());
+  return out;
+}
+
 // The Turn items under `under`, top to bottom.
 inline std::vector<QQuickItem*> turn_items(QQuickItem* under) {
   std::vector<QQuickItem*> out;
