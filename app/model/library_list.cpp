@@ -308,7 +308,7 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   for (const Recording* r : candidates) text += r->folded_transcript.size();
   // One thread unpacks and scans a few MiB in a millisecond or two.
   constexpr std::size_t kPerWorker = std::size_t{4} << 20, kChunk = 64;
-  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 8);
+  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
   std::vector<char> hit(candidates.size());
   std::vector<std::string> bufs(workers);
   parallel::for_each((candidates.size() + kChunk - 1) / kChunk, workers, [&](std::size_t w, std::size_t chunk) {
