@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model/folder_rules.h"
 #include "tests/model/fixture.h"
 
 namespace {
@@ -295,6 +296,20 @@ TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
     if (i % 4 < 3 || i % 5 == 0) needles.push_back(fmt::format("r{:02}", i));
   std::sort(needles.rbegin(), needles.rend());  // newest first
   EXPECT_EQ(ids(library::listed(all, Sidebar::All, "needle")), needles);
+
+  // So are the folder rules on the words said.
+  namespace fr = folder_rules;
+  for (fr::Op op : {fr::Op::contains, fr::Op::startsWith, fr::Op::endsWith}) {
+    fr::FolderRules rules;
+    rules.mode = fr::Mode::rules;
+    rules.groups = {{fr::Condition{"c1", fr::Field::said, op, "needle"}}};
+    auto subjects = fr::unfiled_subjects(all, rules);
+    std::vector<const fr::Subject*> want;
+    for (const fr::Subject& s : subjects)
+      if (s.done && !s.folder && rules.matches(s)) want.push_back(&s);
+    EXPECT_EQ(fr::past_matches(subjects, rules), want);
+    if (op == fr::Op::contains) EXPECT_EQ(want.size(), std::size_t(n / 4 * 3));
+  }
 }
 
 TEST_F(ListTest, DayHeadings) {
