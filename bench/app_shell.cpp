@@ -2,10 +2,11 @@
 // start-up to the main window's first frame (in this process, and as the
 // real program in snapshot mode without steps, less its fixed 1 s script
 // timers), one Controller::show after each search keystroke and the same to
-// the next drawn frame, the first show of the list column, and how many row
+// the next drawn frame (the texts of the whole library in), a keystroke that
+// matches nothing, the first show of the list column, and how many row
 // delegates a refresh that changes no row creates.
 //
-//   bench_app_shell [--recordings N] [--keep DIR]
+//   bench_app_shell [--recordings N] [--keep DIR]   (DIR/data is used as it is when present)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -164,6 +165,12 @@ int main(int argc, char** argv) {
 
   QQuickWindow* window = c->app->window();
   auto& list = c->presenter<ListPresenter>();
+  // The keystrokes search the whole library: the texts still coming in are waited for.
+  if (c->reading()) {
+    c->wait_for_texts();
+    c->show();
+    next_frame(window);
+  }
   // One Controller::show per search keystroke, then the same to the frame.
   std::vector<double> times, framed;
   std::string typed;
@@ -190,6 +197,17 @@ int main(int argc, char** argv) {
                    ms(Clock::now() - t_shown), c->g().find<App>()->rows->count());
     }
   fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
+  // A search that matches nothing looks at every recording's text.
+  std::vector<double> nothing;
+  for (int round = 0; round < 7; ++round) {
+    auto t = Clock::now();
+    list.search("zzqx");
+    next_frame(window);
+    nothing.push_back(ms(Clock::now() - t));
+    list.search("");
+    next_frame(window);
+  }
+  fmt::print("a keystroke that matches nothing, to the next drawn frame: {}; goal < 16 ms\n", median_worst(nothing));
 
   // A refresh that changes no row keeps every delegate.
   {

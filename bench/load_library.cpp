@@ -120,7 +120,14 @@ int main(int argc, char** argv) {
   if (std::getenv("KAVRO_BENCH_HEAP")) {
     auto used = [] { return double(mallinfo2().uordblks) / (1 << 20); };
     std::printf("heap in use: %.1f MiB\n", used());
-    for (auto& r : recordings) std::string().swap(r.folded_transcript);
+    std::size_t text = 0, held = 0;
+    for (const Recording& r : recordings) {
+      text += r.folded_transcript.size();
+      held += r.folded_transcript.held();
+    }
+    std::printf("  folded texts: %.1f MiB held for %.1f MiB of text\n", double(held) / (1 << 20),
+                double(text) / (1 << 20));
+    for (auto& r : recordings) r.folded_transcript.clear();
     std::printf("  without folded texts: %.1f MiB\n", used());
     for (auto& r : recordings) r.note.reset();
     std::printf("  without notes: %.1f MiB\n", used());

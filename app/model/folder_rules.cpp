@@ -15,6 +15,7 @@
 #include "app/model/recording.h"
 #include "core/files.h"
 #include "core/json_reader.h"
+#include "core/parallel.h"
 #include "core/state_file.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -474,9 +475,27 @@ Result<> move(const std::filesystem::path& library, const std::string& from, con
 }
 
 std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, const FolderRules& rules) {
+  // The words said are unpacked and folded recording by recording: much of
+  // them is shared out over several threads.
+  bool said = false;
+  for (const auto& group : rules.groups)
+    for (const Condition& c : group) said = said || c.field == Field::said;
+  std::size_t text = 0;
+  if (said)
+    for (const auto& s : subjects)
+      if (s.said) text += s.said->folded_transcript.size();
+      else if (s.transcript)
+        for (const auto& t : *s.transcript) text += t.text.size();
+  constexpr std::size_t kPerWorker = std::size_t{4} << 20;
+  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
+  std::vector<char> hit(subjects.size());
+  parallel::for_each(subjects.size(), workers, [&](std::size_t, std::size_t i) {
+    const Subject& s = subjects[i];
+    hit[i] = s.done && !s.folder && rules.matches(s);
+  });
   std::vector<const Subject*> out;
-  for (const auto& s : subjects)
-    if (s.done && !s.folder && rules.matches(s)) out.push_back(&s);
+  for (std::size_t i = 0; i < subjects.size(); ++i)
+    if (hit[i]) out.push_back(&subjects[i]);
   return out;
 }
 

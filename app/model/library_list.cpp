@@ -296,45 +296,52 @@ void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
 
 namespace {
 
-// Whether a recording matches a search key, with its folded title from keys
-// when they are the recordings'.
-struct Matcher {
-  Matcher(std::span<const Recording> recordings, std::string_view search, const ListKeys* keys)
-      : recordings(recordings), key(recording::search_key(search)), keys(keys) {
-    if (keys && keys->folded_titles.size() != recordings.size()) this->keys = nullptr;
-  }
-  bool operator()(const Recording& r) {
-    if (!keys) return recording::matches_key(r, key, buf);
-    return recording::matches_key(r, key, buf, &keys->folded_titles[std::size_t(&r - recordings.data())]);
-  }
-  std::span<const Recording> recordings;
-  std::string key, buf;
-  const ListKeys* keys;
-};
+// Those of candidates (recordings of the span) that match a search, in their
+// order, each with its folded title from keys when they are the recordings'.
+// Many texts to unpack and scan are shared out over several threads.
+Refs matching(Refs candidates, std::span<const Recording> recordings, std::string_view search,
+              const ListKeys* keys) {
+  const std::string key = recording::search_key(search);
+  if (key.empty()) return candidates;
+  if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
+  std::size_t text = 0;
+  for (const Recording* r : candidates) text += r->folded_transcript.size();
+  // One thread unpacks and scans a few MiB in a millisecond or two.
+  constexpr std::size_t kPerWorker = std::size_t{4} << 20, kChunk = 64;
+  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
+  std::vector<char> hit(candidates.size());
+  std::vector<std::string> bufs(workers);
+  parallel::for_each((candidates.size() + kChunk - 1) / kChunk, workers, [&](std::size_t w, std::size_t chunk) {
+    for (std::size_t i = chunk * kChunk; i < std::min(candidates.size(), (chunk + 1) * kChunk); ++i) {
+      const Recording& r = *candidates[i];
+      hit[i] = recording::matches_key(r, key, bufs[w],
+                                      keys ? &keys->folded_titles[std::size_t(&r - recordings.data())] : nullptr);
+    }
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < candidates.size(); ++i)
+    if (hit[i]) candidates[kept++] = candidates[i];
+  candidates.resize(kept);
+  return candidates;
+}
 
 }  // namespace
 
 Refs listed(std::span<const Recording> recordings, const Sidebar& choice, std::string_view search,
             const ListKeys* keys) {
-  Matcher matches(recordings, search, keys);
-  Refs out;
+  Refs chosen;
   if (choice.kind == Sidebar::Queue) {
-    for (const Recording* r : queue(recordings))
-      if (matches(*r)) out.push_back(r);
-    return out;
+    chosen = queue(recordings);
+  } else {
+    for (const Recording& r : recordings)
+      if (passes(r, choice)) chosen.push_back(&r);
   }
-  for (const Recording& r : recordings)
-    if (passes(r, choice) && matches(r)) out.push_back(&r);
-  return out;
+  return matching(std::move(chosen), recordings, search, keys);
 }
 
 Refs narrowed(const Refs& listed, std::span<const Recording> recordings, std::string_view search,
               const ListKeys* keys) {
-  Matcher matches(recordings, search, keys);
-  Refs out;
-  for (const Recording* r : listed)
-    if (matches(*r)) out.push_back(r);
-  return out;
+  return matching(listed, recordings, search, keys);
 }
 
 Counts counts(std::span<const Recording> recordings) {

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include <signal.h>
-#include <string.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -133,7 +132,7 @@ recording::Text made_text(const library::Transcript& t, const std::vector<librar
     room += '\0';
     if (turn.text.find('\0') != std::string::npos) out.nul_in_turns = true;
   }
-  out.folded = std::string(room);
+  out.folded = PackedText(room);
   out.term_turns = named_turns(t.turns, terms);
   if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
   return out;
@@ -367,9 +366,12 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf, con
       if (folded_contains(turn.text, key, buf)) return true;
     return false;
   }
-  // Speakers' display names, then the turns (marking memo owners changes nothing here).
-  const std::string& hay = r.folded_transcript;
-  return ::memmem(hay.data(), hay.size(), key.data(), key.size()) != nullptr;
+  // Speakers' display names, then the turns (marking memo owners changes nothing here),
+  // unpacked into this thread's room.
+  thread_local std::string room;
+  bool found = r.folded_transcript.contains(key, room);
+  if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
+  return found;
 }
 
 std::optional<Text> read_text(const Recording& r, const files::Within& library) {
@@ -387,7 +389,7 @@ void take_text(Recording& r, std::optional<Text> read) {
     r.turns_left_out = false;
     r.turn_count = 0;
     r.transcript_end.reset();
-    std::string().swap(r.folded_transcript);
+    r.folded_transcript.clear();
     r.folded_turns_at = 0;
     r.nul_in_turns = false;
     r.term_turns.clear();
@@ -499,9 +501,11 @@ void said(const Recording& r, std::string& out) {
   if (r.turns_left_out && !r.text_pending && !r.nul_in_turns) {
     // The folded turns joined by one space: folding leaves a space between
     // two texts as it is, so this is the fold of the joined texts.
-    std::string_view turns(r.folded_transcript);
-    turns.remove_prefix(std::min(r.folded_turns_at, turns.size()));
-    out.assign(turns);
+    std::string_view whole = r.folded_transcript.view(out);
+    std::size_t at = std::min(r.folded_turns_at, whole.size());
+    if (whole.data() == out.data()) out.erase(0, at);
+    else
+      out.assign(whole.substr(at));
     if (!out.empty()) out.pop_back();
     std::replace(out.begin(), out.end(), '\0', ' ');
     for (unsigned char ch : out)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/model/packed_text.h"
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/moment.h"
@@ -42,9 +43,10 @@ struct Recording {
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
   // The speakers' display names and then the turns' texts, folded for
-  // search, each followed by a NUL; made from the transcript as loaded (a
-  // recording made otherwise, with this left empty, is searched text by text).
-  std::string folded_transcript;
+  // search, each followed by a NUL, held packed; made from the transcript as
+  // loaded (a recording made otherwise, with this left empty, is searched
+  // text by text).
+  PackedText folded_transcript;
   // Where the turns' texts begin in folded_transcript.
   std::size_t folded_turns_at = 0;
   // A turn's text holds a NUL: the said text is made from the file.
@@ -103,7 +105,7 @@ namespace recording {
 
 // What the second pass reads of a folder: the folded text and its parts.
 struct Text {
-  std::string folded;
+  PackedText folded;
   std::size_t turns_at = 0;
   bool nul_in_turns = false;
   std::vector<library::Turn> term_turns;  // the turns the unknown terms name

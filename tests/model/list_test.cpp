@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include <gtest/gtest.h>
 
+#include "app/model/folder_rules.h"
 #include "tests/model/fixture.h"
 
 namespace {
@@ -169,6 +171,145 @@ TEST_F(ListTest, SearchFiltersEveryChoice) {
   EXPECT_EQ(ids(library::listed(all, Sidebar::Queue, "budget")), (std::vector<std::string>{"a"}));
   EXPECT_EQ(ids(library::listed(all, Sidebar::All, " CAFE ")), (std::vector<std::string>{"c"}));
   EXPECT_TRUE(library::listed(all, Sidebar::All, "hiring").empty());  // waiting without kind
+}
+
+// Lowercase words, as folding leaves them: n turns of about size bytes.
+std::vector<std::string> plain_turns(std::size_t n, std::size_t size, unsigned seed) {
+  static const char* list[] = {"budget", "plan", "spring", "the", "release", "call", "garden", "we"};
+  std::vector<std::string> out;
+  unsigned x = seed;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string t;
+    while (t.size() < size) {
+      if (!t.empty()) t += ' ';
+      x = x * 1103515245 + 12345;
+      t += list[(x >> 16) % std::size(list)];
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::string transcript_json(std::string_view speaker, const std::vector<std::string>& turns) {
+  std::string list;
+  for (std::size_t i = 0; i < turns.size(); ++i)
+    list += fmt::format(R"({}{{"i": {}, "speaker": "S1", "start": {}, "end": {}, "text": "{}"}})", i ? ", " : "", i,
+                        i * 10, i * 10 + 5, turns[i]);
+  return fmt::format(R"({{"speakers": [{{"label": "S1", "display": "{}"}}], "turns": [{}]}})", speaker, list);
+}
+
+// Every pass of a read finds in the transcripts what their texts hold, one
+// by one: keys at the text's very start and end, across two texts (the
+// separator between them), longer than a block of the packed text, not
+// ASCII, and in transcripts that hold nothing.
+TEST_F(ListTest, SearchesFindInTheTranscriptsWhatTheirTextsHold) {
+  lib.meta("edges", R"({"status": "done", "title": "Edges", "recorded_at": "2025-03-04T09:00:00+01:00"})");
+  lib.put("edges", "transcript.json",
+          transcript_json("Ansgar Olsen", {"alpha one", "two beta", "Zürich straße", "last word omega"}));
+  lib.meta("quiet", R"({"status": "done", "title": "Quiet", "recorded_at": "2025-03-03T09:00:00+01:00"})");
+  lib.put("quiet", "transcript.json", R"({"speakers": [], "turns": []})");
+  lib.meta("blank", R"({"status": "done", "title": "Blank", "recorded_at": "2025-03-02T09:00:00+01:00"})");
+  lib.put("blank", "transcript.json", R"({"speakers": [{"label": "S1", "display": ""}], "turns": [{"text": ""}]})");
+  std::vector<std::string> turns = plain_turns(40, 300, 1);
+  turns.back() += " closing";
+  turns.push_back("opening " + plain_turns(1, 3 * PackedText::kBlock, 2).front());
+  turns.push_back("finale marker");
+  lib.meta("long", R"({"status": "done", "title": "Long", "recorded_at": "2025-03-01T09:00:00+01:00"})");
+  lib.put("long", "transcript.json", transcript_json("Kim", turns));
+  const std::string& wide = turns[40];
+  // Longer than a block, from a word's start to a word's end.
+  std::size_t from = wide.find(' ', 100) + 1;
+  std::string longer = wide.substr(from, wide.rfind(' ', from + PackedText::kBlock + 700) - from);
+  ASSERT_GT(longer.size(), PackedText::kBlock);
+
+  using Ids = std::vector<std::string>;
+  struct Case {
+    std::string search;
+    Ids whole;   // once the transcripts' texts are read
+    Ids first;   // before: titles and speakers only
+  };
+  const Case cases[] = {
+      {"ansgar", {"edges"}, {"edges"}},
+      {"omega", {"edges"}, {}},
+      {"last word omega", {"edges"}, {}},
+      {"one two", {}, {}},
+      {std::string("one\0two", 7), {}, {}},
+      {"olsen alpha", {}, {}},
+      {"zurich", {"edges"}, {}},
+      {"ZÜRICH", {"edges"}, {}},
+      {"straße", {"edges"}, {}},
+      {"quiet", {"quiet"}, {"quiet"}},
+      {"blank", {"blank"}, {"blank"}},
+      {"kim", {"long"}, {"long"}},
+      {longer, {"long"}, {}},
+      {longer + " zzz", {}, {}},
+      {"finale marker", {"long"}, {}},
+      {"closing", {"long"}, {}},
+      {"closing opening", {}, {}},
+      {"nowhere", {}, {}},
+  };
+  auto first = library::load(lib.path(), Recording::Pass::Head);
+  auto both = library::load(lib.path(), Recording::Pass::Head);
+  auto wanted = library::texts_wanted(lib.path(), both);
+  ASSERT_EQ(library::take_texts(both, wanted, library::read_texts(wanted)), 4u);
+  const std::vector<Recording> reads[] = {library::load(lib.path(), Recording::Pass::Whole), library::load(lib.path()),
+                                          std::move(both)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    for (const auto& read : reads) EXPECT_EQ(ids(library::listed(read, Sidebar::All, c.search)), c.whole);
+    EXPECT_EQ(ids(library::listed(first, Sidebar::All, c.search)), c.first);
+  }
+}
+
+// A search over more text than one thread scans quickly is shared out over
+// several: it lists what each recording's own match gives, in order, from
+// the whole list and narrowed from a shorter search's.
+TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
+  const int n = 24;
+  for (int i = 0; i < n; ++i) {
+    std::string id = fmt::format("r{:02}", i);
+    std::vector<std::string> turns = plain_turns(1000, 300, unsigned(i));
+    if (i % 4 == 0) turns.front() = "needle " + turns.front();
+    if (i % 4 == 1) turns.back() += " needle";
+    if (i % 4 == 2) turns[500] = "needless";
+    lib.meta(id, fmt::format(R"({{"status": "done", "title": "Call {}", "recorded_at": "2025-03-{:02}T09:00:00+01:00"}})",
+                             i, 1 + i));
+    lib.put(id, "transcript.json", transcript_json(i % 5 ? "Kim" : "Needle Nadia", turns));
+  }
+  auto all = library::load(lib.path());
+  ASSERT_EQ(all.size(), std::size_t(n));
+  std::size_t text = 0;
+  for (const Recording& r : all) text += r.folded_transcript.size();
+  ASSERT_GT(text, std::size_t{6} << 20);  // more than one thread's share
+  const library::ListKeys keys = library::list_keys(all);
+  for (const char* search : {"needle", "needles", "needle ", "call 1", "garden", "zzz"}) {
+    SCOPED_TRACE(search);
+    std::vector<std::string> want;
+    for (const Recording& r : all)
+      if (Recording::matches(r, search)) want.push_back(r.meta.id);
+    EXPECT_EQ(ids(library::listed(all, Sidebar::All, search)), want);
+    EXPECT_EQ(ids(library::listed(all, Sidebar::All, search, &keys)), want);
+    EXPECT_EQ(ids(library::narrowed(library::listed(all, Sidebar::All, "e"), all, search, &keys)), want);
+  }
+  std::vector<std::string> needles;
+  for (int i = 0; i < n; ++i)
+    if (i % 4 < 3 || i % 5 == 0) needles.push_back(fmt::format("r{:02}", i));
+  std::sort(needles.rbegin(), needles.rend());  // newest first
+  EXPECT_EQ(ids(library::listed(all, Sidebar::All, "needle")), needles);
+
+  // So are the folder rules on the words said.
+  namespace fr = folder_rules;
+  for (fr::Op op : {fr::Op::contains, fr::Op::startsWith, fr::Op::endsWith}) {
+    fr::FolderRules rules;
+    rules.mode = fr::Mode::rules;
+    rules.groups = {{fr::Condition{"c1", fr::Field::said, op, "needle"}}};
+    auto subjects = fr::unfiled_subjects(all, rules);
+    std::vector<const fr::Subject*> want;
+    for (const fr::Subject& s : subjects)
+      if (s.done && !s.folder && rules.matches(s)) want.push_back(&s);
+    EXPECT_EQ(fr::past_matches(subjects, rules), want);
+    if (op == fr::Op::contains) EXPECT_EQ(want.size(), std::size_t(n / 4 * 3));
+  }
 }
 
 TEST_F(ListTest, DayHeadings) {

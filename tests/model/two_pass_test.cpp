@@ -126,7 +126,7 @@ TEST_F(TwoPass, TheListEqualsAFullReadOverTyping) {
     const Recording &a = full[i], &b = both[i];
     SCOPED_TRACE(a.meta.id);
     EXPECT_EQ(b.meta.id, a.meta.id);
-    EXPECT_EQ(b.folded_transcript, a.folded_transcript);
+    EXPECT_EQ(b.folded_transcript.text(), a.folded_transcript.text());
     EXPECT_EQ(library::details(b), library::details(a));
     EXPECT_EQ(library::status(b, 0), library::status(a, 0));
     EXPECT_EQ(Recording::turns(b), Recording::turns(a));

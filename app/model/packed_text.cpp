@@ -1,0 +1,94 @@
+#include "app/model/packed_text.h"
+
+#include <lz4.h>
+#include <string.h>
+
+#include <algorithm>
+
+namespace {
+
+static_assert(LZ4_COMPRESSBOUND(PackedText::kBlock) < 65536, "a block's packed size fits two bytes");
+
+}  // namespace
+
+PackedText::PackedText(std::string_view text) : size_(text.size()) {
+  if (text.empty()) return;
+  // Packed into this thread's room, then kept in one block of its size.
+  thread_local std::string room;
+  thread_local LZ4_stream_t stream;
+  const std::size_t blocks = (text.size() + kBlock - 1) / kBlock;
+  room.resize_and_overwrite(blocks * (2 + std::size_t(LZ4_COMPRESSBOUND(kBlock))), [](char*, std::size_t n) { return n; });
+  LZ4_initStream(&stream, sizeof stream);
+  std::size_t out = 0;
+  for (std::size_t at = 0; at < text.size() && out < text.size(); at += kBlock) {
+    // The text stays in place, so each block finds the ones before it.
+    const int in = int(std::min(kBlock, text.size() - at));
+    char* to = room.data() + out;
+    int n = LZ4_compress_fast_continue(&stream, text.data() + at, to + 2, in, LZ4_COMPRESSBOUND(kBlock), 1);
+    if (n <= 0) {
+      out = text.size();
+      break;
+    }
+    to[0] = char(n & 0xff);
+    to[1] = char(n >> 8);
+    out += 2 + std::size_t(n);
+  }
+  if (out < text.size()) held_.assign(room.data(), out);
+  else
+    held_.assign(text);
+  if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
+}
+
+template <class Found>
+bool PackedText::unpack(std::string& room, Found&& found) const {
+  room.resize_and_overwrite(size_, [](char*, std::size_t n) { return n; });
+  LZ4_streamDecode_t stream;
+  LZ4_setStreamDecode(&stream, nullptr, 0);
+  const char* from = held_.data();
+  const char* end = from + held_.size();
+  std::size_t at = 0;
+  while (at < size_ && end - from >= 2) {
+    const int n = int((unsigned char)from[0]) | int((unsigned char)from[1]) << 8;
+    from += 2;
+    const std::size_t want = std::min(kBlock, size_ - at);
+    // Only the constructor packs held_: every block unpacks whole, in place
+    // after the ones before it.
+    int got = n <= end - from ? LZ4_decompress_safe_continue(&stream, from, room.data() + at, n, int(want)) : -1;
+    if (got != int(want)) break;
+    from += n;
+    if (found(at, at + want)) return true;
+    at += want;
+  }
+  room.resize(at);
+  return false;
+}
+
+std::string_view PackedText::view(std::string& room) const {
+  if (held_.size() == size_) return held_;
+  unpack(room, [](std::size_t, std::size_t) { return false; });
+  return room;
+}
+
+std::string PackedText::text() const {
+  std::string room;
+  std::string_view v = view(room);
+  if (v.data() != room.data()) room.assign(v);
+  return room;
+}
+
+bool PackedText::contains(std::string_view key, std::string& room) const {
+  if (key.empty()) return true;
+  if (key.size() > size_) return false;
+  if (held_.size() == size_) return ::memmem(held_.data(), held_.size(), key.data(), key.size()) != nullptr;
+  return unpack(room, [&](std::size_t begin, std::size_t end) {
+    // What ends in this block: it starts at most key.size() - 1 before it.
+    std::size_t from = begin >= key.size() - 1 ? begin - (key.size() - 1) : 0;
+    return end - from >= key.size() &&
+           ::memmem(room.data() + from, end - from, key.data(), key.size()) != nullptr;
+  });
+}
+
+void PackedText::clear() {
+  std::string().swap(held_);
+  size_ = 0;
+}

@@ -1,0 +1,47 @@
+// A text kept compressed in memory, for the texts the list holds for every
+// recording and reads only to search them: LZ4 in blocks of a few KiB, each
+// block packed with the ones before it as its dictionary, so a search can
+// unpack from the start and stop at the first block that shows its key.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class PackedText {
+ public:
+  PackedText() = default;
+  // Kept as it is when packing does not make it smaller.
+  explicit PackedText(std::string_view text);
+
+  bool empty() const { return size_ == 0; }
+  // The text's own size, unpacked.
+  std::size_t size() const { return size_; }
+  // The memory it holds.
+  std::size_t held() const { return held_.capacity(); }
+  // The text, unpacked into room when it is held packed (room keeps its
+  // memory from call to call); the view lives as long as room and this.
+  std::string_view view(std::string& room) const;
+  std::string text() const;
+  // Whether the text holds key, unpacking into room only as far as the
+  // block where it ends.
+  bool contains(std::string_view key, std::string& room) const;
+  // Empty again, its memory given back.
+  void clear();
+
+  bool operator==(const PackedText&) const = default;
+
+  // How much of the text one block holds.
+  static constexpr std::size_t kBlock = 4096;
+
+ private:
+  // Unpacks blocks into room (size_ bytes) until found returns true for
+  // the part [0, end) unpacked so far, where the last block began at begin.
+  template <class Found>
+  bool unpack(std::string& room, Found&& found) const;
+
+  // Each block's packed size (two bytes, little-endian) then its bytes; or
+  // the text itself, when that is no larger.
+  std::string held_;
+  std::size_t size_ = 0;
+};

@@ -1,0 +1,106 @@
+#include "app/model/packed_text.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::size_t kBlock = PackedText::kBlock;
+
+// Words from a small list, NUL after every few, as the folded texts are.
+std::string words(std::size_t size, unsigned seed) {
+  static const char* list[] = {"budget", "plan", "zürich", "the", "équipe", "release", "a", "call"};
+  std::mt19937 rng(seed);
+  std::string out;
+  while (out.size() < size) {
+    out += list[rng() % std::size(list)];
+    out += rng() % 5 ? ' ' : '\0';
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string noise(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(size, '\0');
+  for (char& c : out) c = char(rng());
+  return out;
+}
+
+struct Text {
+  const char* name;
+  std::string text;
+};
+
+std::vector<Text> texts() {
+  return {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"short", std::string("anna\0bo\0", 8)},
+      {"one block", words(kBlock, 1)},
+      {"a block and a byte", words(kBlock + 1, 2)},
+      {"many blocks", words(9 * kBlock + 123, 3)},
+      {"one letter", std::string(5 * kBlock, 'x')},
+      {"noise, kept as it is", noise(3 * kBlock, 4)},
+      {"words after noise", noise(kBlock / 2, 5) + words(3 * kBlock, 6)},
+  };
+}
+
+TEST(PackedText, GivesBackItsTextAndHoldsLessOfAnyThatPacks) {
+  std::string room = words(20 * kBlock, 9);  // a room used before, larger than any
+  for (const Text& t : texts()) {
+    SCOPED_TRACE(t.name);
+    PackedText p(t.text);
+    EXPECT_EQ(p.size(), t.text.size());
+    EXPECT_EQ(p.empty(), t.text.empty());
+    EXPECT_EQ(p.text(), t.text);
+    EXPECT_EQ(p.view(room), t.text);
+    EXPECT_EQ(p, PackedText(t.text));
+    if (t.text.size() >= kBlock && std::string_view(t.name).find("noise") == std::string_view::npos)
+      EXPECT_LT(p.held(), t.text.size() / 2);
+  }
+  PackedText p(words(3 * kBlock, 7));
+  p.clear();
+  EXPECT_TRUE(p.empty());
+  EXPECT_EQ(p.text(), "");
+  EXPECT_EQ(p.held(), PackedText().held());
+}
+
+// contains() against find() on the text itself, for keys taken from every
+// place a block-by-block search could miss or invent one.
+TEST(PackedText, FindsAKeyWhereverTheTextHoldsIt) {
+  std::string room;
+  for (const Text& t : texts()) {
+    SCOPED_TRACE(t.name);
+    const std::string& s = t.text;
+    PackedText p(s);
+    std::vector<std::string> keys = {"", "x", "budget", "zürich", std::string(1, '\0'), "nowhere at all"};
+    auto take = [&](std::size_t at, std::size_t n) {
+      if (at < s.size()) keys.push_back(s.substr(at, n));
+    };
+    take(0, 1);
+    take(0, 7);
+    if (s.size() > 5) take(s.size() - 5, 5);  // the very end
+    if (!s.empty()) take(s.size() - 1, 1);
+    keys.push_back(s);  // the whole text
+    keys.push_back(s + "x");  // longer than the text
+    for (std::size_t edge = kBlock; edge < s.size(); edge += kBlock) {
+      take(edge - 1, 2);  // across each block's edge
+      take(edge - 3, 9);
+      take(edge, 4);  // a block's start
+      take(edge - 4, 4);  // a block's end
+    }
+    take(100, kBlock + 500);  // longer than a block
+    take(kBlock / 2, 2 * kBlock);  // across two edges
+    if (s.size() > 3) keys.push_back(s.substr(0, s.size() - 1) + "\x01");  // differs in the last byte
+    for (const std::string& key : keys) {
+      bool found = s.find(key) != std::string::npos;
+      EXPECT_EQ(p.contains(key, room), found) << "a key of " << key.size() << " bytes from " << key.substr(0, 12);
+    }
+  }
+}
+
+}  // namespace
