@@ -6,56 +6,67 @@ import Kavro.Window
 // their items, titles, enabled states and shortcuts (Ctrl where the Mac has
 // Command). Every item but the list toggle reports through AppMenu.picked.
 // The application menu holds the settings and quit items; the shell adds
-// its update item at the top.
+// its update item at the top. The actions (and so their shortcuts) exist
+// from the start; each menu makes its items when it first opens.
 MenuBar {
     id: bar
     objectName: "menu_bar"
 
-    Menu {
+    // The actions, held by the bar itself: a menu's own Action children
+    // would each make its item at once.
+    Action { id: settings; text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: AppMenu.picked("settings") }
+    Action { id: quit; text: "Quit kavro"; shortcut: "Ctrl+Q"; onTriggered: AppMenu.picked("quit") }
+    Action { id: record; text: AppMenu.record_title; shortcut: "Ctrl+R"; enabled: AppMenu.record_enabled; onTriggered: AppMenu.picked("record") }
+    Action { id: add; text: "Add Audio File…"; shortcut: "Ctrl+O"; onTriggered: AppMenu.picked("add") }
+    Action { id: wispr; text: "Import from Wispr"; enabled: AppMenu.wispr_enabled; onTriggered: AppMenu.picked("import:wispr") }
+    Action { id: pocket; text: "Import from Pocket"; enabled: AppMenu.pocket_enabled; onTriggered: AppMenu.picked("import:pocket") }
+    Action {
+        id: list
+        text: AppMenu.list_shown ? "Hide Recordings List" : "Show Recordings List"
+        shortcut: "Ctrl+0"
+        onTriggered: AppMenu.list_shown = !AppMenu.list_shown
+    }
+    Action { id: play; text: AppMenu.playing ? "Pause" : "Play"; shortcut: "Ctrl+Return"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("play") }
+    Action { id: back; text: "Back 5 Seconds"; shortcut: "Ctrl+Left"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("back") }
+    Action { id: forward; text: "Forward 5 Seconds"; shortcut: "Ctrl+Right"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("forward") }
+    Action { id: speed; text: AppMenu.speed_title; onTriggered: AppMenu.picked("speed") }
+    Action { id: move; text: AppMenu.move_title; enabled: AppMenu.move_enabled; onTriggered: AppMenu.picked("move") }
+    Action { id: speakers; text: "Confirm Speakers…"; shortcut: "Ctrl+K"; enabled: AppMenu.speakers_enabled; onTriggered: AppMenu.picked("speakers") }
+    Action { id: finder; text: "Show in Files"; enabled: AppMenu.finder_enabled; onTriggered: AppMenu.picked("finder") }
+    Action { id: remove; text: AppMenu.delete_title; enabled: AppMenu.delete_enabled; onTriggered: AppMenu.picked("delete") }
+    Action { id: acknowledgements; text: "Acknowledgements"; enabled: AppMenu.acknowledgements_enabled; onTriggered: AppMenu.picked("acknowledgements") }
+
+    LazyMenu {
         objectName: "app_menu"
         title: "kavro"
-        MenuRow { objectName: "menu_settings"; action: Action { text: "Settings…"; shortcut: "Ctrl+,"; onTriggered: AppMenu.picked("settings") } }
-        MenuSeparator {}
-        MenuRow { objectName: "menu_quit"; action: Action { text: "Quit kavro"; shortcut: "Ctrl+Q"; onTriggered: AppMenu.picked("quit") } }
+        rows: [{ name: "menu_settings", action: settings }, null, { name: "menu_quit", action: quit }]
     }
-    Menu {
+    LazyMenu {
         objectName: "file_menu"
         title: "File"
-        MenuRow { objectName: "menu_record"; action: Action { text: AppMenu.record_title; shortcut: "Ctrl+R"; enabled: AppMenu.record_enabled; onTriggered: AppMenu.picked("record") } }
-        MenuRow { objectName: "menu_add"; action: Action { text: "Add Audio File…"; shortcut: "Ctrl+O"; onTriggered: AppMenu.picked("add") } }
-        MenuSeparator {}
-        MenuRow { objectName: "menu_wispr"; action: Action { text: "Import from Wispr"; enabled: AppMenu.wispr_enabled; onTriggered: AppMenu.picked("import:wispr") } }
-        MenuRow { objectName: "menu_pocket"; action: Action { text: "Import from Pocket"; enabled: AppMenu.pocket_enabled; onTriggered: AppMenu.picked("import:pocket") } }
+        rows: [{ name: "menu_record", action: record }, { name: "menu_add", action: add }, null,
+               { name: "menu_wispr", action: wispr }, { name: "menu_pocket", action: pocket }]
     }
-    Menu {
+    LazyMenu {
+        objectName: "view_menu"
         title: "View"
-        MenuRow {
-            objectName: "menu_list"
-            action: Action {
-                text: AppMenu.list_shown ? "Hide Recordings List" : "Show Recordings List"
-                shortcut: "Ctrl+0"
-                onTriggered: AppMenu.list_shown = !AppMenu.list_shown
-            }
-        }
+        rows: [{ name: "menu_list", action: list }]
     }
-    Menu {
+    LazyMenu {
+        objectName: "playback_menu"
         title: "Playback"
-        MenuRow { objectName: "menu_play"; action: Action { text: AppMenu.playing ? "Pause" : "Play"; shortcut: "Ctrl+Return"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("play") } }
-        MenuRow { objectName: "menu_back"; action: Action { text: "Back 5 Seconds"; shortcut: "Ctrl+Left"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("back") } }
-        MenuRow { objectName: "menu_forward"; action: Action { text: "Forward 5 Seconds"; shortcut: "Ctrl+Right"; enabled: AppMenu.play_enabled; onTriggered: AppMenu.picked("forward") } }
-        MenuSeparator {}
-        MenuRow { objectName: "menu_speed"; action: Action { text: AppMenu.speed_title; onTriggered: AppMenu.picked("speed") } }
+        rows: [{ name: "menu_play", action: play }, { name: "menu_back", action: back },
+               { name: "menu_forward", action: forward }, null, { name: "menu_speed", action: speed }]
     }
-    Menu {
+    LazyMenu {
+        objectName: "recording_menu"
         title: "Recording"
-        MenuRow { objectName: "menu_move"; action: Action { text: AppMenu.move_title; enabled: AppMenu.move_enabled; onTriggered: AppMenu.picked("move") } }
-        MenuRow { objectName: "menu_speakers"; action: Action { text: "Confirm Speakers…"; shortcut: "Ctrl+K"; enabled: AppMenu.speakers_enabled; onTriggered: AppMenu.picked("speakers") } }
-        MenuRow { objectName: "menu_finder"; action: Action { text: "Show in Files"; enabled: AppMenu.finder_enabled; onTriggered: AppMenu.picked("finder") } }
-        MenuSeparator {}
-        MenuRow { objectName: "menu_delete"; action: Action { text: AppMenu.delete_title; enabled: AppMenu.delete_enabled; onTriggered: AppMenu.picked("delete") } }
+        rows: [{ name: "menu_move", action: move }, { name: "menu_speakers", action: speakers },
+               { name: "menu_finder", action: finder }, null, { name: "menu_delete", action: remove }]
     }
-    Menu {
+    LazyMenu {
+        objectName: "help_menu"
         title: "Help"
-        MenuRow { objectName: "menu_acknowledgements"; action: Action { text: "Acknowledgements"; enabled: AppMenu.acknowledgements_enabled; onTriggered: AppMenu.picked("acknowledgements") } }
+        rows: [{ name: "menu_acknowledgements", action: acknowledgements }]
     }
 }

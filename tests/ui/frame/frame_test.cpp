@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -279,6 +280,78 @@ TEST_F(Frame, ToastWidthAndLooks) {
   EXPECT_FALSE(exists("toast_card"));
 }
 
+namespace {
+
+// The object names of a menu's items in order, "-" for a separator.
+std::vector<std::string> item_names(QObject* menu) {
+  std::vector<std::string> out;
+  int count = menu->property("count").toInt();
+  for (int i = 0; i < count; ++i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    std::string name = item ? item->objectName().toStdString() : "";
+    out.push_back(name.empty() ? "-" : name);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The shortcuts work from the start, before any menu has made its items, and
+// once the menus have made them; disabled ones do nothing.
+TEST_F(Frame, MenuBarShortcutsBeforeAndAfterTheMenusOpened) {
+  QObject* bar = w->window()->findChild<QObject*>("menu_bar");
+  ASSERT_NE(bar, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "no menu opened yet" : "every menu opened");
+    if (round == 0)
+      for (QObject* menu : bar->findChildren<QObject*>(QRegularExpression("_menu$")))
+        EXPECT_EQ(menu->property("count").toInt(), 0) << menu->objectName().toStdString();
+    put(g().find<AppMenu>(), &AppMenu::play_enabled, false, &AppMenu::play_enabled_changed);
+    put(g().find<AppMenu>(), &AppMenu::speakers_enabled, false, &AppMenu::speakers_enabled_changed);
+    QSignalSpy picked(g().find<AppMenu>(), &AppMenu::picked);
+    // Ctrl+0 toggles the list without reaching the logic.
+    QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_FALSE(g().find<AppMenu>()->list_shown);
+    QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(g().find<AppMenu>()->list_shown);
+    QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);  // disabled
+    QTest::keyClick(w->window(), Qt::Key_K, Qt::ControlModifier);       // disabled
+    struct Key {
+      Qt::Key key;
+      const char* id;
+    } keys[] = {{Qt::Key_Comma, "settings"}, {Qt::Key_Q, "quit"}, {Qt::Key_R, "record"}, {Qt::Key_O, "add"}};
+    for (const Key& k : keys) QTest::keyClick(w->window(), k.key, Qt::ControlModifier);
+    put(g().find<AppMenu>(), &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
+    put(g().find<AppMenu>(), &AppMenu::speakers_enabled, true, &AppMenu::speakers_enabled_changed);
+    QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_K, Qt::ControlModifier);
+    std::vector<std::string> got;
+    for (const auto& call : picked) got.push_back(call[0].toString().toStdString());
+    EXPECT_EQ(got, (std::vector<std::string>{"settings", "quit", "record", "add", "play", "back", "forward", "speakers"}));
+    if (round == 0) {
+      // Each menu opened and closed once, as a click on its title does.
+      int menus = bar->property("count").toInt();
+      for (int i = 0; i < menus; ++i) {
+        QQuickItem* title = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, i));
+        ASSERT_NE(title, nullptr);
+        QObject* menu = title->property("menu").value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        QTest::qWait(10);
+        QMetaObject::invokeMethod(menu, "close");
+        EXPECT_GT(menu->property("count").toInt(), 0) << i;
+      }
+    }
+  }
+}
+
+// Each menu's items once it has opened: their order, titles, shortcuts and
+// enabled states, which follow the logic's globals; a picture of each menu
+// opened under its title.
 TEST_F(Frame, MenuBar) {
   struct Case {
     const char* item;
@@ -296,6 +369,32 @@ TEST_F(Frame, MenuBar) {
   };
   QObject* bar = w->window()->findChild<QObject*>("menu_bar");
   ASSERT_NE(bar, nullptr);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
+      {"kavro", {"menu_settings", "-", "menu_quit"}},
+      {"File", {"menu_record", "menu_add", "-", "menu_wispr", "menu_pocket"}},
+      {"View", {"menu_list"}},
+      {"Playback", {"menu_play", "menu_back", "menu_forward", "-", "menu_speed"}},
+      {"Recording", {"menu_move", "menu_speakers", "menu_finder", "-", "menu_delete"}},
+      {"Help", {"menu_acknowledgements"}},
+  };
+  ASSERT_EQ(bar->property("count").toInt(), int(menus.size()));
+  for (int i = 0; i < int(menus.size()); ++i) {
+    QQuickItem* title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, i));
+    ASSERT_NE(title, nullptr);
+    QObject* menu = title->property("menu").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("title").toString().toStdString(), menus[i].first);
+    QPointF middle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2));
+    QTest::mouseClick(w->window(), Qt::LeftButton, {}, middle.toPoint());
+    QTest::qWait(20);
+    EXPECT_TRUE(menu->property("visible").toBool()) << menus[i].first;
+    EXPECT_EQ(item_names(menu), menus[i].second) << menus[i].first;
+    picture(("menu_" + std::to_string(i)).c_str());
+    QTest::mouseClick(w->window(), Qt::LeftButton, {}, middle.toPoint());
+    QTest::qWait(20);
+    EXPECT_FALSE(menu->property("visible").toBool()) << menus[i].first;
+  }
   // Settings and Quit sit in the application menu, the first one, not in File.
   QObject* app_menu = bar->findChild<QObject*>("app_menu");
   ASSERT_NE(app_menu, nullptr);
@@ -324,6 +423,7 @@ TEST_F(Frame, MenuBar) {
   put(g().find<AppMenu>(), &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
   put(g().find<AppMenu>(), &AppMenu::playing, true, &AppMenu::playing_changed);
   EXPECT_EQ(bar->findChild<QObject*>("menu_play")->property("text").toString(), "Pause");
+  EXPECT_TRUE(bar->findChild<QObject*>("menu_play")->property("enabled").toBool());
   QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
   ASSERT_EQ(picked.count(), 2);
   EXPECT_EQ(picked[0][0].toString(), "record");
@@ -349,8 +449,9 @@ TEST_F(Frame, UpdateItemIsKeptOnceAtTheTopOfTheApplicationMenu) {
   EXPECT_EQ(item->objectName(), "menu_updates");
   EXPECT_EQ(item->property("text").toString(), "Check for Updates…");
   EXPECT_TRUE(item->property("enabled").toBool());
-  EXPECT_EQ(item_at(1)->objectName(), "menu_settings");
   QMetaObject::invokeMethod(menu, "open");
+  ASSERT_NE(item_at(1), nullptr);  // the menu's own items come after it
+  EXPECT_EQ(item_at(1)->objectName(), "menu_settings");
   picture("app_menu");
   QMetaObject::invokeMethod(menu, "close");
   // A choice runs the last action, once the menu's own handling is over.
