@@ -42,7 +42,7 @@ void remove_tree(const fs::path& tree, const fs::path& root) {
 }
 
 Result<std::string> digest_of(int fd) {
-  updates::Sha256 digest;
+  updates::Sha256 digest = TRY(updates::Sha256::make());
   std::vector<char> buffer(1 << 20);
   for (;;) {
     ssize_t n = files::retry_eintr([&] { return ::read(fd, buffer.data(), buffer.size()); });

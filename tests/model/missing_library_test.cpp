@@ -20,7 +20,7 @@ TEST(MissingLibrary, TheFirstUseSaysWhichLibraryFailedToLoad) {
     fs::path archive = dir.path() / "kavro.tar.xz";
     std::ofstream(archive) << "an archive";
     // The digest holds: the archive's library is what it needs next.
-    return updates::install({archive, updates::sha256("an archive"), dir.path() / "kavro", 1});
+    return updates::install({archive, updates::sha256("an archive").value(), dir.path() / "kavro", 1});
   };
   struct Case {
     const char* what;
