@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import Kavro.Foundation
 
 // A menu of the window's menu bar whose items are made when it first opens:
-// `rows` lists its actions in order, each as { name, action } (the item's
-// object name and its action), null for a separator. The actions live in the
-// bar from the start, so their shortcuts work before any menu was opened.
+// `rows` lists its entries (MenuEntry) in order, null for a separator.
 Menu {
     id: menu
     property var rows: []
     property bool made: false
+    font.family: Theme.text_font
+    font.pixelSize: 14
 
     function make() {
         if (made) return
@@ -16,9 +17,16 @@ Menu {
         var row = Qt.createComponent("qrc:/Kavro/Frame/MenuRow.qml")
         var line = Qt.createComponent("qrc:/Kavro/Frame/MenuLine.qml")
         for (var i = 0; i < rows.length; ++i) {
-            var r = rows[i]
-            menu.addItem(r ? row.createObject(menu.contentItem, { objectName: r.name, action: r.action })
-                           : line.createObject(menu.contentItem))
+            let entry = rows[i]
+            if (!entry) {
+                menu.addItem(line.createObject(menu.contentItem))
+                continue
+            }
+            var item = row.createObject(menu.contentItem, { objectName: entry.name, keys: entry.keys })
+            item.text = Qt.binding(() => entry.title)
+            item.enabled = Qt.binding(() => entry.enabled)
+            item.triggered.connect(entry.chosen)
+            menu.addItem(item)
         }
     }
 

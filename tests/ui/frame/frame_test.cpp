@@ -54,6 +54,8 @@ class Frame : public ::testing::Test {
     w->window()->resize(1100, 700);
     ASSERT_TRUE(w->show());
     QTest::qWait(20);
+    // The menu bar itself is made once the first frame is drawn.
+    for (int i = 0; i < 100 && !w->window()->findChild<QObject*>("menu_bar"); ++i) QTest::qWait(10);
   }
   QQuickItem* item(const char* name) {
     auto* found = w->window()->findChild<QQuickItem*>(name);
@@ -278,6 +280,64 @@ TEST_F(Frame, ToastWidthAndLooks) {
   put(g().find<Toast>(), &Toast::text, QString(), &Toast::text_changed);
   QTest::qWait(20);
   EXPECT_FALSE(exists("toast_card"));
+}
+
+// The first frame draws the menu bar's titles plainly; the bar made after it
+// looks the same, pixel for pixel, and the content does not move.
+TEST_F(Frame, TheFirstFramesTitlesLookLikeTheMenuBar) {
+  auto made = MainWindow::create(frame::kRoot);
+  ASSERT_TRUE(made) << made.error().full();
+  std::unique_ptr<MainWindow> m = std::move(*made);
+  icons::install(*m->g.find<Icons>(), std::make_shared<icons::Icons>());
+  m->g.find<Theme>()->scale = 2;
+  emit m->g.find<Theme>()->scale_changed();
+  m->window()->resize(1100, 700);
+  EXPECT_EQ(m->window()->findChild<QObject*>("menu_bar"), nullptr);  // not before the first frame
+  QQuickItem* content = m->window()->findChild<QQuickItem*>("content");
+  ASSERT_NE(content, nullptr);
+  double content_y = content->y();
+  QImage first = m->window()->grabWindow();
+  ASSERT_TRUE(m->show());
+  // The shortcuts belong to the window, not to the bar.
+  m->window()->requestActivate();
+  QSignalSpy picked(m->g.find<AppMenu>(), &AppMenu::picked);
+  QTest::keyClick(m->window(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(picked.count(), 1);
+  EXPECT_EQ(picked[0][0].toString(), "add");
+  for (int i = 0; i < 100 && !m->window()->findChild<QObject*>("menu_bar"); ++i) QTest::qWait(10);
+  auto* bar = m->window()->findChild<QQuickItem*>("menu_bar");
+  ASSERT_NE(bar, nullptr);
+  QTest::qWait(30);
+  QImage later = m->window()->grabWindow();
+  EXPECT_GT(bar->height(), 0);
+  EXPECT_EQ(content->y(), content_y);
+  EXPECT_EQ(content->y(), bar->height());
+  int rows = int(std::lround(bar->height() * later.devicePixelRatio()));
+  ASSERT_EQ(first.size(), later.size());
+  EXPECT_EQ(first.copy(0, 0, first.width(), rows), later.copy(0, 0, later.width(), rows));
+}
+
+// The update item asked for before the bar is made goes in once it is.
+TEST_F(Frame, UpdateItemAskedForBeforeTheMenuBarIsMade) {
+  auto made = MainWindow::create(frame::kRoot);
+  ASSERT_TRUE(made) << made.error().full();
+  std::unique_ptr<MainWindow> m = std::move(*made);
+  int first = 0, second = 0;
+  update_item::keep(m->window(), [&] { ++first; });
+  update_item::keep(m->window(), [&] { ++second; });
+  ASSERT_TRUE(m->show());
+  for (int i = 0; i < 100 && !m->window()->findChild<QObject*>("menu_updates"); ++i) QTest::qWait(10);
+  QObject* menu = m->window()->findChild<QObject*>("app_menu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->property("count").toInt(), 1);  // the menu's own items come at its first opening
+  QQuickItem* item = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, 0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->objectName(), "menu_updates");
+  QMetaObject::invokeMethod(item, "triggered");
+  QTest::qWait(10);
+  EXPECT_EQ(first, 0);  // the last action asked for
+  EXPECT_EQ(second, 1);
 }
 
 namespace {
