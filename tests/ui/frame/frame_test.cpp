@@ -488,6 +488,14 @@ TEST_F(Frame, MenuBar) {
   ASSERT_EQ(picked.count(), 2);
   EXPECT_EQ(picked[0][0].toString(), "record");
   EXPECT_EQ(picked[1][0].toString(), "play");
+  // Choosing an item does what its shortcut does.
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_wispr"), "triggered");
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_list"), "triggered");
+  ASSERT_EQ(picked.count(), 3);
+  EXPECT_EQ(picked[2][0].toString(), "import:wispr");
+  EXPECT_FALSE(g().find<AppMenu>()->list_shown);
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_list"), "triggered");
+  EXPECT_TRUE(g().find<AppMenu>()->list_shown);
   picture("window");
 }
 
