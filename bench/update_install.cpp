@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     return out;
   };
   std::string key = b64(pk, sizeof pk), signature = b64(sig, sizeof sig);
-  std::string digest = updates::sha256(bytes);
+  std::string digest = updates::sha256(bytes).value();
   bytes.clear();
   bytes.shrink_to_fit();
 

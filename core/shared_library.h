@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "core/error.h"
@@ -19,5 +21,52 @@ bool symbol(void* lib, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(lib, name));
   return out != nullptr;
 }
+
+// Looks functions up in an opened library and keeps the first it lacks.
+class Lookup {
+ public:
+  explicit Lookup(void* lib) : lib_(lib) {}
+  template <class F>
+  void operator()(const char* name, F& out) {
+    if (!missing_ && !symbol(lib_, name, out)) missing_ = name;
+  }
+  const char* missing() const { return missing_; }
+
+ private:
+  void* lib_;
+  const char* missing_ = nullptr;
+};
+
+// A library's functions as one struct of pointers (Api), opened and filled by
+// fill(api, lookup) on the first call, then kept in `kept`; every later call
+// gives the same answer. Its errors: the library's loading error, or "the
+// <what> <file> has no <function>".
+//
+// With a list of the functions, LIST(X) naming each as X(function):
+//   struct Api { LIST(SHARED_LIBRARY_POINTER) };
+//   functions(file, what, kept, SHARED_LIBRARY_FILL(LIST))
+template <class Api, class Fill>
+Result<const Api*> functions(const char* file, std::string_view what, const Api*& kept, Fill fill) {
+  static std::once_flag once;
+  static Api api;
+  static std::optional<Error> failed;
+  std::call_once(once, [&] {
+    auto opened = open(file, what);
+    if (!opened) {
+      failed = std::move(opened.error());
+      return;
+    }
+    Lookup look(*opened);
+    fill(api, look);
+    if (look.missing()) failed = Error::msg("the {} {} has no {}", what, file, look.missing());
+  });
+  if (failed) return *failed;
+  kept = &api;
+  return &api;
+}
+
+#define SHARED_LIBRARY_POINTER(name) decltype(&::name) name = nullptr;
+#define SHARED_LIBRARY_LOOKUP(name) look(#name, api.name);
+#define SHARED_LIBRARY_FILL(LIST) [](auto& api, auto& look) { LIST(SHARED_LIBRARY_LOOKUP) }
 
 }  // namespace shared_library

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/model/model_files_data.h"
+#include "app/model/sha256.h"
 #include "core/fd.h"
 #include "core/http.h"
 
@@ -259,21 +258,15 @@ std::string bytes(std::uint64_t n, std::string_view separator) {
 Result<std::string> sha256(const fs::path& file) {
   files::Fd fd(files::retry_eintr([&] { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC); }));
   if (!fd) return Error(system_text(errno));
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return Error("SHA-256 is not available");
+  updates::Sha256 digest = TRY(updates::Sha256::make());
   std::vector<char> buffer(kProofRead);
   for (;;) {
     ssize_t n = files::retry_eintr([&] { return ::read(fd.get(), buffer.data(), buffer.size()); });
     if (n < 0) return Error(system_text(errno));
     if (n == 0) break;
-    EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n));
+    digest.add({buffer.data(), static_cast<std::size_t>(n)});
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(ctx.get(), digest, &length);
-  std::string hex;
-  for (unsigned i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-  return hex;
+  return digest.hex();
 }
 
 std::optional<std::string> download(const fs::path& folder, const Table& table, const Source& source,

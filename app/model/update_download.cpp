@@ -1,6 +1,5 @@
 #include "app/model/update_download.h"
 
-#include <openssl/evp.h>
 #include <sodium.h>
 
 #include <cstdlib>
@@ -45,26 +44,6 @@ std::string file_name(std::string_view url) {
   if (url.find_first_of("?#") != std::string_view::npos || name.empty() || name == "." || name == "..")
     return "kavro-update.tar.xz";
   return std::string(name);
-}
-
-// OpenSSL's SHA-256 uses the processor's instructions for it.
-Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr); }
-Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
-void Sha256::add(std::string_view bytes) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), bytes.data(), bytes.size()); }
-std::string Sha256::hex() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest, &length);
-  std::string out(2 * length + 1, '\0');
-  sodium_bin2hex(out.data(), out.size(), digest, length);
-  out.pop_back();
-  return out;
-}
-
-std::string sha256(std::string_view bytes) {
-  Sha256 digest;
-  digest.add(bytes);
-  return digest.hex();
 }
 
 Result<> verify(std::string_view content, std::string_view signature, std::string_view key) {
@@ -130,8 +109,9 @@ Result<Downloaded> download(const DownloadInput& in, Progress& progress) {
 
   fs::path temp = target;
   temp += ".part";
+  std::string digest = TRY(sha256(content));
   TRY(files::detail::write_then_rename(temp, target, content, "writing {}"));
-  return Downloaded{target, sha256(content)};
+  return Downloaded{target, digest};
 }
 
 }  // namespace updates

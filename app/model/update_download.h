@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/model/sha256.h"
 #include "app/model/updates.h"
 #include "core/error.h"
 
@@ -43,22 +44,6 @@ std::filesystem::path download_folder();
 std::string file_name(std::string_view url);
 // Strict Ed25519: the signature (base64) of content by the key (base64).
 Result<> verify(std::string_view content, std::string_view signature, std::string_view key);
-// SHA-256 of bytes as lowercase hex.
-std::string sha256(std::string_view bytes);
-// The same over pieces.
-class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void add(std::string_view bytes);
-  std::string hex();
-
- private:
-  void* ctx_;
-};
-
 // The download thread's work. Nothing is written before the signature holds.
 Result<Downloaded> download(const DownloadInput& in, Progress& progress);
 

@@ -18,6 +18,7 @@
 #include "core/fd.h"
 #include "core/files.h"
 #include "core/process.h"
+#include "core/shared_library.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ void remove_tree(const fs::path& tree, const fs::path& root) {
 }
 
 Result<std::string> digest_of(int fd) {
-  updates::Sha256 digest;
+  updates::Sha256 digest = TRY(updates::Sha256::make());
   std::vector<char> buffer(1 << 20);
   for (;;) {
     ssize_t n = files::retry_eintr([&] { return ::read(fd, buffer.data(), buffer.size()); });
@@ -73,58 +74,95 @@ bool link_stays_inside(const fs::path& entry, std::string_view target) {
   return first != landed.end() && *first == top && *first != "..";
 }
 
-using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
-using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
+// libarchive is loaded when an update is installed, not with the program:
+// it and its compression and XML libraries would cost every start.
+#define ARCHIVE_FUNCTIONS(X) \
+  X(archive_entry_filetype) \
+  X(archive_entry_hardlink) \
+  X(archive_entry_pathname) \
+  X(archive_entry_perm) \
+  X(archive_entry_set_pathname) \
+  X(archive_entry_set_perm) \
+  X(archive_entry_symlink) \
+  X(archive_error_string) \
+  X(archive_read_data_block) \
+  X(archive_read_free) \
+  X(archive_read_new) \
+  X(archive_read_next_header) \
+  X(archive_read_open_fd) \
+  X(archive_read_support_filter_xz) \
+  X(archive_read_support_format_tar) \
+  X(archive_write_close) \
+  X(archive_write_data_block) \
+  X(archive_write_disk_new) \
+  X(archive_write_disk_set_options) \
+  X(archive_write_finish_entry) \
+  X(archive_write_free) \
+  X(archive_write_header)
+
+struct ArchiveApi {
+  ARCHIVE_FUNCTIONS(SHARED_LIBRARY_POINTER)
+};
+
+// Set once by load_archive() and never changed: what runs after it reads it.
+const ArchiveApi* ar = nullptr;
+
+Result<const ArchiveApi*> load_archive() {
+  return shared_library::functions(KAVRO_ARCHIVE_LIBRARY, "archive library", ar, SHARED_LIBRARY_FILL(ARCHIVE_FUNCTIONS));
+}
+
+using ReadArchive = std::unique_ptr<archive, decltype(&::archive_read_free)>;
+using WriteArchive = std::unique_ptr<archive, decltype(&::archive_write_free)>;
 
 Error archive_error(archive* a) {
-  const char* s = archive_error_string(a);
+  const char* s = ar->archive_error_string(a);
   return Error(s ? s : "the archive does not read");
 }
 
 // Unpacks every entry under staging; refuses what could reach outside it.
 Result<> unpack(archive* in, archive_entry* e, const fs::path& staging) {
-  WriteArchive out(archive_write_disk_new(), &archive_write_free);
-  archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
+  WriteArchive out(ar->archive_write_disk_new(), ar->archive_write_free);
+  ar->archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME |
                                                 ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                 ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_UNLINK);
   for (bool first = true;; first = false) {
     if (!first) {
-      int r = archive_read_next_header(in, &e);
+      int r = ar->archive_read_next_header(in, &e);
       if (r == ARCHIVE_EOF) break;
       if (r < ARCHIVE_WARN) return archive_error(in);
     }
-    const char* raw = archive_entry_pathname(e);
+    const char* raw = ar->archive_entry_pathname(e);
     std::string name = raw ? raw : "";
     auto path = safe_relative(name);
     if (!path) return Error::msg("{} is not a path inside the archive's folder", name);
-    auto type = archive_entry_filetype(e);
-    if (archive_entry_hardlink(e)) return Error::msg("{} is a hard link", name);
+    auto type = ar->archive_entry_filetype(e);
+    if (ar->archive_entry_hardlink(e)) return Error::msg("{} is a hard link", name);
     if (type == AE_IFLNK) {
-      const char* target = archive_entry_symlink(e);
+      const char* target = ar->archive_entry_symlink(e);
       if (!target || !link_stays_inside(*path, target)) return Error::msg("{} links outside its folder", name);
     } else if (type != AE_IFREG && type != AE_IFDIR) {
       return Error::msg("{} is neither a file, a folder nor a link", name);
     }
     // Permission bits only: no owner, no set-id or sticky bit.
-    auto perm = archive_entry_perm(e) & 0777;
-    archive_entry_set_perm(e, type == AE_IFDIR ? perm | 0700 : perm | 0600);
-    archive_entry_set_pathname(e, (staging / *path).c_str());
-    if (archive_write_header(out.get(), e) < ARCHIVE_WARN) return archive_error(out.get());
+    auto perm = ar->archive_entry_perm(e) & 0777;
+    ar->archive_entry_set_perm(e, type == AE_IFDIR ? perm | 0700 : perm | 0600);
+    ar->archive_entry_set_pathname(e, (staging / *path).c_str());
+    if (ar->archive_write_header(out.get(), e) < ARCHIVE_WARN) return archive_error(out.get());
     if (type == AE_IFREG) {
       const void* block = nullptr;
       size_t size = 0;
       la_int64_t offset = 0;
       for (;;) {
-        int b = archive_read_data_block(in, &block, &size, &offset);
+        int b = ar->archive_read_data_block(in, &block, &size, &offset);
         if (b == ARCHIVE_EOF) break;
         if (b < ARCHIVE_WARN) return archive_error(in);
-        if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
+        if (ar->archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
           return archive_error(out.get());
       }
     }
-    if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN) return archive_error(out.get());
+    if (ar->archive_write_finish_entry(out.get()) < ARCHIVE_WARN) return archive_error(out.get());
   }
-  if (archive_write_close(out.get()) < ARCHIVE_WARN) return archive_error(out.get());
+  if (ar->archive_write_close(out.get()) < ARCHIVE_WARN) return archive_error(out.get());
   return {};
 }
 
@@ -170,12 +208,13 @@ Result<> install_from(const InstallInput& in, const SwapCalls& calls) {
     if (!fd) return system_error(errno);
     std::string digest = TRY(digest_of(fd.get()));
     if (digest != in.sha256) return Error("the new app's signature is not valid");
-    ReadArchive a(archive_read_new(), &archive_read_free);
-    archive_read_support_filter_xz(a.get());
-    archive_read_support_format_tar(a.get());
+    TRY(load_archive());
+    ReadArchive a(ar->archive_read_new(), ar->archive_read_free);
+    ar->archive_read_support_filter_xz(a.get());
+    ar->archive_read_support_format_tar(a.get());
     archive_entry* first = nullptr;
-    int opened = archive_read_open_fd(a.get(), fd.get(), 1 << 20);
-    if (opened == ARCHIVE_OK) opened = archive_read_next_header(a.get(), &first);
+    int opened = ar->archive_read_open_fd(a.get(), fd.get(), 1 << 20);
+    if (opened == ARCHIVE_OK) opened = ar->archive_read_next_header(a.get(), &first);
     if (opened == ARCHIVE_EOF) return Error("the update archive holds no app");
     if (opened < ARCHIVE_WARN) return archive_error(a.get()).context("the update archive could not be opened");
     TRY(unpack(a.get(), first, staging).context("the new app could not be copied beside this one"));

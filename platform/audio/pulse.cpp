@@ -14,10 +14,67 @@
 #include <optional>
 #include <thread>
 
+#include "core/shared_library.h"
 #include "platform/audio/audio.h"
 
 namespace audio {
 namespace {
+
+// libpulse is loaded on the first connection, not with the program: it and
+// the sound-file and codec libraries it needs would cost every start.
+#define PULSE_FUNCTIONS(X) \
+  X(pa_context_connect) \
+  X(pa_context_disconnect) \
+  X(pa_context_errno) \
+  X(pa_context_get_server_info) \
+  X(pa_context_get_sink_info_by_name) \
+  X(pa_context_get_source_info_by_name) \
+  X(pa_context_get_source_info_list) \
+  X(pa_context_get_state) \
+  X(pa_context_new_with_proplist) \
+  X(pa_context_set_state_callback) \
+  X(pa_context_unref) \
+  X(pa_mainloop_free) \
+  X(pa_mainloop_get_api) \
+  X(pa_mainloop_new) \
+  X(pa_mainloop_quit) \
+  X(pa_mainloop_run) \
+  X(pa_mainloop_set_poll_func) \
+  X(pa_operation_cancel) \
+  X(pa_operation_unref) \
+  X(pa_proplist_free) \
+  X(pa_proplist_new) \
+  X(pa_proplist_sets) \
+  X(pa_sample_spec_valid) \
+  X(pa_stream_begin_write) \
+  X(pa_stream_cancel_write) \
+  X(pa_stream_connect_playback) \
+  X(pa_stream_connect_record) \
+  X(pa_stream_disconnect) \
+  X(pa_stream_drop) \
+  X(pa_stream_get_sample_spec) \
+  X(pa_stream_get_state) \
+  X(pa_stream_new) \
+  X(pa_stream_peek) \
+  X(pa_stream_set_read_callback) \
+  X(pa_stream_set_state_callback) \
+  X(pa_stream_set_write_callback) \
+  X(pa_stream_unref) \
+  X(pa_stream_write) \
+  X(pa_strerror) \
+  X(pa_usec_to_bytes)
+
+struct PulseApi {
+  PULSE_FUNCTIONS(SHARED_LIBRARY_POINTER)
+};
+
+// Set once by load_pulse() and never changed: what runs after a connection
+// was made reads it.
+const PulseApi* pa = nullptr;
+
+Result<const PulseApi*> load_pulse() {
+  return shared_library::functions(KAVRO_PULSE_LIBRARY, "sound server library", pa, SHARED_LIBRARY_FILL(PULSE_FUNCTIONS));
+}
 
 constexpr auto kTimeout = std::chrono::seconds(4);
 
@@ -52,23 +109,23 @@ class Loop {
   using Clock = std::chrono::steady_clock;
   static constexpr auto kBatch = std::chrono::milliseconds(50);
 
-  pa_mainloop* ml = pa_mainloop_new();
+  pa_mainloop* ml = pa->pa_mainloop_new();
   // Held by the loop except while it polls or rests; callers hold it for
   // every call into the library (callbacks run under it).
   std::recursive_mutex m;
   std::atomic<int> captures{0}, playbacks{0};
 
   Loop() {
-    if (ml) pa_mainloop_set_poll_func(ml, &Loop::poll, this);
+    if (ml) pa->pa_mainloop_set_poll_func(ml, &Loop::poll, this);
   }
   ~Loop() {
     stop();
-    if (ml) pa_mainloop_free(ml);
+    if (ml) pa->pa_mainloop_free(ml);
   }
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
 
-  pa_mainloop_api* api() { return pa_mainloop_get_api(ml); }
+  pa_mainloop_api* api() { return pa->pa_mainloop_get_api(ml); }
 
   bool start() {
     try {
@@ -79,7 +136,7 @@ class Loop {
         pthread_sigmask(SIG_BLOCK, &all, nullptr);
         pthread_setname_np(pthread_self(), "kavro-sound");
         std::lock_guard lock(m);
-        pa_mainloop_run(ml, nullptr);
+        pa->pa_mainloop_run(ml, nullptr);
       });
     } catch (const std::system_error&) {
       return false;
@@ -91,7 +148,7 @@ class Loop {
     if (!thread_.joinable()) return;
     {
       std::lock_guard lock(m);
-      pa_mainloop_quit(ml, 0);
+      pa->pa_mainloop_quit(ml, 0);
     }
     wake_rest([&] { stopping_ = true; });
     thread_.join();
@@ -182,46 +239,47 @@ class Conn {
   ~Conn() {
     if (ctx) {
       Lock lock(loop);
-      pa_context_set_state_callback(ctx, nullptr, nullptr);
-      pa_context_disconnect(ctx);
-      pa_context_unref(ctx);
+      pa->pa_context_set_state_callback(ctx, nullptr, nullptr);
+      pa->pa_context_disconnect(ctx);
+      pa->pa_context_unref(ctx);
     }
     loop.stop();
   }
 
   bool good() {
     Lock lock(loop);
-    return ctx && pa_context_get_state(ctx) == PA_CONTEXT_READY;
+    return ctx && pa->pa_context_get_state(ctx) == PA_CONTEXT_READY;
   }
 
   std::string last_error() {
     Lock lock(loop);
-    return ctx ? pa_strerror(pa_context_errno(ctx)) : "no connection";
+    return ctx ? pa->pa_strerror(pa->pa_context_errno(ctx)) : "no connection";
   }
 
   static Result<std::shared_ptr<Conn>> connect(const std::string& server) {
+    TRY(load_pulse());
     auto c = std::make_shared<Conn>();
     if (!c->loop.ml) return Error("the sound server's main loop could not be made");
     {
       pa_mainloop_api* api = c->loop.api();
-      pa_proplist* props = pa_proplist_new();
-      pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kavro");
-      pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "me.dravi.kavro");
-      c->ctx = pa_context_new_with_proplist(api, "kavro", props);
-      pa_proplist_free(props);
+      pa_proplist* props = pa->pa_proplist_new();
+      pa->pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "kavro");
+      pa->pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "me.dravi.kavro");
+      c->ctx = pa->pa_context_new_with_proplist(api, "kavro", props);
+      pa->pa_proplist_free(props);
       if (!c->ctx) return Error("the sound server's context could not be made");
-      pa_context_set_state_callback(
+      pa->pa_context_set_state_callback(
           c->ctx,
           [](pa_context* ctx, void* ud) {
             auto* self = static_cast<Conn*>(ud);
-            auto st = pa_context_get_state(ctx);
+            auto st = pa->pa_context_get_state(ctx);
             if (st == PA_CONTEXT_READY || st == PA_CONTEXT_FAILED || st == PA_CONTEXT_TERMINATED)
               self->ready.finish();
           },
           c.get());
-      if (pa_context_connect(c->ctx, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
+      if (pa->pa_context_connect(c->ctx, server.empty() ? nullptr : server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
                              nullptr) < 0)
-        return Error::msg("the sound server is not reachable ({})", pa_strerror(pa_context_errno(c->ctx)));
+        return Error::msg("the sound server is not reachable ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
     }
     if (!c->loop.start()) return Error("the sound server's main loop could not start");
     if (!c->ready.wait()) return Error("the sound server did not answer in time");
@@ -242,8 +300,8 @@ class Conn {
     }
     bool answered = w.wait();
     Lock lock(loop);
-    if (!answered && !w.finished()) pa_operation_cancel(op);
-    pa_operation_unref(op);
+    if (!answered && !w.finished()) pa->pa_operation_cancel(op);
+    pa->pa_operation_unref(op);
     return w.finished();
   }
 };
@@ -291,19 +349,19 @@ class PulseStream final : public Stream {
     if (counted) --*counted;
     Lock lock(conn->loop);
     // What the queue gathered still goes to the file.
-    if (on_data && pa_stream_get_state(s) == PA_STREAM_READY) drain();
-    pa_stream_set_state_callback(s, nullptr, nullptr);
-    pa_stream_set_read_callback(s, nullptr, nullptr);
-    pa_stream_set_write_callback(s, nullptr, nullptr);
-    pa_stream_disconnect(s);
-    pa_stream_unref(s);
+    if (on_data && pa->pa_stream_get_state(s) == PA_STREAM_READY) drain();
+    pa->pa_stream_set_state_callback(s, nullptr, nullptr);
+    pa->pa_stream_set_read_callback(s, nullptr, nullptr);
+    pa->pa_stream_set_write_callback(s, nullptr, nullptr);
+    pa->pa_stream_disconnect(s);
+    pa->pa_stream_unref(s);
   }
 
   double rate() const override { return rate_; }
 
   static void on_state(pa_stream* st, void* ud) {
     auto* self = static_cast<PulseStream*>(ud);
-    switch (pa_stream_get_state(st)) {
+    switch (pa->pa_stream_get_state(st)) {
       case PA_STREAM_READY:
         self->was_ready = true;
         self->ready.finish();
@@ -327,9 +385,9 @@ class PulseStream final : public Stream {
     for (;;) {
       const void* data = nullptr;
       size_t n = 0;
-      if (pa_stream_peek(s, &data, &n) < 0 || n == 0) return;
+      if (pa->pa_stream_peek(s, &data, &n) < 0 || n == 0) return;
       if (data && on_data) on_data(data, n);
-      pa_stream_drop(s);
+      pa->pa_stream_drop(s);
     }
   }
 
@@ -342,14 +400,14 @@ class PulseStream final : public Stream {
     while (nbytes >= self->frame_bytes) {
       void* buf = nullptr;
       size_t n = nbytes;
-      if (pa_stream_begin_write(st, &buf, &n) < 0 || !buf) return;
+      if (pa->pa_stream_begin_write(st, &buf, &n) < 0 || !buf) return;
       n -= n % self->frame_bytes;
       if (n == 0) {
-        pa_stream_cancel_write(st);
+        pa->pa_stream_cancel_write(st);
         return;
       }
       self->pull(static_cast<float*>(buf), n / self->frame_bytes);
-      if (pa_stream_write(st, buf, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+      if (pa->pa_stream_write(st, buf, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
       nbytes -= n;
     }
   }
@@ -363,7 +421,7 @@ class Pulse final : public Backend {
     auto c = TRY(conn());
     Req<std::vector<Device>> st;
     bool ok = c->run(st.w, [&] {
-      return pa_context_get_source_info_list(
+      return pa->pa_context_get_source_info_list(
           c->ctx,
           [](pa_context*, const pa_source_info* i, int eol, void* ud) {
             auto* s = static_cast<Req<std::vector<Device>>*>(ud);
@@ -429,7 +487,7 @@ class Pulse final : public Backend {
     auto info = TRY(server_info(*c));
     if (info.sink.empty()) return Error("no sound output");
     pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, static_cast<uint8_t>(channels)};
-    if (!pa_sample_spec_valid(&spec)) return Error::msg("the sound format ({} channels at {} Hz) can't be played", channels, rate);
+    if (!pa->pa_sample_spec_valid(&spec)) return Error::msg("the sound format ({} channels at {} Hz) can't be played", channels, rate);
     auto st = std::make_unique<PulseStream>();
     st->conn = c;
     st->pull = std::move(pull);
@@ -437,18 +495,18 @@ class Pulse final : public Backend {
     st->rate_ = rate;
     {
       Lock lock(c->loop);
-      st->s = pa_stream_new(c->ctx, "kavro playback", &spec, nullptr);
-      if (!st->s) return Error::msg("the playback stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
-      pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
-      pa_stream_set_write_callback(st->s, &PulseStream::on_write, st.get());
+      st->s = pa->pa_stream_new(c->ctx, "kavro playback", &spec, nullptr);
+      if (!st->s) return Error::msg("the playback stream could not be made ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
+      pa->pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
+      pa->pa_stream_set_write_callback(st->s, &PulseStream::on_write, st.get());
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
-      attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+      attr.tlength = static_cast<uint32_t>(pa->pa_usec_to_bytes(100 * 1000, &spec));
       attr.prebuf = static_cast<uint32_t>(-1);
       attr.minreq = static_cast<uint32_t>(-1);
       attr.fragsize = static_cast<uint32_t>(-1);
-      if (pa_stream_connect_playback(st->s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-        return Error::msg("the playback stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
+      if (pa->pa_stream_connect_playback(st->s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return Error::msg("the playback stream could not be connected ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
     }
     TRY(wait_ready(*st));
     st->counted = &c->loop.playbacks;
@@ -488,7 +546,7 @@ class Pulse final : public Backend {
   Result<Defaults> server_info(Conn& c) {
     Req<Defaults> st;
     bool ok = c.run(st.w, [&] {
-      return pa_context_get_server_info(
+      return pa->pa_context_get_server_info(
           c.ctx,
           [](pa_context*, const pa_server_info* i, void* ud) {
             auto* s = static_cast<Req<Defaults>*>(ud);
@@ -507,7 +565,7 @@ class Pulse final : public Backend {
   Result<SourceInfo> source(Conn& c, const std::string& name) {
     Req<SourceInfo> st;
     bool ok = c.run(st.w, [&] {
-      return pa_context_get_source_info_by_name(
+      return pa->pa_context_get_source_info_by_name(
           c.ctx, name.c_str(),
           [](pa_context*, const pa_source_info* i, int eol, void* ud) {
             auto* s = static_cast<Req<SourceInfo>*>(ud);
@@ -525,7 +583,7 @@ class Pulse final : public Backend {
   Result<SinkInfo> sink(Conn& c, const std::string& name) {
     Req<SinkInfo> st;
     bool ok = c.run(st.w, [&] {
-      return pa_context_get_sink_info_by_name(
+      return pa->pa_context_get_sink_info_by_name(
           c.ctx, name.c_str(),
           [](pa_context*, const pa_sink_info* i, int eol, void* ud) {
             auto* s = static_cast<Req<SinkInfo>*>(ud);
@@ -544,9 +602,9 @@ class Pulse final : public Backend {
     Asking asking(st.conn->loop);
     if (!st.ready.wait()) return Error("the sound server did not open the stream in time");
     Lock lock(st.conn->loop);
-    if (pa_stream_get_state(st.s) != PA_STREAM_READY)
-      return Error::msg("the sound server refused the stream ({})", pa_strerror(pa_context_errno(st.conn->ctx)));
-    if (const pa_sample_spec* ss = pa_stream_get_sample_spec(st.s)) st.rate_ = ss->rate;
+    if (pa->pa_stream_get_state(st.s) != PA_STREAM_READY)
+      return Error::msg("the sound server refused the stream ({})", pa->pa_strerror(pa->pa_context_errno(st.conn->ctx)));
+    if (const pa_sample_spec* ss = pa->pa_stream_get_sample_spec(st.s)) st.rate_ = ss->rate;
     return {};
   }
 
@@ -554,7 +612,7 @@ class Pulse final : public Backend {
                                          const Config& config, const std::string& name, OnData on_data,
                                          OnError on_error) {
     pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, config.rate, static_cast<uint8_t>(config.channels)};
-    if (!pa_sample_spec_valid(&spec))
+    if (!pa->pa_sample_spec_valid(&spec))
       return Error::msg("the sound format ({} channels at {} Hz) can't be recorded", config.channels, config.rate);
     auto st = std::make_unique<PulseStream>();
     st->conn = c;
@@ -564,10 +622,10 @@ class Pulse final : public Backend {
     st->rate_ = config.rate;
     {
       Lock lock(c->loop);
-      st->s = pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
-      if (!st->s) return Error::msg("the recording stream could not be made ({})", pa_strerror(pa_context_errno(c->ctx)));
-      pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
-      pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
+      st->s = pa->pa_stream_new(c->ctx, name.c_str(), &spec, nullptr);
+      if (!st->s) return Error::msg("the recording stream could not be made ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
+      pa->pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
+      pa->pa_stream_set_read_callback(st->s, &PulseStream::on_read, st.get());
       // Blocks of at most one rest of the loop (50 ms), under the recorder's
       // 66 ms tick so every tick sees a fresh level; the server's default is
       // near two seconds.
@@ -577,10 +635,10 @@ class Pulse final : public Backend {
       attr.prebuf = static_cast<uint32_t>(-1);
       attr.minreq = static_cast<uint32_t>(-1);
       attr.fragsize = static_cast<uint32_t>(
-          pa_usec_to_bytes(std::chrono::duration_cast<std::chrono::microseconds>(Loop::kBatch).count(), &spec));
+          pa->pa_usec_to_bytes(std::chrono::duration_cast<std::chrono::microseconds>(Loop::kBatch).count(), &spec));
       auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-      if (pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
-        return Error::msg("the recording stream could not be connected ({})", pa_strerror(pa_context_errno(c->ctx)));
+      if (pa->pa_stream_connect_record(st->s, source.c_str(), &attr, flags) < 0)
+        return Error::msg("the recording stream could not be connected ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
     }
     TRY(wait_ready(*st));
     st->counted = &c->loop.captures;

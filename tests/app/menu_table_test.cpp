@@ -63,7 +63,7 @@ std::map<fs::path, std::string> library_files(const fs::path& library) {
 
 // The ids the menu bar's QML sends.
 std::set<std::string> menu_bar_ids() {
-  std::string qml = slurp(fs::path(KAVRO_SOURCE_DIR) / "app/ui/frame/WindowMenuBar.qml");
+  std::string qml = slurp(fs::path(KAVRO_SOURCE_DIR) / "app/ui/frame/MenuEntries.qml");
   std::set<std::string> out;
   std::regex picked(R"re(AppMenu\.picked\("([^"]+)"\))re");
   for (auto it = std::sregex_iterator(qml.begin(), qml.end(), picked); it != std::sregex_iterator(); ++it)
@@ -80,7 +80,7 @@ bool registered(const std::vector<std::string>& ids, const std::string& id) {
 }  // namespace
 
 // The table holds each menu's ids, and every id a menu can send is one of
-// them: the menu bar's (from its QML), the row menu's entries for every
+// them: the menu bar's (from its entries' QML), the row menu's entries for every
 // recording, the note header's, the tray's.
 TEST(MenuTable, EveryIdAMenuSendsIsRegistered) {
   Shell s(false, kFolders);

@@ -137,6 +137,9 @@ QQuickItem* update_item_of(Shell& s) {
 
 TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
   Shell s;
+  // The menu bar is made once the window has drawn; the refresh before that
+  // puts the item in as soon as the bar is there.
+  ASSERT_TRUE(s.c().app->show());
   QTest::qWait(100);  // the menu refresh puts the item back after 50 ms
   QQuickItem* item = update_item_of(s);
   ASSERT_NE(item, nullptr);
@@ -171,6 +174,8 @@ TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
 
 TEST(Menus, SnapshotModeLeavesTheUpdateItemOut) {
   Shell s(true);
+  ASSERT_TRUE(s.c().app->show());
   QTest::qWait(100);
+  ASSERT_NE(s.c().app->window()->findChild<QObject*>("app_menu"), nullptr);
   EXPECT_EQ(update_item_of(s), nullptr);
 }

@@ -104,7 +104,7 @@ TEST(UpdateDownload, AVerifiedDownloadIsWrittenWithItsDigest) {
   ASSERT_TRUE(got) << got.error().full();
   EXPECT_EQ(got->file, cache / "updates" / "kavro-31.tar.xz");
   EXPECT_EQ(slurp(got->file), s.content);
-  EXPECT_EQ(got->sha256, updates::sha256(s.content));
+  EXPECT_EQ(got->sha256, updates::sha256(s.content).value());
   EXPECT_EQ(progress.received, s.content.size());
 }
 

@@ -98,7 +98,7 @@ TEST(UpdateInstall, TheInstallTable) {
     Installed t;
     fs::create_directories(t.archive.parent_path());
     make_archive(t.archive, c.entries);
-    std::string digest = c.wrong_digest ? std::string(64, '0') : updates::sha256(slurp(t.archive));
+    std::string digest = c.wrong_digest ? std::string(64, '0') : updates::sha256(slurp(t.archive)).value();
     updates::InstallInput in{t.archive, digest, t.root, 4242};
     auto done = c.calls ? updates::install(in, *c.calls) : updates::install(in);
     if (c.error.empty()) {
@@ -121,7 +121,7 @@ TEST(UpdateInstall, UnpackedFilesKeepModesButNoSetIdBits) {
   tree.push_back({Entry::File, "kavro/bin/kavro-dict", "x", 06755});
   fs::create_directories(t.archive.parent_path());
   make_archive(t.archive, tree);
-  ASSERT_TRUE(updates::install({t.archive, updates::sha256(slurp(t.archive)), t.root, 1}));
+  ASSERT_TRUE(updates::install({t.archive, updates::sha256(slurp(t.archive)).value(), t.root, 1}));
   auto perms = fs::status(t.root / "bin" / "kavro-dict").permissions();
   EXPECT_EQ(perms & fs::perms::mask, fs::perms(0755));
   EXPECT_TRUE(fs::is_symlink(t.root / "bin" / "kavro"));
@@ -144,7 +144,7 @@ TEST(UpdateInstall, AFailedMoveBackKeepsTheSetAsideCopyAndNamesIt) {
                              }
                              return ::rename(from, to);
                            }};
-  auto done = updates::install({t.archive, updates::sha256(slurp(t.archive)), t.root, 4242}, calls);
+  auto done = updates::install({t.archive, updates::sha256(slurp(t.archive)).value(), t.root, 4242}, calls);
   ASSERT_FALSE(done);
   fs::path aside = t.root.parent_path() / ".kavro-4242-old";
   EXPECT_NE(done.error().full().find(aside.string()), std::string::npos) << done.error().full();
@@ -210,6 +210,6 @@ TEST(UpdateInstall, AnUpdateMadeByTheScriptVerifiesAndInstalls) {
   ASSERT_TRUE(updates::verify(bytes, slurp(archive.string() + ".sig"), slurp(d / "key.pub")));
 
   Installed t;
-  ASSERT_TRUE(updates::install({archive, updates::sha256(bytes), t.root, 1}));
+  ASSERT_TRUE(updates::install({archive, updates::sha256(bytes).value(), t.root, 1}));
   EXPECT_EQ(t.marker(), "new");
 }

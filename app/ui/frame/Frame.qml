@@ -1,14 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Kavro.Foundation
+import Kavro.Frame
 import Kavro.Window
 
-// The main window: the sidebar, the recording list column and the content
+// The main window: the menu bar, the sidebar, the recording list column and the content
 // card with one screen, the window-wide drop of audio files, and the toast,
 // the sheets and the first-recording notice over everything. It chooses its
 // columns and screen itself from the globals the logic writes, and decides
 // nothing else.
-ApplicationWindow {
+Window {
     id: root
     objectName: "frame"
     title: "kavro"
@@ -18,8 +18,6 @@ ApplicationWindow {
     minimumWidth: 1100
     minimumHeight: 700
     visible: false
-    font.family: Theme.text_font
-    font.pixelSize: 14
 
     // Where the other groups' screens come from; an empty host shows nothing.
     property url sidebar_source: ""
@@ -54,15 +52,40 @@ ApplicationWindow {
         return drag.hasText ? { text: drag.text, urls: urls } : { urls: urls }
     }
 
-    menuBar: WindowMenuBar {}
+    // The menu bar's items and their shortcuts, from the start.
+    MenuEntries { id: menu_entries }
+
+    // The menu bar: its titles drawn plainly for the first frame, the bar
+    // itself (with the menus' style) made once that frame is drawn.
+    signal menu_bar_made()
+    readonly property real menu_bar_height: menu_bar.item ? menu_bar.item.height : titles.height
+    MenuBarTitles {
+        id: titles
+        visible: !menu_bar.item
+        width: root.width
+        height: implicitHeight
+        names: ["kavro", "File", "View", "Playback", "Recording", "Help"]
+    }
+    Loader {
+        id: menu_bar
+        objectName: "menu_bar_host"
+        width: root.width
+    }
+    FirstFrame {
+        window: root
+        onDrawn_changed: {
+            menu_bar.setSource("qrc:/Kavro/Frame/WindowMenuBar.qml", { entries: menu_entries })
+            root.menu_bar_made()
+        }
+    }
 
     Item {
         id: content
         objectName: "content"
         x: 0
-        y: 0
+        y: root.menu_bar_height
         width: root.width
-        height: root.height - (root.menuBar ? root.menuBar.height : 0)
+        height: root.height - root.menu_bar_height
 
         DropArea {
             objectName: "window_drop"

@@ -5,7 +5,7 @@ import Kavro.Foundation
 // One item of the window's menu bar: its title, and its shortcut at the right.
 MenuItem {
     id: item
-    property string keys: action && action.shortcut ? String(action.shortcut) : ""
+    property string keys
 
     contentItem: Item {
         implicitWidth: title.implicitWidth + (item.keys !== "" ? keys.implicitWidth + 32 : 0)

@@ -27,6 +27,25 @@ class Target : public QObject {
   }
 };
 
+// The item kept for a window whose menu bar is not made yet.
+class Later : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Later(QQuickWindow* window) : QObject(window), window_(window) { setObjectName("update_later"); }
+  std::function<void()> check;
+
+ public slots:
+  void made() {
+    deleteLater();
+    setObjectName(QString());
+    keep(window_, std::move(check));
+  }
+
+ private:
+  QQuickWindow* window_;
+};
+
 const char* kItemMarkup = R"(import QtQuick.Controls
 import Kavro.Frame
 MenuRow { objectName: "menu_updates"; text: "Check for Updates…" }
@@ -36,7 +55,18 @@ MenuRow { objectName: "menu_updates"; text: "Check for Updates…" }
 
 void keep(QQuickWindow* window, std::function<void()> check) {
   QObject* menu = window ? window->findChild<QObject*>("app_menu") : nullptr;
-  if (!menu) return;
+  if (!menu) {
+    // A bar not made yet (before the window's first frame) gets the item
+    // once it is.
+    if (!window || window->metaObject()->indexOfSignal("menu_bar_made()") < 0) return;
+    auto* later = window->findChild<Later*>("update_later", Qt::FindDirectChildrenOnly);
+    if (!later) {
+      later = new Later(window);
+      QObject::connect(window, SIGNAL(menu_bar_made()), later, SLOT(made()));
+    }
+    later->check = std::move(check);
+    return;
+  }
   auto* target = menu->findChild<Target*>("update_target", Qt::FindDirectChildrenOnly);
   if (!target) target = new Target(menu);
   target->check = std::move(check);

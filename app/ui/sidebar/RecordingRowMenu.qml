@@ -42,6 +42,8 @@ Item {
             id: popup_menu
             objectName: "row_menu_popup"
             property string recording
+            font.family: Theme.text_font
+            font.pixelSize: 14
             onClosed: {
                 if (root.current === popup_menu) root.current = null
                 popup_menu.destroy()
@@ -52,6 +54,8 @@ Item {
         id: submenu_component
         Menu {
             objectName: "folder_submenu"
+            font.family: Theme.text_font
+            font.pixelSize: 14
         }
     }
     Component {

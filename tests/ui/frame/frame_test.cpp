@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,6 +54,8 @@ class Frame : public ::testing::Test {
     w->window()->resize(1100, 700);
     ASSERT_TRUE(w->show());
     QTest::qWait(20);
+    // The menu bar itself is made once the first frame is drawn.
+    for (int i = 0; i < 100 && !w->window()->findChild<QObject*>("menu_bar"); ++i) QTest::qWait(10);
   }
   QQuickItem* item(const char* name) {
     auto* found = w->window()->findChild<QQuickItem*>(name);
@@ -279,6 +282,136 @@ TEST_F(Frame, ToastWidthAndLooks) {
   EXPECT_FALSE(exists("toast_card"));
 }
 
+// The first frame draws the menu bar's titles plainly; the bar made after it
+// looks the same, pixel for pixel, and the content does not move.
+TEST_F(Frame, TheFirstFramesTitlesLookLikeTheMenuBar) {
+  auto made = MainWindow::create(frame::kRoot);
+  ASSERT_TRUE(made) << made.error().full();
+  std::unique_ptr<MainWindow> m = std::move(*made);
+  icons::install(*m->g.find<Icons>(), std::make_shared<icons::Icons>());
+  m->g.find<Theme>()->scale = 2;
+  emit m->g.find<Theme>()->scale_changed();
+  m->window()->resize(1100, 700);
+  EXPECT_EQ(m->window()->findChild<QObject*>("menu_bar"), nullptr);  // not before the first frame
+  QQuickItem* content = m->window()->findChild<QQuickItem*>("content");
+  ASSERT_NE(content, nullptr);
+  double content_y = content->y();
+  QImage first = m->window()->grabWindow();
+  ASSERT_TRUE(m->show());
+  // The shortcuts belong to the window, not to the bar.
+  m->window()->requestActivate();
+  QSignalSpy picked(m->g.find<AppMenu>(), &AppMenu::picked);
+  QTest::keyClick(m->window(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(picked.count(), 1);
+  EXPECT_EQ(picked[0][0].toString(), "add");
+  for (int i = 0; i < 100 && !m->window()->findChild<QObject*>("menu_bar"); ++i) QTest::qWait(10);
+  auto* bar = m->window()->findChild<QQuickItem*>("menu_bar");
+  ASSERT_NE(bar, nullptr);
+  QTest::qWait(30);
+  QImage later = m->window()->grabWindow();
+  EXPECT_GT(bar->height(), 0);
+  EXPECT_EQ(content->y(), content_y);
+  EXPECT_EQ(content->y(), bar->height());
+  int rows = int(std::lround(bar->height() * later.devicePixelRatio()));
+  ASSERT_EQ(first.size(), later.size());
+  EXPECT_EQ(first.copy(0, 0, first.width(), rows), later.copy(0, 0, later.width(), rows));
+}
+
+// The update item asked for before the bar is made goes in once it is.
+TEST_F(Frame, UpdateItemAskedForBeforeTheMenuBarIsMade) {
+  auto made = MainWindow::create(frame::kRoot);
+  ASSERT_TRUE(made) << made.error().full();
+  std::unique_ptr<MainWindow> m = std::move(*made);
+  int first = 0, second = 0;
+  update_item::keep(m->window(), [&] { ++first; });
+  update_item::keep(m->window(), [&] { ++second; });
+  ASSERT_TRUE(m->show());
+  for (int i = 0; i < 100 && !m->window()->findChild<QObject*>("menu_updates"); ++i) QTest::qWait(10);
+  QObject* menu = m->window()->findChild<QObject*>("app_menu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->property("count").toInt(), 1);  // the menu's own items come at its first opening
+  QQuickItem* item = nullptr;
+  QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, 0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->objectName(), "menu_updates");
+  QMetaObject::invokeMethod(item, "triggered");
+  QTest::qWait(10);
+  EXPECT_EQ(first, 0);  // the last action asked for
+  EXPECT_EQ(second, 1);
+}
+
+namespace {
+
+// The object names of a menu's items in order, "-" for a separator.
+std::vector<std::string> item_names(QObject* menu) {
+  std::vector<std::string> out;
+  int count = menu->property("count").toInt();
+  for (int i = 0; i < count; ++i) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+    std::string name = item ? item->objectName().toStdString() : "";
+    out.push_back(name.empty() ? "-" : name);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The shortcuts work from the start, before any menu has made its items, and
+// once the menus have made them; disabled ones do nothing.
+TEST_F(Frame, MenuBarShortcutsBeforeAndAfterTheMenusOpened) {
+  QObject* bar = w->window()->findChild<QObject*>("menu_bar");
+  ASSERT_NE(bar, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "no menu opened yet" : "every menu opened");
+    if (round == 0)
+      for (QObject* menu : bar->findChildren<QObject*>(QRegularExpression("_menu$")))
+        EXPECT_EQ(menu->property("count").toInt(), 0) << menu->objectName().toStdString();
+    put(g().find<AppMenu>(), &AppMenu::play_enabled, false, &AppMenu::play_enabled_changed);
+    put(g().find<AppMenu>(), &AppMenu::speakers_enabled, false, &AppMenu::speakers_enabled_changed);
+    QSignalSpy picked(g().find<AppMenu>(), &AppMenu::picked);
+    // Ctrl+0 toggles the list without reaching the logic.
+    QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_FALSE(g().find<AppMenu>()->list_shown);
+    QTest::keyClick(w->window(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(g().find<AppMenu>()->list_shown);
+    QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);  // disabled
+    QTest::keyClick(w->window(), Qt::Key_K, Qt::ControlModifier);       // disabled
+    struct Key {
+      Qt::Key key;
+      const char* id;
+    } keys[] = {{Qt::Key_Comma, "settings"}, {Qt::Key_Q, "quit"}, {Qt::Key_R, "record"}, {Qt::Key_O, "add"}};
+    for (const Key& k : keys) QTest::keyClick(w->window(), k.key, Qt::ControlModifier);
+    put(g().find<AppMenu>(), &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
+    put(g().find<AppMenu>(), &AppMenu::speakers_enabled, true, &AppMenu::speakers_enabled_changed);
+    QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(w->window(), Qt::Key_K, Qt::ControlModifier);
+    std::vector<std::string> got;
+    for (const auto& call : picked) got.push_back(call[0].toString().toStdString());
+    EXPECT_EQ(got, (std::vector<std::string>{"settings", "quit", "record", "add", "play", "back", "forward", "speakers"}));
+    if (round == 0) {
+      // Each menu opened and closed once, as a click on its title does.
+      int menus = bar->property("count").toInt();
+      for (int i = 0; i < menus; ++i) {
+        QQuickItem* title = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, i));
+        ASSERT_NE(title, nullptr);
+        QObject* menu = title->property("menu").value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        QMetaObject::invokeMethod(menu, "open");
+        QTest::qWait(10);
+        QMetaObject::invokeMethod(menu, "close");
+        EXPECT_GT(menu->property("count").toInt(), 0) << i;
+      }
+    }
+  }
+}
+
+// Each menu's items once it has opened: their order, titles, shortcuts and
+// enabled states, which follow the logic's globals; a picture of each menu
+// opened under its title.
 TEST_F(Frame, MenuBar) {
   struct Case {
     const char* item;
@@ -296,6 +429,32 @@ TEST_F(Frame, MenuBar) {
   };
   QObject* bar = w->window()->findChild<QObject*>("menu_bar");
   ASSERT_NE(bar, nullptr);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
+      {"kavro", {"menu_settings", "-", "menu_quit"}},
+      {"File", {"menu_record", "menu_add", "-", "menu_wispr", "menu_pocket"}},
+      {"View", {"menu_list"}},
+      {"Playback", {"menu_play", "menu_back", "menu_forward", "-", "menu_speed"}},
+      {"Recording", {"menu_move", "menu_speakers", "menu_finder", "-", "menu_delete"}},
+      {"Help", {"menu_acknowledgements"}},
+  };
+  ASSERT_EQ(bar->property("count").toInt(), int(menus.size()));
+  for (int i = 0; i < int(menus.size()); ++i) {
+    QQuickItem* title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem*, title), Q_ARG(int, i));
+    ASSERT_NE(title, nullptr);
+    QObject* menu = title->property("menu").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("title").toString().toStdString(), menus[i].first);
+    QPointF middle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2));
+    QTest::mouseClick(w->window(), Qt::LeftButton, {}, middle.toPoint());
+    QTest::qWait(20);
+    EXPECT_TRUE(menu->property("visible").toBool()) << menus[i].first;
+    EXPECT_EQ(item_names(menu), menus[i].second) << menus[i].first;
+    picture(("menu_" + std::to_string(i)).c_str());
+    QTest::mouseClick(w->window(), Qt::LeftButton, {}, middle.toPoint());
+    QTest::qWait(20);
+    EXPECT_FALSE(menu->property("visible").toBool()) << menus[i].first;
+  }
   // Settings and Quit sit in the application menu, the first one, not in File.
   QObject* app_menu = bar->findChild<QObject*>("app_menu");
   ASSERT_NE(app_menu, nullptr);
@@ -324,10 +483,19 @@ TEST_F(Frame, MenuBar) {
   put(g().find<AppMenu>(), &AppMenu::play_enabled, true, &AppMenu::play_enabled_changed);
   put(g().find<AppMenu>(), &AppMenu::playing, true, &AppMenu::playing_changed);
   EXPECT_EQ(bar->findChild<QObject*>("menu_play")->property("text").toString(), "Pause");
+  EXPECT_TRUE(bar->findChild<QObject*>("menu_play")->property("enabled").toBool());
   QTest::keyClick(w->window(), Qt::Key_Return, Qt::ControlModifier);
   ASSERT_EQ(picked.count(), 2);
   EXPECT_EQ(picked[0][0].toString(), "record");
   EXPECT_EQ(picked[1][0].toString(), "play");
+  // Choosing an item does what its shortcut does.
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_wispr"), "triggered");
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_list"), "triggered");
+  ASSERT_EQ(picked.count(), 3);
+  EXPECT_EQ(picked[2][0].toString(), "import:wispr");
+  EXPECT_FALSE(g().find<AppMenu>()->list_shown);
+  QMetaObject::invokeMethod(bar->findChild<QObject*>("menu_list"), "triggered");
+  EXPECT_TRUE(g().find<AppMenu>()->list_shown);
   picture("window");
 }
 
@@ -349,8 +517,9 @@ TEST_F(Frame, UpdateItemIsKeptOnceAtTheTopOfTheApplicationMenu) {
   EXPECT_EQ(item->objectName(), "menu_updates");
   EXPECT_EQ(item->property("text").toString(), "Check for Updates…");
   EXPECT_TRUE(item->property("enabled").toBool());
-  EXPECT_EQ(item_at(1)->objectName(), "menu_settings");
   QMetaObject::invokeMethod(menu, "open");
+  ASSERT_NE(item_at(1), nullptr);  // the menu's own items come after it
+  EXPECT_EQ(item_at(1)->objectName(), "menu_settings");
   picture("app_menu");
   QMetaObject::invokeMethod(menu, "close");
   // A choice runs the last action, once the menu's own handling is over.
