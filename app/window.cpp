@@ -24,9 +24,12 @@ int Globals::type_id(const char* name) {
 
 Result<std::unique_ptr<MainWindow>> MainWindow::create(const QString& root) {
   auto w = std::unique_ptr<MainWindow>(new MainWindow());
+  // The fonts are registered while the engine is made and the markup loads.
+  foundation::start_fonts();
   w->engine_ = std::make_unique<QQmlEngine>();
-  foundation::prepare(*w->engine_);
+  foundation::prepare(*w->engine_, foundation::Fonts::Loading);
   QQmlComponent component(w->engine_.get(), QUrl(root));
+  foundation::load_fonts();
   QObject* made = component.create();
   if (!made) {
     std::string why;

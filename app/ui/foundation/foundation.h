@@ -12,11 +12,18 @@ class QQmlEngine;
 namespace foundation {
 
 // Registers the interface fonts with the application once per process
-// ("Inter", "Inter Tabular", "Familjen Grotesk"; "system-ui" draws in Inter).
+// ("Inter", "Inter Tabular", "Familjen Grotesk"; "system-ui" draws in Inter),
+// on a helper thread: start_fonts() starts it (the font database's set-up
+// then runs beside the caller's work), load_fonts() waits until it is done.
 // Needs a QGuiApplication.
+void start_fonts();
 void load_fonts();
 
-// Loads the fonts and lets the engine find the compiled-in modules (qrc:/).
-void prepare(QQmlEngine& engine);
+// Loaded: the fonts are registered when prepare() returns. Loading: they may
+// still be on their way; call load_fonts() before the first text is made.
+enum class Fonts { Loaded, Loading };
+
+// Starts the fonts and lets the engine find the compiled-in modules (qrc:/).
+void prepare(QQmlEngine& engine, Fonts fonts = Fonts::Loaded);
 
 }  // namespace foundation
