@@ -79,6 +79,6 @@ class NotePresenter : public presenters::Presenter {
   void start_clock();
 
   CorrectionPresenter& correction_;
-  // The recording whose rows the column and the transcript hold.
+  // The recording whose rows the column, the transcript and the strip hold.
   std::optional<std::string> rows_of_;
 };

@@ -300,6 +300,10 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     undo = corrections::undo_text(n.last_correction->correction, n.last_correction->count);
   PUT(note, undo_text, q(undo));
   PUT(note, is_memo, r->note && r->note->kind == "memo");
+  // Another recording's rows keep the delegates of the rows of the same
+  // kind at the same place.
+  const bool other = rows_of_ != r->meta.id;
+  rows_of_ = r->meta.id;
 
   if (n.state == NoteState::Pipeline) {
     processing_pane::show(s, g);
@@ -316,10 +320,6 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     note->tabs->update(tabs, "key");
     PUT(note, show_tabs, n.show_tabs);
     PUT(note, column_empty_text, q(n.column_empty_text));
-    // Another recording's rows keep the delegates of the rows of the same
-    // kind at the same place.
-    const bool other = rows_of_ != r->meta.id;
-    rows_of_ = r->meta.id;
     QVariantList items;
     items.reserve(qsizetype(n.column.rows.size()));
     for (const auto& i : n.column.rows) items.push_back(item(i));
@@ -349,7 +349,11 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   for (const auto& b : p.bars)
     bars.push_back(
         QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
-  // Row by row: a refresh that keeps the strip makes no bar anew.
+  // Row by row: a refresh that keeps the strip makes no bar anew, and
+  // another recording's bars take the places of the bars before.
   note->lanes->update(std::move(lanes), "name");
-  note->bars->update(std::move(bars), bar_key);
+  if (other)
+    note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
+  else
+    note->bars->update(std::move(bars), bar_key);
 }

@@ -1,6 +1,9 @@
 // The note screen's refresh: the three states, the header, the column's tabs
 // and rows kept by the row-level update, the transcript, and the view state
 // that resets when another recording is shown; clicks, tabs and the split.
+#include <functional>
+#include <memory>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -107,6 +110,52 @@ TEST_F(NoteLibrary, AnotherRecordingResetsTheViewStateAndTheSameOneKeepsIt) {
   EXPECT_FALSE(s.c().note.read()->shown.show_done);
   EXPECT_FALSE(s.c().note.read()->tab);
   EXPECT_TRUE(n->is_memo);
+}
+
+TEST_F(NoteLibrary, AnotherRecordingsRowsTakeThePlacesOfTheRowsBefore) {
+  // The column, the transcript and the strip keep a row wherever the next
+  // recording has one of the same kind at the same place: announced as
+  // changed, never a reset, and only the rest removed or inserted.
+  emit s.g().find<Note>()->laid_out(1000, 900);
+  Note* n = s.g().find<Note>();
+  emit n->strip_laid_out(600);
+  struct List {
+    const char* name;
+    RowList* rows;
+    std::function<int(int)> kind;  // a row's kind, or 0 where all are alike
+  } lists[] = {
+      {"items", n->items, [n](int i) { return n->items->row<NoteItem>(i).kind; }},
+      {"turns", n->turns, [](int) { return 0; }},
+      {"bars", n->bars, [](int) { return 0; }},
+  };
+  for (const char* to : {kNoteMemo, kTalk}) {
+    SCOPED_TRACE(to);
+    std::vector<std::vector<int>> kinds;
+    std::vector<std::unique_ptr<Announced>> seen;
+    std::vector<std::vector<QPersistentModelIndex>> held;
+    for (const List& l : lists) {
+      std::vector<int> k;
+      std::vector<QPersistentModelIndex> h;
+      for (int i = 0; i < l.rows->count(); ++i) k.push_back(l.kind(i)), h.emplace_back(l.rows->index(i));
+      kinds.push_back(k);
+      held.push_back(h);
+      seen.push_back(std::make_unique<Announced>(l.rows));
+    }
+    s.list().select(to);
+    for (std::size_t j = 0; j < std::size(lists); ++j) {
+      SCOPED_TRACE(lists[j].name);
+      EXPECT_EQ(seen[j]->reset.count(), 0);
+      int kept = 0;
+      for (std::size_t i = 0; i < held[j].size(); ++i) {
+        bool alike = int(i) < lists[j].rows->count() && lists[j].kind(int(i)) == kinds[j][i];
+        EXPECT_EQ(held[j][i].isValid() && held[j][i].row() == int(i), alike) << i;
+        kept += alike;
+      }
+      // Both recordings have rows here, and some are alike.
+      EXPECT_GT(kept, 0);
+      EXPECT_GT(seen[j]->changed.count(), 0);
+    }
+  }
 }
 
 TEST_F(NoteLibrary, TabsScrollingAndTheSplit) {

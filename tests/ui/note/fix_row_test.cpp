@@ -173,6 +173,12 @@ TEST_F(Fix, TheFieldSendsEachEditWholeAndKeepsTheTypedText) {
   put(fix_item(list<Placed>({piece(0, "Bart", 0, 0, 60, 25), piece(4, "Other", 89, 1, 150, 23)}), {}));
   EXPECT_EQ(field->property("text").toString(), "Bart");
   EXPECT_EQ(edited.count(), 3);
+  // The row kept for another fix (another recording's) shows that fix's text.
+  NoteItem other = fix_item(list<Placed>({piece(0, "Lena", 0, 0, 60, 25), piece(4, "Leena", 89, 1, 150, 23)}), {});
+  other.id = "fix-9";
+  put(other);
+  EXPECT_EQ(field->property("text").toString(), "Leena");
+  EXPECT_EQ(edited.count(), 3);
 }
 
 TEST_F(Fix, LinksSendTheirPositionOnlyWhileEnabledInTheirToneColour) {
