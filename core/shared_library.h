@@ -59,9 +59,10 @@ Result<const Api*> functions(const char* file, std::string_view what, const Api*
     Lookup look(*opened);
     fill(api, look);
     if (look.missing()) failed = Error::msg("the {} {} has no {}", what, file, look.missing());
+    else
+      kept = &api;  // once, inside the call every caller waits for
   });
   if (failed) return *failed;
-  kept = &api;
   return &api;
 }
 
