@@ -38,46 +38,31 @@ struct Curl {
 const Curl* api = nullptr;
 
 Result<const Curl*> load() {
+  // The members keep short names: curl's headers make macros of some full ones.
+  const Curl* loaded = nullptr;
+  const Curl* c = TRY(shared_library::functions(KAVRO_CURL_LIBRARY, "HTTP client library", loaded,
+                                                [](Curl& c, auto& look) {
+                                                  look("curl_global_init", c.global_init);
+                                                  look("curl_easy_init", c.easy_init);
+                                                  look("curl_easy_cleanup", c.easy_cleanup);
+                                                  look("curl_easy_reset", c.easy_reset);
+                                                  look("curl_easy_setopt", c.easy_setopt);
+                                                  look("curl_easy_perform", c.easy_perform);
+                                                  look("curl_easy_getinfo", c.easy_getinfo);
+                                                  look("curl_easy_strerror", c.easy_strerror);
+                                                  look("curl_slist_append", c.slist_append);
+                                                  look("curl_slist_free_all", c.slist_free_all);
+                                                  look("curl_url", c.url);
+                                                  look("curl_url_cleanup", c.url_cleanup);
+                                                  look("curl_url_set", c.url_set);
+                                                  look("curl_url_get", c.url_get);
+                                                  look("curl_free", c.free);
+                                                }));
   static std::once_flag once;
-  static std::optional<Error> failed;
-  std::call_once(once, [] {
-    auto opened = shared_library::open(KAVRO_CURL_LIBRARY, "HTTP client library");
-    if (!opened) {
-      failed = std::move(opened.error());
-      return;
-    }
-    void* lib = *opened;
-    static Curl c;
-    const char* missing = nullptr;
-    auto need = [&](const char* name, auto& out) {
-      if (!missing && !shared_library::symbol(lib, name, out)) missing = name;
-    };
-    need("curl_global_init", c.global_init);
-    need("curl_easy_init", c.easy_init);
-    need("curl_easy_cleanup", c.easy_cleanup);
-    need("curl_easy_reset", c.easy_reset);
-    need("curl_easy_setopt", c.easy_setopt);
-    need("curl_easy_perform", c.easy_perform);
-    need("curl_easy_getinfo", c.easy_getinfo);
-    need("curl_easy_strerror", c.easy_strerror);
-    need("curl_slist_append", c.slist_append);
-    need("curl_slist_free_all", c.slist_free_all);
-    need("curl_url", c.url);
-    need("curl_url_cleanup", c.url_cleanup);
-    need("curl_url_set", c.url_set);
-    need("curl_url_get", c.url_get);
-    need("curl_free", c.free);
-    if (missing) {
-      failed = Error::msg("the HTTP client library " KAVRO_CURL_LIBRARY " has no {}", missing);
-      return;
-    }
-    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      failed = Error("the HTTP client library " KAVRO_CURL_LIBRARY " could not be set up");
-      return;
-    }
-    api = &c;
+  std::call_once(once, [c] {
+    if (c->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) api = c;
   });
-  if (failed) return *failed;
+  if (!api) return Error("the HTTP client library " KAVRO_CURL_LIBRARY " could not be set up");
   return api;
 }
 

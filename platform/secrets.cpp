@@ -1,6 +1,5 @@
 #include "platform/secrets.h"
 
-#include <mutex>
 #include <optional>
 
 #include <libsecret/secret.h>
@@ -12,31 +11,22 @@ namespace {
 
 // libsecret is loaded on the first use of the secret store, not with the
 // program: it and the GIO libraries it needs would cost every start.
+#define SECRET_FUNCTIONS(X)      \
+  X(secret_password_lookupv_sync) \
+  X(secret_password_storev_sync)  \
+  X(secret_password_clearv_sync)  \
+  X(secret_password_free)
+
 struct Library {
-  decltype(&secret_password_lookupv_sync) lookup;
-  decltype(&secret_password_storev_sync) store;
-  decltype(&secret_password_clearv_sync) clear;
-  decltype(&secret_password_free) free;
+  SECRET_FUNCTIONS(SHARED_LIBRARY_POINTER)
 };
 
+// Set once by library() and never changed.
+const Library* kept = nullptr;
+
 Result<const Library*> library() {
-  static std::once_flag once;
-  static Library api;
-  static std::optional<Error> failed;
-  std::call_once(once, [] {
-    auto opened = shared_library::open(KAVRO_SECRET_LIBRARY, "secret store library");
-    if (!opened) {
-      failed = std::move(opened.error());
-      return;
-    }
-    void* lib = *opened;
-    using shared_library::symbol;
-    if (!symbol(lib, "secret_password_lookupv_sync", api.lookup) || !symbol(lib, "secret_password_storev_sync", api.store) ||
-        !symbol(lib, "secret_password_clearv_sync", api.clear) || !symbol(lib, "secret_password_free", api.free))
-      failed = Error("the secret store library " KAVRO_SECRET_LIBRARY " lacks a function it needs");
-  });
-  if (failed) return *failed;
-  return &api;
+  return shared_library::functions(KAVRO_SECRET_LIBRARY, "secret store library", kept,
+                                   SHARED_LIBRARY_FILL(SECRET_FUNCTIONS));
 }
 
 // Matches the items of any schema that carries these attributes (such as
@@ -72,12 +62,12 @@ class SecretService : public Secrets {
     std::string s(service), a(account);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    gchar* secret = api->lookup(schema(), attrs, nullptr, &err);
+    gchar* secret = api->secret_password_lookupv_sync(schema(), attrs, nullptr, &err);
     g_hash_table_unref(attrs);
     if (err) return take(err).context("reading the secret store");
     if (!secret) return std::optional<std::string>{};
     std::string value(secret);
-    api->free(secret);
+    api->secret_password_free(secret);
     return std::optional<std::string>(std::move(value));
   }
 
@@ -87,7 +77,7 @@ class SecretService : public Secrets {
     std::string s(service), a(account), l(label), v(secret);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    gboolean ok = api->store(schema(), attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(), nullptr, &err);
+    gboolean ok = api->secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(), nullptr, &err);
     g_hash_table_unref(attrs);
     if (!ok || err) return take(err).context("saving to the secret store");
     return {};
@@ -98,7 +88,7 @@ class SecretService : public Secrets {
     std::string s(service), a(account);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    api->clear(schema(), attrs, nullptr, &err);
+    api->secret_password_clearv_sync(schema(), attrs, nullptr, &err);
     g_hash_table_unref(attrs);
     if (err) return take(err).context("removing from the secret store");
     return {};
