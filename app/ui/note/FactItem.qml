@@ -18,6 +18,9 @@ Item {
 
     // The menu this chip has open, null when none.
     property var menu_shown: null
+    // The menu's markup, loaded by URL on the first opening: a start loads
+    // no pop-up markup.
+    property Component menu: null
 
     readonly property string key: fact && fact.key ? fact.key : ""
     readonly property bool accent: !!(fact && fact.aside)
@@ -49,7 +52,9 @@ Item {
         // A menu with no entries (the folder menu of a library with no folder) opens nothing.
         if (!fact.menu || fact.menu.length === 0)
             return
-        var m = menu.createObject(root)
+        if (!menu)
+            menu = Qt.createComponent("qrc:/Kavro/Note/FactMenu.qml")
+        var m = menu.createObject(root, { chip: root })
         menu_shown = m
         if (header)
             header.take_over(m)
@@ -158,27 +163,5 @@ Item {
         hoverEnabled: true
         cursorShape: root.acts ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: root.open()
-    }
-
-    Component {
-        id: menu
-        MenuPopup {
-            id: popup
-            objectName: "fact_menu"
-            x: -10
-            y: 21
-            entries: root.fact && root.fact.menu ? root.fact.menu : []
-            icon_column: root.key === "folder"
-            onPicked: (value) => {
-                var which = root.key
-                root.close_menu()
-                Note.menu_picked(which, value)
-            }
-            onClosed: {
-                if (root.menu_shown === popup)
-                    root.menu_shown = null
-                popup.destroy()
-            }
-        }
     }
 }

@@ -15,8 +15,14 @@ Item {
     property real row_width: 0
     // The pane's one correction pop-over, which warning rows open.
     property var correction_popover: null
-    // How far above and below the visible part rows are made.
-    property real ahead: height
+    // How far above and below the visible part rows are made: none until
+    // the window has drawn its first frame, which then needs only the rows
+    // it shows.
+    property real ahead: drawn.drawn ? height : 0
+    FirstFrame {
+        id: drawn
+        window: root.Window.window
+    }
 
     // The counter last acted on; its first value is taken as seen.
     property int seen_seq: 0

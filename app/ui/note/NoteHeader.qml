@@ -112,25 +112,16 @@ Item {
         height: root.title_height
         acceptedButtons: Qt.RightButton
         onClicked: (mouse) => {
-            var m = title_menu.createObject(root, { x: title_area.x + mouse.x, y: title_area.y + mouse.y })
+            if (!title_menu)
+                title_menu = Qt.createComponent("qrc:/Kavro/Note/TitleMenu.qml")
+            var m = title_menu.createObject(root, { header: root, x: title_area.x + mouse.x, y: title_area.y + mouse.y })
             root.take_over(m)
             m.open()
         }
     }
 
-    Component {
-        id: title_menu
-        MenuPopup {
-            id: menu
-            objectName: "title_menu"
-            entries: [{ key: "correct", icon: "", title: "Correct Words\u2026", separator: false }]
-            onPicked: (key) => {
-                menu.close()
-                root.correct_words()
-            }
-            onClosed: menu.destroy()
-        }
-    }
+    // The title menu's markup, loaded by URL on the first right-click.
+    property Component title_menu: null
 
     Loader {
         objectName: "undo_host"

@@ -28,7 +28,7 @@ Item {
                                                             : Metrics.line_count(row.title || "", Theme.text_font, 14, 600,
                                                                                  Math.max(0, width - 20)) > 1
     // Kept while a refresh would drop it.
-    readonly property bool busy: press_area.pressed || press_area.drag.active || menu.opened
+    readonly property bool busy: press_area.pressed || press_area.drag.active || (menu.item ? menu.item.opened : false)
     property string payload: ""
 
     implicitHeight: one_line_height + (two_lines ? 17 : 0)
@@ -60,7 +60,10 @@ Item {
         width: root.width
         height: root.height
         acceptedButtons: Qt.RightButton
-        onPressed: (mouse) => menu.open_at(root.row_id, mouse.x, mouse.y)
+        onPressed: (mouse) => {
+            menu.active = true
+            menu.item.open_at(root.row_id, mouse.x, mouse.y)
+        }
     }
 
     Item {
@@ -188,7 +191,12 @@ Item {
         }
     }
 
-    RecordingRowMenu {
+    // Made by URL on the first right-click: a start loads no menu markup.
+    Loader {
         id: menu
+        x: 0
+        y: 0
+        active: false
+        source: "qrc:/Kavro/Sidebar/RecordingRowMenu.qml"
     }
 }

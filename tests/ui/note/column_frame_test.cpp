@@ -58,14 +58,14 @@ TEST(ColumnFrame, RowsSitWhereTheLogicPutThemAndEachKindGetsItsWidget) {
   Note& n = c.n;
   std::vector<NoteItem> items;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    items.push_back(row(cases[i].kind, 10.f + 50 * i, 20.f + i, QString("r%1").arg(i)));
+    items.push_back(row(cases[i].kind, 10.f + 25 * i, 20.f + i, QString("r%1").arg(i)));
   put(n, items);
   auto made = rows(s);
   ASSERT_EQ(made.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(testing::Message() << "kind " << cases[i].kind);
     EXPECT_EQ(made[i]->x(), 18);
-    EXPECT_EQ(made[i]->y(), 10 + 50 * i);
+    EXPECT_EQ(made[i]->y(), 10 + 25 * i);
     EXPECT_EQ(made[i]->width(), kR);
     EXPECT_EQ(made[i]->height(), 20 + i);
     QQuickItem* w = widget(made[i]);
@@ -182,7 +182,9 @@ TEST(ColumnFrame, OnlyTheRowsNearTheViewAreMadeWhereverItIs) {
       NOTE_SET(n, column_height, content);
       put(n, items);
       c.root->setHeight(p.height);
-      // Written from here, `ahead` keeps following the height: set it last.
+      // Written from here, `ahead` keeps following the height: set it last,
+      // once the window has drawn.
+      QTRY_COMPARE(c.root->property("ahead").toDouble(), p.height);
       if (ahead >= 0) c.root->setProperty("ahead", ahead);
       NOTE_SET(n, column_scroll, p.jump);
       NOTE_SET(n, column_scroll_seq, n.column_scroll_seq + 1);
@@ -217,6 +219,39 @@ TEST(ColumnFrame, OnlyTheRowsNearTheViewAreMadeWhereverItIs) {
       EXPECT_FALSE(want.empty());
     }
   }
+}
+
+// Until its window has drawn a first frame the column makes only the rows it
+// shows; the rows ahead come once that frame is out, and a column made in a
+// window that already drew makes them at once.
+TEST(ColumnFrame, TheFirstFrameMakesOnlyTheRowsItShows) {
+  auto ids = [](Scene& s) {
+    std::vector<QString> out;
+    for (QQuickItem* r : rows(s)) out.push_back(find_in(r, "host")->property("row_item").value<QObject*>()->property("id").toString());
+    return out;
+  };
+  auto first = [](int n) {
+    std::vector<QString> out;
+    for (int i = 0; i < n; ++i) out.push_back(QString("b%1").arg(i));
+    return out;
+  };
+  column_test::Column c(kW, kH, kR);
+  ASSERT_TRUE(c.root);
+  NOTE_SET(c.n, column_height, 3200.0);
+  put(c.n, tall());
+  EXPECT_EQ(c.root->property("ahead").toDouble(), 0);
+  EXPECT_EQ(ids(c.s), first(5));  // 0 to 400
+
+  auto window = show(c.s, 600, 900);
+  QTRY_COMPARE(c.root->property("ahead").toDouble(), kH);
+  EXPECT_EQ(ids(c.s), first(10));  // 0 to 400 + 400
+
+  Scene other;
+  QQuickItem* later = other.load("Item { property bool drawn: frame.drawn; FirstFrame { id: frame } }");
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later->property("drawn").toBool());
+  later->findChild<QObject*>()->setProperty("window", QVariant::fromValue(window.get()));
+  EXPECT_TRUE(later->property("drawn").toBool());
 }
 
 TEST(ColumnFrame, OnlyARaisedCounterMovesTheColumnAndMovesAreNotReported) {
