@@ -49,6 +49,7 @@ TEST(MissingLibrary, TheFirstUseSaysWhichLibraryFailedToLoad) {
     }
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "kavro" / "bin"));  // the installed tree stays
+  EXPECT_FALSE(fs::exists(dir.path() / "library" / "imports"));  // nothing half imported
 }
 
 // Without the database library the Voice Memos are still listed, dated as
