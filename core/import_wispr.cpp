@@ -1,7 +1,6 @@
 #include "core/import_wispr.h"
 
 #include <dirent.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <set>
 
 #include "core/files.h"
+#include "core/sqlite_api.h"
 
 namespace fs = std::filesystem;
 
@@ -30,27 +30,35 @@ const char* type_name(int t) {
   }
 }
 
-Error column_error(sqlite3_stmt* st, int i) {
-  return Error::msg("Invalid column type {} at index: {}, name: {}", type_name(sqlite3_column_type(st, i)), i,
-                    sqlite3_column_name(st, i));
-}
+// A statement's row, read through the loaded library.
+struct Row {
+  const sqlite::Api& q;
+  sqlite3_stmt* st;
 
-std::string column_text(sqlite3_stmt* st, int i) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-  return lossy(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
-}
+  int type(int i) const { return q.sqlite3_column_type(st, i); }
 
-Result<std::optional<std::string>> optional_text(sqlite3_stmt* st, int i) {
-  int t = sqlite3_column_type(st, i);
-  if (t == SQLITE_NULL) return std::optional<std::string>{};
-  if (t != SQLITE_TEXT) return column_error(st, i);
-  return std::optional<std::string>(column_text(st, i));
-}
+  Error column_error(int i) const {
+    return Error::msg("Invalid column type {} at index: {}, name: {}", type_name(type(i)), i,
+                      q.sqlite3_column_name(st, i));
+  }
 
-Result<std::string> required_text(sqlite3_stmt* st, int i) {
-  if (sqlite3_column_type(st, i) != SQLITE_TEXT) return column_error(st, i);
-  return column_text(st, i);
-}
+  std::string text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(q.sqlite3_column_text(st, i));
+    return lossy(std::string_view(p ? p : "", static_cast<size_t>(q.sqlite3_column_bytes(st, i))));
+  }
+
+  Result<std::optional<std::string>> optional_text(int i) const {
+    int t = type(i);
+    if (t == SQLITE_NULL) return std::optional<std::string>{};
+    if (t != SQLITE_TEXT) return column_error(i);
+    return std::optional<std::string>(text(i));
+  }
+
+  Result<std::string> required_text(int i) const {
+    if (type(i) != SQLITE_TEXT) return column_error(i);
+    return text(i);
+  }
+};
 
 Error fs_error(const std::error_code& ec) { return Error(ec.message()); }
 
@@ -73,41 +81,43 @@ std::optional<std::string> read_utf8(const fs::path& p) {
 }  // namespace
 
 Result<std::vector<Meeting>> wispr_meetings(const fs::path& database) {
+  const sqlite::Api& q = *TRY(sqlite::api());
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(database.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
-  if (rc != SQLITE_OK) return Error(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+  int rc = q.sqlite3_open_v2(database.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+  std::unique_ptr<sqlite3, decltype(q.sqlite3_close)> db(raw, q.sqlite3_close);
+  if (rc != SQLITE_OK) return Error(raw ? q.sqlite3_errmsg(raw) : q.sqlite3_errstr(rc));
   sqlite3_stmt* st_raw = nullptr;
-  if (sqlite3_prepare_v2(db.get(), QUERY, -1, &st_raw, nullptr) != SQLITE_OK) return Error(sqlite3_errmsg(db.get()));
-  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> st(st_raw, sqlite3_finalize);
+  if (q.sqlite3_prepare_v2(db.get(), QUERY, -1, &st_raw, nullptr) != SQLITE_OK)
+    return Error(q.sqlite3_errmsg(db.get()));
+  std::unique_ptr<sqlite3_stmt, decltype(q.sqlite3_finalize)> st(st_raw, q.sqlite3_finalize);
   std::vector<Meeting> rows;
+  const Row s{q, st.get()};
   for (;;) {
-    rc = sqlite3_step(st.get());
+    rc = q.sqlite3_step(st.get());
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return Error(sqlite3_errmsg(db.get()));
-    sqlite3_stmt* s = st.get();
+    if (rc != SQLITE_ROW) return Error(q.sqlite3_errmsg(db.get()));
     Meeting& m = rows.emplace_back();
     // Each column that reads is kept, so that a bad row can still be named.
     auto take = [&](auto read, auto& into) {
       if (auto value = read) into = std::move(*value);
       else if (m.unreadable.empty()) m.unreadable = read.error().full();
     };
-    take(required_text(s, 0), m.id);
+    take(s.required_text(0), m.id);
     std::optional<std::string> title;
-    take(optional_text(s, 1), title);
+    take(s.optional_text(1), title);
     m.title = title.value_or("");
-    take(required_text(s, 2), m.created_at);
-    switch (sqlite3_column_type(s, 3)) {
+    take(s.required_text(2), m.created_at);
+    switch (s.type(3)) {
       case SQLITE_NULL: break;
-      case SQLITE_INTEGER: m.recorded_ms = static_cast<double>(sqlite3_column_int64(s, 3)); break;
-      case SQLITE_FLOAT: m.recorded_ms = sqlite3_column_double(s, 3); break;
-      default: take(Result<std::optional<double>>(column_error(s, 3)), m.recorded_ms);
+      case SQLITE_INTEGER: m.recorded_ms = static_cast<double>(q.sqlite3_column_int64(st.get(), 3)); break;
+      case SQLITE_FLOAT: m.recorded_ms = q.sqlite3_column_double(st.get(), 3); break;
+      default: take(Result<std::optional<double>>(s.column_error(3)), m.recorded_ms);
     }
-    take(optional_text(s, 4), m.summary);
-    take(optional_text(s, 5), m.participant_names);
-    take(optional_text(s, 6), m.speaker_map);
+    take(s.optional_text(4), m.summary);
+    take(s.optional_text(5), m.participant_names);
+    take(s.optional_text(6), m.speaker_map);
   }
   return rows;
 }

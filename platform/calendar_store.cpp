@@ -10,11 +10,57 @@
 #include <fmt/format.h>
 
 #include "core/files.h"
+#include "core/shared_library.h"
 #include "core/strings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// libical is opened on the first calendar file read, not with the program:
+// it would cost every start. Its header gives the types and constants.
+#define ICAL_FUNCTIONS(X)                     \
+  X(icalcomponent_free)                       \
+  X(icalcomponent_get_first_component)        \
+  X(icalcomponent_get_first_property)         \
+  X(icalcomponent_get_next_component)         \
+  X(icalcomponent_get_next_property)          \
+  X(icalcomponent_get_uid)                    \
+  X(icalcomponent_isa)                        \
+  X(icaldurationtype_as_int)                  \
+  X(icalparameter_get_cn)                     \
+  X(icalparameter_get_partstat)               \
+  X(icalparser_parse_string)                  \
+  X(icalproperty_get_attendee)                \
+  X(icalproperty_get_datetime_with_component) \
+  X(icalproperty_get_duration)                \
+  X(icalproperty_get_first_parameter)         \
+  X(icalproperty_get_organizer)               \
+  X(icalproperty_get_rdate)                   \
+  X(icalproperty_get_rrule)                   \
+  X(icalproperty_get_summary)                 \
+  X(icalproperty_get_x)                       \
+  X(icalproperty_get_x_name)                  \
+  X(icalrecur_iterator_free)                  \
+  X(icalrecur_iterator_new)                   \
+  X(icalrecur_iterator_next)                  \
+  X(icaltime_as_timet)                        \
+  X(icaltime_as_timet_with_zone)              \
+  X(icaltime_get_timezone)                    \
+  X(icaltime_is_null_time)                    \
+  X(icaltime_is_utc)                          \
+  X(icaltime_null_time)
+
+struct IcalApi {
+  ICAL_FUNCTIONS(SHARED_LIBRARY_POINTER)
+};
+
+// Set once by load_ical() and never changed: the files parsed read it.
+const IcalApi* ical = nullptr;
+
+Result<const IcalApi*> load_ical() {
+  return shared_library::functions(KAVRO_ICAL_LIBRARY, "calendar library", ical, SHARED_LIBRARY_FILL(ICAL_FUNCTIONS));
+}
 
 constexpr std::uintmax_t kLargest = std::uintmax_t{64} << 20;
 // A rule that would give more occurrences than this (every second for
@@ -48,9 +94,9 @@ std::int64_t local_ms(const icaltimetype& t, bool midnight) {
 // time local, a time with a zone in that zone.
 std::int64_t ms_of(const icaltimetype& t) {
   if (t.is_date) return local_ms(t, true);
-  if (icaltime_is_utc(t)) return static_cast<std::int64_t>(icaltime_as_timet(t)) * 1000;
-  if (const icaltimezone* z = icaltime_get_timezone(t))
-    return static_cast<std::int64_t>(icaltime_as_timet_with_zone(t, z)) * 1000;
+  if (ical->icaltime_is_utc(t)) return static_cast<std::int64_t>(ical->icaltime_as_timet(t)) * 1000;
+  if (const icaltimezone* z = ical->icaltime_get_timezone(t))
+    return static_cast<std::int64_t>(ical->icaltime_as_timet_with_zone(t, z)) * 1000;
   return local_ms(t, false);
 }
 
@@ -63,19 +109,19 @@ std::optional<std::string> mail_address(const char* value) {
 }
 
 std::optional<std::string> common_name(icalproperty* p) {
-  icalparameter* param = icalproperty_get_first_parameter(p, ICAL_CN_PARAMETER);
-  const char* cn = param ? icalparameter_get_cn(param) : nullptr;
+  icalparameter* param = ical->icalproperty_get_first_parameter(p, ICAL_CN_PARAMETER);
+  const char* cn = param ? ical->icalparameter_get_cn(param) : nullptr;
   return cn ? std::optional<std::string>(cn) : std::nullopt;
 }
 
 // A property's time with its TZID resolved in the file.
-icaltimetype time_of(icalproperty* p, icalcomponent* c) { return icalproperty_get_datetime_with_component(p, c); }
+icaltimetype time_of(icalproperty* p, icalcomponent* c) { return ical->icalproperty_get_datetime_with_component(p, c); }
 
 struct IterFree {
-  void operator()(icalrecur_iterator* it) const { icalrecur_iterator_free(it); }
+  void operator()(icalrecur_iterator* it) const { ical->icalrecur_iterator_free(it); }
 };
 struct ComponentFree {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+  void operator()(icalcomponent* c) const { ical->icalcomponent_free(c); }
 };
 
 using Span = std::pair<std::int64_t, std::int64_t>;
@@ -124,15 +170,15 @@ namespace {
 using File = IcsStore::File;
 
 void read_people(icalcomponent* c, EventInfo& e) {
-  if (icalproperty* o = icalcomponent_get_first_property(c, ICAL_ORGANIZER_PROPERTY))
-    e.organizer = mail_address(icalproperty_get_organizer(o));
-  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ATTENDEE_PROPERTY); p;
-       p = icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
+  if (icalproperty* o = ical->icalcomponent_get_first_property(c, ICAL_ORGANIZER_PROPERTY))
+    e.organizer = mail_address(ical->icalproperty_get_organizer(o));
+  for (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_ATTENDEE_PROPERTY); p;
+       p = ical->icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
     AttendeeInfo a;
-    a.email = mail_address(icalproperty_get_attendee(p));
+    a.email = mail_address(ical->icalproperty_get_attendee(p));
     a.name = common_name(p);
-    if (icalparameter* s = icalproperty_get_first_parameter(p, ICAL_PARTSTAT_PARAMETER))
-      a.declined = icalparameter_get_partstat(s) == ICAL_PARTSTAT_DECLINED;
+    if (icalparameter* s = ical->icalproperty_get_first_parameter(p, ICAL_PARTSTAT_PARAMETER))
+      a.declined = ical->icalparameter_get_partstat(s) == ICAL_PARTSTAT_DECLINED;
     e.attendees.push_back(std::move(a));
   }
 }
@@ -140,14 +186,14 @@ void read_people(icalcomponent* c, EventInfo& e) {
 // The event's start and its length; the length of a date without an end
 // is one day, of a time without an end none.
 std::pair<icaltimetype, std::int64_t> start_and_length(icalcomponent* c) {
-  icaltimetype start = icaltime_null_time();
-  if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) start = time_of(p, c);
+  icaltimetype start = ical->icaltime_null_time();
+  if (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) start = time_of(p, c);
   std::int64_t begin = ms_of(start);
   std::int64_t length = start.is_date ? kDayMs : 0;
-  if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+  if (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
     length = ms_of(time_of(p, c)) - begin;
-  } else if (icalproperty* d = icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
-    length = static_cast<std::int64_t>(icaldurationtype_as_int(icalproperty_get_duration(d))) * 1000;
+  } else if (icalproperty* d = ical->icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+    length = static_cast<std::int64_t>(ical->icaldurationtype_as_int(ical->icalproperty_get_duration(d))) * 1000;
   }
   return {start, std::max<std::int64_t>(length, 0)};
 }
@@ -156,35 +202,35 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
   if (f.filled) return;
   f.filled = true;
   icalcomponent* root = f.root.get();
-  for (icalproperty* p = icalcomponent_get_first_property(root, ICAL_X_PROPERTY); p;
-       p = icalcomponent_get_next_property(root, ICAL_X_PROPERTY)) {
-    const char* name = icalproperty_get_x_name(p);
+  for (icalproperty* p = ical->icalcomponent_get_first_property(root, ICAL_X_PROPERTY); p;
+       p = ical->icalcomponent_get_next_property(root, ICAL_X_PROPERTY)) {
+    const char* name = ical->icalproperty_get_x_name(p);
     if (name && std::string_view(name) == "X-WR-CALNAME")
-      if (const char* v = icalproperty_get_x(p)) f.name = v;
+      if (const char* v = ical->icalproperty_get_x(p)) f.name = v;
   }
   // Moved occurrences by UID, to take out of their rule.
   std::unordered_map<std::string, std::vector<std::int64_t>> moved;
   std::vector<icalcomponent*> events;
-  for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
-       c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+  for (icalcomponent* c = ical->icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+       c = ical->icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
     events.push_back(c);
   int unnamed = 0;
   for (icalcomponent* c : events) {
     Item item;
-    const char* uid = icalcomponent_get_uid(c);
+    const char* uid = ical->icalcomponent_get_uid(c);
     std::string key = uid && *uid ? uid : fmt::format("{}-{}", stem, ++unnamed);
     item.base.id = calendar_id + "/" + key;
-    icalproperty* summary = icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY);
-    const char* title = summary ? icalproperty_get_summary(summary) : nullptr;
+    icalproperty* summary = ical->icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY);
+    const char* title = summary ? ical->icalproperty_get_summary(summary) : nullptr;
     item.base.title = summary ? (title ? title : "") : "Untitled event";
     read_people(c, item.base);
     auto [start, length] = start_and_length(c);
-    if (icaltime_is_null_time(start)) continue;
+    if (ical->icaltime_is_null_time(start)) continue;
     item.base.all_day = start.is_date;
     std::int64_t begin = ms_of(start);
-    icalproperty* recurrence_id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-    icalproperty* rrule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
-    icalproperty* rdate = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+    icalproperty* recurrence_id = ical->icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+    icalproperty* rrule = ical->icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+    icalproperty* rdate = ical->icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
     if (recurrence_id) {
       moved[key].push_back(ms_of(time_of(recurrence_id, c)));
       item.base.recurring = true;
@@ -194,16 +240,16 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
       item.base.recurring = true;
       item.dtstart = start;
       item.length = length;
-      for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
-           p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
+      for (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+           p = ical->icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
         item.skipped.insert(ms_of(time_of(p, c)));
-      if (rrule) item.rule.reset(icalrecur_iterator_new(icalproperty_get_rrule(rrule), start));
+      if (rrule) item.rule.reset(ical->icalrecur_iterator_new(ical->icalproperty_get_rrule(rrule), start));
       if (!item.rule) item.extra.push_back({begin, begin + length});
-      for (icalproperty* p = rdate; p; p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
-        icaldatetimeperiodtype d = icalproperty_get_rdate(p);
-        icaltimetype t = icaltime_is_null_time(d.time) ? d.period.start : d.time;
-        if (icaltime_is_null_time(t)) continue;
-        if (!t.is_date && !icaltime_is_utc(t)) t.zone = start.zone;
+      for (icalproperty* p = rdate; p; p = ical->icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+        icaldatetimeperiodtype d = ical->icalproperty_get_rdate(p);
+        icaltimetype t = ical->icaltime_is_null_time(d.time) ? d.period.start : d.time;
+        if (ical->icaltime_is_null_time(t)) continue;
+        if (!t.is_date && !ical->icaltime_is_utc(t)) t.zone = start.zone;
         std::int64_t s = ms_of(t);
         item.extra.push_back({s, s + length});
       }
@@ -227,15 +273,15 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
 // Works the rule out until its occurrences reach until (or it ends).
 void expand(Item& r, std::int64_t until) {
   while (r.rule && !r.ended && r.reached < until) {
-    icaltimetype t = icalrecur_iterator_next(r.rule.get());
-    if (icaltime_is_null_time(t) || ++r.walked > kMostOccurrences) {
+    icaltimetype t = ical->icalrecur_iterator_next(r.rule.get());
+    if (ical->icaltime_is_null_time(t) || ++r.walked > kMostOccurrences) {
       if (r.walked > kMostOccurrences)
         fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", r.base.id,
                    kMostOccurrences);
       r.ended = true;
       break;
     }
-    if (!t.is_date && !icaltime_is_utc(t)) t.zone = r.dtstart.zone;
+    if (!t.is_date && !ical->icaltime_is_utc(t)) t.zone = r.dtstart.zone;
     std::int64_t s = ms_of(t);
     r.reached = std::max(r.reached, s);
     if (r.skipped.contains(s)) continue;
@@ -301,15 +347,19 @@ std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
     fmt::print(stderr, "Skipped the calendar file {}: it is larger than 64 MiB.\n", path.string());
     return nullptr;
   }
+  if (auto loaded = load_ical(); !loaded) {
+    fmt::print(stderr, "Skipped the calendar file {}: {:#}\n", path.string(), loaded.error());
+    return nullptr;
+  }
   std::string text;
   if (files::ReadOutcome read = files::read_whole(path, text, kLargest, false); !read) {
     fmt::print(stderr, "Skipped the calendar file {}: {:#}\n", path.string(),
                files::read_error(path, read, kLargest));
     return nullptr;
   }
-  icalcomponent* root = icalparser_parse_string(text.c_str());
-  if (!root || icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
-    if (root) icalcomponent_free(root);
+  icalcomponent* root = ical->icalparser_parse_string(text.c_str());
+  if (!root || ical->icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
+    if (root) ical->icalcomponent_free(root);
     fmt::print(stderr, "Skipped the calendar file {}: it does not read as iCalendar.\n", path.string());
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/http.h"
 #include "core/paths.h"
+#include "core/shared_library.h"
 #include "core/strings.h"
 
 namespace fs = std::filesystem;
@@ -18,14 +19,34 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
+// libsodium is opened on the first check of a signature, not with the
+// program: it would cost every start.
+#define SODIUM_FUNCTIONS(X)             \
+  X(sodium_init)                        \
+  X(sodium_base642bin)                  \
+  X(crypto_core_ed25519_is_valid_point) \
+  X(crypto_sign_verify_detached)
+
+struct SodiumApi {
+  SODIUM_FUNCTIONS(SHARED_LIBRARY_POINTER)
+};
+
+// Set once by load_sodium() and never changed.
+const SodiumApi* kept = nullptr;
+
+Result<const SodiumApi*> load_sodium() {
+  return shared_library::functions(KAVRO_SODIUM_LIBRARY, "signature library", kept,
+                                   SHARED_LIBRARY_FILL(SODIUM_FUNCTIONS));
+}
+
 // Canonical RFC 4648 base64 with padding, trimmed first.
-std::optional<std::string> from_base64(std::string_view text, std::size_t wanted) {
+std::optional<std::string> from_base64(const SodiumApi& lib, std::string_view text, std::size_t wanted) {
   text = strings::trim(text);
   std::string out(text.size(), '\0');
   std::size_t length = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
-                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (lib.sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                           nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size() || length != wanted)
     return std::nullopt;
   out.resize(length);
@@ -47,18 +68,19 @@ std::string file_name(std::string_view url) {
 }
 
 Result<> verify(std::string_view content, std::string_view signature, std::string_view key) {
-  if (sodium_init() < 0) return Error("the signature library could not start");
-  auto k = from_base64(key, crypto_sign_PUBLICKEYBYTES);
+  const SodiumApi& lib = *TRY(load_sodium());
+  if (lib.sodium_init() < 0) return Error("the signature library could not start");
+  auto k = from_base64(lib, key, crypto_sign_PUBLICKEYBYTES);
   if (!k) return Error("the public key is not 32 bytes of base64");
-  auto s = from_base64(signature, crypto_sign_BYTES);
+  auto s = from_base64(lib, signature, crypto_sign_BYTES);
   if (!s) return Error("the signature is not 64 bytes of base64");
   const auto* kb = reinterpret_cast<const unsigned char*>(k->data());
-  if (!crypto_core_ed25519_is_valid_point(kb))
+  if (!lib.crypto_core_ed25519_is_valid_point(kb))
     return Error("not a point of prime order on the curve").context("the public key is not a valid key");
   // libsodium's verification is the strict one: small-order points and
   // unreduced scalars fail.
-  if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(s->data()),
-                                  reinterpret_cast<const unsigned char*>(content.data()), content.size(), kb) != 0)
+  if (lib.crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(s->data()),
+                                     reinterpret_cast<const unsigned char*>(content.data()), content.size(), kb) != 0)
     return Error("the signature does not verify").context("the download doesn't match its signature");
   return {};
 }

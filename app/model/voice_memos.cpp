@@ -1,7 +1,6 @@
 #include "app/model/voice_memos.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "app/model/drags.h"
 #include "app/model/recording.h"
+#include "core/sqlite_api.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -83,25 +83,31 @@ std::optional<When> timestamp(std::string_view stem) {
 
 std::map<std::string, std::pair<When, double>> database(const fs::path& f) {
   std::map<std::string, std::pair<When, double>> out;
+  auto loaded = sqlite::api();
+  if (!loaded) return out;
+  const sqlite::Api& q = **loaded;
   fs::path db_path = f / "CloudRecordings.db";
   sqlite3* db = nullptr;
   // The plain path: a "?", "#" or "%" in the home folder stays part of it.
-  if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
+  if (q.sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    q.sqlite3_close(db);
     return out;
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT ZPATH, ZDATE, ZDURATION FROM ZCLOUDRECORDING WHERE ZPATH IS NOT NULL", -1, &st,
-                         nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      auto number = [&](int col) { int t = sqlite3_column_type(st, col); return t == SQLITE_FLOAT || t == SQLITE_INTEGER; };
-      if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !number(1) || !number(2)) continue;
-      std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
-      out[name] = {from_reference(sqlite3_column_double(st, 1)), sqlite3_column_double(st, 2)};
+  if (q.sqlite3_prepare_v2(db, "SELECT ZPATH, ZDATE, ZDURATION FROM ZCLOUDRECORDING WHERE ZPATH IS NOT NULL", -1, &st,
+                           nullptr) == SQLITE_OK) {
+    while (q.sqlite3_step(st) == SQLITE_ROW) {
+      auto number = [&](int col) {
+        int t = q.sqlite3_column_type(st, col);
+        return t == SQLITE_FLOAT || t == SQLITE_INTEGER;
+      };
+      if (q.sqlite3_column_type(st, 0) != SQLITE_TEXT || !number(1) || !number(2)) continue;
+      std::string name(reinterpret_cast<const char*>(q.sqlite3_column_text(st, 0)), q.sqlite3_column_bytes(st, 0));
+      out[name] = {from_reference(q.sqlite3_column_double(st, 1)), q.sqlite3_column_double(st, 2)};
     }
   }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  q.sqlite3_finalize(st);
+  q.sqlite3_close(db);
   return out;
 }
 

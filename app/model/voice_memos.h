@@ -48,8 +48,8 @@ std::optional<std::filesystem::path> folder();
 // The audio files of the folder, newest first (stable for equal moments).
 std::expected<std::vector<VoiceMemo>, MemosProblem> list(const std::filesystem::path& folder);
 
-// CloudRecordings.db: file name -> (recorded, seconds); empty when it does
-// not read.
+// CloudRecordings.db: file name -> (recorded, seconds); empty when it (or
+// the database library) does not read.
 std::map<std::string, std::pair<When, double>> database(const std::filesystem::path& folder);
 
 // Seconds since 2001-01-01 00:00:00 UTC as local time.

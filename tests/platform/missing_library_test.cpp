@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio.h"
+#include "platform/calendar_store.h"
+#include "tests/support/temp_dir.h"
 
 TEST(MissingLibrary, TheFirstUseSaysWhichLibraryFailedToLoad) {
   struct Case {
@@ -25,5 +27,28 @@ TEST(MissingLibrary, TheFirstUseSaysWhichLibraryFailedToLoad) {
       ASSERT_FALSE(used) << c.what;
       EXPECT_EQ(used.error().full().rfind(c.said, 0), 0u) << c.what << ": " << used.error().full();
     }
+  }
+}
+
+// Without the calendar library each calendar file is skipped with one line
+// that names the library; nothing else is read from it.
+TEST(MissingLibrary, CalendarFilesAreSkippedNamingTheLibrary) {
+  TempDir dir;
+  dir.write("Work.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+  platform::IcsStore store(dir.path());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    testing::internal::CaptureStderr();
+    store.refresh();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.access(), platform::CalendarAccess::NoCalendar);
+    EXPECT_TRUE(store.calendars().empty());
+    if (attempt == 0)
+      EXPECT_EQ(said.rfind("Skipped the calendar file " + (dir.path() / "Work.ics").string() +
+                               ": loading the calendar library libkavro-none-ical.so.3: ",
+                           0),
+                0u)
+          << said;
+    else
+      EXPECT_EQ(said, "");  // said once, not at every look
   }
 }
