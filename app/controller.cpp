@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <QLoggingCategory>
 #include <fmt/format.h>
 
 #include "app/model/library_list.h"
@@ -16,6 +17,9 @@
 #include "app/presenters/calls.h"
 #include "app/presenters/note.h"
 #include "app/presenters/queue.h"
+
+// Start-up milestones, off unless QT_LOGGING_RULES asks (the start-up benchmark does).
+Q_LOGGING_CATEGORY(start_log, "kavro.start", QtWarningMsg)
 
 Controller::Controller(Parts parts)
     : app(std::move(parts.app)),
@@ -45,7 +49,10 @@ Controller::~Controller() {
 }
 
 void Controller::read_rest() {
-  if (std::exchange(turns_after_frame, false)) show();
+  if (std::exchange(turns_after_frame, false)) {
+    show();
+    qCInfo(start_log, "the open note is made");
+  }
   if (rest) return;
   if (unread.empty()) return read_texts();
   auto folders = std::make_shared<const std::vector<std::filesystem::path>>(std::move(unread));

@@ -26,7 +26,7 @@ inline process::Command first_frame_command(const std::string& program, std::vec
   cmd.unset = {"KAVRO_LIBRARY", "QT_SCALE_FACTOR"};
   cmd.set = {{"QT_QPA_PLATFORM", "offscreen"},
              {"QT_SCALE_FACTOR", "2"},
-             {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true"},
+             {"QT_LOGGING_RULES", "qt.scenegraph.time.renderloop=true;kavro.start.info=true"},
              {"QT_MESSAGE_PATTERN", "%{time boot} %{category} %{message}"},
              {"KAVRO_PREFS", (root / "settings.json").string()},
              {"KAVRO_HOME", (root / "home").string()},
@@ -45,6 +45,19 @@ inline std::optional<double> first_frame_stamp(const std::string& err) {
   std::string line;
   while (std::getline(lines, line))
     if (line.find("qt.scenegraph.time.renderloop Frame rendered") != std::string::npos) return std::stod(line);
+  return std::nullopt;
+}
+
+// The stamp of the first frame drawn after kavro-app made the open note it
+// held back from its first frame, if it made one.
+inline std::optional<double> note_frame_stamp(const std::string& err) {
+  std::istringstream lines(err);
+  std::string line;
+  bool made = false;
+  while (std::getline(lines, line)) {
+    if (line.find("kavro.start the open note is made") != std::string::npos) made = true;
+    else if (made && line.find("qt.scenegraph.time.renderloop Frame rendered") != std::string::npos) return std::stod(line);
+  }
   return std::nullopt;
 }
 

@@ -35,8 +35,11 @@ namespace {
 
 constexpr int kRuns = 7;
 
-// Seconds from spawn to the first frame, or none when the program drew none.
-std::optional<double> first_frame(const std::string& program, std::vector<std::string> args, const fs::path& root) {
+// Seconds from spawn to the first frame, or none when the program drew none;
+// with note, also to the frame that drew the open note, when one was held
+// back from the first.
+std::optional<double> first_frame(const std::string& program, std::vector<std::string> args, const fs::path& root,
+                                  std::optional<double>* note = nullptr) {
   process::Command cmd = bench::first_frame_command(program, std::move(args), root);
   double start = bench::now_seconds();
   auto out = process::run(cmd, {}, std::chrono::seconds(120));
@@ -44,6 +47,8 @@ std::optional<double> first_frame(const std::string& program, std::vector<std::s
     fmt::print(stderr, "{}: {}\n", program, out.error().full());
     return std::nullopt;
   }
+  if (note)
+    if (auto stamp = bench::note_frame_stamp(out->err)) *note = *stamp - start;
   if (auto stamp = bench::first_frame_stamp(out->err)) return *stamp - start;
   fmt::print(stderr, "{}: no frame drawn\n", program);
   return std::nullopt;
@@ -130,11 +135,13 @@ int main(int argc, char** argv) {
   const std::string app = other && *other ? other : KAVRO_BINARY_DIR "/bin/kavro-app";
   const std::string bare = KAVRO_BINARY_DIR "/bench/bench_bare_window";
   // Rounds alternate the three programs, so a load on the machine falls on each alike.
-  Spread window, none, many, none_ratio, many_ratio, rss_none, rss_many;
+  Spread window, none, many, none_ratio, many_ratio, rss_none, rss_many, note_drawn;
   for (int i = 0; i < kRuns; ++i) {
     auto w = first_frame(bare, {}, args.root);
     auto e = first_frame(app, {"--library", empty.string()}, args.root);
-    auto f = first_frame(app, {"--library", full.string()}, args.root);
+    std::optional<double> note;
+    auto f = first_frame(app, {"--library", full.string()}, args.root, &note);
+    if (note) note_drawn.add(*note * 1000);
     if (w) window.add(*w * 1000);
     if (e) none.add(*e * 1000);
     if (f) many.add(*f * 1000);
@@ -150,6 +157,10 @@ int main(int argc, char** argv) {
              none_ratio.text(""));
   fmt::print("kavro-app, {} recordings: {}; {} % of the bare window's; goal within 400 %\n", stats.recordings,
              many.text("ms"), many_ratio.text(""));
+  // The first frame draws the list; the open note comes on a later one.
+  if (!note_drawn.v.empty())
+    fmt::print("kavro-app, {} recordings, the frame with the open note (turns and all): {}\n", stats.recordings,
+               note_drawn.text("ms"));
   fmt::print("kavro-app idle memory (RSS), empty library: {}\n", rss_none.text("MiB"));
   fmt::print("kavro-app idle memory (RSS), {} recordings: {}; goal under 250 MiB\n", stats.recordings,
              rss_many.text("MiB"));

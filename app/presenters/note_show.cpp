@@ -202,6 +202,12 @@ void NotePresenter::settle() {
   NoteView& nv = *n;
   const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
   nv.scale = float(c.app->scale());
+  // The window's first frame draws the list: the open note is made for the
+  // frame after it, as a recording newly opened.
+  if (r && c.turns_after_frame) {
+    nv.state = NoteState::Held;
+    return;
+  }
   std::optional<std::string> id = r ? std::optional(r->meta.id) : std::nullopt;
   if (id != nv.recording) {
     nv.recording = id;
@@ -256,6 +262,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
   PUT(note, state, r ? n.state : int(NoteState::Empty));
+  if (r && n.state == NoteState::Held) return;
   if (!r) {
     auto [title, text] = empty_texts(s.view);
     PUT(note, empty_title, q(title));

@@ -32,7 +32,7 @@ struct Named {
 
 const std::vector<Named>& table() {
   static const std::vector<Named> t = {
-      {&NoteState::staticMetaObject, "Kavro.Window", {{"Empty", 0}, {"Note", 1}, {"Pipeline", 2}}},
+      {&NoteState::staticMetaObject, "Kavro.Window", {{"Empty", 0}, {"Note", 1}, {"Pipeline", 2}, {"Held", 3}}},
       {&StepState::staticMetaObject, "Kavro.Window", {{"Pending", 0}, {"Done", 1}, {"Current", 2}}},
       {&FixPartKind::staticMetaObject,
        "Kavro.Window",

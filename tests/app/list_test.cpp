@@ -255,10 +255,10 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   EXPECT_EQ(whole_notes(two), std::vector<std::string>{kMeeting});
 }
 
-// A start from main draws the open note before its turns are read: the
-// column is there, the transcript says nothing yet; the first frame's
-// read_rest brings the turns, and the note is then as a start that read them.
-TEST(ListRows, TheOpenNotesTurnsComeAfterTheFirstFrame) {
+// A start from main draws the list on its first frame and holds the open
+// note back (nothing of it made, no audio opened); the first frame's
+// read_rest makes it, turns and all, as a start that read everything.
+TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   Shell full;
   full.list().select(kMeeting);
   auto first = std::make_shared<startup::FirstRead>();
@@ -280,13 +280,20 @@ TEST(ListRows, TheOpenNotesTurnsComeAfterTheFirstFrame) {
     for (int i = 0; i < rows->count(); ++i) out.push_back(rows->row<NoteItem>(i));
     return out;
   };
+  // The first frame draws the list; the open note waits for the next one.
   ASSERT_FALSE(turns(full.c()).empty());
+  ASSERT_FALSE(items(full.c()).empty());
+  EXPECT_EQ(full.g().find<Note>()->state, int(NoteState::Note));
+  EXPECT_EQ(two.g().find<Note>()->state, int(NoteState::Held));
+  EXPECT_EQ(rows_of(two.g().find<App>()->rows), rows_of(full.g().find<App>()->rows));
   EXPECT_TRUE(turns(two).empty());
-  EXPECT_EQ(two.g().find<Note>()->transcript_empty_text, "");  // not "No transcript."
-  EXPECT_EQ(items(two), items(full.c()));
-  EXPECT_TRUE(two.note.read()->player.turns.empty());
+  EXPECT_TRUE(items(two).empty());
+  EXPECT_EQ(two.g().find<Note>()->title, "");
+  EXPECT_FALSE(two.note.read()->player.audio_path);
 
   two.read_rest();
+  EXPECT_EQ(two.g().find<Note>()->state, int(NoteState::Note));
+  EXPECT_EQ(two.g().find<Note>()->title, full.g().find<Note>()->title);
   EXPECT_EQ(turns(two), turns(full.c()));
   EXPECT_EQ(two.g().find<Note>()->transcript_empty_text, "");
   EXPECT_EQ(two.g().find<Note>()->transcript_height, full.g().find<Note>()->transcript_height);

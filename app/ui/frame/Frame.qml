@@ -58,6 +58,10 @@ Window {
     // The menu bar: its titles drawn plainly for the first frame, the bar
     // itself (with the menus' style) made once that frame is drawn.
     signal menu_bar_made()
+    function make_menu_bar() {
+        menu_bar.setSource("qrc:/Kavro/Frame/WindowMenuBar.qml", { entries: menu_entries })
+        root.menu_bar_made()
+    }
     readonly property real menu_bar_height: menu_bar.item ? menu_bar.item.height : titles.height
     MenuBarTitles {
         id: titles
@@ -73,10 +77,9 @@ Window {
     }
     FirstFrame {
         window: root
-        onDrawn_changed: {
-            menu_bar.setSource("qrc:/Kavro/Frame/WindowMenuBar.qml", { entries: menu_entries })
-            root.menu_bar_made()
-        }
+        // After what else waited for the first frame (the open note): the
+        // bar's titles are drawn already.
+        onDrawn_changed: Qt.callLater(root.make_menu_bar)
     }
 
     Item {

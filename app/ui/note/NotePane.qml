@@ -28,7 +28,7 @@ Item {
         : column_width - scrollbar_room) - 30
     readonly property real transcript_row_width: transcript_width - 30
         - (Note.transcript_height > body_height - 44 ? Theme.scrollbar_width : 0)
-    readonly property bool showing: Note.state !== NoteState.Empty
+    readonly property bool showing: Note.state !== NoteState.Empty && Note.state !== NoteState.Held
     readonly property bool note_shown: Note.state === NoteState.Note
     readonly property bool two_columns: note_shown && !Note.is_memo
 

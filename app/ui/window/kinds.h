@@ -7,11 +7,12 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// Note.state: what the note screen shows.
+// Note.state: what the note screen shows. Held: a recording is open but its
+// note comes with the frame after the window's first (the pane draws nothing).
 namespace NoteState {
 Q_NAMESPACE
 QML_ELEMENT
-enum Value { Empty = 0, Note = 1, Pipeline = 2 };
+enum Value { Empty = 0, Note = 1, Pipeline = 2, Held = 3 };
 Q_ENUM_NS(Value)
 }  // namespace NoteState
 

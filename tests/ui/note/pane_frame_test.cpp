@@ -58,6 +58,27 @@ TEST(PaneFrame, EachStateShowsItsParts) {
   }
 }
 
+// A note held back for the frame after the first draws nothing and makes
+// nothing; once it comes, the pane makes its parts as for any note.
+TEST(PaneFrame, AHeldNoteMakesNothingUntilItComes) {
+  Scene s;
+  s.install_icons();
+  Note& n = note(s);
+  NOTE_SET(n, state, int(NoteState::Held));
+  NOTE_SET(n, can_play, true);
+  ASSERT_TRUE(pane(s));
+  for (const char* loader : {"empty_state", "header_host", "section_bar_host", "note_column", "split_host",
+                             "transcript_host", "processing_host", "player"})
+    EXPECT_FALSE(exists(s, loader)) << loader;
+  EXPECT_FALSE(drawn(find(s, "header_rule")));
+  EXPECT_FALSE(drawn(find(s, "player_rule")));
+
+  NOTE_SET(n, state, int(NoteState::Note));
+  for (const char* loader : {"header_host", "section_bar_host", "note_column", "split_host", "transcript_host", "player"})
+    EXPECT_TRUE(exists(s, loader)) << loader;
+  EXPECT_FALSE(exists(s, "empty_state"));
+}
+
 TEST(PaneFrame, BodyAndColumnsFollowTheSplitOnDevicePixels) {
   Scene s;
   s.install_icons();
