@@ -151,8 +151,9 @@ void Controller::hold_open_turns() {
   }
   auto wrong = [&](const Recording& r) {
     if (!(selected && r.meta.id == *selected)) return r.from_folder && recording::holds_more(r);
-    if (turns_unread == r.meta.id) return false;
-    return turns_after_frame ? r.note_left_out : recording::left_out(r);
+    // Before the first frame the open note is held back: nothing to read yet.
+    if (turns_unread == r.meta.id || turns_after_frame) return false;
+    return recording::left_out(r);
   };
   bool needed = false;
   {
@@ -173,9 +174,6 @@ void Controller::hold_open_turns() {
       if (!wrong(r)) return;
       if (!(selected && r.meta.id == *selected)) {
         recording::leave_out(r);
-      } else if (turns_after_frame) {
-        // A note that does not read keeps its head, as when turns do not.
-        recording::hold_note(r);
       } else if (recording::hold(r)) {
         turns_unread.reset();
       } else {

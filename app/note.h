@@ -52,11 +52,10 @@ struct NoteView {
   unsigned column_seq = 0;
   float width = 0, height = 0;
   float scale = 2;
-  // The open recording's turns are still to be read (see Controller::turns_after_frame).
-  bool turns_later = false;
   // What the last refresh built for the screen: 0 nothing selected, 1 the
-  // note, 2 the processing pane; the header, the column's tabs and the
-  // transcript and player as shown.
+  // note, 2 the processing pane, 3 the note held back until the window's
+  // first frame is out; the header, the column's tabs and the transcript and
+  // player as shown.
   int state = 0;
   note::Header header;
   std::vector<note_view::Tab> tabs;

@@ -70,7 +70,6 @@ struct Pane {
   float scroller = 0;  // the system scroller's width
   bool has_levels = false;
   bool undo_strip = false;  // the last word correction belongs to the recording
-  bool turns_later = false;  // the turns are still to be read: nothing to say yet
 };
 
 // The height left for the column and the transcript; may be negative.

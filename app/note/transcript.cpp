@@ -184,7 +184,7 @@ TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, s
   out.height = built.height + (current ? 1.5f : 0);
   out.follow_text = f.away ? "paused following" : "follows the audio";
   out.following = f.away;
-  if ((!r.transcript || r.transcript->turns.empty()) && !pane.turns_later)
+  if (!r.transcript || r.transcript->turns.empty())
     out.empty_text = Recording::run_state(r) == RunState::Processing
                          ? "The transcript appears once the speakers are named."
                          : "No transcript.";

@@ -163,7 +163,7 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t, bool other
 
 note_view::Pane pane_of(const NoteView& nv, const Recording& r) {
   return {nv.width,           nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
-          nv.last_correction && nv.last_correction->id == r.meta.id, nv.turns_later};
+          nv.last_correction && nv.last_correction->id == r.meta.id};
 }
 
 }  // namespace
@@ -231,7 +231,6 @@ void NotePresenter::settle() {
     // Turns read after the recording was loaded (at start, after the first frame).
     nv.player.take_turns(note_view::strip_input(*r));
   }
-  nv.turns_later = c.turns_after_frame && r && r->turns_left_out;
   if (!r) {
     nv.state = NoteState::Empty;
     return;
