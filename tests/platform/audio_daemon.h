@@ -54,6 +54,7 @@ struct StuckServer {
 
 class Daemon {
  public:
+  static constexpr int kIdleExit = 10;
   // Starts the daemon; `error` says why when it could not.
   Daemon() {
     dir = temp_dir("kavro-pulse-");
@@ -62,7 +63,10 @@ class Daemon {
     std::filesystem::create_directories(dir / "home");
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     server = "unix:" + (runtime / "pulse" / "native").string();
-    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
+    // The daemon outlives a test process that is killed: it ends once its
+    // last client has gone for kIdleExit seconds (the keepers below stay
+    // connected while the test runs, and die with the test's process).
+    int rc = run({"/usr/bin/pulseaudio", "--daemonize=yes", "--exit-idle-time=" + std::to_string(kIdleExit), "-n",
                   "--log-target=file:" + (dir / "pulse.log").string(), "--load=module-native-protocol-unix",
                   "--load=module-null-sink sink_name=speakers", "--load=module-null-sink sink_name=micsink",
                   "--load=module-remap-source source_name=mic master=micsink.monitor"});
@@ -86,8 +90,8 @@ class Daemon {
     std::vector<std::filesystem::path> files;
     for (const char* source : {"mic", "speakers.monitor"}) {
       files.push_back(dir / (std::string(source) + ".keep"));
-      auto keeper = process::Child::spawn(
-          command({"/usr/bin/parecord", "--latency-msec=10", "--raw", "-d", source, files.back().string()}));
+      auto keeper = process::Child::spawn(command({"/usr/bin/setpriv", "--pdeathsig", "TERM", "/usr/bin/parecord",
+                                                   "--latency-msec=10", "--raw", "-d", source, files.back().string()}));
       if (!keeper) {
         error = "parecord did not start: " + keeper.error().full();
         return;
