@@ -107,6 +107,8 @@ struct Importers {
   // Whether a Pocket key is stored, asked once and again at each automatic
   // pass, so the menus do not reach the secret store at every redraw.
   bool pocket_key_stored() const;
+  // Whether the secret store was asked (and the answer is kept).
+  bool pocket_key_asked() const { return key_stored_.has_value(); }
   // The Pocket key was saved or removed: asked again at the next use.
   void pocket_key_changed() { key_stored_.reset(); }
 

@@ -45,7 +45,10 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
 
   using importers::Source;
   PUT(g.find<AppMenu>(), wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
-  PUT(g.find<AppMenu>(), pocket_enabled, s.importers.pocket_key_stored() && !s.importers.is_running(Source::Pocket));
+  // The secret store is first asked once the window has drawn: a keyring
+  // that answers slowly never holds the first frame back.
+  const bool pocket = !c.turns_after_frame && s.importers.pocket_key_stored();
+  PUT(g.find<AppMenu>(), pocket_enabled, pocket && !s.importers.is_running(Source::Pocket));
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;

@@ -256,7 +256,7 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
 }
 
 // A start from main draws the list on its first frame and holds the open
-// note back (nothing of it made, no audio opened); the first frame's
+// note back (nothing of it made, no audio opened, no keyring asked); the first frame's
 // read_rest makes it, turns and all, as a start that read everything.
 TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   Shell full;
@@ -290,8 +290,10 @@ TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   EXPECT_TRUE(items(two).empty());
   EXPECT_EQ(two.g().find<Note>()->title, "");
   EXPECT_FALSE(two.note.read()->player.audio_path);
+  EXPECT_FALSE(two.importers.read()->pocket_key_asked());  // no keyring before the first frame
 
   two.read_rest();
+  EXPECT_TRUE(two.importers.read()->pocket_key_asked());
   EXPECT_EQ(two.g().find<Note>()->state, int(NoteState::Note));
   EXPECT_EQ(two.g().find<Note>()->title, full.g().find<Note>()->title);
   EXPECT_EQ(turns(two), turns(full.c()));
