@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <utility>
 
-#include <malloc.h>
-
 #include <QLoggingCategory>
 #include <fmt/format.h>
 
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
+#include "core/heap.h"
 #include "core/meta.h"
 #include "app/presenters/all.h"
 #include "app/presenters/calls.h"
@@ -129,7 +128,7 @@ void Controller::wait_for_texts() {
   }
   // The readers' heaps keep what their parses freed, in pages between the
   // texts kept: given back once what was read for them is gone too.
-  malloc_trim(0);
+  heap::give_back();
 }
 
 void Controller::hold_open_turns() {

@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <thread>
 
 #include <fmt/format.h>
 
+#include "core/heap.h"
 #include "core/files.h"
 #include "core/parallel.h"
 #include "core/strings.h"
@@ -170,7 +170,7 @@ std::vector<Recording> load(const fs::path& data_folder, std::span<const fs::pat
   for (const Item& item : order) out.push_back(std::move(*loaded[item.index]));
   // The readers' heaps keep what their parses freed, in pages between what
   // the recordings hold: given back (a first pass's are once its texts are in).
-  if (pass == Recording::Pass::Listed) malloc_trim(0);
+  if (pass == Recording::Pass::Listed) heap::give_back();
   return out;
 }
 
