@@ -48,7 +48,7 @@ Controller::~Controller() {
 }
 
 void Controller::read_rest() {
-  if (std::exchange(turns_after_frame, false)) {
+  if (std::exchange(note_after_frame, false)) {
     show();
     qCInfo(start_log, "the open note is made");
   }
@@ -113,7 +113,7 @@ void Controller::read_texts() {
 }
 
 void Controller::wait_for_texts() {
-  turns_after_frame = false;
+  note_after_frame = false;
   if (rest || !unread.empty()) {
     take_rest();
     read_texts();
@@ -151,7 +151,7 @@ void Controller::hold_open_turns() {
   auto wrong = [&](const Recording& r) {
     if (!(selected && r.meta.id == *selected)) return r.from_folder && recording::holds_more(r);
     // Before the first frame the open note is held back: nothing to read yet.
-    if (turns_unread == r.meta.id || turns_after_frame) return false;
+    if (turns_unread == r.meta.id || note_after_frame) return false;
     return recording::left_out(r);
   };
   bool needed = false;

@@ -87,9 +87,10 @@ class Controller {
   std::optional<std::string> picked_at_start;
   // The selected recording whose turns did not read: not tried again.
   std::optional<std::string> turns_unread;
-  // Until the first frame is drawn the open recording's turns are not read:
-  // its note is on that frame, its transcript on the next.
-  bool turns_after_frame = false;
+  // Until the window's first frame is drawn the open recording is held back
+  // (nothing of it read or made, the keyring not asked): that frame draws
+  // the list, the next the whole note (read_rest).
+  bool note_after_frame = false;
   std::vector<std::function<void()>> when_read_;
 
   std::filesystem::path library;

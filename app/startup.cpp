@@ -206,9 +206,10 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   auto controller = Controller::make(std::move(parts));
   if (!controller) return std::move(controller.error());
   std::shared_ptr<Controller> c = std::move(*controller);
-  // A start that read its first folders apart draws the open note before
-  // reading its turns: Controller::read_rest, at the first frame, reads them.
-  c->turns_after_frame = first != nullptr;
+  // A start that read its first folders apart draws the list first and
+  // holds the open note back: Controller::read_rest, after that frame,
+  // reads and makes it.
+  c->note_after_frame = first != nullptr;
   WeakController weak = c;
 
   // The first refresh already knows the window's scale and the note pane's
@@ -295,7 +296,7 @@ int main(int argc, char** argv) {
     return status;
   }
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
-  // Queued: the frame is out before the open note's turns are read.
+  // Queued: the frame is out before the open note is read and made.
   QObject::connect(c->app->window(), &QQuickWindow::frameSwapped, c->app->window(), [weak] {
     if (auto c = weak.lock()) c->read_rest();
   }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));

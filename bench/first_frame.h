@@ -39,26 +39,21 @@ inline process::Command first_frame_command(const std::string& program, std::vec
   return cmd;
 }
 
-// The stamp of the first frame in the program's error stream, if it drew one.
-inline std::optional<double> first_frame_stamp(const std::string& err) {
+// The stamp of the first frame in the program's error stream, if it drew
+// one; with after, of the first frame drawn after the line that holds it.
+inline std::optional<double> first_frame_stamp(const std::string& err, const char* after = nullptr) {
   std::istringstream lines(err);
   std::string line;
-  while (std::getline(lines, line))
-    if (line.find("qt.scenegraph.time.renderloop Frame rendered") != std::string::npos) return std::stod(line);
-  return std::nullopt;
-}
-
-// The stamp of the first frame drawn after kavro-app made the open note it
-// held back from its first frame, if it made one.
-inline std::optional<double> note_frame_stamp(const std::string& err) {
-  std::istringstream lines(err);
-  std::string line;
-  bool made = false;
+  bool past = after == nullptr;
   while (std::getline(lines, line)) {
-    if (line.find("kavro.start the open note is made") != std::string::npos) made = true;
-    else if (made && line.find("qt.scenegraph.time.renderloop Frame rendered") != std::string::npos) return std::stod(line);
+    if (!past) past = line.find(after) != std::string::npos;
+    else if (line.find("qt.scenegraph.time.renderloop Frame rendered") != std::string::npos) return std::stod(line);
   }
   return std::nullopt;
 }
+
+// The line kavro-app logs once it made the open note it held back from its
+// first frame.
+inline constexpr const char* kNoteMade = "kavro.start the open note is made";
 
 }  // namespace bench

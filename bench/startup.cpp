@@ -48,7 +48,7 @@ std::optional<double> first_frame(const std::string& program, std::vector<std::s
     return std::nullopt;
   }
   if (note)
-    if (auto stamp = bench::note_frame_stamp(out->err)) *note = *stamp - start;
+    if (auto stamp = bench::first_frame_stamp(out->err, bench::kNoteMade)) *note = *stamp - start;
   if (auto stamp = bench::first_frame_stamp(out->err)) return *stamp - start;
   fmt::print(stderr, "{}: no frame drawn\n", program);
   return std::nullopt;

@@ -204,7 +204,7 @@ void NotePresenter::settle() {
   nv.scale = float(c.app->scale());
   // The window's first frame draws the list: the open note is made for the
   // frame after it, as a recording newly opened.
-  if (r && c.turns_after_frame) {
+  if (r && c.note_after_frame) {
     nv.state = NoteState::Held;
     return;
   }
@@ -228,7 +228,7 @@ void NotePresenter::settle() {
       nv.player.load(note_view::strip_input(*r));
     }
   } else if (r && nv.player.turns.empty() && r->transcript && !r->transcript->turns.empty()) {
-    // Turns read after the recording was loaded (at start, after the first frame).
+    // Turns read after the recording was loaded (a reload whose turns did not read at first).
     nv.player.take_turns(note_view::strip_input(*r));
   }
   if (!r) {
