@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "core/json.h"
 #include "core/strings.h"
 
@@ -83,6 +85,13 @@ std::string problem_for(const Dictionary& d, const std::optional<Entry>& copy) {
   if (!d.problem) return {};
   if (!d.problem->id || (copy && copy->id == *d.problem->id)) return d.problem->message;
   return {};
+}
+
+std::string unread_notice(std::string_view error) {
+  return fmt::format(
+      "dictionary.yml could not be read: {}\nNothing is written to it while it does not read. Mend the file, then "
+      "open kavro again to see and edit the dictionary here.",
+      error);
 }
 
 }  // namespace dictionary

@@ -52,4 +52,8 @@ bool can_save(const Dictionary& d, const Entry& copy, bool is_new);
 // The last failed write's message when it names no entry or the copy's id.
 std::string problem_for(const Dictionary& d, const std::optional<Entry>& copy);
 
+// What the screen shows in place of the list while dictionary.yml exists
+// but did not read: the file's error, and that nothing writes it.
+std::string unread_notice(std::string_view error);
+
 }  // namespace dictionary

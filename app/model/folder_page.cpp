@@ -147,4 +147,11 @@ std::string free_name(const std::vector<std::string>& names) {
   }
 }
 
+std::string unread_notice(const Error& error) {
+  return fmt::format(
+      "folders.json could not be read: {:#}\nThe filing rules are not shown, and nothing is written to the file "
+      "while it does not read.",
+      error);
+}
+
 }  // namespace folder_page

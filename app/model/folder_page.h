@@ -63,6 +63,9 @@ std::string count_text(std::size_t n);
 // The past-recordings line and its link.
 std::string past_count(std::size_t n);
 std::string past_label(std::size_t n);
+// The filing section's place while folders.json exists but does not read:
+// the file's error (its chain), and that nothing writes it.
+std::string unread_notice(const Error& error);
 // The deletion alert's title and message.
 std::string delete_title(std::string_view folder);
 std::string delete_message(std::size_t n);

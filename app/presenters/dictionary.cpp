@@ -49,8 +49,9 @@ void DictionaryPresenter::show(const presenters::State& s, Globals& g) {
   if (v.sidebar.kind != library::Sidebar::Dictionary) return;
   const DictionaryScreen& d = v.screens.dictionary;
   DictionaryData* data = g.find<DictionaryData>();
-
-  show_flagged(s, g);
+  PUT(data, unread, d.error ? q(dictionary::unread_notice(*d.error)) : QString());
+  // An empty dictionary would flag every known name: nothing is gathered.
+  if (!d.error) show_flagged(s, g);
   auto rows = dictionary::list_rows(d.entries, d.search, flagged_count_);
   QVariantList list;
   list.reserve(qsizetype(rows.size()));

@@ -96,7 +96,9 @@ void FolderPresenter::show(const presenters::State& s, Globals& g) {
 
   auto icon = v.prefs.folder_icons.find(*name);
   std::string symbol = icon == v.prefs.folder_icons.end() ? "folder" : icon->second;
-  fr::FolderRules rules = fr::rules_for(fr::read_or_empty(c.library), *name);
+  auto stored = fr::read(c.library);
+  PUT(f, unread, stored ? QString() : q(folder_page::unread_notice(stored.error())));
+  fr::FolderRules rules = stored && *stored ? fr::rules_for(**stored, *name) : fr::FolderRules{};
 
   PUT(f, folder, q(*name));
   PUT(f, symbol, q(symbol));

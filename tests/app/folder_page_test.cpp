@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/presenters/folder.h"
 #include "core/json.h"
 #include "tests/app/support/app_fixture.h"
@@ -303,6 +305,41 @@ TEST_F(FolderPageShell, AnUnparsableRulesFileIsLeftAsItIs) {
   emit f()->add_group();
   EXPECT_EQ(slurp(s.library() / "folders.json"), "{\"Clients\": ");
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
+}
+
+// A folders.json that exists and does not read is shown as its error, with
+// the file's name, not as a folder with no rules; a missing one is silent.
+TEST_F(FolderPageShell, ARulesFileThatDoesNotReadShowsItsError) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"cut short", [&] { write_rules("{\"Clients\": "); }},
+      {"a folder",
+       [&] {
+         fs::remove(s.library() / "folders.json");
+         fs::create_directories(s.library() / "folders.json" / "inside");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    s.c().show();
+    std::string shown = f()->unread.toStdString();
+    EXPECT_EQ(shown.rfind("folders.json could not be read: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find((s.library() / "folders.json").string()), std::string::npos) << shown;
+    EXPECT_EQ(f()->groups->count(), 0);
+    fs::remove_all(s.library() / "folders.json");
+  }
+  s.c().show();
+  EXPECT_EQ(f()->unread, "");
+  EXPECT_EQ(f()->mode, FolderMode::Off);
+  // Mended, the rules show again at the next refresh.
+  write_rules(kRules);
+  s.c().show();
+  EXPECT_EQ(f()->unread, "");
+  EXPECT_EQ(f()->mode, FolderMode::Rules);
+  EXPECT_EQ(f()->groups->count(), 1);
 }
 
 TEST_F(FolderPageShell, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {

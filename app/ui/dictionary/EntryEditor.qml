@@ -11,8 +11,9 @@ Item {
     id: root
 
     readonly property bool person: DictionaryData.kind === EntryKind.Person
-    // The column's rows ask for no less than this (the kind choice alone 220).
-    readonly property real inner_min: Math.max(220, title.width, always.min_width, in_context.min_width,
+    // The column's rows ask for no less than this (the kind choice alone 220);
+    // the title is cut to the column, never widens it.
+    readonly property real inner_min: Math.max(220, always.min_width, in_context.min_width,
                                                me_host.item ? me_host.item.width : 0,
                                                save.width + 10 + (revert_host.item ? revert_host.item.width : 0))
     readonly property real column_width: Math.max(Math.min(width, 680) - 56, inner_min)
@@ -43,6 +44,7 @@ Item {
                 lead: DictionaryData.title_head
                 accent: DictionaryData.title_tail
                 size: 26
+                max_width: root.column_width
             }
             Item {
                 objectName: "kind_row"

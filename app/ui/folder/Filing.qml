@@ -5,11 +5,13 @@ import Kavro.Window
 
 // How recordings come into the folder: the three modes, the chosen mode's
 // hint and body (the rules editor and the past recordings, or the prompt
-// for Claude), and the hint the two automatic modes share.
+// for Claude), and the hint the two automatic modes share. A folders.json
+// that does not read shows its error in their place, with nothing to edit.
 Item {
     id: root
     objectName: "filing"
 
+    readonly property bool readable: FolderData.unread === ""
     readonly property int mode: FolderData.mode
     readonly property real minimum_width: Math.max(360, rules.item ? rules.item.minimum_width : 0,
                                                    past.item ? past.item.implicitWidth : 0)
@@ -28,8 +30,19 @@ Item {
             text: "Filing"
             width: Math.max(root.width, natural_width)
         }
+        Loader {
+            objectName: "unread"
+            active: !root.readable
+            visible: active
+            width: root.width
+            sourceComponent: Banner {
+                warning: true
+                text: FolderData.unread
+            }
+        }
         Item {
             objectName: "mode_row"
+            visible: root.readable
             width: root.width
             height: 24
             Segmented {
@@ -44,25 +57,25 @@ Item {
         }
         Hint {
             objectName: "hand_hint"
-            visible: root.mode === FolderMode.Off
+            visible: root.readable && root.mode === FolderMode.Off
             width: root.width
             text: "Recordings land here only when you put them here."
         }
         Hint {
             objectName: "rules_hint"
-            visible: root.mode === FolderMode.Rules
+            visible: root.readable && root.mode === FolderMode.Rules
             width: root.width
             text: "No AI: each new recording is checked when it finishes, against its calendar event, its length, who spoke and what was said."
         }
         Loader {
             id: rules
-            active: root.mode === FolderMode.Rules
+            active: root.readable && root.mode === FolderMode.Rules
             visible: active
             sourceComponent: RulesEditor { width: root.width }
         }
         Loader {
             id: past
-            active: root.mode === FolderMode.Rules
+            active: root.readable && root.mode === FolderMode.Rules
             visible: active
             sourceComponent: Row {
                 objectName: "past_line"
@@ -89,12 +102,12 @@ Item {
         }
         Hint {
             objectName: "ai_hint"
-            visible: root.mode === FolderMode.Ai
+            visible: root.readable && root.mode === FolderMode.Ai
             width: root.width
             text: "Claude reads this when it analyses a new recording, and files it here when it clearly fits. No extra Claude call."
         }
         Loader {
-            active: root.mode === FolderMode.Ai
+            active: root.readable && root.mode === FolderMode.Ai
             visible: active
             sourceComponent: Field {
                 objectName: "prompt"
@@ -108,7 +121,7 @@ Item {
         }
         Hint {
             objectName: "new_hint"
-            visible: root.mode !== FolderMode.Off
+            visible: root.readable && root.mode !== FolderMode.Off
             width: root.width
             text: "New recordings only: one you filed or took out by hand is never moved. When several folders match, the first in the sidebar wins."
         }

@@ -32,6 +32,9 @@ class DictionaryData : public QObject {
   GLOBAL_PROPERTY(QString, selected, QStringLiteral("flagged"))
   GLOBAL_PROPERTY(QString, title_head)
   GLOBAL_PROPERTY(QString, title_tail)
+  // While dictionary.yml exists but does not read: why, shown in place of
+  // the list and the editor; empty otherwise.
+  GLOBAL_PROPERTY(QString, unread)
 
  public:
   explicit DictionaryData(QObject* parent = nullptr) : QObject(parent) {}

@@ -24,6 +24,9 @@ class FolderData : public QObject {
   GLOBAL_PROPERTY(QString, problem)
   GLOBAL_WRITABLE(QString, prompt)
   GLOBAL_PROPERTY(QString, symbol)
+  // While folders.json exists but does not read: why, shown in place of the
+  // filing section; empty otherwise.
+  GLOBAL_PROPERTY(QString, unread)
   // Set to ask the page to focus the name field with its text selected;
   // the page clears it once it has.
   GLOBAL_WRITABLE(bool, name_focus_requested, false)

@@ -360,24 +360,31 @@ TEST(DictionaryIntents, AFailedWriteKeepsTheEditorAndTheList) {
   emit x.d->pick("5");
   EXPECT_EQ(x.d->problem, "");
 
-  // dictionary.yml made a folder: neither save nor delete can write.
-  Dict y;
-  fs::remove(y.library() / "dictionary.yml");
-  fs::create_directories(y.library() / "dictionary.yml" / "inside");
-  emit y.d->pick("5");
-  emit y.d->edit("notes", "kept");
-  rows = y.rows();
-  testing::internal::CaptureStderr();
-  emit y.d->save();
-  emit y.d->delete_entry();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(y.d->editing);
-  EXPECT_EQ(y.d->notes, "kept");
-  EXPECT_EQ(y.rows(), rows);
-  EXPECT_NE(y.d->problem, "");
-  EXPECT_TRUE(y.toast().startsWith("Could not save the dictionary: ")) << y.toast().toStdString();
-  EXPECT_NE(err.find("Could not save the dictionary: "), std::string::npos) << err;
-  EXPECT_TRUE(fs::is_directory(y.library() / "dictionary.yml" / "inside"));
+  // dictionary.yml made a folder: neither a save nor a delete can write,
+  // each on its own.
+  for (bool deleting : {false, true}) {
+    SCOPED_TRACE(deleting ? "delete" : "save");
+    Dict y;
+    fs::remove(y.library() / "dictionary.yml");
+    fs::create_directories(y.library() / "dictionary.yml" / "inside");
+    emit y.d->pick("5");
+    emit y.d->edit("notes", "kept");
+    rows = y.rows();
+    testing::internal::CaptureStderr();
+    if (deleting)
+      emit y.d->delete_entry();
+    else
+      emit y.d->save();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(y.d->editing);
+    EXPECT_EQ(y.d->selected, "5");
+    EXPECT_EQ(y.d->notes, "kept");
+    EXPECT_EQ(y.rows(), rows);
+    EXPECT_NE(y.d->problem, "");
+    EXPECT_TRUE(y.toast().startsWith("Could not save the dictionary: ")) << y.toast().toStdString();
+    EXPECT_NE(err.find("Could not save the dictionary: "), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(y.library() / "dictionary.yml" / "inside"));
+  }
 }
 
 // While dictionary.yml does not read, nothing writes it and the banner says why.
@@ -398,6 +405,45 @@ TEST(DictionaryIntents, AnUnreadableDictionaryIsNeverWritten) {
   EXPECT_FALSE(x.screen().entries.problem);
   EXPECT_EQ(slurp(x.library() / "dictionary.yml"), "people:\n  - name: [unclosed\n");
   EXPECT_FALSE(fs::exists(x.library() / "dictionary.yml.bak"));
+}
+
+// A dictionary.yml that exists and does not read is shown as its error, with
+// the file's name, in place of the list; nothing is flagged against an empty
+// dictionary. A missing file is the empty dictionary, silently.
+TEST(DictionaryIntents, ADictionaryThatDoesNotReadShowsItsError) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  } cases[] = {
+      {"not YAML", [](const fs::path& lib) { spit(lib / "dictionary.yml", "people:\n  - name: [unclosed\n"); },
+       "does not parse as YAML"},
+      {"a list", [](const fs::path& lib) { spit(lib / "dictionary.yml", "- Nadia\n- OKR\n"); },
+       "does not hold the sections people and terms"},
+      {"a folder",
+       [](const fs::path& lib) {
+         fs::remove(lib / "dictionary.yml");
+         fs::create_directories(lib / "dictionary.yml" / "inside");
+       },
+       "dictionary.yml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    Dict x(c.make);
+    testing::internal::GetCapturedStderr();
+    std::string shown = x.d->unread.toStdString();
+    EXPECT_EQ(shown.rfind("dictionary.yml could not be read: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find((x.library() / "dictionary.yml").string()), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    EXPECT_EQ(x.flagged(), std::vector<std::string>{});
+  }
+
+  Dict missing([](const fs::path& lib) { fs::remove(lib / "dictionary.yml"); });
+  EXPECT_EQ(missing.d->unread, "");
+  EXPECT_FALSE(missing.screen().error);
+  // With no dictionary, the names it would know are flagged.
+  EXPECT_EQ(missing.flagged().size(), 6u);
 }
 
 TEST(DictionaryIntents, IgnoreAndAnIgnoredListThatDoesNotRead) {

@@ -297,6 +297,66 @@ TEST_F(DictPane, TheEditorColumnOnWideAndNarrowEditors) {
   }
 }
 
+// A name wider than the column is cut there: the rows keep the column's
+// width, nothing scrolls sideways, and the Delete link stays on screen.
+TEST_F(DictPane, ALongNameIsCutToTheColumn) {
+  open_entry(false, 0, false);
+  const QString word = QString("Wolfeschlegelsteinhausenberger").repeated(3);
+  struct Case {
+    const char* name;
+    QString head, tail;
+  } cases[] = {{"long-word", "Hubert ", word}, {"long-lead", word + " ", "Junior"}};
+  for (const Case& c : cases) {
+    for (auto [list_width, column] : {std::pair{340.0, 604.0}, {600.0, 344.0}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(column));
+      PUT(d, title_head, c.head);
+      PUT(d, title_tail, c.tail);
+      PUT(d, list_width, list_width);
+      settle();
+      QQuickItem* e = editor();
+      ASSERT_TRUE(e);
+      QQuickItem* title = find_in(e, "title");
+      EXPECT_LE(title->width(), column);
+      for (const char* row : {"buttons", "name", "notes", "always", "context"})
+        EXPECT_EQ(find_in(e, row)->width(), column) << row;
+      EXPECT_EQ(find_in(e, "scroller")->property("contentWidth").toDouble(), e->width());
+      QQuickItem* link = loaded(e, "delete");
+      ASSERT_TRUE(link);
+      EXPECT_LE(pos_in(link, e).x() + link->width(), e->width() - 28);
+      if (list_width == 340.0) picture(QString("editor-%1").arg(c.name));
+    }
+  }
+}
+
+// A dictionary.yml that does not read: its error alone, as text, where the
+// list and the right side would be; nothing to add, edit or ignore.
+TEST_F(DictPane, AnUnreadDictionaryShowsItsErrorAlone) {
+  put_rows(people(2));
+  const QString why = "dictionary.yml could not be read: /lib/dictionary.yml does not parse as YAML: <b>line 2</b>";
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing);
+    PUT(d, editing, editing);
+    PUT(d, unread, why);
+    settle();
+    EXPECT_FALSE(find(s, "entry_list")->isVisible());
+    EXPECT_FALSE(find(s, "divider")->isVisible());
+    EXPECT_FALSE(flagged_view());
+    EXPECT_FALSE(editor());
+    QQuickItem* notice = loaded(root, "unread");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(find_in(notice, "text")->property("text").toString(), why);
+    EXPECT_EQ(find_in(root, "unread")->position(), QPointF(28, 28));
+    EXPECT_EQ(notice->width(), 680 - 56);
+    if (!editing) picture("unread");
+    PUT(d, unread, QString());
+    settle();
+    EXPECT_FALSE(loaded(root, "unread"));
+    EXPECT_TRUE(find(s, "entry_list")->isVisible());
+    EXPECT_EQ(editor() != nullptr, editing);
+    EXPECT_EQ(flagged_view() != nullptr, !editing);
+  }
+}
+
 // Chip widths, the cross's tint over its whole click area, and Return.
 TEST(Spellings, ChipsAndReturn) {
   ui_test::Scene s;

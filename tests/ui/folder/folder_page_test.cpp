@@ -164,6 +164,31 @@ TEST_F(FolderScreen, FilingPartsAndHeightPerMode) {
   EXPECT_EQ(prompt->height(), 70);
 }
 
+// A folders.json that does not read: its error, as text, in the filing
+// section's place in every mode; no mode, rule, filing or prompt to edit.
+TEST_F(FolderScreen, AnUnreadRulesFileShowsItsErrorInsteadOfTheFiling) {
+  groups({{text_condition("a", "acme", false)}});
+  PUT(f, past_label, QString("File it here"));
+  const QString why = "folders.json could not be read: /lib/folders.json: <b>not JSON</b>";
+  PUT(f, unread, why);
+  for (int mode : {int(FolderMode::Off), int(FolderMode::Rules), int(FolderMode::Ai)}) {
+    SCOPED_TRACE(mode);
+    PUT(f, mode, mode);
+    QQuickItem* notice = find(s, "unread")->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(find_in(notice, "text")->property("text").toString(), why);
+    EXPECT_FALSE(find(s, "mode_row")->isVisible());
+    for (const char* hint : {"hand_hint", "rules_hint", "ai_hint", "new_hint"}) EXPECT_FALSE(find(s, hint)->isVisible()) << hint;
+    for (const char* part : {"rules_editor", "past_line", "file_past", "prompt"}) EXPECT_FALSE(find(s, part)) << part;
+  }
+  auto shot = controls_test::snapshot(s.root(), 700, 900, "folder_unread");
+  EXPECT_FALSE(shot.image.isNull());
+  PUT(f, unread, QString());
+  EXPECT_TRUE(find(s, "mode_row")->isVisible());
+  EXPECT_TRUE(find(s, "prompt"));
+  EXPECT_FALSE(find(s, "unread")->property("item").value<QQuickItem*>());
+}
+
 TEST_F(FolderScreen, ConditionLineWidthsAndIndexes) {
   PUT(f, mode, int(FolderMode::Rules));
   groups({{text_condition("a", "acme", false)},
