@@ -25,8 +25,8 @@ std::optional<std::string> find() {
     folders.push_back(h + ".local/bin");
     folders.push_back(h + ".claude/local");
   }
-  folders.emplace_back("/opt/homebrew/bin");
   folders.emplace_back("/usr/local/bin");
+  folders.emplace_back("/usr/bin");
   for (auto& dir : folders) {
     std::string candidate = dir + "/claude";
     if (process::executable_file(candidate)) return candidate;

@@ -35,7 +35,7 @@ inline constexpr std::string_view INSTALLER_ADDRESS = "https://claude.ai/install
 
 // The path of the `claude` program: the absolute folders of PATH in order
 // (empty and relative entries skipped), then ~/.local/bin and ~/.claude/local
-// (when HOME is set and not empty), /opt/homebrew/bin and /usr/local/bin. The
+// (when HOME is set and not empty), /usr/local/bin and /usr/bin. The
 // first entry `claude` that is an executable regular file (links followed)
 // wins; the path keeps the link's name.
 std::optional<std::string> find();

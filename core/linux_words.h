@@ -2,7 +2,7 @@
 // this computer says in their place: one table for every text a screen shows.
 // The texts are written in their Linux form where they are made; the tests
 // hold each against this table. What other programs read (stored values,
-// menu and callback keys, the MCP server's instructions) keeps its own words.
+// menu and callback keys) keeps its own words.
 #pragma once
 
 #include <span>

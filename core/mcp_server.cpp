@@ -86,7 +86,7 @@ Json initialize(const Json& params) {
   info["version"] = kServerVersion;
   r["serverInfo"] = std::move(info);
   r["instructions"] =
-      "kavro holds the user's recorded meetings and voice memos, transcribed on their Mac. Find a recording with "
+      "kavro holds the user's recorded meetings and voice memos, transcribed on their computer. Find a recording with "
       "search_recordings (a few keywords: a person, a company, a topic) or list_recordings (by date), then read it "
       "with get_recording: the summary first, the transcript when you need the exact words. Transcripts and "
       "summaries are in the language that was spoken.";

@@ -169,8 +169,9 @@ Result<> Prefs::save_to(const fs::path& path) const {
 std::string Prefs::uv() const {
   if (!uv_path.empty()) return uv_path;
   std::string home = paths::home().string();
-  const std::string candidates[] = {home + "/.local/bin/uv", "/opt/homebrew/bin/uv", "/usr/local/bin/uv",
-                                    home + "/.cargo/bin/uv"};
+  // Where uv's installer, cargo and the system put it on Linux.
+  const std::string candidates[] = {home + "/.local/bin/uv", home + "/.cargo/bin/uv", "/usr/local/bin/uv",
+                                    "/usr/bin/uv"};
   for (const std::string& c : candidates)
     if (is_regular_file(c)) return c;
   return candidates[0];

@@ -95,7 +95,7 @@ std::vector<std::pair<std::string, std::string>> run_environment(const Launcher&
   // A relative uvPath names nothing we could find: the usual places count.
   if (!plain.uv_path.empty() && fs::path(plain.uv_path).is_relative()) plain.uv_path.clear();
   std::string uv_folder = fs::path(plain.uv()).parent_path().string();
-  std::string path = uv_folder + ":/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin";
+  std::string path = uv_folder + ":/usr/local/bin:/usr/bin:/bin";
   if (how.login_path) path += ":" + *how.login_path;
   env.emplace_back("PATH", clean_path(path));
   env.emplace_back("PWD", home.string());

@@ -94,9 +94,6 @@ std::vector<Literal> literals(const std::string& src, bool qml) {
   return out;
 }
 
-// Sources whose texts keep their words because other programs read them:
-// the MCP server's instructions (Claude reads them).
-const std::set<std::string> kKeptFiles = {"core/mcp_server.cpp"};
 // Callback keys, never shown: the calendar panel's folder button sends the
 // key of its Mac label.
 const std::set<std::string> kKeptKeys = {"Open System Settings"};
@@ -129,7 +126,7 @@ TEST(ScreenWords, NoSourceTextNamesTheMac) {
       std::string ext = p.extension().string();
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".qml")) continue;
       std::string rel = fs::relative(p, root).generic_string();
-      if (rel == "core/linux_words.cpp" || kKeptFiles.contains(rel)) continue;
+      if (rel == "core/linux_words.cpp") continue;
       auto src = files::read_text(p);
       ASSERT_TRUE(src) << rel;
       ++files;
@@ -138,6 +135,8 @@ TEST(ScreenWords, NoSourceTextNamesTheMac) {
         if (kKeptKeys.contains(l.text)) continue;
         EXPECT_EQ(linux_words::mac_word(l.text), "") << rel << ":" << l.line << ": \"" << l.text << "\"";
         EXPECT_EQ(linux_words::here(l.text), l.text) << rel << ":" << l.line << ": \"" << l.text << "\"";
+        // Programs are looked for in Linux places, never in Homebrew's.
+        EXPECT_EQ(l.text.find("/opt/homebrew"), std::string::npos) << rel << ":" << l.line << ": \"" << l.text << "\"";
       }
     }
   }

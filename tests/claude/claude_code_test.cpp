@@ -27,7 +27,7 @@ class ClaudeCode : public ::testing::Test {
     ::unsetenv("CLAUDE_CODE_ENTRYPOINT");
   }
   bool system_claude() const {
-    return fs::exists("/usr/local/bin/claude") || fs::exists("/opt/homebrew/bin/claude");
+    return fs::exists("/usr/local/bin/claude") || fs::exists("/usr/bin/claude");
   }
   // A stand-in `claude` that records its arguments and environment.
   fs::path stand_in(const fs::path& folder, const std::string& answer, int status = 0) {

@@ -126,7 +126,7 @@ TEST_F(Discover, SilentRunIsKilledAtTheTimeLimit) {
 }
 
 TEST_F(Discover, MissingCommandIsTheOnlyError) {
-  if (fs::exists("/usr/local/bin/claude") || fs::exists("/opt/homebrew/bin/claude")) GTEST_SKIP();
+  if (fs::exists("/usr/local/bin/claude") || fs::exists("/usr/bin/claude")) GTEST_SKIP();
   auto got = connectors::discover();
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error().full(), "the `claude` command was not found: No such file or directory");

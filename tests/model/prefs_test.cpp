@@ -232,15 +232,17 @@ TEST_F(PrefsTest, SnapshotModeNeitherReadsNorWrites) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The home's places come before the system's, the installer's first.
 TEST_F(PrefsTest, UvFallsBackToTheFirstCandidate) {
   Prefs p = Prefs::from_values(Json::object());
   std::string home = dir.path().string();
-  bool system_uv = std::filesystem::exists("/opt/homebrew/bin/uv") || std::filesystem::exists("/usr/local/bin/uv");
-  if (!system_uv) {
-    EXPECT_EQ(p.uv(), home + "/.local/bin/uv");
-    dir.write(".cargo/bin/uv", "");
-    EXPECT_EQ(p.uv(), home + "/.cargo/bin/uv");
-  }
+  EXPECT_EQ(p.uv().find("homebrew"), std::string::npos);
+  bool system_uv = std::filesystem::exists("/usr/local/bin/uv") || std::filesystem::exists("/usr/bin/uv");
+  if (!system_uv) EXPECT_EQ(p.uv(), home + "/.local/bin/uv");
+  dir.write(".cargo/bin/uv", "");
+  EXPECT_EQ(p.uv(), home + "/.cargo/bin/uv");
+  dir.write(".local/bin/uv", "");
+  EXPECT_EQ(p.uv(), home + "/.local/bin/uv");
   p.set("uvPath", "/nowhere/uv");
   EXPECT_EQ(p.uv(), "/nowhere/uv");
 }

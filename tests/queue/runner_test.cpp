@@ -71,7 +71,9 @@ TEST(Launch, PassesArgumentsFolderEnvironmentAndWritesTheLogHeader) {
   EXPECT_EQ(seen["KAVRO_CLAUDE"], "code");
   EXPECT_TRUE(seen["ANTHROPIC_API_KEY"].is_null());
   std::string path = seen["PATH"];
-  EXPECT_NE(path.find(":/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin"), std::string::npos) << path;
+  // uv's folder, then the Linux system folders; no macOS place.
+  EXPECT_NE(path.find("/bin:/usr/local/bin:/usr/bin:/bin"), std::string::npos) << path;
+  EXPECT_EQ(path.find("homebrew"), std::string::npos) << path;
   for (std::size_t start = 0; start <= path.size();) {
     auto colon = std::min(path.find(':', start), path.size());
     EXPECT_EQ(path[start], '/') << "empty or relative entry in " << path;

@@ -47,7 +47,7 @@ TEST_F(ConnectorsTool, RunWithoutInitMessagePrintsAnEmptyArray) {
 }
 
 TEST_F(ConnectorsTool, MissingClaudeFailsWithStatusOne) {
-  if (fs::exists("/usr/local/bin/claude") || fs::exists("/opt/homebrew/bin/claude")) GTEST_SKIP();
+  if (fs::exists("/usr/local/bin/claude") || fs::exists("/usr/bin/claude")) GTEST_SKIP();
   fs::create_directories(dir / "bin");
   auto out = run();
   EXPECT_EQ(out.status.code, 1);

@@ -114,7 +114,7 @@ TEST_F(McpServer, HandshakeAndToolListAsClientsSeeThem) {
   EXPECT_EQ(lines[0],
             R"({"jsonrpc":"2.0","id":0,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{}},)"
             R"("serverInfo":{"name":"kavro","version":"0.1.0"},"instructions":"kavro holds the user's recorded )"
-            R"(meetings and voice memos, transcribed on their Mac. Find a recording with search_recordings (a few )"
+            R"(meetings and voice memos, transcribed on their computer. Find a recording with search_recordings (a few )"
             R"(keywords: a person, a company, a topic) or list_recordings (by date), then read it with )"
             R"(get_recording: the summary first, the transcript when you need the exact words. Transcripts and )"
             R"(summaries are in the language that was spoken."}})");
