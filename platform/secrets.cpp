@@ -77,7 +77,11 @@ class SecretService : public Secrets {
     std::string s(service), a(account), l(label), v(secret);
     GHashTable* attrs = attributes(s, a);
     GError* err = nullptr;
-    gboolean ok = api->secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(), nullptr, &err);
+    // Stored with no schema, as `secret-tool` stores: an item's attributes
+    // are then exactly these two, so a new key replaces the item that holds
+    // the old one (one made by `secret-tool` included) instead of adding a
+    // second item that finding may pass over.
+    gboolean ok = api->secret_password_storev_sync(nullptr, attrs, SECRET_COLLECTION_DEFAULT, l.c_str(), v.c_str(), nullptr, &err);
     g_hash_table_unref(attrs);
     if (!ok || err) return take(err).context("saving to the secret store");
     return {};

@@ -120,7 +120,7 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   // Each recording's key, height, folded title, day and place in line, kept
   // from the last refresh while the recordings stay in place; those changed
   // are made again, and the places in line anew.
-  const moment::Date today = moment::today();
+  const moment::Date today = this->today();
   bool reuse = changed && known_.size() == recordings.size() && known_first_ == first && known_width_ == width &&
                known_today_ == today;
   std::vector<std::size_t> remade;
@@ -240,7 +240,7 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
   const std::string& search = v.search;
   App* app = g.find<App>();
   const double list_width = app->note_left - app->sidebar_width;
-  Shown now{c.view.changes(), sidebar, search, title_width(list_width), moment::today()};
+  Shown now{c.view.changes(), sidebar, search, title_width(list_width), today()};
   Changed changed = shown_ ? c.changed_since(shown_->at) : std::nullopt;
   // The rows stand while nothing they are planned from changed.
   const bool same = changed && changed->empty() && shown_->sidebar == now.sidebar && shown_->search == now.search &&

@@ -65,6 +65,9 @@ class ListPresenter : public presenters::Presenter {
   using Changed = std::optional<std::vector<std::string>>;
   Planned plan_rows(const presenters::State& s, double list_width, const Changed& changed);
 
+  // The day the list's headings are made for; tests set another clock.
+  std::function<moment::Date()> today = moment::today;
+
  private:
   // The sidebar's counts and folders.
   void show_sidebar(const presenters::State& s, Globals& g);

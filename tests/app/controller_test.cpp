@@ -156,14 +156,24 @@ TEST(ViewState, NothingToReview) {
   EXPECT_EQ(s.g().find<App>()->empty_icon, "checkmark");
 }
 
+namespace {
+
+// The texts of My actions' lines.
+std::vector<std::string> action_texts(Shell& s) {
+  RowList* lines = s.g().find<MyActions>()->lines;
+  std::vector<std::string> texts;
+  for (int i = 0; i < lines->count(); ++i) texts.push_back(lines->row<ActionLine>(i).text.toStdString());
+  return texts;
+}
+
+}  // namespace
+
 TEST(ViewState, MyActionsLines) {
   Shell s;
   s.list().pick_sidebar("actions");
   RowList* lines = s.g().find<MyActions>()->lines;
-  std::vector<std::string> texts;
-  for (int i = 0; i < lines->count(); ++i) texts.push_back(lines->row<ActionLine>(i).text.toStdString());
   // a3 is ticked and hidden; a2 belongs to someone else.
-  EXPECT_THAT(texts, ElementsAre("Planning the spring release", "Send the release notes", "Ideas for the garden",
+  EXPECT_THAT(action_texts(s), ElementsAre("Planning the spring release", "Send the release notes", "Ideas for the garden",
                                  "Buy tulip bulbs"));
   ActionLine send = lines->row<ActionLine>(1);
   EXPECT_EQ(send.tag, "You");
@@ -179,6 +189,28 @@ TEST(ViewState, MyActionsLines) {
   s.list().pick_sidebar("all");
   EXPECT_EQ(lines->count(), 0);
   EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
+}
+
+// Selecting another recording leaves the first one's note out but keeps its
+// actions: My actions and the sidebar's count stay as they were.
+TEST(ViewState, ALeftOutNoteKeepsItsActions) {
+  Shell s;
+  for (const char* id : {kMemo, kMeeting, kMemo}) {
+    SCOPED_TRACE(id);
+    s.list().pick_sidebar("all");
+    s.list().select(std::string(id));
+    {
+      auto v = s.c().view.read();
+      const char* other = std::string_view(id) == kMemo ? kMeeting : kMemo;
+      EXPECT_TRUE(v->find(other)->note_left_out);
+      EXPECT_FALSE(v->find(id)->note_left_out);
+    }
+    EXPECT_EQ(s.g().find<App>()->action_count, 2);
+    s.list().pick_sidebar("actions");
+    EXPECT_THAT(action_texts(s), ElementsAre("Planning the spring release", "Send the release notes", "Ideas for the garden",
+                                   "Buy tulip bulbs"));
+    EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
+  }
 }
 
 TEST(ViewState, ActionLineOwnerTagOrMeta) {

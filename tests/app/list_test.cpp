@@ -379,6 +379,41 @@ TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
   EXPECT_EQ(rows->row<ListRow>(changed).title, "Weekly sync, moved to Friday");
 }
 
+// Past midnight the day headings are made again: on a refresh with nothing
+// changed, and on one whose only change is a noted reload of a recording.
+TEST(ListRows, TheDayHeadingsFollowTheClockPastMidnight) {
+  Shell s;
+  RowList* rows = s.g().find<App>()->rows;
+  // With no note open a refresh reads nothing again: its changes are the
+  // ones noted.
+  s.list().select(std::nullopt);
+  moment::Date today{2026, 12, 31};
+  s.list().today = [&] { return today; };
+  auto headings = [&] {
+    std::vector<std::string> out;
+    for (const ListRow& r : rows_of(rows))
+      if (r.heading) out.push_back(r.title.toStdString());
+    return out;
+  };
+  auto expected = [&] {
+    std::vector<std::string> out;
+    for (moment::Date d : {moment::Date{2026, 12, 31}, moment::Date{2026, 12, 30}, moment::Date{2026, 12, 29}})
+      out.push_back(library::day(d, today));
+    return out;
+  };
+  s.c().show();
+  ASSERT_EQ(headings(), expected());
+  EXPECT_EQ(headings().front(), "Today");
+  today = moment::add_days(today, 1);
+  s.c().show();
+  EXPECT_EQ(headings(), expected());
+  EXPECT_EQ(headings().front(), "Yesterday");
+  today = moment::add_days(today, 1);
+  change_waiting(s, "Weekly sync, moved to Friday", "waiting");
+  EXPECT_EQ(headings(), expected());
+  EXPECT_EQ(listing(rows_of(rows)).size(), 3u + 4u);
+}
+
 TEST(ListRows, ARowNeverReadIsMadeFreshWithoutAnnouncing) {
   Shell s;
   RowList* rows = s.g().find<App>()->rows;

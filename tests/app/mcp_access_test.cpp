@@ -110,6 +110,17 @@ TEST_F(Registration, ConnectAgainAndRemoveWithTheStandIn) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The remove asks for the user-scope entry, the one the add made.
+TEST_F(Registration, TheRemoveNamesTheUserScope) {
+  ::setenv("KAVRO_T_CLAUDE_LOG", (dir / "log").c_str(), 1);
+  Access a;
+  ASSERT_TRUE(mcp_access::claude_code_connected(a, claude, command, false));
+  settle(a);
+  ::unsetenv("KAVRO_T_CLAUDE_LOG");
+  EXPECT_EQ(slurp(dir / "log/0/argv"), "mcp\nremove\n--scope\nuser\nkavro\n");
+  EXPECT_EQ(slurp(dir / "log/1/argv"), "mcp\nget\nkavro\n");
+}
+
 TEST_F(Registration, ConnectAgainAndRemoveWithARealClaude) {
   std::string real = real_claude();
   if (real.empty()) GTEST_SKIP() << "KAVRO_REAL_CLAUDE names no claude program";

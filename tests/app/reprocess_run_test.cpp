@@ -31,14 +31,23 @@ TEST(ReprocessRun, WritesTheInstructionsSetsTheTicksAsideAndPutsTheRecordingInLi
     bool connectors;
     const char* redo;
     bool connectors_written;
+    bool failed = false;  // the recording's last run failed with an error
   };
   const Case cases[] = {
       {"the note", "{}", -1, false, "synthese", false},
       {"the words, with connectors", "{}", 2, true, "transcribe", true},
       {"connectors asked before the API key was chosen", R"({"claudeConnection": "api"})", 0, true, "audio", false},
+      {"a failed run, its error cleared", "{}", -1, false, "synthese", false, true},
   };
   for (const auto& c : cases) {
     Redo t(c.settings);
+    if (c.failed) {
+      Json m = t.meta();
+      m["status"] = "failed";
+      m["error"] = "The pipeline stopped at the transcript.";
+      spit(t.folder / "meta.json", m.dump());
+      t.s.c().reload(kMeeting);
+    }
     t.s.sheets().open_reprocess(kMeeting);
     if (c.start >= 0) {
       emit t.d()->toggle_step(4);

@@ -230,8 +230,23 @@ TEST(ReprocessSheet, KeptAndWrittenNotesNameWhatTheRedoKeepsAndWrites) {
   EXPECT_EQ(d->written_note,
             "The audio, who speaks when, the transcript, the speaker names, the note. Your word fixes are applied "
             "again to the new transcript.");
+  // From "The words" (index 2) the names are kept as they are and the fixes
+  // applied again; from the step after it, the fixes stay as they are.
+  emit d->toggle_step(0);
+  emit d->toggle_step(1);
+  ASSERT_EQ(marks(d), "kkSBB");
+  EXPECT_EQ(d->kept_note,
+            "Your ticks, which follow their actions into the new note, the folder, the calendar event, the names you "
+            "confirmed (Bartholomew Ruiz, Ines) and your word fix.");
+  EXPECT_EQ(d->written_note,
+            "The transcript, the speaker names, the note. Your word fixes are applied again to the new transcript.");
+  emit d->toggle_step(2);
+  ASSERT_EQ(marks(d), "kkkSB");
+  EXPECT_EQ(d->written_note, "The speaker names, the note.");
 
-  // The memo: no calendar event, its own words.
+  // The memo: no calendar event, even one linked, its own words.
+  spit(t.folder(kMemo) / "calendar.json", R"({"event_id": "e2", "title": "Garden"})");
+  t.s.c().reload(kMemo);
   t.open(kMemo);
   EXPECT_EQ(d->facts, "Ideas for the garden · Tue 29 Dec · 4 min");
   EXPECT_EQ(d->kept_note, "Your ticks, which follow their actions into the new note and the folder.");

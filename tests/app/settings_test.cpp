@@ -227,6 +227,27 @@ TEST(Settings, ImportsStartAndTheirOutcomeShows) {
   EXPECT_TRUE(shot.s.c().importers.read()->running.empty());
 }
 
+// Turning an automatic import on runs that source's import and no other;
+// the Pocket switch first saves the key typed in its field.
+TEST(Settings, TurningAnAutomaticImportOnRunsThatImport) {
+  using importers::Source;
+  Settings t;
+  SettingsData* d = t.open();
+  emit d->toggled("autoImport.wispr", true);
+  EXPECT_TRUE(t.s.c().importers.read()->is_running(Source::Wispr));
+  EXPECT_FALSE(t.s.c().importers.read()->is_running(Source::Pocket));
+  EXPECT_EQ(t.prefs_file()["autoImport.wispr"], true);
+
+  Settings p;
+  SettingsData* pd = p.open();
+  pd->pocket_key = "pk-typed";
+  emit pd->toggled("autoImport.pocket", true);
+  EXPECT_EQ(p.stored("pocket-api-key"), "pk-typed");
+  EXPECT_TRUE(p.s.c().importers.read()->is_running(Source::Pocket));
+  EXPECT_FALSE(p.s.c().importers.read()->is_running(Source::Wispr));
+  EXPECT_TRUE(pd->pocket_auto);
+}
+
 // The File menu's items reach the settings window and the importers.
 TEST(Settings, TheMenuItemsReachTheWindowAndTheImports) {
   Settings t;

@@ -84,6 +84,28 @@ TEST(SidebarKeys, FoldersAndCounts) {
   EXPECT_EQ(reset.count() + inserted.count(), 0);
 }
 
+// A recording whose state.json another program rewrote and that is read
+// again moves the sidebar's folders and counts at the next refresh.
+TEST(SidebarKeys, FoldersFollowAReloadOfOneRecording) {
+  Shell s(false, R"({"folders": ["Work", "Home"]})");
+  auto names_and_counts = [&] {
+    std::vector<std::pair<std::string, int>> out;
+    for (const FolderItem& f : folder_rows(s.g())) out.emplace_back(f.name.toStdString(), f.count);
+    return out;
+  };
+  using Rows = std::vector<std::pair<std::string, int>>;
+  ASSERT_EQ(names_and_counts(), (Rows{{"Home", 0}, {"Work", 1}}));
+  spit(s.library() / kMemo / "state.json", R"({"folder": "Home", "filed_by": "hand"})");
+  s.c().reload(kMemo);
+  s.c().show();
+  EXPECT_EQ(names_and_counts(), (Rows{{"Home", 1}, {"Work", 1}}));
+  // A folder only a recording names comes with it.
+  spit(s.library() / kMemo / "state.json", R"({"folder": "Garden", "filed_by": "hand"})");
+  s.c().reload(kMemo);
+  s.c().show();
+  EXPECT_EQ(names_and_counts(), (Rows{{"Garden", 1}, {"Home", 0}, {"Work", 1}}));
+}
+
 // The queue's key stays current after the queue has emptied, so the screen
 // keeps its entry; the count reads 0.
 TEST(SidebarKeys, QueueKeyKeptAtCountZero) {

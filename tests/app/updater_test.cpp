@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/model/updates.h"
 #include "app/notifications.h"
 #include "app/presenters/calls.h"
@@ -92,9 +94,10 @@ class UpdaterTest : public ::testing::Test {
     };
   }
   // A signed archive of a new tree, served at /kavro-31.tar.xz.
-  Json archive_routes(const std::string& version = "31", const std::string& file_name = "kavro-31.tar.xz") {
+  Json archive_routes(const std::string& version = "31", const std::string& file_name = "kavro-31.tar.xz",
+                      const std::vector<Entry>& tree = good_tree()) {
     fs::path a = files / file_name;
-    make_archive(a, good_tree());
+    make_archive(a, tree);
     std::string bytes = slurp(a);
     return Json{{"/appcast.xml", Json::array({{{"body", appcast(version, "{base}/" + file_name, key.sign(bytes),
                                                                 bytes.size())}}})},
@@ -289,6 +292,48 @@ TEST_F(UpdaterTest, CancelReturnsToTheOfferWithoutAProblem) {
   EXPECT_EQ(data()->problem, "");
   EXPECT_FALSE(c().updater.read()->ready);
   EXPECT_FALSE(c().updater.read()->status);
+}
+
+// A download that verifies but whose install fails says so in the sheet and
+// does not relaunch; the installed copy stays as it was.
+TEST_F(UpdaterTest, AnInstallThatFailsAfterAGoodDownloadSaysSoAndDoesNotRelaunch) {
+  make(archive_routes("31", "kavro-31.tar.xz",
+                      {{Entry::Folder, "kavro", "", 0755}, {Entry::File, "kavro/README", "no app here", 0644}}),
+       R"({"SUEnableAutomaticChecks": false})");
+  c().updater.write()->idle = [] { return false; };
+  p().check_for_updates();
+  settle();
+  emit data()->install();
+  for (int i = 0; i < 300 && p().install_timer().isActive(); ++i) QTest::qWait(20);
+  settle();
+  EXPECT_EQ(data()->problem, "The update could not be installed: the update archive holds no app.");
+  EXPECT_EQ(data()->state, "");
+  EXPECT_TRUE(relaunched.empty());
+  EXPECT_EQ(slurp(root / "share" / "kavro" / "marker"), "old");
+}
+
+// A download that completes while the user cancels is dropped: it never
+// becomes ready to install.
+TEST_F(UpdaterTest, ADownloadThatCompletesAsTheUserCancelsNeverBecomesReady) {
+  make(archive_routes(), R"({"SUEnableAutomaticChecks": false})");
+  p().check_for_updates();
+  settle();
+  emit data()->install();
+  // Done on its thread, not yet collected by a heartbeat.
+  for (int i = 0; i < 500; ++i) {
+    if (auto u = c().updater.read(); u->downloading && u->downloading->finished()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(c().updater.read()->downloading->finished());
+  emit data()->cancel();
+  settle();
+  for (int i = 0; i < 20; ++i) p().tick_updates();
+  EXPECT_FALSE(c().updater.read()->ready);
+  EXPECT_FALSE(c().updater.read()->installing);
+  EXPECT_EQ(data()->state, "");
+  EXPECT_EQ(data()->problem, "");
+  EXPECT_TRUE(relaunched.empty());
+  EXPECT_EQ(slurp(root / "share" / "kavro" / "marker"), "old");
 }
 
 TEST_F(UpdaterTest, InstallingByItselfWaitsForAMinuteOfIdleness) {

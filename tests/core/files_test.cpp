@@ -451,3 +451,33 @@ TEST(ReadInFolder, EveryFileReadsAsItDoesByPathWithinTheLibrary) {
     }
   }
 }
+
+// A sibling whose name begins with the library's name is outside it, by path
+// and by the open file; so is a link from the library into it.
+TEST(ReadInFolder, ASiblingNamedLikeTheLibraryIsOutside) {
+  TempDir dir;
+  dir.write("data/rec/a.json", "{}");
+  dir.write("data2/rec/a.json", "{}");
+  dir.write("dat/a.json", "{}");
+  fs::create_symlink(dir / "data2/rec/a.json", dir / "data/rec/link.json");
+  const files::Within library(dir / "data");
+  struct Case {
+    const char* path;
+    bool inside;
+  } cases[] = {{"data/rec/a.json", true}, {"data2/rec/a.json", false}, {"dat/a.json", false}, {"data/rec/link.json", false}};
+  for (const Case& c : cases) {
+    fs::path p = dir / c.path;
+    EXPECT_EQ(library.holds(p), c.inside) << c.path;
+    files::Fd fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(fd.get(), 0) << c.path;
+    EXPECT_EQ(library.holds(fd.get(), p), c.inside) << c.path;
+    auto read = files::read_optional<Json>(p, &library);
+    if (c.inside) {
+      ASSERT_TRUE(read) << c.path << ": " << read.error().full();
+      EXPECT_TRUE(read->has_value()) << c.path;
+    } else {
+      ASSERT_FALSE(read) << c.path;
+      EXPECT_NE(read.error().full().find("leads out of its folder"), std::string::npos) << read.error().full();
+    }
+  }
+}

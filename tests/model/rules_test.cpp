@@ -430,6 +430,26 @@ TEST(RulesFiling, PlanSkipsEverythingWhileFoldersJsonIsBroken) {
   EXPECT_FALSE(plan_filing(dir.path(), list, sidebar).has_value());
 }
 
+// A done recording with no duration is as long as its last turn's end,
+// also when the list read left its turns out.
+TEST(RulesFiling, LengthComesFromTheLastTurnOfALoadedRecording) {
+  Library lib;
+  lib.meta("r", R"({"id": "r", "status": "done"})");
+  lib.put("r", "transcript.json",
+          R"({"speakers": [{"label": "S1"}], "turns": [{"i": 0, "speaker": "S1", "start": 0, "end": 600, "text": "a"},
+                                                      {"i": 1, "speaker": "S1", "start": 600, "end": 1790, "text": "b"}]})");
+  for (auto pass : {Recording::Pass::Whole, Recording::Pass::Listed}) {
+    SCOPED_TRACE(int(pass));
+    auto r = Recording::load(lib.path() / "r", nullptr, pass);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->turns_left_out, pass != Recording::Pass::Whole);
+    Subject s = subject(*r);
+    EXPECT_TRUE(one(cond(Field::minutes, Op::moreThan, "29"), s));
+    EXPECT_TRUE(one(cond(Field::minutes, Op::lessThan, "30"), s));
+    EXPECT_FALSE(one(cond(Field::minutes, Op::lessThan, "29"), s));
+  }
+}
+
 TEST(RulesFiling, LoadedRecordingsAreFiledInPlace) {
   setenv("TZ", "Europe/Paris", 1);
   tzset();

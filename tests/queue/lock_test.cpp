@@ -181,4 +181,35 @@ TEST(Start, ANotedRunThatEndedWhileNoCopyFollowedItIsFiledAtTheNextStart) {
   EXPECT_NE(h.text("r1", "state.json").find("\"filed_by\" : \"none\""), std::string::npos) << h.text("r1", "state.json");
   EXPECT_FALSE(fs::exists(h.folder("old") / "state.json"));
   EXPECT_EQ(h.text("hand", "state.json"), R"({"filed_by":"hand","folder":"Work"})");
+}// A noted run still processing at the start (its pipeline outlived the
+// crash) stays noted and is filed at the start after it ended; a noted run
+// the user filed by hand into no folder is settled, never filed.
+TEST(Start, ANotedRunStillProcessingStaysNotedAndOneFiledByHandIsLeftAlone) {
+  Home h;
+  fs::path noted = h.home() / "settings" / "unfiled.json";
+  process::Child pipeline = start("/bin/sleep", {"30"});
+  h.meta("live", fmt::format(R"({{"id":"live","status":"processing","pid":{}}})", pipeline.pid()));
+  h.meta("byhand", R"({"id":"byhand","status":"done"})");
+  h.put("byhand", "state.json", R"({"filed_by":"hand"})");
+  ASSERT_TRUE(queue::note(noted, h.data(), {"live", "byhand"}, {}));
+  {
+    auto q = h.queue(false);
+    q->noted = noted;
+    q->start(h.load());
+    EXPECT_EQ(q->orphans, std::vector<std::string>{});
+    EXPECT_EQ(queue::noted(noted, h.data()), std::set<std::string>{"live"});
+  }
+  // It ends while no copy follows it: the next start files it.
+  pipeline.kill_and_wait();
+  h.meta("live", R"({"id":"live","status":"done"})");
+  auto q = h.queue(false);
+  q->noted = noted;
+  auto recs = h.load();
+  q->start(recs);
+  ASSERT_EQ(q->orphans, std::vector<std::string>{"live"});
+  ASSERT_TRUE(queue_heartbeat::file_ended(h.data(), recs, {"live"}, {}));
+  EXPECT_NE(h.text("live", "state.json").find("\"filed_by\" : \"none\""), std::string::npos) << h.text("live", "state.json");
+  EXPECT_EQ(h.text("byhand", "state.json"), R"({"filed_by":"hand"})");
 }
+
+
