@@ -42,11 +42,11 @@ std::pair<std::vector<ListRow>, double> built_afresh(Shell& s) {
 }
 
 // The headings and ids the library's own listing and sections give now.
-std::vector<std::string> listing(Shell& s) {
+std::vector<std::string> listing(Shell& s, const moment::Date& today = moment::today()) {
   std::vector<std::string> out;
   auto v = s.c().view.read();
   auto listed = library::listed(v->recordings, v->sidebar, v->search);
-  for (const auto& section : library::sections(listed, v->sidebar, moment::today())) {
+  for (const auto& section : library::sections(listed, v->sidebar, today)) {
     out.push_back("h:" + section.title);
     for (const Recording* r : section.recordings) out.push_back(r->meta.id);
   }
@@ -387,31 +387,22 @@ TEST(ListRows, TheDayHeadingsFollowTheClockPastMidnight) {
   // With no note open a refresh reads nothing again: its changes are the
   // ones noted.
   s.list().select(std::nullopt);
-  moment::Date today{2026, 12, 31};
+  moment::Date today{2026, 12, 30};
   s.list().today = [&] { return today; };
-  auto headings = [&] {
-    std::vector<std::string> out;
-    for (const ListRow& r : rows_of(rows))
-      if (r.heading) out.push_back(r.title.toStdString());
-    return out;
-  };
-  auto expected = [&] {
-    std::vector<std::string> out;
-    for (moment::Date d : {moment::Date{2026, 12, 31}, moment::Date{2026, 12, 30}, moment::Date{2026, 12, 29}})
-      out.push_back(library::day(d, today));
-    return out;
-  };
+  auto first_heading = [&] { return listing(rows_of(rows)).at(0); };
   s.c().show();
-  ASSERT_EQ(headings(), expected());
-  EXPECT_EQ(headings().front(), "Today");
+  EXPECT_EQ(listing(rows_of(rows)), listing(s, today));
+  EXPECT_EQ(first_heading(), "h:Today");
+  // Past midnight, a refresh with nothing changed.
   today = moment::add_days(today, 1);
   s.c().show();
-  EXPECT_EQ(headings(), expected());
-  EXPECT_EQ(headings().front(), "Yesterday");
+  EXPECT_EQ(listing(rows_of(rows)), listing(s, today));
+  EXPECT_EQ(first_heading(), "h:Yesterday");
+  // Past the next, a refresh whose one change is a noted reload.
   today = moment::add_days(today, 1);
   change_waiting(s, "Weekly sync, moved to Friday", "waiting");
-  EXPECT_EQ(headings(), expected());
-  EXPECT_EQ(listing(rows_of(rows)).size(), 3u + 4u);
+  EXPECT_EQ(listing(rows_of(rows)), listing(s, today));
+  EXPECT_EQ(first_heading(), "h:" + library::day({2026, 12, 30}, today));
 }
 
 TEST(ListRows, ARowNeverReadIsMadeFreshWithoutAnnouncing) {
