@@ -76,8 +76,8 @@ Followed follow(ClaudeSetup& s, bool waiting, bool use_api, ClaudeSetup::Clock::
     if (auto status = s.child->child.try_wait()) {
       SetupChild& c = *s.child;
       c.child.read_all(c.out, c.err, process::Clock::now() + kLastOutput);
-      auto words = last_words(c.err);
-      if (!words) words = last_words(c.out);
+      auto words = last_words(c.out);
+      if (!words) words = last_words(c.err);
       if (s.stage.kind == Kind::Installing && !status->success()) {
         s.stage = {Kind::NotInstalled, std::nullopt};
         s.problem = words ? "The installer stopped: " + *words : std::string("The installer stopped.");

@@ -28,6 +28,24 @@ const Recording* find(std::span<const Recording> recordings, std::string_view id
   return nullptr;
 }
 
+bool live_processing(const Json& meta, std::string_view id) {
+  const Json* status = json::member(meta, "status");
+  const Json* pid = json::member(meta, "pid");
+  return status && status->is_string() && *status == "processing" && pid && pid->is_number_integer() &&
+         queue::runs_pipeline(pid->get<std::int32_t>(), id);
+}
+
+std::optional<std::int32_t> meta_pid(const Json& meta) {
+  const Json* pid = json::member(meta, "pid");
+  if (!pid || !pid->is_number_integer()) return std::nullopt;
+  return pid->get<std::int32_t>();
+}
+
+std::string meta_status(const Json& meta) {
+  const Json* status = json::member(meta, "status");
+  return status && status->is_string() ? status->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 Queue::Queue(fs::path library, std::size_t folders) : library_(std::move(library)), folders_(folders) {
@@ -50,9 +68,17 @@ Changed Queue::start(std::span<const Recording> recordings) {
   lock = queue::take_lock(library_, ::getpid(), &lock_said);
   Changed out;
   if (!ours()) return out;
-  for (const Recording* r : queue::interrupted(recordings)) {
-    queue::set_status(r->folder, "waiting", {{"queued_at", "0000"}, {"pid", nullptr}});
-    out.ids.insert(r->meta.id);
+  // After a takeover the loaded copies may be older than the files: a run of
+  // the holder before may have begun or ended since. The file decides.
+  for (const Recording& r : recordings) {
+    if (!r.meta.status || (*r.meta.status != "waiting" && *r.meta.status != "processing")) continue;
+    Json meta = meta::read(r.folder);
+    std::string status = meta_status(meta);
+    if (status != *r.meta.status || meta_pid(meta) != r.meta.pid) out.ids.insert(r.meta.id);
+    if (status == "processing" && !live_processing(meta, r.meta.id)) {
+      queue::set_status(r.folder, "waiting", {{"queued_at", "0000"}, {"pid", nullptr}});
+      out.ids.insert(r.meta.id);
+    }
   }
   if (!noted.empty()) take_noted(recordings);
   return out;
@@ -62,9 +88,14 @@ void Queue::take_noted(std::span<const Recording> recordings) {
   std::set<std::string> settled;
   for (const std::string& id : queue::noted(noted, library_)) {
     const Recording* r = find(recordings, id);
-    RunState s = r ? Recording::run_state(*r) : RunState::Stopped;
-    if (s == RunState::Processing) continue;  // still running: the next start looks again
-    if (s == RunState::Done && !r->state.folder && !r->state.filed_by)
+    // After a takeover the loaded copy may predate the run: the file tells.
+    auto folder = r ? std::optional<fs::path>(r->folder) : folder_of(id);
+    Json meta = folder ? meta::read(*folder) : Json::object();
+    if (live_processing(meta, id)) {
+      adopted.insert(id);  // filed once it ends
+      continue;
+    }
+    if (meta_status(meta) == "done" && r && !r->state.folder && !r->state.filed_by)
       orphans.push_back(id);  // dropped once filed
     else
       settled.insert(id);
@@ -72,6 +103,22 @@ void Queue::take_noted(std::span<const Recording> recordings) {
   if (!settled.empty())
     if (auto written = queue::note(noted, library_, {}, settled); !written)
       fmt::print(stderr, "Could not update {}: {:#}\n", noted.string(), written.error());
+}
+
+Changed Queue::adopted_ended() {
+  Changed out;
+  for (auto it = adopted.begin(); it != adopted.end();) {
+    auto folder = folder_of(*it);
+    if (folder && live_processing(meta::read(*folder), *it)) {
+      ++it;
+      continue;
+    }
+    // Filed when done; dropped from the noted runs either way.
+    orphans.push_back(*it);
+    out.ids.insert(*it);
+    it = adopted.erase(it);
+  }
+  return out;
 }
 
 void Queue::quit() {
@@ -110,28 +157,6 @@ Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>
   return out;
 }
 
-namespace {
-
-bool live_processing(const Json& meta, std::string_view id) {
-  const Json* status = json::member(meta, "status");
-  const Json* pid = json::member(meta, "pid");
-  return status && status->is_string() && *status == "processing" && pid && pid->is_number_integer() &&
-         queue::runs_pipeline(pid->get<std::int32_t>(), id);
-}
-
-std::optional<std::int32_t> meta_pid(const Json& meta) {
-  const Json* pid = json::member(meta, "pid");
-  if (!pid || !pid->is_number_integer()) return std::nullopt;
-  return pid->get<std::int32_t>();
-}
-
-std::string meta_status(const Json& meta) {
-  const Json* status = json::member(meta, "status");
-  return status && status->is_string() ? status->get<std::string>() : std::string();
-}
-
-
-}  // namespace
 
 Changed Queue::stop(const Recording& r) {
   if (!ours()) return {};
@@ -244,6 +269,10 @@ Changed Queue::skip(const Recording& r, Prefs& prefs) {
 Changed Queue::launch(const Recording& r, const Prefs& prefs) {
   Changed out;
   out.ids.insert(r.meta.id);
+  // The loaded copy may be a heartbeat old, or older after a takeover: a
+  // run another copy left behind may still work on it.
+  if (Json meta = meta::read(r.folder); meta_status(meta) != "waiting" || live_processing(meta, r.meta.id))
+    return out;
   // Noted first: a run that outlives this program is filed at the next start.
   if (!noted.empty())
     if (auto written = queue::note(noted, library_, {r.meta.id}, {}); !written)

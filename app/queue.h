@@ -58,6 +58,9 @@ class Queue {
   // Takes the lock and puts recordings of a dead run back at the head of
   // the line; starts the login-path reader once.
   queue::Changed start(std::span<const Recording> recordings);
+  // Noted runs that another copy left running at the start: the ids of those
+  // that ended since, put among the orphans to be filed.
+  queue::Changed adopted_ended();
   // Gives the lock up when the file still names this process. Twice is harmless.
   void quit();
 
@@ -105,6 +108,8 @@ class Queue {
   std::filesystem::path noted;
   // Noted runs found done and not filed at the start: filed, not announced.
   std::vector<std::string> orphans;
+  // Noted runs still working at the start, under a copy that is gone.
+  std::set<std::string> adopted;
   std::shared_ptr<queue::ShellPath> shell_path = std::make_shared<queue::ShellPath>();
 
   // How runs are made; tests put their own in.

@@ -21,6 +21,7 @@ queue::Changed queue_steps(Queue& q, std::span<const Recording> recordings,
     if (q.ours()) out.merge(q.start(recordings));
   }
   out.merge(q.reap(recordings));
+  out.merge(q.adopted_ended());
   out.merge(q.kill_late(recordings));
   out.merge(q.requeue_paused(recordings));
   if (q.folders_changed()) out.all = true;

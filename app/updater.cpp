@@ -19,6 +19,8 @@ Updater Updater::make(bool snapshot) {
     return u;
   }
   u.installed = updates::Installed{updates::build_version(), platform::version(), std::get<std::filesystem::path>(root)};
+  // What an install killed on its way left beside the tree, off the start's path.
+  Job<std::size_t>::start([root = u.installed->app] { return updates::remove_leftovers(root); });
   return u;
 }
 

@@ -276,7 +276,19 @@ std::expected<Json, Invalid> save(const Json& dictionary, const fs::path& path,
                                    std::nullopt, std::nullopt, true});
 
   std::string text = render(*cleaned, previous.seen ? *previous.seen : std::string_view{});
-  if (load_text(text) != *cleaned)
+  // A text beyond a limit of the reader would be written and then never
+  // read again: the refusal names the limit.
+  auto unfaithful = [](std::string why) {
+    return std::unexpected(Invalid{fmt::format("the dictionary could not be written faithfully: {}", why),
+                                   std::nullopt, std::nullopt});
+  };
+  if (std::size_t cap = files::size_cap(path); text.size() > cap)
+    return unfaithful(fmt::format("its file would be {} bytes, more than the {} MiB a dictionary file may be",
+                                  text.size(), cap / files::kMiB));
+  auto back = yaml_json::parse(text);
+  if (!back)
+    return unfaithful(fmt::format("its file would not read back: {}", back.error().full()));
+  if (from_parsed(*back) != *cleaned)
     return std::unexpected(Invalid{"the dictionary could not be written faithfully", std::nullopt, std::nullopt});
 
   auto failed = [](const std::string& why) {

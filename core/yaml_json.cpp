@@ -20,10 +20,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Aliases copy their anchored value; this caps the values one document may
-// expand to, so a file of nested aliases cannot exhaust memory.
-constexpr size_t kMaxValues = 2'000'000;
-
 struct Failure {
   std::string message;
 };
@@ -217,7 +213,7 @@ class Builder : public YAML::EventHandler {
 
   void value(const YAML::Mark& mark, Json v, YAML::anchor_t anchor, size_t weight) {
     total_ += weight;
-    if (total_ > kMaxValues) throw Failure{at(mark, "the document expands to too many values")};
+    if (total_ > kMaxValues) throw Failure{at(mark, fmt::format("the document expands to more than {} values", kMaxValues))};
     if (anchor != 0) anchors_[anchor] = {v, weight};
     if (stack_.empty()) {
       result = std::move(v);

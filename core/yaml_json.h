@@ -2,6 +2,7 @@
 // order, plain scalars resolved to null, booleans, numbers or text.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -19,5 +20,9 @@ namespace yaml_json {
 // 0o integers and decimal floats to numbers; everything else to text.
 // Quoted scalars and scalars tagged !!str are always text.
 Result<nlohmann::ordered_json> parse(std::string_view text);
+
+// Aliases copy their anchored value; a document may expand to at most this
+// many values, so a file of nested aliases cannot exhaust memory.
+inline constexpr std::size_t kMaxValues = 2'000'000;
 
 }  // namespace yaml_json

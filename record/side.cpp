@@ -159,28 +159,60 @@ SideWriter::~SideWriter() {
   if (in_.fd) flush();
 }
 
+bool SideWriter::write_at_end(const void* data, size_t bytes) {
+  if (side::write_all(in_.fd.get(), data, bytes)) {
+    in_.at += bytes;
+    return true;
+  }
+  // Part of it may have landed: cut back to whole samples already counted,
+  // so that what follows lands where its count says.
+  int cut = ftruncate(in_.fd.get(), static_cast<off_t>(in_.at));
+  (void)cut;
+  lseek(in_.fd.get(), static_cast<off_t>(in_.at), SEEK_SET);
+  return false;
+}
+
 bool SideWriter::flush() {
-  bool ok = side::write_all(in_.fd.get(), in_.buf.data(), in_.buf.size());
+  if (in_.buf.empty()) return true;
+  bool ok = write_at_end(in_.buf.data(), in_.buf.size());
   in_.buf.clear();
+  if (!ok) {
+    // What the buffer held never reached the file: not written, so the next
+    // block's clock check fills the hole.
+    in_.written -= in_.buffered;
+    in_.filled -= in_.buffered_filled;
+    if (in_.at == 0) {
+      in_.buf.resize(side::kHeader);
+      side::header(in_.buf.data(), 0);
+    }
+  }
+  in_.buffered = in_.buffered_filled = 0;
   return ok;
 }
 
-bool SideWriter::put(const void* data, size_t bytes) {
+bool SideWriter::put(const float* data, size_t count, bool missed) {
+  size_t bytes = count * 4;
   if (in_.buf.size() + bytes > side::kBuffer && !flush()) return false;
-  if (bytes >= side::kBuffer) return side::write_all(in_.fd.get(), data, bytes);
-  const char* p = static_cast<const char*>(data);
-  in_.buf.insert(in_.buf.end(), p, p + bytes);
+  if (bytes >= side::kBuffer) {
+    if (!write_at_end(data, bytes)) return false;
+  } else {
+    const char* p = reinterpret_cast<const char*>(data);
+    in_.buf.insert(in_.buf.end(), p, p + bytes);
+    in_.buffered += count;
+    if (missed) in_.buffered_filled += count;
+  }
+  in_.written += count;
+  if (missed) in_.filled += count;
   return true;
 }
 
-void SideWriter::silence(uint64_t count, bool missed) {
+bool SideWriter::silence(uint64_t count, bool missed) {
   while (count > 0 && in_.fd) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(count, side::kChunk));
-    if (!put(side::kZeros, n * 4)) return;
-    in_.written += n;
-    if (missed) in_.filled += n;
+    if (!put(side::kZeros, n, missed)) return false;
     count -= n;
   }
+  return true;
 }
 
 void SideWriter::write(std::span<const float> samples, unsigned channels, double rate, double now) {
@@ -254,8 +286,10 @@ void SideWriter::write(std::span<const float> samples, unsigned channels, double
 
   int64_t expected = std::llround((now - in.start) * side::kRate);
   int64_t deficit = expected - static_cast<int64_t>(in.written + count);
-  if (deficit > 12000) silence(static_cast<uint64_t>(deficit), true);
-  if (count > 0 && in.fd && put(out, count * 4)) in.written += count;
+  // A hole that could not be filled would put this block early: it is
+  // dropped, and the next block's fill covers it.
+  if (deficit > 12000 && !silence(static_cast<uint64_t>(deficit), true)) return;
+  if (count > 0 && in.fd) put(out, count, false);
 }
 
 void SideWriter::idle(double upto, double now) {

@@ -62,8 +62,12 @@ struct Inner {
   std::vector<float> resampled;
   files::Fd fd;  // none once closed
   std::vector<char> buf;  // write buffer
+  uint64_t at = 0;  // bytes known to be in the file
   uint64_t written = 0;
   uint64_t filled = 0;
+  // Samples of `written` and of `filled` still in the write buffer.
+  uint64_t buffered = 0;
+  uint64_t buffered_filled = 0;
   double last_data = 0;
   double last_sound = 0;
   double level = 0;
@@ -98,9 +102,12 @@ class SideWriter {
 
  private:
   SideWriter() = default;
-  bool put(const void* data, size_t bytes);  // through the write buffer
+  // Through the write buffer; counts the samples in `written` (and in
+  // `filled` when missed). A failed flush takes back what it dropped.
+  bool put(const float* data, size_t count, bool missed);
   bool flush();
-  void silence(uint64_t count, bool missed);
+  bool write_at_end(const void* data, size_t bytes);
+  bool silence(uint64_t count, bool missed);  // false: not all of it
   std::mutex m_;
   side::Inner in_;
 };

@@ -4,6 +4,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -481,11 +482,15 @@ std::vector<const Subject*> past_matches(const std::vector<Subject>& subjects, c
   for (const auto& group : rules.groups)
     for (const Condition& c : group) said = said || c.field == Field::said;
   std::size_t text = 0;
-  if (said)
-    for (const auto& s : subjects)
-      if (s.said) text += s.said->folded_transcript.size();
-      else if (s.transcript)
+  if (said) {
+    for (const auto& s : subjects) {
+      if (s.said) {
+        text += s.said->folded_transcript.size();
+      } else if (s.transcript) {
         for (const auto& t : *s.transcript) text += t.text.size();
+      }
+    }
+  }
   constexpr std::size_t kPerWorker = std::size_t{4} << 20;
   const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
   std::vector<char> hit(subjects.size());
@@ -516,7 +521,8 @@ Filing choose(const Folders& folders, const std::vector<std::string>& names, con
               const std::optional<std::string>& suggested) {
   for (const auto& name : names)
     if (rules_for(folders, name).matches(s)) return {name, "rules"};
-  if (suggested) {
+  // Only a folder of the library: the analysis may name any.
+  if (suggested && std::find(names.begin(), names.end(), *suggested) != names.end()) {
     FolderRules r = rules_for(folders, *suggested);
     if (r.mode == Mode::ai && !trim_unicode(r.prompt).empty()) return {*suggested, "ai"};
   }

@@ -211,7 +211,8 @@ struct Filing {
 // filed.
 bool needs_filing(const Subject& s);
 // The first folder in `names` (sidebar order) whose rules match; else the
-// suggested folder when its mode is ai with a prompt; else no folder.
+// suggested folder when it is one of `names` and its mode is ai with a
+// prompt; else no folder.
 Filing choose(const Folders& folders, const std::vector<std::string>& names, const Subject& s,
               const std::optional<std::string>& suggested);
 

@@ -94,6 +94,11 @@ Result<Downloaded> download(const DownloadInput& in, Progress& progress) {
   if (progress.cancelled) return Error("cancelled");
   std::string content;
   bool too_long = false, stopped = false;
+  // A body longer than the feed says is refused as soon as it shows, not
+  // held up to the size bound first.
+  const std::uint64_t length = in.release.length;
+  const bool announced = length != 0 && length < in.max_body;
+  const std::uint64_t limit = announced ? length : in.max_body;
   http::Request request;
   request.url = in.release.url;
   request.timeout = in.timeout;
@@ -103,7 +108,7 @@ Result<Downloaded> download(const DownloadInput& in, Progress& progress) {
   sink.abort_reason = "cancelled";
   sink.chunk = [&](const http::Head& head, std::string_view piece) {
     if (head.status >= 400) return true;
-    if (content.size() + piece.size() > in.max_body) {
+    if (content.size() + piece.size() > limit) {
       too_long = true;
       return false;
     }
@@ -117,6 +122,8 @@ Result<Downloaded> download(const DownloadInput& in, Progress& progress) {
   };
   auto head = http::fetch(request, sink);
   if (!head && stopped) return Error("cancelled");
+  if (!head && too_long && announced)
+    return Error::msg("the download is more than {} bytes, the list says {}", length, length);
   if (!head && too_long)
     return Error::msg("the download is larger than {} bytes", in.max_body).context("downloading the update");
   if (!head) return std::move(head.error()).context("downloading {}", in.release.url);

@@ -1,7 +1,9 @@
 #include "app/model/update_install.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/model/update_download.h"
 #include "core/fd.h"
@@ -196,12 +200,33 @@ Result<> swap(const fs::path& fresh, const fs::path& root, const fs::path& aside
   return Error::msg("the new app could not take this one's place: {}", std::strerror(err));
 }
 
+constexpr std::string_view kStaging = ".kavro-update-";
+
+// The folder opened and locked for as long as the descriptor lives: a start
+// removes only staging folders that no install holds.
+files::Fd locked_folder(const char* path, bool wait) {
+  files::Fd fd(files::retry_eintr([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+  if (fd && files::retry_eintr([&] { return ::flock(fd.get(), LOCK_EX | (wait ? 0 : LOCK_NB)); }) != 0) fd.close();
+  return fd;
+}
+
+// A fresh staging folder beside the tree, locked; made again when a start
+// removed it between its making and its locking.
+Result<std::pair<fs::path, files::Fd>> staging_folder(const fs::path& folder) {
+  for (int tries = 0; tries < 3; ++tries) {
+    std::string pattern = (folder / (std::string(kStaging) + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return system_error(errno);
+    files::Fd fd = locked_folder(pattern.c_str(), true);
+    struct stat st {};
+    if (fd && ::fstat(fd.get(), &st) == 0 && st.st_nlink > 0) return std::pair{fs::path(pattern), std::move(fd)};
+  }
+  return Error("the staging folder beside the app was taken away");
+}
+
 Result<> install_from(const InstallInput& in, const SwapCalls& calls) {
   fs::path folder = in.root.parent_path();
   if (folder.empty() || in.root.filename().empty()) return Error("the app has no folder");
-  std::string pattern = (folder / ".kavro-update-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return system_error(errno);
-  fs::path staging = pattern;
+  auto [staging, held] = TRY(staging_folder(folder));
 
   auto work = [&]() -> Result<> {
     files::Fd fd(files::retry_eintr([&] { return ::open(in.archive.c_str(), O_RDONLY | O_CLOEXEC); }));
@@ -229,6 +254,30 @@ Result<> install_from(const InstallInput& in, const SwapCalls& calls) {
 }
 
 }  // namespace
+
+std::size_t remove_leftovers(const fs::path& root) {
+  fs::path folder = root.parent_path();
+  if (folder.empty() || !regular_app(root)) return 0;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return 0;
+  std::vector<fs::path> found;
+  while (dirent* e = ::readdir(dir.get())) {
+    std::string_view name = e->d_name;
+    if (name.size() != kStaging.size() + 6 || !name.starts_with(kStaging)) continue;
+    fs::path p = folder / std::string(name);
+    struct stat st {};
+    // Our own folders only: real folders of this user, never a link.
+    if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) found.push_back(p);
+  }
+  std::size_t removed = 0;
+  for (const auto& p : found) {
+    files::Fd held = locked_folder(p.c_str(), false);
+    if (!held) continue;  // an install is working in it
+    remove_tree(p, root);
+    removed += !fs::exists(p);
+  }
+  return removed;
+}
 
 std::variant<fs::path, NotSelfUpdating> update_root(const fs::path& executable, bool has_key) {
   fs::path bin = executable.parent_path();

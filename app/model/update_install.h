@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +41,10 @@ struct InstallInput {
 // holds one folder with a regular bin/kavro-app, and swaps it with the tree.
 // The archive is deleted last, whatever the outcome.
 Result<> install(const InstallInput& in, const SwapCalls& calls = SwapCalls::system());
+
+// Removes the staging folders an install killed on its way left beside the
+// tree; a folder an install still works in is kept. How many went.
+std::size_t remove_leftovers(const std::filesystem::path& root);
 
 // Starts a shell that waits for the process to end, then starts
 // <root>/bin/kavro-app.

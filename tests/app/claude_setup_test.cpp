@@ -155,6 +155,11 @@ TEST(ClaudeFollow, TheInstallerAndSignInEndings) {
   };
   const Case cases[] = {
       {"Install Claude Code", Kind::NotInstalled, "exit 1", Kind::NotInstalled, "The installer stopped."},
+      // The output's last words come first, the error stream's only without them.
+      {"Install Claude Code", Kind::NotInstalled, "echo 'said on out'; echo 'said on err' >&2; exit 1",
+       Kind::NotInstalled, "The installer stopped: said on out"},
+      {"Install Claude Code", Kind::NotInstalled, "echo ' ' ; echo 'said on err' >&2; exit 1", Kind::NotInstalled,
+       "The installer stopped: said on err"},
       {"Install Claude Code", Kind::NotInstalled, "echo done >&2; exit 0", Kind::Installing, std::nullopt},
       {"Sign In", Kind::NotSignedIn, "echo 'opening' ; exit 1", Kind::NotSignedIn,
        "The sign-in didn't finish. Try again, or sign in from a terminal."},
@@ -169,7 +174,7 @@ TEST(ClaudeFollow, TheInstallerAndSignInEndings) {
     std::string script = c.script;
     s.installer = [script] {
       auto cmd = shell(script);
-      cmd.out = process::Stdio::Null;
+      cmd.out = process::Stdio::Pipe;
       cmd.err = process::Stdio::Pipe;
       return cmd;
     };

@@ -350,3 +350,33 @@ TEST(DictionaryFileRead, AliasesExpandWithinBounds) {
   bomb += "people: []\n";
   EXPECT_EQ(dictionary_file::load_text(bomb).dump(), R"({"people":[],"terms":[]})");
 }
+
+// A dictionary beyond a limit of the file's reader is not written (it would
+// never read again), and the refusal says which limit.
+TEST(DictionaryFileSave, RefusesWhatTheReaderWouldRefuseAndNamesTheLimit) {
+  struct Case {
+    const char* name;
+    Json dictionary;
+    const char* says;
+  };
+  Json spellings = Json::array();
+  for (int i = 0; i < 2'000'000; ++i) spellings.push_back(fmt::format("w{}", i));
+  const Case cases[] = {
+      {"too many values", dict(Json::array(), Json::array({Json{{"term", "T"}, {"heard_as", spellings}}})),
+       "the dictionary could not be written faithfully: its file would not read back: "
+       "the document expands to more than 2000000 values"},
+      {"too large a file", dict(Json::array({Json{{"name", "A"}, {"notes", std::string(65 << 20, 'n')}}}), Json::array()),
+       "the dictionary could not be written faithfully: its file would be "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto path = dir.path() / "dictionary.yml";
+    spit(path, "people:\n  - name: Old\n");
+    auto r = dictionary_file::save(c.dictionary, path);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().error.starts_with(c.says)) << r.error().error;
+    EXPECT_EQ(slurp(path), "people:\n  - name: Old\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "dictionary.yml.bak"));
+  }
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/files.h"
 #include "core/meta.h"
@@ -23,9 +25,17 @@ class Wispr : public ::testing::Test {
   void SetUp() override {
     ::setenv("TZ", "XXX-1", 1);
     ::tzset();
+    if (const char* t = std::getenv("TMPDIR")) tmpdir_before = t;
     ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
     fs::create_directories(dir / "tmp");
     fs::create_directories(wispr);
+  }
+  // The next test's folder is made under the TMPDIR found, not this one.
+  void TearDown() override {
+    if (tmpdir_before)
+      ::setenv("TMPDIR", tmpdir_before->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
   }
   void database(const std::vector<Row>& rows) { wispr_fixture::database(wispr, rows); }
   // upload.ogg of a meeting, last changed `age` before the reference time.
@@ -35,6 +45,7 @@ class Wispr : public ::testing::Test {
   Result<Imported> run(bool dry = false) { return importers::wispr(lib, wispr, dry, reference); }
   bool temp_left() const { return !fs::is_empty(dir / "tmp"); }
 
+  std::optional<std::string> tmpdir_before;
   TempDir dir;
   fs::path lib = dir / "data";
   fs::path wispr = dir / "home/Library/Application Support/Wispr Flow";

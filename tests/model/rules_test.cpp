@@ -385,6 +385,11 @@ TEST(RulesFiling, PastMatchesAndChoice) {
   EXPECT_EQ(nothing.folder, std::nullopt);
   EXPECT_EQ(nothing.filed_by, "none");
   EXPECT_EQ(choose(map, sidebar, other, "Z first in the sidebar").filed_by, "none");
+  // A proposed folder with ai rules left in the file but no longer a folder.
+  map["Gone"] = ai;
+  auto gone = choose(map, sidebar, other, "Gone");
+  EXPECT_EQ(gone.folder, std::nullopt);
+  EXPECT_EQ(gone.filed_by, "none");
 
   EXPECT_TRUE(needs_filing(a));
   EXPECT_FALSE(needs_filing(filed));

@@ -115,9 +115,12 @@ TEST(UpdateDownload, FailuresLeaveNoFile) {
   TempDir files;
   auto tampered_file = files.write("tampered", tampered);
   auto short_file = files.write("short", s.content.substr(0, s.content.size() - 1));
+  // Far longer than the feed says: refused before it is all held.
+  auto long_file = files.write("long", s.content + std::string(4 << 20, 'x'));
   HttpsStub stub(Json{{"/ok", Json::array({{{"file", s.file.string()}}})},
                       {"/tampered", Json::array({{{"file", tampered_file.string()}}})},
                       {"/short", Json::array({{{"file", short_file.string()}}})},
+                      {"/long", Json::array({{{"file", long_file.string()}}})},
                       {"/missing", Json::array({{{"status", 404}, {"body", "no"}}})},
                       {"/plain", Json::array({{{"status", 302}, {"headers", {{"Location", "http://127.0.0.1:1/ok"}}}}})}});
   KeyPair other;
@@ -131,6 +134,9 @@ TEST(UpdateDownload, FailuresLeaveNoFile) {
        "the download doesn't match its signature"},
       {"short", [&](auto& in) { in.release.url = stub.base() + "/short"; },
        "the download is " + std::to_string(s.content.size() - 1) + " bytes, the list says " +
+           std::to_string(s.content.size())},
+      {"longer than the list says", [&](auto& in) { in.release.url = stub.base() + "/long"; },
+       "the download is more than " + std::to_string(s.content.size()) + " bytes, the list says " +
            std::to_string(s.content.size())},
       {"oversized", [&](auto& in) { in.max_body = 1000; }, "downloading the update"},
       {"other key", [&](auto& in) { in.key = other.key(); }, "the download doesn't match its signature"},
@@ -148,6 +154,8 @@ TEST(UpdateDownload, FailuresLeaveNoFile) {
     ASSERT_FALSE(got) << c.name;
     EXPECT_EQ(got.error().message(), c.message) << c.name << ": " << got.error().full();
     EXPECT_TRUE(empty_folder(cache / "updates")) << c.name;
+    // Never more held than the list says.
+    EXPECT_LE(progress.received, s.content.size()) << c.name;
   }
 }
 

@@ -3,9 +3,14 @@
 // gone after every attempt. Relaunching on a dummy tree.
 #include "app/model/update_install.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
 
 #include "app/model/update_download.h"
 #include "core/process.h"
@@ -153,6 +158,77 @@ TEST(UpdateInstall, AFailedMoveBackKeepsTheSetAsideCopyAndNamesIt) {
   EXPECT_EQ(slurp(aside / "share" / "kavro" / "marker"), "old");
   EXPECT_FALSE(fs::exists(t.root));
   EXPECT_FALSE(fs::exists(t.archive));
+}
+
+// Two installs parked in a child process each, their new copy unpacked
+// beside the tree; one is killed with SIGKILL. A start removes what the
+// killed one left and keeps what the live one works in, and nothing that
+// only looks like a staging folder.
+TEST(UpdateInstall, AStartRemovesWhatAKilledInstallLeftAndKeepsALiveOnes) {
+  Installed t;
+  fs::path folder = t.root.parent_path();
+  auto park = [&](const std::string& name) {
+    fs::path archive = t.dir / "cache" / (name + ".tar.xz");
+    fs::path parked = t.dir / (name + ".parked");
+    fs::create_directories(archive.parent_path());
+    make_archive(archive, good_tree());
+    std::string digest = updates::sha256(slurp(archive)).value();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      updates::SwapCalls calls{[parked](const char*, const char*) {
+                                 spit(parked, "");
+                                 for (;;) ::pause();
+                                 return -1;
+                               },
+                               [](const char*, const char*) { return -1; }};
+      (void)updates::install({archive, digest, t.root, ::getpid()}, calls);
+      ::_exit(1);
+    }
+    for (int i = 0; i < 400 && !fs::exists(parked); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(parked)) << name << " never reached the swap";
+    return pid;
+  };
+  auto staging = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_directory() && !e.is_symlink() && e.path() != t.root) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  pid_t killed = park("killed");
+  auto first = staging();
+  pid_t live = park("live");
+  auto both = staging();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(both.size(), 2u);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+
+  // Look-alikes: a link to a folder elsewhere, a file, a longer name.
+  fs::path elsewhere = t.dir / "elsewhere";
+  spit(elsewhere / "kept", "x");
+  fs::create_directory_symlink(elsewhere, folder / ".kavro-update-linked");
+  spit(folder / ".kavro-update-afile1", "x");
+  spit(folder / ".kavro-update-longer1" / "kept", "x");
+
+  EXPECT_EQ(updates::remove_leftovers(t.root), 1u);
+  auto after = staging();
+  std::vector<std::string> expected{".kavro-update-longer1"};
+  for (const auto& n : both)
+    if (n != first[0]) expected.push_back(n);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected);
+  EXPECT_TRUE(fs::exists(elsewhere / "kept"));
+  EXPECT_TRUE(fs::exists(folder / ".kavro-update-linked"));
+  EXPECT_TRUE(fs::exists(folder / ".kavro-update-afile1"));
+  EXPECT_TRUE(fs::exists(folder / ".kavro-update-longer1" / "kept"));
+  EXPECT_EQ(t.marker(), "old");
+
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  EXPECT_EQ(updates::remove_leftovers(t.root), 1u);
+  EXPECT_EQ(staging(), std::vector<std::string>{".kavro-update-longer1"});
+  EXPECT_EQ(t.marker(), "old");
 }
 
 TEST(UpdateInstall, OnlyAKavroTreeWithAKeyUpdatesItself) {

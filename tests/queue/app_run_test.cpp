@@ -1,8 +1,15 @@
 // The built kavro-app starts the queue and runs a waiting recording through
-// the pipeline command it finds in a checkout's build, then gives the lock up.
+// the pipeline command it finds in a checkout's build, then gives the lock up;
+// two copies on one library hand the queue over when its holder dies.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "app/model/model_store.h"
 #include "tests/app/support/run_app.h"
@@ -23,14 +30,20 @@ void use_models(const TempDir& dir) {
   ::setenv("KAVRO_MODELS", models.c_str(), 1);
 }
 
+// A home that is a checkout with the stand-in built in it; its library.
+fs::path checkout_library(const TempDir& dir) {
+  fs::path home = dir / "home";
+  dir.write("home/Cargo.toml", "");
+  fs::create_directories(home / "target/release");
+  fs::copy_file(kStandIn, home / "target/release/kavro");
+  return home / "data";
+}
+
 }  // namespace
 
 TEST(AppRun, AWaitingRecordingIsProcessedAndTheLockGivenBackAtQuit) {
   TempDir dir;
-  fs::path home = dir / "home", data = home / "data";
-  dir.write("home/Cargo.toml", "");
-  fs::create_directories(home / "target/release");
-  fs::copy_file(kStandIn, home / "target/release/kavro");
+  fs::path data = checkout_library(dir);
   fs::path source = dir.write("a.m4a", "audio");
   dir.write("home/data/r1/meta.json", waiting_json("r1", source));
   use_models(dir);
@@ -67,4 +80,140 @@ TEST(AppRun, AFirstStartMakesTheLibraryFolderAndTakesTheLock) {
   child->read_all(out, err);
   EXPECT_EQ(err.find("Could not take the queue's lock"), std::string::npos) << err;
   EXPECT_TRUE(fs::is_directory(data));
+}
+
+namespace {
+
+// Lines of a run.log that tell runs apart: the queue's header and the
+// stand-in's begin and end.
+struct Runs {
+  int headers = 0;
+  int begun = 0;
+  bool overlapped = false;
+  bool open = false;
+};
+
+Runs runs_in(const fs::path& log) {
+  Runs r;
+  std::set<std::string> open;
+  std::string text = files::read_text(log).value_or("");
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    if (line.starts_with("== ")) {
+      ++r.headers;
+      r.overlapped |= !open.empty();
+    } else if (line.starts_with("stand-in begins ")) {
+      ++r.begun;
+      r.overlapped |= !open.empty();
+      open.insert(std::string(line.substr(16)));
+    } else if (line.starts_with("stand-in ends ")) {
+      open.erase(std::string(line.substr(14)));
+    }
+  }
+  r.open = !open.empty();
+  return r;
+}
+
+}  // namespace
+
+// Two copies on one library; the one that holds the queue is killed with
+// SIGKILL while its pipeline works (the pipeline lives on), round after
+// round. The other takes the queue over and must not start that recording
+// again while it runs.
+TEST(AppRun, AKilledHoldersRunIsNeverStartedAgainByTheCopyThatTakesOver) {
+  TempDir dir;
+  fs::path data = checkout_library(dir);
+  constexpr int kRecordings = 6;
+  auto id = [](int i) { return fmt::format("r{}", i); };
+  for (int i = 0; i < kRecordings; ++i) {
+    fs::path source = dir.write(fmt::format("{}.m4a", id(i)), "audio");
+    dir.write(fmt::format("home/data/{}/meta.json", id(i)),
+              waiting_json(id(i), source, fmt::format("2026-12-31T10:0{}:00+01:00", i)));
+  }
+  use_models(dir);
+  // Each run: "processing" at once, then 1.2 s before its steps.
+  std::vector<std::pair<std::string, std::string>> env = {
+      {"KAVRO_STAND_IN_TRACE", "1"}, {"KAVRO_STAND_IN_FIRST_MS", "1200"}, {"KAVRO_STAND_IN_STEP_MS", "20"}};
+  auto start = [&] {
+    process::Command cmd = app_command(dir, {"--library", data.string()}, env);
+    cmd.out = cmd.err = process::Stdio::Null;
+    auto child = process::Child::spawn(cmd);
+    EXPECT_TRUE(child) << child.error().full();
+    return std::move(*child);
+  };
+  auto headers = [&] {
+    int n = 0;
+    for (int i = 0; i < kRecordings; ++i) n += runs_in(data / id(i) / "run.log").headers;
+    return n;
+  };
+  auto status = [&](int i) {
+    auto m = files::read<Json>(data / id(i) / "meta.json");
+    return m && m->contains("status") ? (*m)["status"].get<std::string>() : std::string();
+  };
+  auto all_done = [&] {
+    for (int i = 0; i < kRecordings; ++i)
+      if (status(i) != "done") return false;
+    return true;
+  };
+  auto holder = [&]() -> pid_t {
+    auto lock = files::read<Json>(data / ".queue.lock");
+    return lock && lock->contains("pid") ? (*lock)["pid"].get<pid_t>() : 0;
+  };
+
+  int kills = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int round = 0; round < 6 && std::chrono::steady_clock::now() < until && !all_done(); ++round) {
+    int before = headers();
+    std::vector<process::Child> copies;
+    copies.push_back(start());
+    copies.push_back(start());
+    // Whichever holds the queue launches at once; it dies mid-run.
+    if (eventually([&] { return headers() > before; }, std::chrono::seconds(8))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300 + 150 * (round % 4)));
+      pid_t pid = holder();
+      for (auto& c : copies)
+        if (c.pid() == pid) {
+          c.kill(SIGKILL);
+          c.wait();
+          ++kills;
+        }
+      // The other takes the lock over at its next heartbeat.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    for (auto& c : copies)
+      if (!c.reaped()) c.kill_and_wait();
+  }
+  EXPECT_GE(kills, 3);
+  // One copy finishes what is left, runs that outlived their copy included.
+  auto last = start();
+  EXPECT_TRUE(eventually(all_done, std::chrono::seconds(25)));
+  // Each is filed once its run ended, also one that outlived its copy.
+  auto filed = [&](int i) {
+    auto state = files::read<Json>(data / id(i) / "state.json");
+    return state && state->contains("filed_by");
+  };
+  EXPECT_TRUE(eventually([&] {
+    for (int i = 0; i < kRecordings; ++i)
+      if (!filed(i)) return false;
+    return true;
+  }, std::chrono::seconds(5)));
+  last.kill(SIGTERM);
+  EXPECT_TRUE(last.wait_until(process::Clock::now() + std::chrono::seconds(20)));
+
+  int begun = 0;
+  for (int i = 0; i < kRecordings; ++i) {
+    SCOPED_TRACE(id(i));
+    Runs r = runs_in(data / id(i) / "run.log");
+    EXPECT_FALSE(r.overlapped) << files::read_text(data / id(i) / "run.log").value_or("");
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.begun, 1);  // every run ends done: none is needed twice
+    EXPECT_EQ(status(i), "done");
+    EXPECT_TRUE(filed(i));
+    begun += r.begun;
+  }
+  std::printf("%d kills, %d runs for %d recordings\n", kills, begun, kRecordings);
 }

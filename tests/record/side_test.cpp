@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "tests/record/support.h"
 
@@ -14,6 +19,35 @@ std::vector<float> samples_of(const std::filesystem::path& p) {
   auto r = side::read(p);
   EXPECT_TRUE(r) << (r ? "" : r.error().full());
   return r ? *r : std::vector<float>{};
+}
+
+// While it lives, files of this process may not grow past `bytes`, and a
+// write beyond fails with EFBIG instead of killing the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    old_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit r = before_;
+    r.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, old_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t old_;
+};
+
+uint64_t size_of(const std::filesystem::path& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  return static_cast<uint64_t>(st.st_size);
 }
 
 }  // namespace
@@ -204,4 +238,71 @@ TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   EXPECT_EQ(side::read(p).value().size(), 2u);
 
   EXPECT_FALSE(side::read(t.path() / "none.wav"));
+}
+
+// A disk that is full for a while: what did not reach the file is not
+// counted, so the file holds exactly `written` samples, every block after
+// the failure sits at its moment on the clock, and a hole over 0.25 s is
+// filled with silence and reported missing.
+TEST(SideWriter, WritesThatFailStayUncountedAndTheClockFillsTheHole) {
+  struct Case {
+    const char* name;
+    double full_at;       // the limit is set to the file's size on disk plus `room`
+    double lifted_at;
+    rlim_t room;
+    double stall_from = -1;  // no blocks arrive in [stall_from, stall_to)
+    double stall_to = -1;
+    double missing;       // about, at the end
+  };
+  const Case cases[] = {
+      {"one second full", 2.0, 3.0, 0, -1, -1, 1.0},
+      {"full for one flush", 2.0, 2.05, 0, -1, -1, 0.0},
+      {"a write cut inside a sample", 2.0, 3.0, 2, -1, -1, 1.0},
+      {"full before the header reached the disk", 0.0, 0.5, 0, -1, -1, 0.5},
+      {"full during the silence of a stall", 1.0, 3.5, 50000, 1.0, 3.0, 2.5},
+  };
+  constexpr int kBlocks = 600;  // 6 s in blocks of 10 ms
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    auto path = t.path() / "a.mic.wav";
+    auto w = *SideWriter::create(path, 0);
+    std::optional<FileSizeLimit> full;
+    bool was_full = false;
+    for (int k = 1; k <= kBlocks; ++k) {
+      double now = k * 0.01;
+      if (!was_full && now >= c.full_at - 1e-9) {
+        full.emplace(size_of(path) + c.room);
+        was_full = true;
+      }
+      if (full && now >= c.lifted_at - 1e-9) full.reset();
+      if (now >= c.stall_from - 1e-9 && now < c.stall_to - 1e-9) continue;
+      // Each block holds its own number, so a block landed early shows.
+      w->write(std::vector<float>(480, static_cast<float>(k)), 1, 48000, now);
+    }
+    full.reset();
+    double end = kBlocks * 0.01;
+    EXPECT_NEAR(w->missing(end), c.missing, 0.06);
+    w->close();
+    auto s = samples_of(path);
+    ASSERT_EQ(s.size(), w->written());
+    if (c.missing > 0.25) {
+      EXPECT_EQ(s.size(), static_cast<size_t>(kBlocks * 480));
+    }
+    EXPECT_NEAR(static_cast<double>(w->filled()) / 48000, c.missing, 0.06);
+    // Whatever reached the file is whole samples: a block's number or silence.
+    size_t bad = 0;
+    for (float v : s)
+      if (v != std::floor(v) || v < 0 || v > kBlocks) ++bad;
+    EXPECT_EQ(bad, 0u);
+    // A filled hole puts every block back at its moment: a sample is
+    // silence or the number of the block of its time.
+    if (c.missing > 0.25) {
+      for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != 0) {
+          ASSERT_EQ(s[i], static_cast<float>(i / 480 + 1)) << "sample " << i;
+        }
+      }
+    }
+  }
 }

@@ -9,7 +9,10 @@
 // no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1,
 // bad_meta (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
-// fail_line, fail_blank_end, slow.
+// fail_line, fail_blank_end, slow. KAVRO_STAND_IN_FIRST_MS: a wait after
+// "processing" is written, before the steps. KAVRO_STAND_IN_TRACE set: a
+// line "stand-in begins <pid>" once "processing" is written and "stand-in
+// ends <pid>" after the last write, on the standard output.
 #include <signal.h>
 #include <unistd.h>
 
@@ -174,6 +177,12 @@ int main(int argc, char** argv) {
   std::string started = now_text();
   set(folder, {{"status", "processing"}, {"pid", getpid()}, {"step", 1}, {"started_at", started},
                {"step_started_at", started}, {"progress", 0.0}});
+  bool trace = !env("KAVRO_STAND_IN_TRACE").empty();
+  if (trace) {
+    std::printf("stand-in begins %d\n", int(getpid()));
+    std::fflush(stdout);
+  }
+  sleep_ms(std::atol(env("KAVRO_STAND_IN_FIRST_MS").c_str()));
 
   if (mode == "no_status") {
     std::printf("converting\nthe last words of the stand-in\n\n");
@@ -214,5 +223,6 @@ int main(int argc, char** argv) {
   }
   std::string final_status = mode == "silent" ? "silent" : mode == "needs_claude" ? "needs_claude" : "done";
   set(folder, {{"status", final_status}, {"pid", nullptr}, {"step_seconds", seconds}, {"progress", nullptr}});
+  if (trace) std::printf("stand-in ends %d\n", int(getpid()));
   return mode == "done_exit1" ? 1 : 0;
 }
