@@ -187,7 +187,12 @@ TEST(Start, ANotedRunThatEndedWhileNoCopyFollowedItIsFiledAtTheNextStart) {
 TEST(Start, ANotedRunStillProcessingStaysNotedAndOneFiledByHandIsLeftAlone) {
   Home h;
   fs::path noted = h.home() / "settings" / "unfiled.json";
-  process::Child pipeline = start("/bin/sleep", {"30"});
+  // A live run of the pipeline for it, as its command line shows: `kavro … --id live`.
+  fs::path named = h.home() / "bin" / "kavro";
+  fs::create_directories(named.parent_path());
+  fs::create_symlink("/bin/sh", named);
+  process::Child pipeline = start(named.string(), {"-c", "sleep 30; :", "--id", "live"});
+  ASSERT_TRUE(eventually([&] { return queue::runs_pipeline(pipeline.pid(), "live"); }));
   h.meta("live", fmt::format(R"({{"id":"live","status":"processing","pid":{}}})", pipeline.pid()));
   h.meta("byhand", R"({"id":"byhand","status":"done"})");
   h.put("byhand", "state.json", R"({"filed_by":"hand"})");
