@@ -202,6 +202,8 @@ TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
   emit s.g().find<SpeakersData>()->save();
   EXPECT_EQ(slurp(s.library() / kMeeting / "speakers.json"), "{ not json");
   EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
+  // The names were not saved: the save's own words, and no render is owed.
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save the speakers: ")) << s.g().find<Toast>()->text.toStdString();
 }
 
 TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {
