@@ -44,6 +44,9 @@ struct NoteView {
   float strip_width = 0;
   // The recording the screen last showed.
   std::optional<std::string> recording;
+  // A moment to open a recording at (My actions' time links): the recording
+  // and where its player is put, paused, once it is loaded.
+  std::optional<std::pair<std::string, double>> pending_jump;
   note::Shown shown;
   Vocabulary vocabulary;
   note::Column column;

@@ -12,6 +12,7 @@
 #include "app/notifications.h"
 #include "app/tray.h"
 #include "core/meta.h"
+#include "platform/audio/audio.h"
 #include "record/side.h"
 
 using record::RecorderState;
@@ -232,7 +233,15 @@ void CallsPresenter::tick_call() {
   show_call();
 }
 
-void CallsPresenter::show_call() { c.show_only<CallsPresenter>(); }
+void CallsPresenter::show_call() {
+  // A call starting or ending also turns the player's controls off or on.
+  if (audio::playback_held() != shown_held_) {
+    shown_held_ = audio::playback_held();
+    c.show();
+    return;
+  }
+  c.show_only<CallsPresenter>();
+}
 
 std::optional<std::string> CallsPresenter::picked_mic() const {
   auto inputs = mic::inputs();

@@ -43,6 +43,8 @@ class CallsPresenter : public presenters::Presenter {
  private:
   // Whether the tray's picture was drawn yet, and with which look.
   std::optional<bool> drawn_recording_;
+  // Whether the player was last shown held back by a call.
+  bool shown_held_ = false;
 };
 
 namespace calls {

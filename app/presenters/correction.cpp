@@ -78,10 +78,10 @@ void CorrectionPresenter::open(const std::string& kind, const std::string& key,
     PUT(d, words_height, 0.0);
     return;
   }
-  show_panel(true);
+  show_panel();
 }
 
-void CorrectionPresenter::show_panel(bool full) {
+void CorrectionPresenter::show_panel() {
   std::optional<correcting::Correcting> corr = c.note.read()->correcting;
   if (!corr) return;
   correcting::Panel p;
@@ -99,8 +99,10 @@ void CorrectionPresenter::show_panel(bool full) {
   }
   PUT(d, words, words);
   PUT(d, words_height, double(p.words_height));
-  if (full || d->from != q(p.from)) PUT(d, from, q(p.from));
-  if (full) PUT(d, to, q(p.to));
+  // The fields show the logic's words: what the user typed comes back
+  // unchanged, and a new correction's words replace an earlier one's.
+  PUT(d, from, q(p.from));
+  PUT(d, to, q(p.to));
   PUT(d, hint, q(p.hint));
   PUT(d, hint_icon, q(p.hint_icon));
   PUT(d, can_remember, p.can_remember);
@@ -117,7 +119,7 @@ void CorrectionPresenter::edit(const std::function<void(correcting::Correcting&)
     if (!n->correcting) return;
     change(*n->correcting);
   }
-  show_panel(false);
+  show_panel();
 }
 
 void CorrectionPresenter::replace() {

@@ -31,7 +31,7 @@ class CorrectionPresenter : public presenters::Presenter {
   void undo();
 
  private:
-  void show_panel(bool full);
+  void show_panel();
   // An edit of the panel's state, then the panel refreshed.
   void edit(const std::function<void(correcting::Correcting&)>& change);
 };

@@ -400,6 +400,7 @@ void ListPresenter::pick_sidebar(std::string_view key) {
 }
 
 void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
+  std::optional<double> moment;
   {
     auto v = c.view.write();
     const Recording* r = v->find(id);
@@ -412,8 +413,10 @@ void ListPresenter::open(const std::string& id, std::optional<double> seconds) {
       std::optional<library::Transcript> whole;
       const library::Transcript* t = recording::with_turns(*r, whole);
       v->jump = note::turn_start(t ? t->turns : none, *seconds);
+      moment = v->jump;
     }
   }
+  if (moment) c.note.write()->pending_jump = std::pair(id, *moment);
   c.noted();
   PUT(c.g().find<App>(), search_text, QString());
   c.show();

@@ -12,6 +12,7 @@
 #include "app/model/filing.h"
 #include "app/model/user_state.h"
 #include "app/presenters/updater.h"
+#include "platform/audio/audio.h"
 #include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,9 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   const Player& player = s.note.player;
   bool play = selected && player.audio && player.recording == selected->meta.id;
-  PUT(g.find<AppMenu>(), play_enabled, play);
+  bool held = play && audio::playback_held();
+  PUT(g.find<AppMenu>(), play_enabled, play && !held);
+  PUT(g.find<AppMenu>(), play_held, held);
   PUT(g.find<AppMenu>(), playing, play && player.playing);
   PUT(g.find<AppMenu>(), speed_title, q("Speed " + rate_text(player.rate) + "×"));
   bool memo = selected && selected->is_memo();

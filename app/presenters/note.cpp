@@ -18,6 +18,13 @@
 #include "app/presenters/edits.h"
 #include "app/presenters/menus.h"
 #include "app/speakers.h"
+#include "platform/audio/audio.h"
+
+namespace {
+
+constexpr const char* kPlaybackWaits = "Playback waits until the call recording stops.";
+
+}  // namespace
 
 Result<> NotePresenter::connect(Globals& g) {
   Note* n = g.find<Note>();
@@ -31,7 +38,7 @@ Result<> NotePresenter::connect(Globals& g) {
   QObject::connect(n, &Note::split_dragged, n, bind(me, &NotePresenter::split_dragged));
   QObject::connect(n, &Note::split_reset, n, bind(me, &NotePresenter::split_reset));
   QObject::connect(n, &Note::jump, n, bind(me, &NotePresenter::jump_to));
-  QObject::connect(n, &Note::play_turn, n, bind(me, &NotePresenter::jump_to));
+  QObject::connect(n, &Note::play_turn, n, bind(me, &NotePresenter::play_turn));
   QObject::connect(n, &Note::toggle_play, n, bind(me, &NotePresenter::toggle_play));
   QObject::connect(n, &Note::cycle_rate, n, bind(me, &NotePresenter::cycle_rate));
   QObject::connect(n, &Note::strip_seek, n, bind(me, &NotePresenter::strip_seek));
@@ -73,7 +80,14 @@ void NotePresenter::seek(double seconds) {
   c.show_only<NotePresenter>();
 }
 
+bool NotePresenter::held_back() {
+  if (!audio::playback_held() || !c.note.read()->player.audio) return false;
+  c.say(kPlaybackWaits);
+  return true;
+}
+
 void NotePresenter::toggle_play() {
+  if (!c.note.read()->player.playing && held_back()) return;
   {
     auto n = c.note.write();
     note_view::toggle_play(n->player);
@@ -86,7 +100,7 @@ void NotePresenter::toggle_play() {
 void NotePresenter::jump_to(double seconds) {
   if (!std::isfinite(seconds)) return;
   std::optional<Recording> r = edits::selected(c);
-  if (!r) return;
+  if (!r || held_back()) return;
   {
     auto n = c.note.write();
     if (n->player.audio)
@@ -95,7 +109,14 @@ void NotePresenter::jump_to(double seconds) {
       n->player.clock = std::max(note_view::jump_target(*r, seconds), 0.0);
   }
   c.show_only<NotePresenter>();
+  c.show_only<MenuPresenter>();
   start_clock();
+}
+
+void NotePresenter::play_turn(double seconds) {
+  if (held_back()) return;
+  c.note.write()->shown.selected.reset();
+  jump_to(seconds);
 }
 
 void NotePresenter::skip(double seconds) {
@@ -117,15 +138,16 @@ void NotePresenter::cycle_rate() {
 
 void NotePresenter::strip_seek(double fraction) {
   std::optional<Recording> r = edits::selected(c);
-  if (!r) return;
+  if (!r || held_back()) return;
   {
     auto n = c.note.write();
     std::optional<double> t = note_view::strip_target(note_view::length_of(n->player, *r), fraction);
     if (!t) return;
-    note_view::follow(n->following);
-    n->player.seek(n->player.playing, *t);
+    n->player.seek(true, *t);
   }
   c.show_only<NotePresenter>();
+  c.show_only<MenuPresenter>();
+  start_clock();
 }
 
 void NotePresenter::strip_laid_out(double width) {
@@ -218,7 +240,7 @@ void NotePresenter::item_clicked(const std::string& key) {
         if (target) n->shown.selected = std::pair(target->section, target->index);
       }
       if (target && target->time >= 0) {
-        seek(target->time);
+        jump_to(target->time);
         return;
       }
       break;

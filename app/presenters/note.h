@@ -31,6 +31,11 @@ class NotePresenter : public presenters::Presenter {
   // Plays from the time: a memo a second before it, else from the start of
   // the turn that holds it; the transcript follows the audio again.
   void jump_to(double seconds);
+  // A transcript or memo turn: the picked note point is let go, then jump_to.
+  void play_turn(double seconds);
+  // While a call records, a press that would play says why and plays
+  // nothing: true then.
+  bool held_back();
   // Moves the play head by the step (the menu's back and forward).
   void skip(double seconds);
   void cycle_rate();

@@ -3,6 +3,7 @@
 // along) and builds the header, column, transcript and player; show() copies
 // what it built into the Note global, row by row.
 #include <cmath>
+#include <utility>
 
 #include "app/controller.h"
 #include "app/model/filing.h"
@@ -11,6 +12,7 @@
 #include "app/presenters/menus.h"
 #include "app/presenters/note.h"
 #include "app/presenters/processing.h"
+#include "platform/audio/audio.h"
 
 namespace {
 
@@ -235,6 +237,13 @@ void NotePresenter::settle() {
     nv.state = NoteState::Empty;
     return;
   }
+  // A moment the recording was opened at, once its player is loaded.
+  if (auto pending = std::exchange(nv.pending_jump, std::nullopt); pending && pending->first == r->meta.id) {
+    if (nv.player.audio)
+      nv.player.seek(false, pending->second);
+    else
+      nv.player.clock = std::max(pending->second, 0.0);
+  }
   nv.state = r->note || r->run_state() == RunState::Done ? NoteState::Note : NoteState::Pipeline;
   note::header(nv.header, *r, [&](std::string_view folder) {
     auto icon = v->prefs.folder_icons.find(std::string(folder));
@@ -347,6 +356,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
   PUT(note, loaded, p.loaded);
   PUT(note, has_audio, p.has_audio);
+  PUT(note, play_held, audio::playback_held());
   show_clock(note, p.clock);
   PUT(note, has_levels, p.has_levels);
   PUT(note, strip_height, double(p.strip_height));

@@ -116,15 +116,24 @@ void SpeakersPresenter::save() {
       }
     }
   }
-  bool failed = false;
+  std::optional<std::string> failed;
   if (!changes.empty()) {
-    auto saved = speakers::save(folder, changes);
-    if (saved) saved = speakers::render(folder.parent_path(), {id});
-    if (!saved) {
-      failed = true;
-      fmt::print(stderr, "Could not save the speakers: {:#}\n", saved.error());
-      c.say(fmt::format("Could not save the speakers: {:#}", saved.error()));
-    }
+    if (auto saved = speakers::save(folder, changes); !saved)
+      failed = fmt::format("Could not save the speakers: {:#}", saved.error());
+    else
+      unrendered_.insert(id);
+  }
+  // Names saved earlier whose render failed are rendered again, also
+  // when no name changed since.
+  if (!failed && unrendered_.contains(id)) {
+    if (auto rendered = speakers::render(folder.parent_path(), {id}); !rendered)
+      failed = fmt::format("Could not update the transcript: {:#}", rendered.error());
+    else
+      unrendered_.erase(id);
+  }
+  if (failed) {
+    fmt::print(stderr, "{}\n", *failed);
+    c.say(*failed);
   }
   c.reload(id);
   if (failed) {

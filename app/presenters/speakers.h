@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include <QString>
@@ -35,4 +36,7 @@ class SpeakersPresenter : public SheetPresenter {
   // The open speakers sheet's model, or null.
   RowList* model() const;
   void edit_row(const QString& label, const std::function<void(SpeakerRow&)>& change);
+
+  // Recordings whose names were saved but whose render failed.
+  std::set<std::string> unrendered_;
 };

@@ -173,7 +173,7 @@ TEST_F(NoteLibrary, TheCorrectionPanelFollowsItsCallbacks) {
   emit d->to_edited("Devys");
   EXPECT_TRUE(d->can_remember);
   EXPECT_EQ(d->remember_text, "Add Devys to the dictionary as a");
-  EXPECT_EQ(d->to, "");  // a field being typed in is not rewritten
+  EXPECT_EQ(d->to, "Devys");  // the logic's words, as typed
   EXPECT_TRUE(d->remember);  // Correcting.remember starts set
   emit d->toggle_remember();
   EXPECT_FALSE(d->remember);

@@ -197,10 +197,11 @@ TEST_F(NoteLibrary, KeepAndPointClicks) {
   emit n->item_clicked("keep:nothing");  // names no fix: only a redraw
   EXPECT_FALSE(s.c().note.read()->shown.kept.contains("nothing"));
 
-  // A point with a time selects it and jumps there.
+  // A point with a time selects it and jumps to its turn's start (no audio:
+  // the clock alone).
   emit n->item_clicked("point:summary:1");
   EXPECT_EQ(s.c().note.read()->shown.selected, std::pair(std::string("summary"), std::uint64_t(1)));
-  EXPECT_EQ(s.g().find<App>()->jump_time, 25.0);
+  EXPECT_EQ(s.c().note.read()->player.clock, 12.0);
   emit n->item_clicked("point:summary:x1");
   EXPECT_EQ(s.c().note.read()->shown.selected, std::pair(std::string("summary"), std::uint64_t(1)));
 }
@@ -256,14 +257,16 @@ TEST_F(NoteLibrary, ThePlayerJumpsSkipsChangesSpeedAndKeepsTime) {
   emit n->cycle_rate();
   EXPECT_EQ(audio->rate, 1.25f);
 
-  // Strip clicks: a fraction held to 0..1; not a number does nothing.
-  const std::pair<double, double> clicks[] = {{0.5, 900}, {-1, 0}, {2, 1800}};
+  // Strip clicks play from there: a fraction held to 0..1 (the very end has
+  // ended, so it plays from the start); not a number does nothing.
+  const std::pair<double, double> clicks[] = {{0.5, 900}, {-1, 0}, {2, 0}, {0.9, 1620}};
   for (auto [fraction, at] : clicks) {
     emit n->strip_seek(fraction);
     EXPECT_EQ(audio->at, at) << fraction;
+    EXPECT_TRUE(audio->on) << fraction;
   }
   emit n->strip_seek(std::nan(""));
-  EXPECT_EQ(audio->at, 1800.0);
+  EXPECT_EQ(audio->at, 1620.0);
 
   // The end of the audio stops the clock.
   emit n->jump(1799.0);

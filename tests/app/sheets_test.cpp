@@ -180,7 +180,8 @@ TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
   emit s.g().find<SpeakersData>()->rename("S3", "Chloé/Ann");
   emit s.g().find<SpeakersData>()->save();
   // speakers.json is written whole; the re-render (no pipeline command beside
-  // the test program) fails, which the sheet says and survives.
+  // the test program) fails, which the sheet says (the names were saved) and
+  // survives.
   std::string written = slurp(s.library() / kMeeting / "speakers.json");
   Json doc = Json::parse(written);
   EXPECT_EQ(doc["S2"]["name"], "Bart");
@@ -188,7 +189,7 @@ TEST(Sheets, SpeakersSaveFailureKeepsTheNamesAndSaysSo) {
   EXPECT_EQ(doc["S3"]["name"], "Chloé/Ann");
   EXPECT_NE(written.find("Chlo\u00e9\\/Ann"), std::string::npos);
   EXPECT_FALSE(doc.contains("S1"));
-  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save the speakers: ")) << s.g().find<Toast>()->text.toStdString();
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not update the transcript: ")) << s.g().find<Toast>()->text.toStdString();
   EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
   EXPECT_EQ(s.g().find<SpeakersData>()->rows->row<SpeakerRow>(1).name, "  Bart  ");
 }
@@ -201,6 +202,8 @@ TEST(Sheets, SpeakersSaveLeavesAnUnreadableFileAlone) {
   emit s.g().find<SpeakersData>()->save();
   EXPECT_EQ(slurp(s.library() / kMeeting / "speakers.json"), "{ not json");
   EXPECT_EQ(s.g().find<Sheets>()->current, "speakers");
+  // The names were not saved: the save's own words, and no render is owed.
+  EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save the speakers: ")) << s.g().find<Toast>()->text.toStdString();
 }
 
 TEST(Sheets, SpeakersSaveRecordsOnlyChanges) {

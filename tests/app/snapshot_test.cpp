@@ -120,19 +120,37 @@ TEST(Snapshot, ConfirmedSpeakerNamesAreSavedAndRendered) {
   EXPECT_EQ(out.err.find("Could not save the speakers"), std::string::npos) << out.err;
 }
 
+// The program in snapshot mode on the fixture library with the fixture
+// calendars in its home, Berlin time, with the steps.
+AppRun run_with_calendars(const TempDir& dir, const std::string& steps) {
+  fs::create_directories(dir / "home");
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", dir / "home/calendars",
+           fs::copy_options::recursive);
+  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
+  return run_app(dir, {"--library", (dir / "data").string()},
+                 {{"KAVRO_SNAPSHOT", (dir / "app").string()}, {"KAVRO_STEPS", steps}, {"TZ", "Europe/Berlin"}});
+}
+
+// Opening the calendar pop-over while it is open, also after a pick, draws
+// on: the program ends well and its picture is taken.
+TEST(Snapshot, TheCalendarPopOverOpensAgainWhileOpen) {
+  const char* runs[] = {"select:20261230-093000;menu:calendar;menu:calendar;shot:again",
+                        "select:20261230-093000;menu:calendar;pick:calendar:event=e1;menu:calendar;shot:again"};
+  for (const char* steps : runs) {
+    SCOPED_TRACE(steps);
+    TempDir dir;
+    AppRun run = run_with_calendars(dir, steps);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(picture(dir / "app-again-0.png").isNull());
+  }
+}
+
 // The calendar steps: `events` lists each recording's events around it from
 // the calendars folder, candidates ticked; `calendar` forces the access the
 // pop-over shows, which then lists only the linked event.
 TEST(Snapshot, TheCalendarStepsListEventsAndForceTheAccess) {
   TempDir dir;
-  fs::create_directories(dir / "home");
-  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/calendars", dir / "home/calendars",
-           fs::copy_options::recursive);
-  fs::copy(fs::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", dir / "data", fs::copy_options::recursive);
-  AppRun run = run_app(dir, {"--library", (dir / "data").string()},
-                       {{"KAVRO_SNAPSHOT", (dir / "app").string()},
-                        {"KAVRO_STEPS", "events;select:20261230-093000;calendar:refused;menu:calendar;shot:refused"},
-                        {"TZ", "Europe/Berlin"}});
+  AppRun run = run_with_calendars(dir, "events;select:20261230-093000;calendar:refused;menu:calendar;shot:refused");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_THAT(run.out, testing::HasSubstr("me: anna@example.com\n"));
   EXPECT_THAT(run.out, testing::HasSubstr("== 20261230-093000 2026-12-30T09:30:00+01:00 1860.5\n"));

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Kavro.Foundation
 import Kavro.Controls
 import Kavro.Window
@@ -55,21 +54,10 @@ Item {
         radius: 10
         color: Theme.card
     }
-    Shape {
+    PopoverPointer {
         objectName: "pointer"
         x: root.arrow_x - 10
         y: 0
-        width: 20
-        height: 10
-        ShapePath {
-            fillColor: Theme.card
-            strokeColor: Theme.menu_border
-            strokeWidth: 0.5
-            startX: 0; startY: 10
-            PathLine { x: 10; y: 0 }
-            PathLine { x: 20; y: 10 }
-            PathLine { x: 0; y: 10 }
-        }
     }
     Rectangle {
         objectName: "outline"

@@ -50,10 +50,12 @@ Item {
         objectName: "title"
         x: 30
         y: 6
-        width: Math.max(natural_width, 286)
+        // A long title is cut 8 before the row's right edge.
+        width: 286
         text: root.event && root.event.title ? root.event.title : ""
         size: 14
         weight: 600
+        overflow: Text.ElideRight
     }
     Body {
         id: detail

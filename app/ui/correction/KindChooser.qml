@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Kavro.Foundation
 import Kavro.Controls
 
@@ -77,6 +78,12 @@ Item {
         MenuPopup {
             id: popup
             objectName: "kind_menu"
+            // It holds the focus while open; Escape closes it, and the
+            // focus goes back to where it was.
+            property Item focus_before: null
+            focus: true
+            closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
+            onAboutToShow: focus_before = root.Window.window ? root.Window.window.activeFocusItem : null
             x: 0
             y: 26
             entries: [{ key: "person", icon: "", title: "person", separator: false },
@@ -85,6 +92,10 @@ Item {
             onClosed: {
                 if (root.open_menu === popup)
                     root.open_menu = null
+                var f = focus_before
+                focus_before = null
+                if (f)
+                    f.forceActiveFocus()
                 popup.destroy()
             }
         }

@@ -36,6 +36,8 @@ Item {
         onChosen: AppMenu.list_shown = !AppMenu.list_shown
     }
     MenuEntry { id: play; name: "menu_play"; title: AppMenu.playing ? "Pause" : "Play"; keys: "Ctrl+Return"; enabled: AppMenu.play_enabled; onChosen: AppMenu.picked("play") }
+    // While a call records Play is off; its keys say why.
+    Shortcut { sequence: "Ctrl+Return"; enabled: AppMenu.play_held; onActivated: AppMenu.picked("play") }
     MenuEntry { id: back; name: "menu_back"; title: "Back 5 Seconds"; keys: "Ctrl+Left"; enabled: AppMenu.play_enabled; onChosen: AppMenu.picked("back") }
     MenuEntry { id: forward; name: "menu_forward"; title: "Forward 5 Seconds"; keys: "Ctrl+Right"; enabled: AppMenu.play_enabled; onChosen: AppMenu.picked("forward") }
     MenuEntry { id: speed; name: "menu_speed"; title: AppMenu.speed_title; onChosen: AppMenu.picked("speed") }

@@ -33,7 +33,8 @@ Item {
                 objectName: "press_layer"
                 width: 36
                 height: 36
-                opacity: touch.pressed ? 0.6 : 1
+                // Dimmed while a call records: a press then only says why.
+                opacity: Note.play_held ? 0.45 : touch.pressed ? 0.6 : 1
                 Rectangle {
                     objectName: "disc"
                     width: 36

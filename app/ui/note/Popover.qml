@@ -6,9 +6,11 @@ import Kavro.Foundation
 // globals) as high as the panel in its slot plus the 9 px its pointer sticks
 // up. open_at shows it at a place in its parent's coordinates, closing a
 // shown one first so each opening starts afresh; a press outside closes it,
-// and the focus goes back to where it was.
+// Escape too where `escape_closes`, and the focus goes back to where it was.
 T.Popup {
     id: root
+
+    property bool escape_closes: false
 
     // The panel: it fills the slot (anchors.fill: parent), and its
     // implicitHeight is its preferred height.
@@ -24,7 +26,7 @@ T.Popup {
     margins: -1
     modal: false
     focus: true
-    closePolicy: T.Popup.CloseOnPressOutside
+    closePolicy: escape_closes ? T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape : T.Popup.CloseOnPressOutside
     background: null
 
     contentItem: Item {

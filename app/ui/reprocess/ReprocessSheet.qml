@@ -122,7 +122,8 @@ Item {
                         objectName: "facts"
                         x: 28
                         y: 20 + title.height + 4
-                        width: run_button.x - 48
+                        // Cut 20 before the Cancel button, never under it.
+                        width: cancel_button.x - 48
                         text: ReprocessData.facts
                         size: 13
                         color: Theme.secondary

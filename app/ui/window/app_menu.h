@@ -15,6 +15,8 @@ class AppMenu : public QObject {
   GLOBAL_PROPERTY(bool, wispr_enabled, false)
   GLOBAL_PROPERTY(bool, move_enabled, false)
   GLOBAL_PROPERTY(bool, play_enabled, false)
+  // Play is off while a call records; its shortcut then only says why.
+  GLOBAL_PROPERTY(bool, play_held, false)
   GLOBAL_PROPERTY(bool, record_enabled, true)
   GLOBAL_PROPERTY(QString, delete_title, QStringLiteral("Delete Conversation…"))
   GLOBAL_PROPERTY(bool, acknowledgements_enabled, false)

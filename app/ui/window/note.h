@@ -37,6 +37,8 @@ class Note : public QObject {
   GLOBAL_WRITABLE(QString, open_menu)
   GLOBAL_PROPERTY(bool, pending, false)
   GLOBAL_ROWS(people, Person)
+  // Playback waits while a call records (the call's sound would hold it).
+  GLOBAL_PROPERTY(bool, play_held, false)
   GLOBAL_PROPERTY(bool, playing, false)
   GLOBAL_PROPERTY(qreal, progress, -1.0)
   GLOBAL_PROPERTY(QString, rate_text, QStringLiteral("1×"))

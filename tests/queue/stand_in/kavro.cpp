@@ -9,10 +9,11 @@
 // no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1,
 // bad_meta (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
-// fail_line, fail_blank_end, slow. KAVRO_STAND_IN_FIRST_MS: a wait after
-// "processing" is written, before the steps. KAVRO_STAND_IN_TRACE set: a
-// line "stand-in begins <pid>" once "processing" is written and "stand-in
-// ends <pid>" after the last write, on the standard output.
+// fail_line, fail_once (the library's first render fails), fail_blank_end,
+// slow. KAVRO_STAND_IN_FIRST_MS: a wait after "processing" is written, before
+// the steps. KAVRO_STAND_IN_TRACE set: a line "stand-in begins <pid>" once
+// "processing" is written and "stand-in ends <pid>" after the last write, on
+// the standard output.
 #include <signal.h>
 #include <unistd.h>
 
@@ -90,6 +91,12 @@ int render(const std::vector<std::string>& ids, const fs::path& data) {
   if (mode == "fail_empty") return 1;
   if (mode == "fail_line") {
     std::fprintf(stderr, "warming up\nthe names file is broken\n");
+    return 1;
+  }
+  // Fails the library's first render only, as fail_line does.
+  if (mode == "fail_once" && !fs::exists(data / ".render_failed")) {
+    std::ofstream(data / ".render_failed") << "";
+    std::fprintf(stderr, "the names file is broken\n");
     return 1;
   }
   if (mode == "fail_blank_end") {

@@ -149,7 +149,11 @@ TEST_F(Popover, TheColumnIsPacked10ApartWithTheEmptyListKeepingItsGaps) {
     EXPECT_EQ(row->height(), 44) << row->property("event").value<QVariantMap>()["title"].toString().toStdString();
     EXPECT_EQ(pos_in(find_in(row, "title"), row).x(), 30);
     EXPECT_EQ(find_in(row, "title")->height(), 17);
+    // A long title is cut with an ellipsis 8 inside the row, within the card.
+    EXPECT_LE(pos_in(find_in(row, "title"), row).x() + find_in(row, "title")->width(), 316);
   }
+  EXPECT_TRUE(find_in(rows[2], "title")->property("truncated").toBool());
+  EXPECT_FALSE(find_in(rows[0], "title")->property("truncated").toBool());
   // An empty detail keeps its line; only the linked row shows the check.
   EXPECT_EQ(find_in(rows[0], "check_box")->opacity(), 0);
   EXPECT_EQ(find_in(rows[1], "check_box")->opacity(), 1);

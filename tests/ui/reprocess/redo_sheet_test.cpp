@@ -113,7 +113,7 @@ class Redo : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Redo, ALongFactsLineIsElidedLeftOfTheRunButtonWhichSitsWithCancelInTheHeader) {
+TEST_F(Redo, ALongFactsLineIsElidedLeftOfCancelWhichSitsWithTheRunButtonInTheHeader) {
   d->facts = QString("A very long calendar event title with <b>tags</b> ").repeated(6) + " · Wed 30 Dec · 42 min";
   ASSERT_TRUE(open());
   double cw = 1100 - 44;
@@ -145,7 +145,8 @@ TEST_F(Redo, ALongFactsLineIsElidedLeftOfTheRunButtonWhichSitsWithCancelInTheHea
 
   // Cut with an ellipsis at run x − 20, under the Cancel button; one line, as plain text.
   EXPECT_DOUBLE_EQ(facts->x(), 28);
-  EXPECT_DOUBLE_EQ(facts->x() + facts->width(), run->x() - 20);
+  // Cut 20 before Cancel: never drawn under it.
+  EXPECT_DOUBLE_EQ(facts->x() + facts->width(), cancel->x() - 20);
   EXPECT_TRUE(facts->property("truncated").toBool());
   EXPECT_EQ(facts->property("line_count").toInt(), 1);
   EXPECT_DOUBLE_EQ(title->x(), 28);
