@@ -3,8 +3,10 @@
 // value at the place of the first. Parse errors name line and column.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,30 @@ inline const Json* member(const Json& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
+
+// Builds an object member by member in time linear in its members (an
+// ordered object's own insert searches every member): a key given twice
+// keeps its later value at the place of the first.
+class ObjectBuilder {
+ public:
+  ObjectBuilder();
+  void put(std::string key, Json value);
+  Json take() { return std::move(out_); }
+
+ private:
+  // Indexes into members_, hashed by their keys.
+  struct KeyHash {
+    const Json::object_t* members;
+    std::size_t operator()(std::size_t i) const;
+  };
+  struct KeyEq {
+    const Json::object_t* members;
+    bool operator()(std::size_t a, std::size_t b) const;
+  };
+  Json out_;
+  Json::object_t* members_;
+  std::unordered_set<std::size_t, KeyHash, KeyEq> index_;
+};
 
 // The texts of the array under `key`, in order, other items skipped; empty
 // when there is no such array.
