@@ -87,7 +87,7 @@ int main() {
       [&] { (void)Recording::load(rec); });
   fs::remove(rec / "corrections.json");
   row("dictionary-ignored.json", [&](bool o) { write(library / "dictionary-ignored.json", o ? object : list); },
-      [&] { (void)ignored_terms(library); });
+      [&] { (void)dictionary::ignored_terms(library); });
   ::setenv("KAVRO_PREFS", (root / "settings.json").c_str(), 1);
   row("settings.json", [&](bool o) { write(root / "settings.json", o ? object : list); },
       [&] { (void)Prefs::load(); });
