@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,23 +37,11 @@ inline const Json* member(const Json& object, const char* key) {
 // keeps its later value at the place of the first.
 class ObjectBuilder {
  public:
-  ObjectBuilder();
-  void put(std::string key, Json value);
-  Json take() { return std::move(out_); }
+  void put(std::string key, Json value) { members_.emplace_back(std::move(key), std::move(value)); }
+  Json take();
 
  private:
-  // Indexes into members_, hashed by their keys.
-  struct KeyHash {
-    const Json::object_t* members;
-    std::size_t operator()(std::size_t i) const;
-  };
-  struct KeyEq {
-    const Json::object_t* members;
-    bool operator()(std::size_t a, std::size_t b) const;
-  };
-  Json out_;
-  Json::object_t* members_;
-  std::unordered_set<std::size_t, KeyHash, KeyEq> index_;
+  std::vector<std::pair<std::string, Json>> members_;
 };
 
 // The texts of the array under `key`, in order, other items skipped; empty
