@@ -134,8 +134,9 @@ Result<std::vector<Connector>> discover(std::chrono::milliseconds limit) {
   std::optional<nlohmann::ordered_json> init;
   std::string line;
   while (child.read_line(line, deadline) == process::ReadResult::Line) {
-    nlohmann::ordered_json v = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (v.is_discarded() || !v.is_object()) continue;
+    Result<Json> parsed = json::parse(line);
+    if (!parsed || !parsed->is_object()) continue;
+    Json& v = *parsed;
     auto type = v.find("type");
     auto sub = v.find("subtype");
     if (type != v.end() && *type == "system" && sub != v.end() && *sub == "init") {

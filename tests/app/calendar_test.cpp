@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/presenters/calendar.h"
+#include "core/files.h"
 #include "app/presenters/calendar_settings.h"
 #include "core/json.h"
 #include "tests/app/support/app_fixture.h"
@@ -144,10 +145,9 @@ TEST(CalendarPopover, APickLinksTheOfferedEventAndAFailedWriteKeepsTheOldLink) {
   emit n->menu_picked("calendar", "event=work/nope");
   EXPECT_EQ(slurp(file), before);
 
-  // A write that cannot be made (a folder holds the temporary file's
-  // place): a toast that stays, the old link kept in memory and on disk;
-  // for an event and for "No event" alike.
-  fs::create_directories(s.library() / kMeeting / "calendar.json.tmp" / "x");
+  // A write that cannot be made: a toast that stays, the old link kept in
+  // memory and on disk; for an event and for "No event" alike.
+  files::testing::refuse_writes(s.library() / kMeeting / "calendar.json");
   for (const char* value : {"event=work/late", "none"}) {
     SCOPED_TRACE(value);
     PUT(s.g().find<Toast>(), text, QString());
@@ -213,7 +213,7 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   }
   // kRunning: 2026-12-31T09:00:00+01:00, 600 s, and a calendar.json that cannot be written.
   f.all.push_back({"work", event("work/run", "Run", 1410, 1420)});
-  fs::create_directories(s.library() / kRunning / "calendar.json.tmp" / "x");
+  files::testing::refuse_writes(s.library() / kRunning / "calendar.json");
   testing::internal::CaptureStderr();
   p.match_calendar();
   landed(s);
