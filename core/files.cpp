@@ -460,21 +460,23 @@ std::string files::render(const Json& value) {
 
 namespace {
 
-// The targets refused for tests: their folder (device and inode, so that
-// any path to it counts) and their name.
+// The targets refused for tests: their folder's real path (so that any path
+// to it counts, and a later folder that reuses a removed one's inode does
+// not) and their name.
 std::atomic<bool> any_refused{false};
 std::mutex refused_lock;
-using Refused = std::tuple<dev_t, ino_t, std::string>;
+using Refused = std::pair<std::string, std::string>;
 std::set<Refused>& refused() {
   static std::set<Refused> targets;
   return targets;
 }
 
 std::optional<Refused> refused_key(const fs::path& target) {
-  struct stat st {};
   fs::path folder = target.parent_path();
-  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
-  return Refused{st.st_dev, st.st_ino, target.filename().string()};
+  std::error_code ec;
+  fs::path real = fs::canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return std::nullopt;
+  return Refused{real.string(), target.filename().string()};
 }
 
 bool is_refused(const fs::path& target) {
