@@ -28,6 +28,7 @@
 #include "app/presenters/models.h"
 #include "app/presenters/queue.h"
 #include "app/presenters/updater.h"
+#include "app/running_copy.h"
 #include "app/snapshot.h"
 #include "app/tray.h"
 #include "app/ui/frame/frame.h"
@@ -255,6 +256,10 @@ int main(int argc, char** argv) {
   bool snapshot = snapshot_mode(snapshot_value);
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
 
+  // One copy per session: a running one comes forward and this start ends.
+  one_copy::Claim held;
+  if (!snapshot && running_copy::hand_over(library, held)) return 0;
+
   // Reading the library only reads: its first pass (all but the
   // transcripts' turns) of the newest folders, a first screen of the list,
   // goes on while the window system starts and the main window is made; the
@@ -274,6 +279,7 @@ int main(int argc, char** argv) {
   starting_window_system = false;
   quit_on_sigterm();
   QApplication::setApplicationName("kavro");
+  QGuiApplication::setDesktopFileName(QStringLiteral("me.dravi.kavro"));
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
@@ -281,12 +287,13 @@ int main(int argc, char** argv) {
   if (!made) return fatal(made.error());
   std::shared_ptr<Controller> c = std::move(*made);
   WeakController weak = c;
+  running_copy::serve(held, library, weak);
   c->unread = std::move(first->split.later);
   c->picked_at_start = c->view.read()->selected;
 
   // Without a menu-bar icon, closing the window ends the program.
   if (!snapshot) {
-    if (auto icon = tray::make(c->g())) *c->tray.write() = Tray{std::shared_ptr<TrayIcon>(std::move(icon))};
+    if (auto made = tray::make(c->g())) *c->tray.write() = std::move(*made);
   }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());
   if (!snapshot) answer_notification_clicks(weak);
@@ -326,6 +333,7 @@ int main(int argc, char** argv) {
   int status = qt.exec();
   c->queue.write()->quit();
   c.reset();
+  one_copy::give_up(held);
   return status == 0 ? 0 : 1;
 }
 

@@ -1,12 +1,26 @@
 #include "app/tray.h"
 
+#include <QDBusConnection>
 #include <QImage>
 
+#include "app/color_scheme.h"
 #include "app/model/tray_picture.h"
 #include "app/ui/frame/tray.h"
 #include "app/window.h"
 
 namespace tray {
+
+Painter::Painter(TrayData* data, std::shared_ptr<ColorScheme> scheme) : data_(data), scheme_(std::move(scheme)) {}
+
+Tone Painter::tone() const { return scheme_ ? scheme_->tone() : kTemplate; }
+
+void Painter::draw(bool recording, double level, double seconds) {
+  recording_ = recording;
+  level_ = level;
+  seconds_ = seconds;
+  data_->icon = image(recording, level, seconds, tone());
+  emit data_->icon_changed();
+}
 
 State state_of(const TrayData& d) {
   State s;
@@ -22,8 +36,8 @@ State state_of(const TrayData& d) {
   return s;
 }
 
-QImage image(bool recording, double level, double seconds) {
-  auto rgba = picture(recording, level, seconds);
+QImage image(bool recording, double level, double seconds, const Tone& tone) {
+  auto rgba = picture(recording, level, seconds, tone);
   QImage out(kPictureWidth, kPictureHeight, QImage::Format_RGBA8888);
   for (int r = 0; r < kPictureHeight; ++r)
     std::copy_n(rgba.data() + r * kPictureWidth * 4, kPictureWidth * 4, out.scanLine(r));
@@ -31,16 +45,14 @@ QImage image(bool recording, double level, double seconds) {
   return out;
 }
 
-std::unique_ptr<TrayIcon> make(Globals& g) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
-  auto icon = std::make_unique<TrayIcon>(true);
-  TrayData* d = g.find<TrayData>();
+Tray attach(TrayData* d, std::shared_ptr<TrayIcon> icon, std::shared_ptr<ColorScheme> scheme) {
   TrayIcon* t = icon.get();
+  auto painter = std::make_shared<Painter>(d, scheme);
   // The first picture, until the call display draws its own.
-  if (d->icon.isNull()) {
-    d->icon = image(false, 0, 0);
-    emit d->icon_changed();
-  }
+  painter->draw(false, 0, 0);
+  QObject::connect(scheme.get(), &ColorScheme::changed, t, [p = std::weak_ptr<Painter>(painter)] {
+    if (auto painter = p.lock()) painter->redraw();
+  });
   auto follow = [d, t] { t->update(state_of(*d), d->icon.value<QImage>()); };
   for (auto changed : {&TrayData::can_record_changed, &TrayData::elapsed_changed, &TrayData::icon_changed,
                        &TrayData::recording_changed, &TrayData::status_changed, &TrayData::warning_changed})
@@ -53,7 +65,12 @@ std::unique_ptr<TrayIcon> make(Globals& g) {
   QObject::connect(t, &TrayIcon::open, d, &TrayData::open);
   QObject::connect(t, &TrayIcon::quit, d, &TrayData::quit);
   QObject::connect(t, &TrayIcon::mic_picked, d, &TrayData::mic_picked);
-  return icon;
+  return Tray{std::move(icon), std::move(painter)};
+}
+
+std::optional<Tray> make(Globals& g) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return std::nullopt;
+  return attach(g.find<TrayData>(), std::make_shared<TrayIcon>(true), std::make_shared<ColorScheme>(QDBusConnection::sessionBus()));
 }
 
 }  // namespace tray

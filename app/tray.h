@@ -3,18 +3,42 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QImage>
 
 #include "app/model/tray.h"
+#include "app/model/tray_picture.h"
 
+class ColorScheme;
 class TrayIcon;
 struct Globals;
 class TrayData;
 
+namespace tray {
+
+// Draws TrayData.icon in the tone the panel wants, and again with the same
+// inputs when the desktop's scheme changes.
+class Painter {
+ public:
+  Painter(TrayData* data, std::shared_ptr<ColorScheme> scheme);
+  void draw(bool recording, double level, double seconds);
+  void redraw() { draw(recording_, level_, seconds_); }
+  Tone tone() const;
+
+ private:
+  TrayData* data_;
+  std::shared_ptr<ColorScheme> scheme_;
+  bool recording_ = false;
+  double level_ = 0, seconds_ = 0;
+};
+
+}  // namespace tray
+
 // The menu-bar icon; made only outside snapshot mode.
 struct Tray {
   std::shared_ptr<TrayIcon> icon;
+  std::shared_ptr<tray::Painter> painter;
 };
 
 namespace tray {
@@ -23,11 +47,16 @@ namespace tray {
 State state_of(const TrayData& d);
 
 // The picture as an image at 2 pixels per point.
-QImage image(bool recording, double level, double seconds);
+QImage image(bool recording, double level, double seconds, const Tone& tone = kTemplate);
+
+// The icon's menu and picture following TrayData, its choices reporting
+// through it, the picture drawn in the scheme's tone.
+Tray attach(TrayData* d, std::shared_ptr<TrayIcon> icon, std::shared_ptr<ColorScheme> scheme);
 
 // The icon when the desktop has a tray, its menu following TrayData and
-// reporting through it; none otherwise (closing the window then quits).
-// Start-up makes none in snapshot mode.
-std::unique_ptr<TrayIcon> make(Globals& g);
+// reporting through it, its picture drawn to read on the panel; none
+// otherwise (closing the window then quits). Start-up makes none in
+// snapshot mode.
+std::optional<Tray> make(Globals& g);
 
 }  // namespace tray

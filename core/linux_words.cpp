@@ -43,6 +43,9 @@ constexpr std::array kWholeTexts{
     // The calendar's settings button; the Full Disk Access one has no
     // counterpart here and is not shown. Its callback key stays the same.
     Word{"Open System Settings", "Open Calendars Folder"},
+    // Open at login outside an installed tree.
+    Word{"Only kavro installed as an app can open at login: this copy runs outside an app bundle.",
+         "Only an installed kavro can open at login: this copy runs from its build folder."},
 };
 
 constexpr std::array<std::string_view, 1> kKept{"MacBook Pro Microphone"};
@@ -141,7 +144,7 @@ std::string_view mac_word(std::string_view text) {
     for (std::size_t at = blanked.find(name); at != std::string::npos; at = blanked.find(name, at))
       blanked.replace(at, name.size(), std::string(name.size(), ' '));
   for (std::string_view w :
-       {"macOS", "System Settings", "Finder", "Keychain", "keychain", "Full Disk Access", "disk image", "⌘"})
+       {"macOS", "System Settings", "Finder", "Keychain", "keychain", "Full Disk Access", "disk image", "app bundle", "⌘"})
     if (blanked.find(w) != std::string::npos) return w;
   // "Mac" as a word or a name's start ("Mac's", "MacBook"), not "Machine".
   for (std::size_t at = blanked.find("Mac"); at != std::string::npos; at = blanked.find("Mac", at + 1)) {

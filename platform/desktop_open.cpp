@@ -25,13 +25,18 @@ Result<> reveal(const std::string& path) {
 
 const char* version() { return KAVRO_VERSION; }
 
+std::optional<std::filesystem::path> installed_prefix(const std::filesystem::path& program) {
+  std::filesystem::path bin = program.parent_path();
+  if (program.filename().empty() || bin.filename() != "bin") return std::nullopt;
+  std::filesystem::path prefix = bin.parent_path();
+  std::error_code ec;
+  if (prefix.empty() || !std::filesystem::is_directory(prefix / "share" / "kavro", ec)) return std::nullopt;
+  return prefix;
+}
+
 std::optional<std::filesystem::path> installed_prefix() {
   auto self = paths::self_executable();
-  if (!self || self->parent_path().filename() != "bin") return std::nullopt;
-  std::filesystem::path prefix = self->parent_path().parent_path();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(prefix / "share" / "kavro", ec)) return std::nullopt;
-  return prefix;
+  return self ? installed_prefix(*self) : std::nullopt;
 }
 
 }  // namespace platform

@@ -24,8 +24,10 @@ Result<> reveal(const std::string& path);
 // The program's version, compiled in.
 const char* version();
 
-// The installed tree this program runs from: <prefix> when the program is
-// <prefix>/bin/<name> beside <prefix>/share/kavro; none when run from a build.
+// The installed tree around a program: <prefix> when it is
+// <prefix>/bin/<name> beside <prefix>/share/kavro; none otherwise (a build).
+std::optional<std::filesystem::path> installed_prefix(const std::filesystem::path& program);
+// The installed tree this program runs from.
 std::optional<std::filesystem::path> installed_prefix();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "core/files.h"
 #include "core/paths.h"
+#include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +16,7 @@ namespace login_item {
 
 namespace {
 
-constexpr const char* kOutside =
-    "Only kavro installed as an app can open at login: this copy runs outside an app bundle.";
+constexpr const char* kOutside = "Only an installed kavro can open at login: this copy runs from its build folder.";
 
 // One argument of an Exec line: quoted, with the reserved characters escaped,
 // then escaped once more as a desktop entry string; % doubled.
@@ -40,14 +40,7 @@ std::string change_error(const std::string& why) { return fmt::format("Couldn't 
 
 }  // namespace
 
-std::optional<fs::path> bundle(const fs::path& executable) {
-  fs::path dir = executable.parent_path();
-  if (executable.filename().empty() || dir.filename() != "bin") return std::nullopt;
-  fs::path prefix = dir.parent_path();
-  std::error_code ec;
-  if (prefix.empty() || !fs::is_directory(prefix / "share" / "kavro", ec)) return std::nullopt;
-  return prefix;
-}
+std::optional<fs::path> bundle(const fs::path& executable) { return platform::installed_prefix(executable); }
 
 fs::path entry_file(const Place& place) { return place.config_home / "autostart" / "kavro-app.desktop"; }
 

@@ -9,10 +9,42 @@ namespace {
 
 constexpr double kRadius = 0.7601626016260162;
 constexpr double kRest[8] = {49 / 12.0, 105 / 12.0, 168 / 12.0, 91 / 12.0, 140 / 12.0, 70 / 12.0, 119 / 12.0, 49 / 12.0};
+// The edge line's width in points (two thirds of a pixel at 2 pixels per point).
+constexpr double kEdge = 0.35;
+constexpr Rgb kLight{245, 245, 245};
+constexpr Rgb kDark{28, 28, 30};
 
 double bar_x(int i) { return kRadius + i * (17 - 2 * kRadius) / 7; }
 
+double linear(std::uint8_t c) {
+  double s = c / 255.0;
+  return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double luminance(Rgb c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+
+std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+
 }  // namespace
+
+Scheme scheme_of(unsigned portal_value) {
+  switch (portal_value) {
+    case 0: return Scheme::NoPreference;
+    case 1: return Scheme::Dark;
+    case 2: return Scheme::Light;
+    default: return Scheme::Unknown;
+  }
+}
+
+Tone tone_for(Scheme scheme, bool palette_dark) {
+  bool dark_panel = scheme == Scheme::Unknown ? palette_dark : scheme != Scheme::Light;
+  return dark_panel ? Tone{kLight, true, kDark} : Tone{kDark, true, kLight};
+}
+
+double contrast(Rgb a, Rgb b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 double bar_height(int i, bool recording, double level, double seconds) {
   if (!recording) return kRest[i];
@@ -20,7 +52,7 @@ double bar_height(int i, bool recording, double level, double seconds) {
   return std::max(2 * kRadius, kRest[i] * (0.25 + g * (0.65 + 0.35 * std::sin(f + 1.7 * i))));
 }
 
-std::vector<std::uint8_t> picture(bool recording, double level, double seconds) {
+std::vector<std::uint8_t> picture(bool recording, double level, double seconds, const Tone& tone) {
   double top[8], bottom[8], x[8];
   for (int i = 0; i < 8; ++i) {
     double h = bar_height(i, recording, level, seconds);
@@ -39,7 +71,14 @@ std::vector<std::uint8_t> picture(bool recording, double level, double seconds) 
       }
       // d in pixels is 2d points; coverage = 0.5 − 2d.
       double coverage = std::clamp(0.5 - 2 * d, 0.0, 1.0);
-      rgba[(r * kPictureWidth + c) * 4 + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
+      std::uint8_t* p = &rgba[(r * kPictureWidth + c) * 4];
+      p[3] = byte(coverage * 255);
+      if (coverage <= 0) continue;
+      // Within kEdge of the rim the edge's colour, blended by coverage.
+      double fill = tone.edged ? std::clamp(0.5 - 2 * (d + kEdge), 0.0, 1.0) / coverage : 1.0;
+      p[0] = byte(tone.bar.r * fill + tone.edge.r * (1 - fill));
+      p[1] = byte(tone.bar.g * fill + tone.edge.g * (1 - fill));
+      p[2] = byte(tone.bar.b * fill + tone.edge.b * (1 - fill));
     }
   }
   return rgba;

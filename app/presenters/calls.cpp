@@ -101,8 +101,7 @@ void CallsPresenter::show(const presenters::State& s, Globals& g) {
     if (q(elapsed) != tray->elapsed || was != recording || !drawn_recording_) {
       drawn_recording_ = recording;
       PUT(tray, elapsed, q(elapsed));
-      tray->icon = tray::image(recording, std::max(r.mic_level(), r.mac_level()), recording ? seconds : 0);
-      emit tray->icon_changed();
+      c.tray.read()->value().painter->draw(recording, std::max(r.mic_level(), r.mac_level()), recording ? seconds : 0);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "app/presenters/updater.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "app/controller.h"
 #include "app/model/model_store.h"
@@ -8,7 +9,6 @@
 #include "app/presenters/sheet.h"
 #include "app/presenters/update.h"
 #include "app/ui/frame/update_item.h"
-#include "core/files.h"
 #include "platform/desktop_open.h"
 
 using namespace std::chrono_literals;
@@ -360,8 +360,8 @@ void UpdaterPresenter::show_update_sheet(const std::string& stage) {
   updates::Release sample;
   sample.version = "31";
   sample.short_version = "0.9.3";
-  std::string notes;
-  if (files::read_whole(KAVRO_RELEASE_NOTES "/0.9.3.html", notes, 1 << 20)) sample.notes = notes;
+  if (QFile notes(QStringLiteral(":/kavro/release-notes/0.9.3.html")); notes.open(QIODevice::ReadOnly))
+    sample.notes = notes.readAll().toStdString();
   offer_update(sample);
   std::string domain;
   {

@@ -8,6 +8,7 @@
 
 #include "app/model/drags.h"
 #include "app/model/login_item.h"
+#include "core/linux_words.h"
 #include "app/model/notifications.h"
 #include "app/model/tray.h"
 #include "core/files.h"
@@ -181,7 +182,10 @@ TEST_F(LoginItem, InstalledTreeOnly) {
 }
 
 TEST_F(LoginItem, OutsideAnInstalledTreeNothingIsWritten) {
-  const char* outside = "Only kavro installed as an app can open at login: this copy runs outside an app bundle.";
+  // The refusal in its Linux form.
+  std::string outside =
+      linux_words::here("Only kavro installed as an app can open at login: this copy runs outside an app bundle.");
+  EXPECT_EQ(outside, "Only an installed kavro can open at login: this copy runs from its build folder.");
   for (auto exe : {std::optional<fs::path>(home / "build/kavro-app"), std::optional<fs::path>()}) {
     EXPECT_EQ(login_item::set(place(exe), true), outside);
     EXPECT_FALSE(login_item::is_on(place(exe)));

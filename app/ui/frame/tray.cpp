@@ -25,12 +25,30 @@ void TrayIcon::update(const tray::State& state, const QImage& picture) {
   }
   auto rows = tray::rows(state);
   auto mics = tray::mic_rows(state);
-  if (rows == shown_rows_ && mics == shown_mics_ && !menu_->actions().isEmpty()) return;
+  if (mics != shown_mics_ || !mics_) fill_mics(mics);
+  if (rows == shown_rows_ && !menu_->actions().isEmpty()) return;
+  // The same items with other texts (the running time): changed in place.
+  auto same_but_titles = [&] {
+    if (rows.size() != shown_rows_.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      tray::Row a = rows[i], b = shown_rows_[i];
+      a.title = b.title;
+      if (a != b) return false;
+    }
+    return true;
+  };
+  if (!menu_->actions().isEmpty() && same_but_titles()) {
+    auto actions = menu_->actions();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].title != shown_rows_[i].title) actions[qsizetype(i)]->setText(QString::fromStdString(rows[i].title));
+    shown_rows_ = rows;
+    return;
+  }
   shown_rows_ = rows;
-  shown_mics_ = mics;
 
+  // The microphone submenu is kept for the icon's life: clear() leaves
+  // submenus alive, so one made at each rebuild would pile up.
   menu_->clear();
-  mics_ = nullptr;
   for (const tray::Row& row : rows) {
     if (row.separator) {
       menu_->addSeparator();
@@ -38,15 +56,8 @@ void TrayIcon::update(const tray::State& state, const QImage& picture) {
     }
     QString title = QString::fromStdString(row.title);
     if (row.action == tray::Action::Microphones) {
-      mics_ = menu_->addMenu(title);
-      for (const tray::MicRow& m : mics) {
-        QAction* a = mics_->addAction(QString::fromStdString(m.title));
-        a->setEnabled(m.enabled);
-        a->setCheckable(m.enabled);
-        a->setChecked(m.enabled && m.checked);
-        QString key = QString::fromStdString(m.key);
-        connect(a, &QAction::triggered, this, [this, key] { emit mic_picked(key); });
-      }
+      mics_->setTitle(title);
+      menu_->addMenu(mics_);
       continue;
     }
     QAction* a = menu_->addAction(title);
@@ -58,5 +69,19 @@ void TrayIcon::update(const tray::State& state, const QImage& picture) {
       case tray::Action::Quit: connect(a, &QAction::triggered, this, &TrayIcon::quit); break;
       default: break;
     }
+  }
+}
+
+void TrayIcon::fill_mics(const std::vector<tray::MicRow>& mics) {
+  shown_mics_ = mics;
+  if (!mics_) mics_ = new QMenu(menu_.get());
+  mics_->clear();
+  for (const tray::MicRow& m : mics) {
+    QAction* a = mics_->addAction(QString::fromStdString(m.title));
+    a->setEnabled(m.enabled);
+    a->setCheckable(m.enabled);
+    a->setChecked(m.enabled && m.checked);
+    QString key = QString::fromStdString(m.key);
+    connect(a, &QAction::triggered, this, [this, key] { emit mic_picked(key); });
   }
 }

@@ -20,7 +20,8 @@ class TrayIcon : public QObject {
   explicit TrayIcon(bool show_icon = QSystemTrayIcon::isSystemTrayAvailable(), QObject* parent = nullptr);
   ~TrayIcon() override;
 
-  // Rebuilds the menu and the icon's picture and hover text.
+  // Follows the state: the picture and hover text, the menu's items (texts
+  // changed in place when only they differ).
   void update(const tray::State& state, const QImage& picture);
 
   bool has_icon() const { return icon_ != nullptr; }
@@ -35,6 +36,8 @@ class TrayIcon : public QObject {
   void mic_picked(const QString& key);
 
  private:
+  void fill_mics(const std::vector<tray::MicRow>& mics);
+
   std::unique_ptr<QMenu> menu_;
   QMenu* mics_ = nullptr;
   QSystemTrayIcon* icon_ = nullptr;

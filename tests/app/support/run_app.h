@@ -14,6 +14,15 @@ struct AppRun {
   std::string out, err;
 };
 
+// The test's own runtime folder, so that runs of other tests are never
+// taken for a running copy.
+inline std::filesystem::path runtime_folder(const TempDir& dir) {
+  std::filesystem::path runtime = dir / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  return runtime;
+}
+
 // The command line of the built program, offscreen, its output captured.
 inline process::Command app_command(const TempDir& dir, std::vector<std::string> args,
                                     std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -22,6 +31,7 @@ inline process::Command app_command(const TempDir& dir, std::vector<std::string>
   cmd.set = {{"KAVRO_PREFS", (dir / "settings.json").string()},
              {"KAVRO_HOME", (dir / "home").string()},
              {"XDG_DATA_HOME", (dir / "xdg").string()},
+             {"XDG_RUNTIME_DIR", runtime_folder(dir).string()},
              {"QT_QPA_PLATFORM", "offscreen"}};
   for (auto& e : env) cmd.set.push_back(std::move(e));
   cmd.in = process::Stdio::Null;

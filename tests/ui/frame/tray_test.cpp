@@ -89,6 +89,58 @@ TEST_F(TrayFixture, MicrophoneSubmenu) {
   EXPECT_FALSE(acts[2]->isChecked() && acts[0]->isChecked() == false);
 }
 
+TEST_F(TrayFixture, RebuildsLeaveNoMenusBehind) {
+  auto menus = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += qobject_cast<QMenu*>(w) != nullptr;
+    return n;
+  };
+  int before = menus();
+  {
+    TrayIcon tray(false);
+    tray::State idle, starting, recording;
+    idle.can_record = true;
+    starting.status = "Starting…";
+    recording.recording = true;
+    for (int i = 0; i < 60; ++i) {
+      idle.mics = {{"default", i % 2 ? "checkmark" : "", "System Default"}, {"usb", "", "USB " + std::to_string(i)}};
+      for (const tray::State* s : {&idle, &starting, &recording}) tray.update(*s, QImage());
+    }
+    EXPECT_EQ(tray.menu()->findChildren<QMenu*>().size(), 1);
+    EXPECT_EQ(menus() - before, 2);  // the menu and its microphone submenu
+    tray.update(idle, QImage());
+    QMenu* mics = tray.menu()->actions()[1]->menu();
+    ASSERT_NE(mics, nullptr);
+    ASSERT_EQ(mics->actions().size(), 2);
+    EXPECT_EQ(mics->actions()[1]->text(), "USB 59");
+  }
+  EXPECT_EQ(menus(), before);
+}
+
+TEST_F(TrayFixture, RunningTimeChangesTheFirstLineInPlace) {
+  TrayIcon tray(false);
+  tray::State rec;
+  rec.recording = true;
+  rec.elapsed = "0:01";
+  tray.update(rec, QImage());
+  auto first = tray.menu()->actions();
+  rec.elapsed = "0:02";
+  tray.update(rec, QImage());
+  auto now = tray.menu()->actions();
+  EXPECT_EQ(now, first);  // the same items, none made again
+  EXPECT_EQ(now[0]->text(), "Recording · 0:02");
+  EXPECT_EQ(tray.tooltip(), "kavro, recording · 0:02");
+  QSignalSpy stop(&tray, &TrayIcon::stop);
+  now[1]->trigger();
+  EXPECT_EQ(stop.count(), 1);
+  // A warning adds an item: the menu is made again, in the table's order.
+  rec.warning = "Your microphone sends no sound";
+  tray.update(rec, QImage());
+  auto warned = shown(tray.menu());
+  ASSERT_EQ(warned.size(), 6u);
+  EXPECT_EQ(warned[1].title, "Your microphone sends no sound");
+}
+
 #include "app/tray.h"
 
 TEST_F(TrayFixture, PictureAsImage) {
@@ -99,3 +151,140 @@ TEST_F(TrayFixture, PictureAsImage) {
   EXPECT_EQ(qRed(idle.pixel(10, 16)) | qGreen(idle.pixel(10, 16)) | qBlue(idle.pixel(10, 16)), 0);
   EXPECT_EQ(qAlpha(idle.pixel(10, 0)), 0);
 }
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QPainter>
+
+#include "app/color_scheme.h"
+#include "app/ui/window/tray_data.h"
+#include "tests/support/notification_bus.h"
+
+namespace {
+
+QColor colour(tray::Rgb c) { return QColor(c.r, c.g, c.b); }
+tray::Rgb rgb(QRgb c) { return {std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))}; }
+
+// The picture as the panel shows it.
+QImage on_panel(const QImage& picture, tray::Rgb panel) {
+  QImage out(picture.size(), QImage::Format_RGB32);
+  out.fill(colour(panel));
+  QPainter p(&out);
+  QImage plain = picture;
+  plain.setDevicePixelRatio(1);
+  p.drawImage(0, 0, plain);
+  return out;
+}
+
+// The contrast at the tallest bar's middle, and the most any pixel has.
+std::pair<double, double> contrasts(const QImage& shown, tray::Rgb panel) {
+  double most = 1;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) most = std::max(most, tray::contrast(rgb(shown.pixel(x, y)), panel));
+  return {tray::contrast(rgb(shown.pixel(10, 16)), panel), most};
+}
+
+const tray::Rgb kDarkPanels[] = {{0, 0, 0}, {0x1d, 0x1d, 0x1d}, {0x31, 0x36, 0x3b}, {0x3c, 0x3c, 0x3c}};
+const tray::Rgb kLightPanels[] = {{0xff, 0xff, 0xff}, {0xf6, 0xf5, 0xf4}, {0xef, 0xf0, 0xf1}, {0xd6, 0xd2, 0xd0}};
+
+}  // namespace
+
+TEST_F(TrayFixture, PictureReadsOnThePanelOfEveryScheme) {
+  using tray::Scheme;
+  struct Case {
+    Scheme scheme;
+    bool palette_dark;
+    bool dark_panel;  // the panel the tone is drawn for
+  };
+  const Case cases[] = {
+      {Scheme::Dark, false, true},          {Scheme::Light, true, false},
+      {Scheme::NoPreference, false, true},  {Scheme::Unknown, true, true},
+      {Scheme::Unknown, false, false},
+  };
+  for (const Case& c : cases) {
+    tray::Tone tone = tray::tone_for(c.scheme, c.palette_dark);
+    for (bool recording : {false, true}) {
+      QImage picture = tray::image(recording, 1, 0.1, tone);
+      for (tray::Rgb panel : kDarkPanels) {
+        auto [middle, most] = contrasts(on_panel(picture, panel), panel);
+        // Drawn for this panel: the bars themselves stand out; a wrong guess
+        // still shows their edge.
+        EXPECT_GE(c.dark_panel ? middle : most, c.dark_panel ? 7.0 : 3.0) << int(c.scheme) << " recording " << recording;
+      }
+      for (tray::Rgb panel : kLightPanels) {
+        auto [middle, most] = contrasts(on_panel(picture, panel), panel);
+        EXPECT_GE(c.dark_panel ? most : middle, c.dark_panel ? 3.0 : 7.0) << int(c.scheme) << " recording " << recording;
+      }
+    }
+  }
+  // The template form stays as it was: black, the shape in alpha.
+  QImage plain = tray::image(false, 0, 0);
+  EXPECT_EQ(plain.pixel(10, 16), qRgba(0, 0, 0, 255));
+}
+
+namespace {
+
+// The settings portal on a private bus, answering one colour scheme.
+class FakePortal : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+ public:
+  uint scheme = 0;
+
+ public slots:
+  QDBusVariant Read(const QString& group, const QString& key) {
+    if (group != "org.freedesktop.appearance" || key != "color-scheme") return QDBusVariant(QVariant());
+    return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(scheme))));
+  }
+};
+
+}  // namespace
+
+TEST_F(TrayFixture, PictureFollowsTheDesktopsScheme) {
+  testing_bus::Bus bus;
+  QDBusConnection portal_side = bus.connect("portal");
+  FakePortal portal;
+  portal.scheme = 2;  // light
+  ASSERT_TRUE(portal_side.registerObject("/org/freedesktop/portal/desktop", &portal, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(portal_side.registerService("org.freedesktop.portal.Desktop"));
+
+  TrayData data;
+  auto scheme = std::make_shared<ColorScheme>(bus.connect("app"));
+  Tray made = tray::attach(&data, std::make_shared<TrayIcon>(false), scheme);
+  auto bar = [&] { return rgb(data.icon.value<QImage>().pixel(10, 16)); };
+  auto dark = tray::tone_for(tray::Scheme::Light, false).bar;
+  QSignalSpy changed(scheme.get(), &ColorScheme::changed);
+  ASSERT_TRUE(changed.wait(5000));
+  EXPECT_EQ(scheme->portal(), tray::Scheme::Light);
+  EXPECT_EQ(bar(), dark);
+
+  // Recording, then the desktop turns dark: the same picture, redrawn light.
+  made.painter->draw(true, 0.5, 3.2);
+  QImage recording_dark = data.icon.value<QImage>();
+  QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                                   "SettingChanged");
+  signal << QString("org.freedesktop.appearance") << QString("color-scheme") << QVariant::fromValue(QDBusVariant(uint(1)));
+  ASSERT_TRUE(portal_side.send(signal));
+  ASSERT_TRUE(changed.wait(5000));
+  EXPECT_EQ(scheme->portal(), tray::Scheme::Dark);
+  QImage recording_light = data.icon.value<QImage>();
+  EXPECT_EQ(recording_light, tray::image(true, 0.5, 3.2, tray::tone_for(tray::Scheme::Dark, false)));
+  EXPECT_NE(recording_light, recording_dark);
+}
+
+TEST_F(TrayFixture, WithoutAPortalThePaletteDecides) {
+  ColorScheme scheme{QDBusConnection("none")};
+  QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  QSignalSpy changed(&scheme, &ColorScheme::changed);
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  EXPECT_GE(changed.count(), 1);
+  EXPECT_EQ(scheme.portal(), tray::Scheme::Unknown);
+  EXPECT_EQ(scheme.tone().bar, tray::tone_for(tray::Scheme::Dark, false).bar);
+  QApplication::setPalette(before);
+  EXPECT_EQ(scheme.tone().bar, tray::tone_for(tray::Scheme::Light, false).bar);
+}
+
+#include "tray_test.moc"

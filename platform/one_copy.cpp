@@ -1,0 +1,166 @@
+#include "platform/one_copy.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace one_copy {
+
+namespace {
+
+constexpr std::size_t kLongestAnswer = 64 * 1024;
+
+bool address_of(const fs::path& path, sockaddr_un& out) {
+  std::memset(&out, 0, sizeof out);
+  out.sun_family = AF_UNIX;
+  const std::string& s = path.native();
+  if (s.size() >= sizeof out.sun_path) return false;
+  std::memcpy(out.sun_path, s.c_str(), s.size() + 1);
+  return true;
+}
+
+Claim alone(std::string note) {
+  Claim c;
+  c.note = std::move(note);
+  return c;
+}
+
+// Holds the folder's lock while one start looks and binds, so two starts
+// at once never both take the socket.
+files::Fd lock_folder(const fs::path& runtime, Clock::time_point until) {
+  files::Fd fd(::open((runtime / "kavro-app.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) return fd;
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= until) return files::Fd();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return fd;
+}
+
+// The running copy's answer: its library's folder and a line break, read
+// until it closes or the time is up.
+std::optional<std::string> read_answer(int fd, Clock::time_point until) {
+  std::string got;
+  char buf[4096];
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.append(buf, std::size_t(n));
+    if (got.size() > kLongestAnswer) return std::nullopt;
+  }
+  if (got.empty() || got.back() != '\n') return std::string();
+  got.pop_back();
+  return got;
+}
+
+}  // namespace
+
+std::optional<fs::path> runtime_folder(std::string* why) {
+  const char* value = std::getenv("XDG_RUNTIME_DIR");
+  if (!value || !*value) return std::nullopt;
+  fs::path dir(value);
+  auto unfit = [&](std::string reason) -> std::optional<fs::path> {
+    if (why) *why = fmt::format("the runtime folder {} {}", dir.string(), reason);
+    return std::nullopt;
+  };
+  if (!dir.is_absolute()) return unfit("is not an absolute path");
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return unfit("is not a folder");
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return unfit("is open to other users");
+  return dir;
+}
+
+fs::path socket_path(const fs::path& runtime) { return runtime / "kavro-app.socket"; }
+
+Claim claim(const fs::path& runtime, std::chrono::milliseconds wait) {
+  fs::path path = socket_path(runtime);
+  sockaddr_un addr{};
+  if (!address_of(path, addr)) return alone(fmt::format("The runtime folder's path is too long for a socket: {}", path.string()));
+  auto until = Clock::now() + wait;
+  files::Fd lock = lock_folder(runtime, until + std::chrono::seconds(1));
+  if (!lock) return alone(fmt::format("Could not lock {}: another start holds it", (runtime / "kavro-app.lock").string()));
+
+  std::string note;
+  {
+    files::Fd ask(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!ask) return alone(fmt::format("Could not ask for a running kavro: {}", std::strerror(errno)));
+    if (::connect(ask.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      auto answer = read_answer(ask.get(), until);
+      if (answer && !answer->empty()) {
+        Claim c;
+        c.kind = Claim::Kind::Answered;
+        c.library = *answer;
+        return c;
+      }
+      note = answer ? "A running kavro closed without answering: this copy starts on its own."
+                    : fmt::format("A running kavro did not answer within {:g} s: this copy starts on its own.",
+                                  double(wait.count()) / 1000);
+    } else if (errno != ENOENT && errno != ECONNREFUSED) {
+      return alone(fmt::format("Could not ask for a running kavro at {}: {}", path.string(), std::strerror(errno)));
+    }
+  }
+
+  // No one answers there (none ran, one died, or one hangs): take it over.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return alone(fmt::format("Could not remove {}: {}", path.string(), std::strerror(errno)));
+  files::Fd listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!listening || ::bind(listening.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listening.get(), 16) != 0)
+    return alone(fmt::format("{}{}Could not listen at {}: {}", note, note.empty() ? "" : "\n", path.string(),
+                             std::strerror(errno)));
+  struct stat st {};
+  Claim c;
+  c.kind = Claim::Kind::Owner;
+  c.socket = std::move(listening);
+  c.path = path;
+  if (::stat(path.c_str(), &st) == 0) c.inode = st.st_ino;
+  c.note = std::move(note);
+  return c;
+}
+
+int answer(int listening, std::string_view library) {
+  std::string line = std::string(library) + "\n";
+  int answered = 0;
+  for (;;) {
+    files::Fd peer(::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!peer) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return answered;
+    }
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) continue;
+    if (::send(peer.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(line.size())) ++answered;
+  }
+}
+
+void give_up(Claim& c) {
+  if (c.kind != Claim::Kind::Owner) return;
+  struct stat st {};
+  if (::stat(c.path.c_str(), &st) == 0 && st.st_ino == c.inode) ::unlink(c.path.c_str());
+  c.socket.reset();
+  c.kind = Claim::Kind::Alone;
+}
+
+}  // namespace one_copy

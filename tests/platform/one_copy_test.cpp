@@ -1,0 +1,136 @@
+// One running copy per user: the socket in the runtime folder, taken over
+// from a copy that died or hangs, answered with the library's folder.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/one_copy.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using Kind = one_copy::Claim::Kind;
+using namespace std::chrono_literals;
+
+namespace {
+
+fs::path private_folder(const TempDir& dir, const char* name) {
+  fs::path p = dir / name;
+  fs::create_directories(p);
+  fs::permissions(p, fs::perms::owner_all);
+  return p;
+}
+
+// A socket bound at the path, listening or closed again, never answering.
+files::Fd bound(const fs::path& path, bool listening) {
+  files::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strcpy(a.sun_path, path.c_str());
+  EXPECT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  if (listening) EXPECT_EQ(::listen(fd.get(), 4), 0);
+  return fd;
+}
+
+}  // namespace
+
+TEST(OneCopy, RuntimeFolderMustBeThisUsersAlone) {
+  TempDir dir;
+  fs::path good = private_folder(dir, "good");
+  fs::path open = private_folder(dir, "open");
+  fs::permissions(open, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory_symlink(good, dir / "link");
+  struct Case {
+    std::string value;
+    bool fit;
+    bool said;  // an unfit folder is named
+  };
+  const Case cases[] = {
+      {"", false, false},           {good.string(), true, false}, {open.string(), false, true},
+      {"relative/run", false, true}, {(dir / "none").string(), false, true}, {(dir / "link").string(), false, true},
+  };
+  for (const Case& c : cases) {
+    setenv("XDG_RUNTIME_DIR", c.value.c_str(), 1);
+    std::string why;
+    auto found = one_copy::runtime_folder(&why);
+    EXPECT_EQ(found.has_value(), c.fit) << c.value;
+    EXPECT_EQ(!why.empty(), c.said) << c.value << ": " << why;
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(one_copy::runtime_folder(), std::nullopt);
+}
+
+TEST(OneCopy, SecondClaimIsAnsweredWithTheLibrary) {
+  TempDir dir;
+  fs::path run = private_folder(dir, "run");
+  auto first = one_copy::claim(run);
+  ASSERT_EQ(first.kind, Kind::Owner) << first.note;
+  EXPECT_EQ(first.note, "");
+  EXPECT_EQ(one_copy::answer(first.socket.get(), "/lib"), 0);  // nobody waits yet
+
+  std::thread running([&] {
+    for (int i = 0; i < 200 && one_copy::answer(first.socket.get(), "/home/u/my library") == 0; ++i)
+      std::this_thread::sleep_for(10ms);
+  });
+  auto second = one_copy::claim(run);
+  running.join();
+  EXPECT_EQ(second.kind, Kind::Answered);
+  EXPECT_EQ(second.library, "/home/u/my library");
+  EXPECT_EQ(second.note, "");
+
+  one_copy::give_up(first);
+  EXPECT_FALSE(fs::exists(one_copy::socket_path(run)));
+}
+
+TEST(OneCopy, ADeadCopysSocketIsTakenOverAtOnce) {
+  TempDir dir;
+  fs::path run = private_folder(dir, "run");
+  { files::Fd dead = bound(one_copy::socket_path(run), false); }
+  ASSERT_TRUE(fs::exists(one_copy::socket_path(run)));
+  auto started = std::chrono::steady_clock::now();
+  auto c = one_copy::claim(run);
+  EXPECT_EQ(c.kind, Kind::Owner);
+  EXPECT_EQ(c.note, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+}
+
+TEST(OneCopy, ACopyThatDoesNotAnswerIsPassedOverAfterTheWait) {
+  TempDir dir;
+  fs::path run = private_folder(dir, "run");
+  files::Fd hung = bound(one_copy::socket_path(run), true);
+  auto started = std::chrono::steady_clock::now();
+  auto c = one_copy::claim(run, 400ms);
+  auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(c.kind, Kind::Owner);
+  EXPECT_EQ(c.note, "A running kavro did not answer within 0.4 s: this copy starts on its own.");
+  EXPECT_GE(took, 400ms);
+  EXPECT_LT(took, 1500ms);
+  // The next start finds this copy, not the hung one.
+  std::thread running([&] {
+    for (int i = 0; i < 200 && one_copy::answer(c.socket.get(), "/lib") == 0; ++i) std::this_thread::sleep_for(10ms);
+  });
+  auto next = one_copy::claim(run, 2s);
+  running.join();
+  EXPECT_EQ(next.kind, Kind::Answered);
+  // The hung copy's socket was unlinked: giving up the new one removes the new file only.
+  one_copy::give_up(c);
+  EXPECT_FALSE(fs::exists(one_copy::socket_path(run)));
+}
+
+TEST(OneCopy, GivingUpLeavesASocketThatIsNoLongerOurs) {
+  TempDir dir;
+  fs::path run = private_folder(dir, "run");
+  auto mine = one_copy::claim(run);
+  ASSERT_EQ(mine.kind, Kind::Owner);
+  ::unlink(one_copy::socket_path(run).c_str());
+  files::Fd other = bound(one_copy::socket_path(run), true);
+  one_copy::give_up(mine);
+  EXPECT_TRUE(fs::exists(one_copy::socket_path(run)));
+}
