@@ -23,9 +23,10 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
-// The Voice Memos line: no folder, the number of memos listed, or why the
-// list failed.
-Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed);
+// The memos line: no folder, the number of memos listed, or why the list
+// failed; a missing or empty folder is named.
+Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed,
+                      const std::optional<std::filesystem::path>& folder = std::nullopt);
 // Reads the folder and makes its line.
 Line voice_memos_line();
 
