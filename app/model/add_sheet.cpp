@@ -39,6 +39,7 @@ State offered(const std::optional<fs::path>& folder, std::span<const Recording> 
               voice_memos::Lengths* lengths) {
   State add;
   if (folder) {
+    if (lengths) lengths->take();  // the lengths read since the last look
     auto listed = voice_memos::list(*folder, lengths);
     if (!listed) {
       add.access = listed.error();

@@ -17,30 +17,24 @@ std::string language_name(std::string_view code) {
   return std::string(code);
 }
 
-Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed,
-                      const std::optional<std::filesystem::path>& folder) {
-  std::string missing = folder ? fmt::format("There is no Sound Recorder folder on this computer yet: kavro looks for "
-                                             "memos in {}.",
-                                             folder->string())
-                               : "There is no Sound Recorder folder on this computer yet.";
+Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed) {
+  static const char* missing = "There is no Sound Recorder folder on this computer yet.";
   if (!listed) return {missing, true};
   if (!*listed) {
     if (listed->error() == MemosProblem::Missing) return {missing, true};
     return {"kavro can't read the Sound Recorder folder. Check that kavro may read that folder.", true};
   }
   std::size_t n = **listed;
-  if (n == 0 && folder)
-    return {fmt::format("Reading Sound Recorder: 0 recordings. kavro takes memos from {}.", folder->string()), false};
   return {fmt::format("Reading Sound Recorder: {} recording{}.", n, n == 1 ? "" : "s"), false};
 }
 
 Line voice_memos_line() {
   auto folder = voice_memos::folder();
   std::error_code ec;
-  if (!folder || !std::filesystem::exists(*folder, ec)) return voice_memos_line(std::nullopt, folder);
+  if (!folder || !std::filesystem::exists(*folder, ec)) return voice_memos_line(std::nullopt);
   auto listed = voice_memos::list(*folder);
-  if (!listed) return voice_memos_line(std::unexpected(listed.error()), folder);
-  return voice_memos_line(listed->size(), folder);
+  if (!listed) return voice_memos_line(std::unexpected(listed.error()));
+  return voice_memos_line(listed->size());
 }
 
 Line import_line(const moment::Local& at, std::size_t count, const std::optional<std::string>& error) {

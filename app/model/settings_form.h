@@ -24,9 +24,8 @@ struct Line {
 };
 
 // The memos line: no folder, the number of memos listed, or why the list
-// failed; a missing or empty folder is named.
-Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed,
-                      const std::optional<std::filesystem::path>& folder = std::nullopt);
+// failed.
+Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed);
 // Reads the folder and makes its line.
 Line voice_memos_line();
 

@@ -323,8 +323,7 @@ TEST(Settings, TheFormShowsTheState) {
   EXPECT_FALSE(d->pocket_has_key);
   EXPECT_EQ(d->library_path, "/chosen/library");
   EXPECT_THAT(d->auto_since.toStdString(), testing::EndsWith("Jan 2024"));
-  EXPECT_THAT(d->voice_memos.toStdString(),
-              testing::StartsWith("There is no Sound Recorder folder on this computer yet: kavro looks for memos in "));
+  EXPECT_EQ(d->voice_memos, "There is no Sound Recorder folder on this computer yet.");
   EXPECT_TRUE(d->voice_memos_problem);
   EXPECT_FALSE(d->self_updating);
   EXPECT_FALSE(d->mcp_code_busy);
