@@ -13,7 +13,7 @@ bool is_eligible(const VoiceMemo& m, const voice_memos::When& start, std::uint64
   if (!m.duration || !m.local || !m.regular || !std::isfinite(*m.duration)) return false;
   if (m.recorded < start) return false;
   if (*m.duration < double(min_minutes) * 60) return false;
-  return !skipped.contains(voice_memos::source_path(m.path));
+  return skipped.empty() || !skipped.contains(voice_memos::source_path(m));
 }
 
 std::string midnight_text(std::time_t now) {

@@ -187,6 +187,9 @@ std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Leng
   fs::directory_iterator it(f, ec);
   if (ec) return std::unexpected(MemosProblem::Unreadable);
   auto db = database(f);
+  // A file that is no link is known under the real folder and its name.
+  fs::path real = fs::canonical(f, ec);
+  if (ec) real.clear();
   std::vector<VoiceMemo> out;
   std::vector<Lengths::Key> unread;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
@@ -197,13 +200,21 @@ std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Leng
     m.path = p;
     std::optional<When> born;
     struct statx sx;
-    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    struct stat target{};
+    bool link = true;
+    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &sx) ==
+        0) {
       m.size = sx.stx_size;
       const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
       born = local_of(std::time_t(t.tv_sec), long(t.tv_nsec));
+      link = S_ISLNK(sx.stx_mode);
+      target.st_mode = sx.stx_mode;
+      target.st_size = off_t(sx.stx_size);
+      target.st_mtim = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
     }
-    struct stat target;
-    m.regular = ::stat(p.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    // A link is followed for what it leads to.
+    m.regular = (link ? ::stat(p.c_str(), &target) == 0 : true) && S_ISREG(target.st_mode);
+    if (!link && !real.empty()) m.source = unicode::to_valid_utf8((real / p.filename()).string());
     auto row = db.find(unicode::to_valid_utf8(p.filename().string()));
     if (row != db.end()) {
       m.recorded = row->second.first;
@@ -240,6 +251,8 @@ std::string detail(const VoiceMemo& m, std::uint64_t min_minutes) {
   if (!m.local) parts.push_back("the file is empty");
   return fmt::format("{}", fmt::join(parts, " · "));
 }
+
+std::string source_path(const VoiceMemo& m) { return m.source.empty() ? source_path(m.path) : m.source; }
 
 std::string source_path(const fs::path& p) {
   std::error_code ec;
@@ -278,7 +291,7 @@ Known::Known(std::span<const Recording> recordings) {
 
 bool Known::holds(const VoiceMemo& m) const {
   // A recording that names a source is matched by that source only.
-  return sources.contains(source_path(m.path)) ||
+  return sources.contains(source_path(m)) ||
          bare_ids.contains(base(m.path.has_filename() ? stem_of(m.path) : std::string()));
 }
 

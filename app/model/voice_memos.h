@@ -39,6 +39,7 @@ struct VoiceMemo {
   voice_memos::When recorded;
   bool local = false;              // the audio is on this computer (size > 0)
   bool regular = false;            // links followed, a regular file (no FIFO, no device)
+  std::string source;              // source_path of a file that is no link, found by the listing
   bool operator==(const VoiceMemo&) const = default;
 };
 
@@ -110,6 +111,8 @@ std::string detail(const VoiceMemo& m, std::uint64_t min_minutes);
 // The text under which a file is known in the library: its real path, or
 // the path as given when it is gone.
 std::string source_path(const std::filesystem::path& p);
+// The same for a listed memo, without a look at the disk when it is no link.
+std::string source_path(const VoiceMemo& m);
 // The identifier base of a file stem.
 std::string base(std::string_view stem);
 bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings);
