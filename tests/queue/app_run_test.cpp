@@ -82,7 +82,7 @@ using memos_fixture::stamp_ago;
 struct MemosRun {
   TempDir dir;
   fs::path data = dir / "home/data", memos = dir / "xdg/org.gnome.SoundRecorder";
-  std::string today = stamp_ago(30) + " today.ogg";
+  std::string today = stamp_ago(3) + " today.ogg";
 
   explicit MemosRun(const std::string& settings) {
     dir.write("home/Cargo.toml", "");
@@ -92,9 +92,9 @@ struct MemosRun {
     use_models(dir);
     dir.write("settings.json", settings);
     silence(memos / today, 61);
-    silence(memos / (stamp_ago(20) + " short.opus"), 30);
+    silence(memos / (stamp_ago(2) + " short.opus"), 30);
     silence(memos / (stamp_ago(86400 + 7200) + " yesterday.flac"), 61);
-    spit(memos / (stamp_ago(10) + " empty.wav"), "");
+    spit(memos / (stamp_ago(1) + " empty.wav"), "");
   }
   std::vector<Recording> recordings() const { return library::load(data); }
   Json settings() const { return files::read<Json>(dir / "settings.json").value_or(Json()); }

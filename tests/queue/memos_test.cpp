@@ -74,7 +74,7 @@ struct Memos : ::testing::Test {
 }  // namespace
 
 TEST_F(Memos, TakesTodaysMemoOnceItsSizeStoodStillAMinute) {
-  std::string today = stamp(120), yesterday = stamp(86400 + 3600);
+  std::string today = stamp(2), yesterday = stamp(86400 + 3600);
   audio(folder / (today + " today.ogg"), 61);
   audio(folder / (today + " short.opus"), 30);           // under minMinutes
   audio(folder / (yesterday + " yesterday.flac"), 61);   // before autoSince
@@ -123,7 +123,7 @@ TEST_F(Memos, TakesTodaysMemoOnceItsSizeStoodStillAMinute) {
 }
 
 TEST_F(Memos, AMemoThatGrowsWaitsForItsSizeToStandStill) {
-  fs::path memo = folder / (stamp(60) + " growing.ogg");
+  fs::path memo = folder / (stamp(1) + " growing.ogg");
   audio(memo, 61);
   beat();
   beat(30s);
@@ -135,7 +135,7 @@ TEST_F(Memos, AMemoThatGrowsWaitsForItsSizeToStandStill) {
 }
 
 TEST_F(Memos, IntakeOffTakesNothingAndWritesNoStart) {
-  audio(folder / (stamp(60) + " today.ogg"), 61);
+  audio(folder / (stamp(1) + " today.ogg"), 61);
   prefs.set("autoProcess", false);
   beat();
   EXPECT_TRUE(beat(61s).empty());
@@ -152,7 +152,7 @@ TEST_F(Memos, IntakeOffTakesNothingAndWritesNoStart) {
 }
 
 TEST_F(Memos, AFailedAddIsSaidOnceAndTriedAgainAtTheNextScan) {
-  audio(folder / (stamp(60) + " blocked.ogg"), 61);
+  audio(folder / (stamp(1) + " blocked.ogg"), 61);
   // A library below a plain file: no recording folder can be made in it.
   fs::path blocker = h.home() / "blocker", library = blocker / "data";
   spit(blocker, "in the way");
@@ -175,7 +175,7 @@ TEST_F(Memos, AFailedAddIsSaidOnceAndTriedAgainAtTheNextScan) {
 }
 
 TEST_F(Memos, NoFolderOrNoLockTakesNothing) {
-  audio(folder / (stamp(60) + " today.ogg"), 61);
+  audio(folder / (stamp(1) + " today.ogg"), 61);
   fs::rename(folder, h.home() / "elsewhere");
   beat();
   EXPECT_TRUE(beat(61s).empty());
