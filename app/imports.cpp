@@ -61,8 +61,13 @@ bool is_available() {
   return ::stat(db.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Outcome run(const fs::path& home, const std::optional<fs::path>& program, Source source,
+fs::path home_of(const fs::path& library) {
+  return library.has_parent_path() && library.parent_path() != library ? library.parent_path() : library;
+}
+
+Outcome run(const fs::path& library, const std::optional<fs::path>& program, Source source,
             const std::optional<std::string>& key) {
+  fs::path home = home_of(library);
   Outcome o;
   o.at = moment::now();
   if (!program) {
@@ -71,7 +76,7 @@ Outcome run(const fs::path& home, const std::optional<fs::path>& program, Source
   }
   process::Command c(program->string(), {std::string(word(source)), "--json"});
   c.cwd = home.string();
-  c.set = {{"KAVRO_HOME", home.string()}};
+  c.set = {{"KAVRO_HOME", home.string()}, {"KAVRO_LIBRARY", library.string()}};
   // The key travels only in the child's environment.
   if (source == Source::Pocket) c.set.push_back({"KAVRO_POCKET_KEY", key.value_or("")});
   c.in = process::Stdio::Null;
@@ -108,7 +113,7 @@ bool Importers::pocket_key_stored() const {
 
 void Importers::run(importers::Source source, const fs::path& library) {
   if (running.contains(source)) return;
-  fs::path home = library.has_parent_path() && library.parent_path() != library ? library.parent_path() : library;
+  fs::path home = importers::home_of(library);
   std::optional<fs::path> program;
   if (find_program) {
     program = find_program(home);
@@ -120,9 +125,9 @@ void Importers::run(importers::Source source, const fs::path& library) {
   Running r;
   r.ended = std::make_shared<std::atomic<bool>>(false);
   r.outcome = std::make_shared<importers::Outcome>();
-  r.thread.thread = std::thread([home, program, source, key, ended = r.ended, outcome = r.outcome] {
+  r.thread.thread = std::thread([library, program, source, key, ended = r.ended, outcome = r.outcome] {
     try {
-      *outcome = importers::run(home, program, source, key);
+      *outcome = importers::run(library, program, source, key);
     } catch (...) {
       *outcome = importers::Outcome{};
       outcome->error = "The import stopped unexpectedly.";

@@ -65,9 +65,14 @@ bool is_available();
 inline constexpr std::string_view kPocketAccount = "pocket-api-key";
 
 // One run to its end: the program with the source's word and "--json" in
-// `home`, KAVRO_HOME set to it; for Pocket, KAVRO_POCKET_KEY (only there).
-Outcome run(const std::filesystem::path& home, const std::optional<std::filesystem::path>& program, Source source,
+// the library's parent folder, KAVRO_HOME set to it and KAVRO_LIBRARY to the
+// library itself (what the importer writes into, whatever its name); for
+// Pocket, KAVRO_POCKET_KEY (only there).
+Outcome run(const std::filesystem::path& library, const std::optional<std::filesystem::path>& program, Source source,
             const std::optional<std::string>& pocket_key);
+
+// The library's parent folder, the library itself when it has none.
+std::filesystem::path home_of(const std::filesystem::path& library);
 
 }  // namespace importers
 

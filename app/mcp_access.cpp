@@ -15,11 +15,12 @@ void Access::look(const std::string& claude) {
   worker = Job<bool>::start([claude] { return claude_access::claude(claude, claude_access::mcp_get()) == 0; });
 }
 
-void Access::change_claude_code(const std::string& claude, std::optional<std::vector<std::string>> command) {
-  worker = Job<bool>::start([claude, command = std::move(command)] {
+void Access::change_claude_code(const std::string& claude, std::optional<std::vector<std::string>> command,
+                                claude_access::Environment env) {
+  worker = Job<bool>::start([claude, command = std::move(command), env = std::move(env)] {
     // Only the last question counts: a failed remove or add says nothing.
     claude_access::claude(claude, claude_access::mcp_remove());
-    if (command) claude_access::claude(claude, claude_access::mcp_add(*command));
+    if (command) claude_access::claude(claude, claude_access::mcp_add(*command, env));
     return claude_access::claude(claude, claude_access::mcp_get()) == 0;
   });
 }
@@ -39,8 +40,22 @@ std::optional<CommandLine> mcp_command(const fs::path& library, const std::optio
   return CommandLine{unicode::to_valid_utf8(found->string())};
 }
 
+claude_access::Environment mcp_environment(const fs::path& library) {
+  // Compared as real paths, without a trailing separator.
+  auto plain = [](const fs::path& p) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::absolute(p), ec);
+    real = (ec ? fs::absolute(p) : real).lexically_normal();
+    return real.has_filename() ? real : real.parent_path();
+  };
+  auto same = [&](const fs::path& a, const fs::path& b) { return plain(a) == plain(b); };
+  if (same(library, library::default_data_folder())) return {};
+  return {{"KAVRO_LIBRARY", unicode::to_valid_utf8(fs::absolute(library).lexically_normal().string())}};
+}
+
 bool claude_code_connected(Access& a, const std::optional<std::string>& claude,
-                           const std::optional<CommandLine>& command, bool on) {
+                           const std::optional<CommandLine>& command, bool on,
+                           const claude_access::Environment& env) {
   if (!claude) return false;
   if (a.worker) return true;
   if (on && !command) {
@@ -48,19 +63,19 @@ bool claude_code_connected(Access& a, const std::optional<std::string>& claude,
     return true;
   }
   a.in_claude_code.reset();
-  a.change_claude_code(*claude, on ? command : std::nullopt);
+  a.change_claude_code(*claude, on ? command : std::nullopt, env);
   a.message.reset();
   a.pending = on ? Access::Pending::Add : Access::Pending::Remove;
   return true;
 }
 
 void desktop_app_connected(Access& a, const std::optional<CommandLine>& command, bool on,
-                           const std::optional<fs::path>& file) {
+                           const std::optional<fs::path>& file, const claude_access::Environment& env) {
   if (on && !command) {
     a.message = kNoServer;
     return;
   }
-  if (auto changed = change_desktop_app(file, command.value_or(CommandLine{}), on); !changed)
+  if (auto changed = change_desktop_app(file, command.value_or(CommandLine{}), on, env); !changed)
     a.message = fmt::format("The Claude desktop app's settings could not be changed: {:#}", changed.error());
   else
     a.message.reset();
@@ -94,7 +109,8 @@ bool take(Access& a) {
   return true;
 }
 
-Result<> change_desktop_app(const std::optional<fs::path>& file, const CommandLine& command, bool on) {
+Result<> change_desktop_app(const std::optional<fs::path>& file, const CommandLine& command, bool on,
+                            const claude_access::Environment& env) {
   if (!file) return Error("there is no settings folder");
   std::string text;
   std::size_t cap = files::size_cap(*file);
@@ -105,7 +121,7 @@ Result<> change_desktop_app(const std::optional<fs::path>& file, const CommandLi
   } else if (read.status != files::ReadStatus::Missing) {
     return files::read_error(*file, read, cap);
   }
-  std::string bytes = TRY(claude_access::edit_desktop_config(old, command, on));
+  std::string bytes = TRY(claude_access::edit_desktop_config(old, command, on, env));
   mode_t mode = 0600;
   if (struct stat st; old && ::stat(file->c_str(), &st) == 0) mode = st.st_mode & 07777;
   return files::replace(*file, bytes, "replacing {}", mode);

@@ -28,8 +28,10 @@ struct Access {
 
   // Starts a worker that asks `mcp get kavro`.
   void look(const std::string& claude);
-  // Starts a worker that removes, adds (with a command) and asks again.
-  void change_claude_code(const std::string& claude, std::optional<std::vector<std::string>> command);
+  // Starts a worker that removes, adds (with a command and its variables)
+  // and asks again.
+  void change_claude_code(const std::string& claude, std::optional<std::vector<std::string>> command,
+                          claude_access::Environment env = {});
 };
 
 namespace mcp_access {
@@ -40,17 +42,22 @@ namespace mcp_access {
 using CommandLine = std::vector<std::string>;
 std::optional<CommandLine> mcp_command(const std::filesystem::path& library,
                                        const std::optional<std::filesystem::path>& self = paths::self_executable());
+// The variables kavro-mcp is started with, so that it reads this library:
+// KAVRO_LIBRARY, unless the library is the default one (then none).
+claude_access::Environment mcp_environment(const std::filesystem::path& library);
 
 // The Claude Code row's "Connect" (on) or "Remove". Nothing at all, and
 // false, when no claude program is known; otherwise true: the form is to be
 // refreshed.
 bool claude_code_connected(Access& a, const std::optional<std::string>& claude,
-                           const std::optional<CommandLine>& command, bool on);
+                           const std::optional<CommandLine>& command, bool on,
+                           const claude_access::Environment& env = {});
 
 // The desktop app row's "Connect" (on) or "Remove"; the form is refreshed
 // after it.
 void desktop_app_connected(Access& a, const std::optional<CommandLine>& command, bool on,
-                           const std::optional<std::filesystem::path>& file = claude_access::desktop_config_file());
+                           const std::optional<std::filesystem::path>& file = claude_access::desktop_config_file(),
+                           const claude_access::Environment& env = {});
 
 // The first opening of the settings window in a run: looks at both places.
 void window_created(Access& a, const std::optional<std::string>& claude,
@@ -63,7 +70,8 @@ bool take(Access& a);
 // Writes the configuration with `kavro` set or removed. Only a missing file
 // starts empty; the replaced file keeps its permission bits, a new one is
 // 0600.
-Result<> change_desktop_app(const std::optional<std::filesystem::path>& file, const CommandLine& command, bool on);
+Result<> change_desktop_app(const std::optional<std::filesystem::path>& file, const CommandLine& command, bool on,
+                            const claude_access::Environment& env = {});
 
 // The Claude part of the settings form, as plain values.
 struct SettingsPart {

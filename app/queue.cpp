@@ -1,15 +1,18 @@
 #include "app/queue.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "app/model/prefs.h"
+#include "app/model/queue_intake.h"
 #include "app/model/recording.h"
 #include "core/files.h"
 #include "core/json.h"
@@ -47,6 +50,15 @@ std::string meta_status(const Json& meta) {
 }
 
 }  // namespace
+
+bool queue::write_prefs(Prefs& prefs, const prefs::Change& change) {
+  const char* s = std::getenv("KAVRO_SNAPSHOT");
+  if (auto written = prefs::write(prefs, change, s && *s); !written) {
+    fmt::print(stderr, "{}\n", prefs::could_not_save(written.error()));
+    return false;
+  }
+  return true;
+}
 
 Queue::Queue(fs::path library, std::size_t folders) : library_(std::move(library)), folders_(folders) {
   std::error_code ec;
@@ -130,7 +142,7 @@ void Queue::quit() {
 // ---- entries ----
 
 Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>& files,
-                   std::span<const Recording> recordings, std::vector<std::string>* errors) {
+                   std::span<const Recording> recordings, std::vector<std::string>* errors, bool print) {
   Changed out;
   out.all = true;
   for (const auto& [path, duration] : files) {
@@ -143,16 +155,17 @@ Changed Queue::add(const std::vector<std::pair<fs::path, std::optional<double>>>
     fs::path folder = library_ / id;
     std::error_code ec;
     fs::create_directories(folder, ec);
+    auto failed = [&](const std::string& line) {
+      if (print) fmt::print(stderr, "{}\n", line);
+      if (errors) errors->push_back(line);
+    };
     if (ec) {
-      fmt::print(stderr, "Could not add {}: {}\n", path.string(), ec.message());
-      if (errors) errors->push_back(fmt::format("Could not add {}: {}", path.string(), ec.message()));
+      failed(fmt::format("Could not add {}: {}", path.string(), ec.message()));
       continue;
     }
-    Json changes = queue::entry(id, path, duration, calls::folder());
-    if (auto written = queue::update_meta(folder, changes); !written) {
-      fmt::print(stderr, "Could not add {}: {:#}\n", path.string(), written.error());
-      if (errors) errors->push_back(fmt::format("Could not add {}: {:#}", path.string(), written.error()));
-    }
+    Json changes = queue::entry(id, path, duration, calls::folder(), voice_memos::folder());
+    if (auto written = queue::update_meta(folder, changes); !written)
+      failed(fmt::format("Could not add {}: {:#}", path.string(), written.error()));
   }
   return out;
 }
@@ -228,18 +241,14 @@ Changed Queue::requeue_paused(std::span<const Recording> recordings) {
   return out;
 }
 
-Changed Queue::skip(const Recording& r, Prefs& prefs) {
+Changed Queue::skip(const Recording& r, Prefs& prefs, const queue::PrefsWriter& save) {
   if (Recording::run_state(r) == RunState::Processing || (run && run->id == r.meta.id)) {
     fmt::print(stderr, "Could not leave {} out: it is processing.\n", r.meta.id);
     return {};
   }
   if (r.meta.source_path) {
-    auto set = queue::skipped(prefs);
-    set.insert(*r.meta.source_path);
-    Json list = Json::array();
-    for (const auto& s : set) list.push_back(s);
-    prefs.set("skippedSources", list);
-    prefs.save();
+    Json list = prefs::skipped_with(prefs, *r.meta.source_path);
+    save(prefs, [&](Prefs& p) { p.set("skippedSources", list); });
   }
   auto folder = folder_of(r.meta.id);
   Changed out;
@@ -406,4 +415,49 @@ bool Queue::folders_changed() {
   if (count == folders_) return false;
   folders_ = count;
   return true;
+}
+
+Changed Queue::scan_voice_memos(std::span<const Recording> recordings, Prefs& prefs, const queue::PrefsWriter& save) {
+  if (!ours()) return {};
+  auto now = clock();
+  if (last_scan && std::chrono::duration_cast<std::chrono::seconds>(now - *last_scan).count() < 5) return {};
+  last_scan = now;
+  lengths.take();
+  auto folder = voice_memos::folder();
+  if (!folder) return {};
+  auto listed = voice_memos::list(*folder, &lengths);
+  if (!listed) return {};
+  for (const VoiceMemo& m : *listed) {
+    auto [at, fresh] = memos_seen.try_emplace(m.path, m.size, now);
+    if (!fresh && at->second.first != m.size) at->second = {m.size, now};
+  }
+  if (!prefs.auto_process) return {};
+  if (!prefs.auto_since) {
+    std::string midnight = queue::midnight_text(std::time(nullptr));
+    if (!save(prefs, [&](Prefs& p) { p.set("autoSince", midnight); })) return {};
+  }
+  auto start = prefs.auto_since ? queue::since(*prefs.auto_since) : std::nullopt;
+  if (!start) return {};
+  auto skipped = queue::skipped(prefs);
+  std::optional<voice_memos::Known> known;
+  std::vector<std::pair<fs::path, std::optional<double>>> files;
+  for (auto m = listed->rbegin(); m != listed->rend(); ++m) {
+    auto seen_at = memos_seen.find(m->path);
+    if (seen_at == memos_seen.end() || seen_at->second.first != m->size ||
+        std::chrono::duration_cast<std::chrono::seconds>(now - seen_at->second.second).count() < 60)
+      continue;
+    if (!queue::is_eligible(*m, *start, prefs.min_minutes, skipped)) continue;
+    if (!known) known.emplace(recordings);
+    if (known->holds(*m)) continue;
+    // Looked at again just before: a file that went or grew meanwhile waits.
+    struct stat st;
+    if (::lstat(m->path.c_str(), &st) != 0 || std::uint64_t(st.st_size) != m->size) continue;
+    files.emplace_back(m->path, m->duration);
+  }
+  if (files.empty()) return {};
+  std::vector<std::string> errors;
+  Changed out = add(files, recordings, &errors, false);
+  for (const std::string& e : errors)
+    if (intake_said.insert(e).second) fmt::print(stderr, "{}\n", e);
+  return out;
 }

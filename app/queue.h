@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/model/prefs.h"
 #include "app/model/queue_changed.h"
 #include "app/model/queue_lock.h"
 #include "app/model/queue_meta.h"
@@ -25,12 +26,18 @@
 #include "app/model/queue_process.h"
 #include "app/model/queue_run.h"
 #include "app/model/queue_shell.h"
+#include "app/model/voice_memos.h"
 #include "core/error.h"
 
-struct Prefs;
 struct Recording;
 
 namespace queue {
+
+// Writes a change of the preferences (prefs::write, with its message and
+// toast); true when it was written.
+using PrefsWriter = std::function<bool(Prefs&, const prefs::Change&)>;
+// prefs::write, a failure printed.
+bool write_prefs(Prefs& prefs, const prefs::Change& change);
 
 // A stop request waiting for its escalation.
 struct Stopping {
@@ -65,13 +72,15 @@ class Queue {
   void quit();
 
   // Entries and status changes.
+  // Each failure is printed (unless `print` is false) and kept in `errors`.
   queue::Changed add(const std::vector<std::pair<std::filesystem::path, std::optional<double>>>& files,
-                     std::span<const Recording> recordings, std::vector<std::string>* errors = nullptr);
+                     std::span<const Recording> recordings, std::vector<std::string>* errors = nullptr,
+                     bool print = true);
   queue::Changed stop(const Recording& r);
   queue::Changed process_now(const Recording& r, std::span<const Recording> recordings);
   void interrupt_runs(std::span<const Recording> recordings);
   queue::Changed requeue_paused(std::span<const Recording> recordings);
-  queue::Changed skip(const Recording& r, Prefs& prefs);
+  queue::Changed skip(const Recording& r, Prefs& prefs, const queue::PrefsWriter& save = queue::write_prefs);
 
   // The runner.
   queue::Changed launch(const Recording& r, const Prefs& prefs);
@@ -80,6 +89,13 @@ class Queue {
 
   // The ids whose meta.json changed since the last call.
   queue::Changed watch(std::span<const Recording> recordings);
+  // The new memos of Sound Recorder's folder put in line by themselves, at
+  // most every 5 s and only while the lock is ours: those noted at their
+  // present size for 60 s that are eligible and not in the library yet.
+  // Writes autoSince the first time intake is on.
+  queue::Changed scan_voice_memos(std::span<const Recording> recordings, Prefs& prefs,
+                                  const queue::PrefsWriter& save = queue::write_prefs);
+
   // Set when the library's sub-folders changed since the last call; looks at
   // the folder's own time first and counts only when it moved.
   bool folders_changed();
@@ -104,6 +120,13 @@ class Queue {
   std::set<std::string> paused;
   std::map<std::string, std::optional<std::filesystem::file_time_type>> seen;
   std::map<std::string, queue::Unreadable> unreadable;
+  // The memos listed, each with its size and when it was first seen at it.
+  std::map<std::filesystem::path, std::pair<std::uint64_t, queue::Clock::time_point>> memos_seen;
+  std::optional<queue::Clock::time_point> last_scan;
+  // Lengths read from the memos' audio, kept for the run.
+  voice_memos::Lengths lengths;
+  // The intake's failures said already: each is said once, not every 5 s.
+  std::set<std::string> intake_said;
   // The file of noted runs (app/model/queue_noted.h); empty: none is kept.
   std::filesystem::path noted;
   // Noted runs found done and not filed at the start: filed, not announced.
@@ -121,6 +144,8 @@ class Queue {
   std::string shell = queue::login_shell();
   // The stored Anthropic key, when the environment has none.
   std::function<std::optional<std::string>()> stored_key = [] { return std::optional<std::string>(); };
+  // The intake's clock; tests put their own in.
+  std::function<queue::Clock::time_point()> clock = [] { return queue::Clock::now(); };
   // The time a stop waits before SIGKILL.
   std::chrono::milliseconds stop_grace = std::chrono::seconds(10);
 

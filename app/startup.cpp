@@ -151,7 +151,8 @@ Result<fs::path> library_folder(const std::vector<std::string>& args, const char
   }
   if (chosen) return *chosen;
   if (prefs.library_path && !prefs.library_path->empty()) return fs::path(*prefs.library_path);
-  return library::data_folder();
+  // The preferences were asked already (and are not read in snapshot mode).
+  return library::data_folder(false);
 }
 
 bool snapshot_mode(const char* value) { return value && *value && unicode::valid_utf8(value); }

@@ -135,8 +135,13 @@ process::Command terminal_sign_in(const std::string& program, const std::string&
 
 std::vector<std::string> mcp_remove() { return {"mcp", "remove", "--scope", "user", "kavro"}; }
 
-std::vector<std::string> mcp_add(const std::vector<std::string>& command) {
-  std::vector<std::string> args{"mcp", "add", "--scope", "user", "kavro", "--"};
+std::vector<std::string> mcp_add(const std::vector<std::string>& command, const Environment& env) {
+  std::vector<std::string> args{"mcp", "add", "--scope", "user", "kavro"};
+  for (const auto& [name, value] : env) {
+    args.push_back("-e");
+    args.push_back(name + "=" + value);
+  }
+  args.push_back("--");
   args.insert(args.end(), command.begin(), command.end());
   return args;
 }
@@ -160,7 +165,7 @@ bool is_in_desktop_app(const std::optional<std::filesystem::path>& file) {
 }
 
 Result<std::string> edit_desktop_config(const std::optional<std::string>& text,
-                                        const std::vector<std::string>& command, bool on) {
+                                        const std::vector<std::string>& command, bool on, const Environment& env) {
   Json config = Json::object();
   if (text) {
     auto parsed = json::parse(*text);
@@ -175,7 +180,13 @@ Result<std::string> edit_desktop_config(const std::optional<std::string>& text,
   if (on && !command.empty()) {
     Json args = Json::array();
     for (std::size_t i = 1; i < command.size(); ++i) args.push_back(command[i]);
-    servers["kavro"] = Json{{"command", command.front()}, {"args", std::move(args)}};
+    Json entry{{"command", command.front()}, {"args", std::move(args)}};
+    if (!env.empty()) {
+      Json vars = Json::object();
+      for (const auto& [name, value] : env) vars[name] = value;
+      entry["env"] = std::move(vars);
+    }
+    servers["kavro"] = std::move(entry);
   } else if (!on && servers.contains("kavro")) {
     // The last server takes the removed one's place.
     Json kept = Json::object();

@@ -74,9 +74,14 @@ std::optional<int> claude(const std::string& program, const std::vector<std::str
 process::Command terminal_sign_in(const std::string& program,
                                   const std::string& terminal = "/usr/bin/x-terminal-emulator");
 
-// The argument lists of the registration with Claude Code, user scope.
+// The variables the server is started with, NAME and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The argument lists of the registration with Claude Code, user scope. The
+// variables go after the server's name and before "--": the option takes
+// several values and would take the name for one.
 std::vector<std::string> mcp_remove();
-std::vector<std::string> mcp_add(const std::vector<std::string>& command);
+std::vector<std::string> mcp_add(const std::vector<std::string>& command, const Environment& env = {});
 std::vector<std::string> mcp_get();
 
 // The Claude desktop app's configuration file:
@@ -87,11 +92,13 @@ std::optional<std::filesystem::path> desktop_config_file();
 // false for any failure.
 bool is_in_desktop_app(const std::optional<std::filesystem::path>& file = desktop_config_file());
 
-// The configuration's new text with `kavro` set to the command (on) or
-// removed (off); every other member keeps its place. `text` none is a file
-// that is not there. Fails when the text is not one JSON object.
+// The configuration's new text with `kavro` set to the command, with an
+// `env` member for the variables when there are any (on), or removed (off);
+// every other member keeps its place. `text` none is a file that is not
+// there. Fails when the text is not one JSON object.
 Result<std::string> edit_desktop_config(const std::optional<std::string>& text,
-                                        const std::vector<std::string>& command, bool on);
+                                        const std::vector<std::string>& command, bool on,
+                                        const Environment& env = {});
 
 }  // namespace claude_access
 

@@ -37,6 +37,12 @@ Paths Paths::from_environment() {
   return in_home(ec ? fs::path() : cwd);
 }
 
+fs::path Paths::import_library() {
+  const char* chosen = std::getenv("KAVRO_LIBRARY");
+  if (chosen != nullptr && *chosen != '\0') return fs::path(chosen);
+  return from_environment().data;
+}
+
 Result<> Paths::settle_dictionary(const Paths& paths) {
   const fs::path old_file = join(paths.home, "dictionary.yml");
   if (!present(old_file)) return {};

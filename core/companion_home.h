@@ -15,6 +15,9 @@ struct Paths {
   // path when that cannot be found). Never fails.
   static Paths from_environment();
   static Paths in_home(const std::filesystem::path& home);
+  // The library kavro-import writes into: KAVRO_LIBRARY when set and not
+  // empty (the app hands it the library it shows), else from_environment's.
+  static std::filesystem::path import_library();
 
   // Moves a dictionary.yml (and its .bak) that lies directly in the home
   // folder into the library folder, unless the library already has one.

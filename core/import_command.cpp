@@ -25,7 +25,10 @@ constexpr const char* HELP =
     "Options:\n"
     "      --dry-run  List what would be imported, without copying anything\n"
     "      --json     Print the ids put in line and the report as JSON, for the app\n"
-    "  -h, --help     Print help\n";
+    "  -h, --help     Print help\n"
+    "\n"
+    "The library is KAVRO_LIBRARY when it is set, else the folder data in KAVRO_HOME,\n"
+    "else the folder data in the working folder.\n";
 
 Parsed usage_error(const std::string& message, bool with_usage = true) {
   Parsed p;
@@ -136,16 +139,16 @@ int main(const std::vector<std::string>& args, const importers::KeyLookup& keych
     return parsed.status;
   }
   const Arguments& a = *parsed.arguments;
-  Paths paths = Paths::from_environment();
+  fs::path library = Paths::import_library();
   Result<Imported> result = [&]() -> Result<Imported> {
     if (a.service == Service::Pocket) {
       std::string key = TRY(importers::pocket_key(keychain));
       importers::PocketApi api(std::move(key));
-      return importers::pocket(paths.data, api, a.dry_run);
+      return importers::pocket(library, api, a.dry_run);
     }
     fs::path folder = paths::home() / "Library/Application Support/Wispr Flow";
     auto reference = std::chrono::system_clock::now();
-    return importers::wispr(paths.data, folder, a.dry_run, reference);
+    return importers::wispr(library, folder, a.dry_run, reference);
   }();
   if (!result) {
     print(stderr, result.error().full() + "\n");

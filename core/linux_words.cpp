@@ -10,6 +10,10 @@ constexpr std::array kPhrases{
     Word{"A closed MacBook's is off", "A closed laptop's is off"},
     Word{"In the menu bar only", "In the tray only"},
     Word{"Show in Finder", "Show in Files"},
+    Word{"Voice Memos on your iPhone", "Sound Recorder"},
+    Word{"Voice Memos", "Sound Recorder"},
+    Word{"from iPhone", "from Sound Recorder"},
+    Word{"on iPhone", "in Sound Recorder"},
     Word{"On this Mac", "On this computer"},
     Word{"this Mac", "this computer"},
     Word{"the Mac", "the computer"},
@@ -28,6 +32,7 @@ constexpr std::array kSentences{
     Word{"Allow it in System Settings › Privacy & Security › Microphone.", ""},
     Word{"macOS then asks you to allow the microphone and system audio recording.", ""},
     Word{"Turn on Voice Memos in iCloud on your iPhone and this Mac.", ""},
+    Word{"only in iCloud: open it in Voice Memos to download it", "the file is empty"},
     Word{"Give it Full Disk Access in System Settings › Privacy & Security.", "Check that kavro may read that folder."},
     Word{"Give it Full Disk Access.", "Check that kavro may read that folder."},
     Word{"Calendar access is off. Turn it on in System Settings › Privacy & Security › Calendars.",
@@ -144,7 +149,8 @@ std::string_view mac_word(std::string_view text) {
     for (std::size_t at = blanked.find(name); at != std::string::npos; at = blanked.find(name, at))
       blanked.replace(at, name.size(), std::string(name.size(), ' '));
   for (std::string_view w :
-       {"macOS", "System Settings", "Finder", "Keychain", "keychain", "Full Disk Access", "disk image", "app bundle", "⌘"})
+       {"macOS", "System Settings", "Finder", "Keychain", "keychain", "Full Disk Access", "disk image", "app bundle",
+        "Voice Memos", "iCloud", "iPhone", "⌘"})
     if (blanked.find(w) != std::string::npos) return w;
   // "Mac" as a word or a name's start ("Mac's", "MacBook"), not "Machine".
   for (std::size_t at = blanked.find("Mac"); at != std::string::npos; at = blanked.find("Mac", at + 1)) {

@@ -39,8 +39,8 @@ std::string here(std::string_view text);
 
 // The first Mac word ("Mac" as a word or a name's start, "macOS", "Finder",
 // "Keychain" or "keychain", "System Settings", "Full Disk Access", "app
-// bundle", "disk image", "⌘") that the text still holds outside the kept names; empty when
-// there is none.
+// bundle", "disk image", "Voice Memos", "iCloud", "iPhone", "⌘") that the text
+// still holds outside the kept names; empty when there is none.
 std::string_view mac_word(std::string_view text);
 
 }  // namespace linux_words

@@ -1,5 +1,8 @@
 #include "core/paths.h"
 
+#include "core/files.h"
+#include "core/json.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -68,8 +71,23 @@ fs::path library::home_folder() {
   return support_folder().value_or(fs::path("kavro"));
 }
 
-fs::path library::data_folder() {
-  // The earlier program's saved library path (its preferences domain) has
-  // no counterpart on Linux, so that step answers nothing.
-  return home_folder() / "data";
+fs::path library::default_data_folder() { return support_folder().value_or(fs::path("kavro")) / "data"; }
+
+std::optional<fs::path> library::settings_file() {
+  if (std::string p = env("KAVRO_PREFS"); !p.empty()) return fs::path(p);
+  auto support = support_folder();
+  if (!support) return std::nullopt;
+  return *support / "settings.json";
+}
+
+fs::path library::data_folder(bool saved) {
+  if (std::string chosen = env("KAVRO_LIBRARY"); !chosen.empty()) return chosen;
+  if (std::string home = env("KAVRO_HOME"); !home.empty()) return fs::path(home) / "data";
+  // The library chosen in the settings window; a file that does not read
+  // is passed over.
+  if (auto file = saved ? settings_file() : std::nullopt)
+    if (auto read = files::read_optional<Json>(*file); read && *read)
+      if (const Json* path = json::member(**read, "libraryPath"); path && path->is_string() && !path->get_ref<const std::string&>().empty())
+        return fs::path(path->get<std::string>());
+  return default_data_folder();
 }

@@ -36,9 +36,18 @@ std::optional<std::filesystem::path> support_folder();
 // relative folder "kavro".
 std::filesystem::path home_folder();
 
-// The library's data folder: KAVRO_HOME/data when KAVRO_HOME is set and not
-// empty, else support_folder()/data, else "kavro/data" relative to the
-// working folder. Never fails.
-std::filesystem::path data_folder();
+// The library folder when nobody names one: support_folder()/data, else
+// "kavro/data" relative to the working folder.
+std::filesystem::path default_data_folder();
+
+// settings.json: KAVRO_PREFS when set and not empty, else in
+// support_folder(); none without a home.
+std::optional<std::filesystem::path> settings_file();
+
+// The library's data folder: KAVRO_LIBRARY when set and not empty; else
+// KAVRO_HOME/data when KAVRO_HOME is set and not empty; else (with `saved`)
+// the libraryPath that settings.json holds, when it is a text that is not
+// empty; else default_data_folder(). Never fails.
+std::filesystem::path data_folder(bool saved = true);
 
 }  // namespace library

@@ -35,13 +35,16 @@ std::size_t shown(const State& add) {
   return add.showing_all ? n : std::min<std::size_t>(n, 5);
 }
 
-State offered(const std::optional<fs::path>& folder, std::span<const Recording> recordings, const moment::Local& now) {
+State offered(const std::optional<fs::path>& folder, std::span<const Recording> recordings, const moment::Local& now,
+              voice_memos::Lengths* lengths) {
   State add;
   if (folder) {
-    auto listed = voice_memos::list(*folder);
+    if (lengths) lengths->take();  // the lengths read since the last look
+    auto listed = voice_memos::list(*folder, lengths);
     if (!listed) {
       add.access = listed.error();
     } else {
+      add.listed = listed->size();
       voice_memos::Known known(recordings);
       for (auto& m : *listed)
         if (!known.holds(m)) add.memos.push_back(std::move(m));

@@ -1,4 +1,4 @@
-// The add-a-recording sheet's rules: which Voice Memos recordings it offers,
+// The add-a-recording sheet's rules: which memos it offers,
 // the first tick, and its labels.
 #pragma once
 
@@ -16,12 +16,13 @@
 
 namespace add_sheet {
 
-// The open sheet: the Voice Memos recordings not in the library yet.
+// The open sheet: the memos not in the library yet.
 struct State {
   std::vector<VoiceMemo> memos;  // newest first
   std::set<std::filesystem::path> picked;
   bool showing_all = false;
   std::optional<MemosProblem> access;  // none: read, or no home folder
+  std::size_t listed = 0;              // the memos of the folder, in the library or not
 };
 
 // The newest memo's path when it is on this computer and from today.
@@ -37,6 +38,6 @@ std::size_t shown(const State& add);
 // The sheet as it opens: the memos of the folder not in the library yet,
 // the first tick, or why the folder could not be read.
 State offered(const std::optional<std::filesystem::path>& folder, std::span<const Recording> recordings,
-              const moment::Local& now);
+              const moment::Local& now, voice_memos::Lengths* lengths = nullptr);
 
 }  // namespace add_sheet

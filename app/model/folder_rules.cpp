@@ -59,7 +59,7 @@ const std::array<FieldInfo, 14>& catalogue() {
       {"kind", "Recording is a", "Recording", {is, isNot}, false, "0",
        {{"conversation", "conversation"}, {"memo", "memo"}}},
       {"source", "Recorded", "Recording", {is, isNot}, false, "0",
-       {{"call", "on this computer"}, {"iphone", "on iPhone"}, {"wispr", "in Wispr"}, {"pocket", "in Pocket"},
+       {{"call", "on this computer"}, {"iphone", "in Sound Recorder"}, {"wispr", "in Wispr"}, {"pocket", "in Pocket"},
         {"file", "from a file"}}},
       {"minutes", "Length in minutes", "Recording", {moreThan, lessThan, is}, true, "0", {}},
       {"weekday", "Day", "Recording", {is, isNot}, false, "0",

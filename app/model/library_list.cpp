@@ -472,7 +472,7 @@ std::string details(const Recording& r) {
   if (duration) parts.push_back(duration_text(*duration));
   const std::string source = r.meta.source.value_or("");
   std::string source_text = source == "call"     ? "recorded on this computer"
-                            : source == "iphone" ? "from iPhone"
+                            : source == "iphone" ? "from Sound Recorder"
                             : source == "pocket" ? "from Pocket"
                             : source == "wispr"  ? "from Wispr"
                                                  : "from a file";

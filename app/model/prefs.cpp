@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "core/files.h"
 #include "core/paths.h"
@@ -62,12 +65,7 @@ bool is_regular_file(const std::string& path) {
 
 }  // namespace
 
-std::optional<fs::path> Prefs::file() {
-  if (const char* p = std::getenv("KAVRO_PREFS"); p && *p) return fs::path(p);
-  auto support = library::support_folder();
-  if (!support) return std::nullopt;
-  return *support / "settings.json";
-}
+std::optional<fs::path> Prefs::file() { return library::settings_file(); }
 
 Prefs Prefs::from_values(Json values) {
   if (!values.is_object()) values = Json::object();
@@ -129,7 +127,7 @@ Prefs Prefs::load(const platform::Defaults& earlier) {
   if (read && !*read) {
     // First start: keep the taken-over preferences as the new file.
     if (Result<> saved = p.save_to(*path); !saved)
-      std::fprintf(stderr, "Could not save the preferences: %s\n", saved.error().full().c_str());
+      std::fprintf(stderr, "%s\n", prefs::could_not_save(saved.error()).c_str());
   }
   // A file that exists but does not read stays as it is: save_to refuses it.
   return p;
@@ -146,7 +144,7 @@ void Prefs::save() const {
   std::optional<fs::path> path = file();
   if (!path) return;
   if (Result<> saved = save_to(*path); !saved)
-    std::fprintf(stderr, "Could not save the preferences: %s\n", saved.error().full().c_str());
+    std::fprintf(stderr, "%s\n", prefs::could_not_save(saved.error()).c_str());
 }
 
 Result<> Prefs::save_to(const fs::path& path) const {
@@ -178,6 +176,26 @@ std::string Prefs::uv() const {
 }
 
 namespace prefs {
+
+Result<> write(Prefs& prefs, const Change& change, bool snapshot) {
+  Prefs next = prefs;
+  change(next);
+  if (!snapshot)
+    if (auto path = Prefs::file()) TRY(next.save_to(*path));
+  prefs = std::move(next);
+  return {};
+}
+
+std::string could_not_save(const Error& e) { return fmt::format("Could not save the preferences: {:#}", e); }
+
+Json skipped_with(const Prefs& prefs, const std::string& source) {
+  std::vector<std::string> texts = json::strings_of(prefs.values, "skippedSources");
+  std::set<std::string> set(texts.begin(), texts.end());
+  set.insert(source);
+  Json list = Json::array();
+  for (const auto& s : set) list.push_back(s);
+  return list;
+}
 
 Json json(const plist::Value& value) {
   return std::visit(

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,5 +85,20 @@ namespace prefs {
 
 // The JSON value for one property-list value.
 Json json(const plist::Value& value);
+
+// A change of some keys (Prefs::set, or keys taken out of values).
+using Change = std::function<void(Prefs&)>;
+
+// The one writer of a change: made on a copy and written whole (nothing is
+// written in snapshot mode or without a home folder); `prefs` takes the
+// change only once it is written, so a failed write leaves it as the file
+// holds it, and gives the error.
+Result<> write(Prefs& prefs, const Change& change, bool snapshot);
+
+// "Could not save the preferences: {:#}".
+std::string could_not_save(const Error& e);
+
+// skippedSources with `source` added: sorted, each text once.
+Json skipped_with(const Prefs& prefs, const std::string& source);
 
 }  // namespace prefs

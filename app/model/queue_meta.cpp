@@ -69,9 +69,10 @@ std::optional<std::time_t> stamp(std::string_view name) {
   return best;
 }
 
-Json entry(std::string_view id, const fs::path& file, std::optional<double> duration, const fs::path& calls) {
+Json entry(std::string_view id, const fs::path& file, std::optional<double> duration, const fs::path& calls,
+           const std::optional<fs::path>& memos) {
   std::string source = "file";
-  if (strings::ascii_lower(file.extension().string()) == ".qta")
+  if ((memos && lies_in(file, *memos)) || strings::ascii_lower(file.extension().string()) == ".qta")
     source = "iphone";
   else if (lies_in(file, calls))
     source = "call";

@@ -31,9 +31,10 @@ void set_status(const std::filesystem::path& folder, std::string_view status, Js
 
 // The keys a file put in line as `id` gets, in order: id, source,
 // source_path, status "waiting", queued_at now, error null, then
-// recorded_at and duration when known. A call is a file in `calls`.
+// recorded_at and duration when known. A memo is a file in `memos` (or a
+// .qta file, stored as "iphone"), a call a file in `calls`.
 Json entry(std::string_view id, const std::filesystem::path& file, std::optional<double> duration,
-           const std::filesystem::path& calls);
+           const std::filesystem::path& calls, const std::optional<std::filesystem::path>& memos = std::nullopt);
 // "YYYYMMDD[-_ ]HHMMSS" at the start of a file name, as local time: the
 // earlier instant of a repeated hour, none for a skipped one.
 std::optional<std::time_t> stamp(std::string_view name);

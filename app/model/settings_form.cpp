@@ -18,14 +18,14 @@ std::string language_name(std::string_view code) {
 }
 
 Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed) {
-  static const char* missing = "There is no Voice Memos folder on this computer yet.";
+  static const char* missing = "There is no Sound Recorder folder on this computer yet.";
   if (!listed) return {missing, true};
   if (!*listed) {
     if (listed->error() == MemosProblem::Missing) return {missing, true};
-    return {"kavro can't read the Voice Memos folder. Check that kavro may read that folder.", true};
+    return {"kavro can't read the Sound Recorder folder. Check that kavro may read that folder.", true};
   }
   std::size_t n = **listed;
-  return {fmt::format("Reading Voice Memos: {} recording{}.", n, n == 1 ? "" : "s"), false};
+  return {fmt::format("Reading Sound Recorder: {} recording{}.", n, n == 1 ? "" : "s"), false};
 }
 
 Line voice_memos_line() {

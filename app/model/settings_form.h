@@ -23,8 +23,8 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
-// The Voice Memos line: no folder, the number of memos listed, or why the
-// list failed.
+// The memos line: no folder, the number of memos listed, or why the list
+// failed.
 Line voice_memos_line(const std::optional<std::expected<std::size_t, MemosProblem>>& listed);
 // Reads the folder and makes its line.
 Line voice_memos_line();

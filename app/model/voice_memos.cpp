@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <regex>
@@ -12,7 +13,11 @@
 
 #include "app/model/drags.h"
 #include "app/model/recording.h"
+#include "core/parallel.h"
+#include "core/paths.h"
+#include "core/process.h"
 #include "core/sqlite_api.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -55,9 +60,74 @@ std::string rounded_length(double d) {
 }  // namespace
 
 std::optional<fs::path> folder() {
-  const char* home = std::getenv("HOME");
-  if (!home) return std::nullopt;
-  return fs::path(home) / "Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings";
+  auto data = paths::xdg_home(paths::Xdg::Data);
+  if (!data) return std::nullopt;
+  return *data / "org.gnome.SoundRecorder";
+}
+
+std::optional<double> Lengths::find(const Key& k) const {
+  auto it = known_.find(k);
+  return it == known_.end() ? std::nullopt : it->second;
+}
+
+void Lengths::want(const std::vector<Key>& keys) {
+  for (const Key& k : keys)
+    if (!known_.contains(k) && asked_.insert(k).second) queued_.push_back(k);
+  if (!reader_) start();
+}
+
+void Lengths::start() {
+  if (queued_.empty()) return;
+  reader_ = Job<std::vector<std::pair<Key, std::optional<double>>>>::start(
+      [keys = std::exchange(queued_, {}), reader = read, at_once = at_once] {
+        std::vector<std::pair<Key, std::optional<double>>> out(keys.size());
+        parallel::for_each(keys.size(), parallel::workers_for(keys.size(), 1, at_once), [&](std::size_t, std::size_t i) {
+          out[i] = {keys[i], reader(keys[i].path)};
+        });
+        return out;
+      });
+}
+
+bool Lengths::take() {
+  if (!reader_ || !reader_->finished()) return false;
+  auto read = reader_->take();
+  reader_.reset();
+  bool came = false;
+  // A reading that failed as a whole leaves its files unknown, to be asked again.
+  if (read)
+    for (auto& [k, length] : *read) {
+      known_[k] = length;
+      asked_.erase(k);
+      came = true;
+    }
+  else
+    asked_.clear();
+  start();
+  return came;
+}
+
+void Lengths::settle() {
+  while (reader_) {
+    reader_->wait();
+    take();
+  }
+}
+
+std::optional<double> Lengths::probe(const fs::path& file) {
+  // Local files only: a playlist in disguise fetches nothing.
+  process::Command c("/usr/bin/ffprobe", {"-v", "error", "-protocol_whitelist", "file", "-show_entries",
+                                          "format=duration", "-of", "default=noprint_wrappers=1:nokey=1",
+                                          "file:" + file.string()});
+  c.in = process::Stdio::Null;
+  c.out = c.err = process::Stdio::Pipe;
+  c.own_group = true;
+  auto ran = process::run(c, {}, std::chrono::seconds(10));
+  if (!ran || ran->timed_out || !ran->status.success()) return std::nullopt;
+  std::string_view text = strings::trim(ran->out);
+  double d = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d) || d < 0) return std::nullopt;
+  return d;
 }
 
 When from_reference(double x) {
@@ -111,13 +181,17 @@ std::map<std::string, std::pair<When, double>> database(const fs::path& f) {
   return out;
 }
 
-std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f) {
+std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Lengths* lengths) {
   std::error_code ec;
   if (!fs::exists(f, ec) || ec) return std::unexpected(MemosProblem::Missing);
   fs::directory_iterator it(f, ec);
   if (ec) return std::unexpected(MemosProblem::Unreadable);
   auto db = database(f);
+  // A file that is no link is known under the real folder and its name.
+  fs::path real = fs::canonical(f, ec);
+  if (ec) real.clear();
   std::vector<VoiceMemo> out;
+  std::vector<Lengths::Key> unread;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     fs::path p = it->path();
@@ -126,23 +200,40 @@ std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f) {
     m.path = p;
     std::optional<When> born;
     struct statx sx;
-    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    struct stat target{};
+    bool link = true;
+    if (::statx(AT_FDCWD, p.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_SIZE | STATX_BTIME | STATX_MTIME, &sx) ==
+        0) {
       m.size = sx.stx_size;
       const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
       born = local_of(std::time_t(t.tv_sec), long(t.tv_nsec));
+      link = S_ISLNK(sx.stx_mode);
+      target.st_mode = sx.stx_mode;
+      target.st_size = off_t(sx.stx_size);
+      target.st_mtim = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
     }
+    // A link is followed for what it leads to.
+    m.regular = (link ? ::stat(p.c_str(), &target) == 0 : true) && S_ISREG(target.st_mode);
+    if (!link && !real.empty()) m.source = unicode::to_valid_utf8((real / p.filename()).string());
     auto row = db.find(unicode::to_valid_utf8(p.filename().string()));
     if (row != db.end()) {
       m.recorded = row->second.first;
       m.duration = row->second.second;
-    } else if (auto s = timestamp(stem_of(p))) {
-      m.recorded = *s;
-    } else if (born) {
-      m.recorded = *born;
+    } else {
+      if (auto s = timestamp(stem_of(p))) m.recorded = *s;
+      else if (born) m.recorded = *born;
+      // Only a regular file with audio in it is read: never a FIFO or a device.
+      if (lengths && m.regular && target.st_size > 0) {
+        Lengths::Key k{p, std::uint64_t(target.st_size),
+                       std::int64_t(target.st_mtim.tv_sec) * 1000000000 + target.st_mtim.tv_nsec};
+        if (lengths->known(k)) m.duration = lengths->find(k);
+        else unread.push_back(std::move(k));
+      }
     }
     m.local = m.size > 0;
     out.push_back(std::move(m));
   }
+  if (lengths && !unread.empty()) lengths->want(unread);
   std::stable_sort(out.begin(), out.end(), [](const VoiceMemo& a, const VoiceMemo& b) { return a.recorded > b.recorded; });
   return out;
 }
@@ -157,9 +248,11 @@ std::string detail(const VoiceMemo& m, std::uint64_t min_minutes) {
   std::vector<std::string> parts;
   if (m.duration) parts.push_back(rounded_length(*m.duration));
   if (m.local && m.duration && double(min_minutes) * 60 > *m.duration) parts.push_back("too short to pick up on its own");
-  if (!m.local) parts.push_back("only in iCloud: open it in Voice Memos to download it");
+  if (!m.local) parts.push_back("the file is empty");
   return fmt::format("{}", fmt::join(parts, " · "));
 }
+
+std::string source_path(const VoiceMemo& m) { return m.source.empty() ? source_path(m.path) : m.source; }
 
 std::string source_path(const fs::path& p) {
   std::error_code ec;
@@ -198,7 +291,7 @@ Known::Known(std::span<const Recording> recordings) {
 
 bool Known::holds(const VoiceMemo& m) const {
   // A recording that names a source is matched by that source only.
-  return sources.contains(source_path(m.path)) ||
+  return sources.contains(source_path(m)) ||
          bare_ids.contains(base(m.path.has_filename() ? stem_of(m.path) : std::string()));
 }
 

@@ -1,8 +1,10 @@
-// The Voice Memos folder: every audio file in it as a VoiceMemo, with the
-// date and length its database knows, and the small texts built on a memo.
+// The memos folder (Sound Recorder's): every audio file in it as a
+// VoiceMemo, with the date and length its database knows (else the length
+// read from the audio), and the small texts built on a memo.
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/job.h"
 
 struct Recording;
 
@@ -29,11 +33,13 @@ struct When {
 }  // namespace voice_memos
 
 struct VoiceMemo {
-  std::optional<double> duration;  // seconds, from the database
+  std::optional<double> duration;  // seconds, from the database or the audio
   std::filesystem::path path;
   std::uint64_t size = 0;          // 0 when unreadable
   voice_memos::When recorded;
   bool local = false;              // the audio is on this computer (size > 0)
+  bool regular = false;            // links followed, a regular file (no FIFO, no device)
+  std::string source;              // source_path of a file that is no link, found by the listing
   bool operator==(const VoiceMemo&) const = default;
 };
 
@@ -41,12 +47,54 @@ enum class MemosProblem { Unreadable = 0, Missing = 1 };
 
 namespace voice_memos {
 
-// $HOME/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings;
-// none without HOME. Whether it exists is not looked at.
+// Sound Recorder's folder, $XDG_DATA_HOME/org.gnome.SoundRecorder (else
+// ~/.local/share/…); none without a home. Whether it exists is not looked at.
 std::optional<std::filesystem::path> folder();
 
+// The lengths of the audio files the database does not know, read from the
+// audio itself (ffprobe) once per path, size and modification time, on a
+// helper thread: a lookup never waits for a reading.
+class Lengths {
+ public:
+  struct Key {
+    std::filesystem::path path;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // ns
+    auto operator<=>(const Key&) const = default;
+  };
+  // The length read for the key; none while unread or when it does not read.
+  std::optional<double> find(const Key& k) const;
+  bool known(const Key& k) const { return known_.contains(k); }
+  // Has these read, unless they are known or asked for already.
+  void want(const std::vector<Key>& keys);
+  // Takes a finished reading in and starts the next one; true when lengths
+  // came in.
+  bool take();
+  bool reading() const { return reader_.has_value(); }
+  // Waits for the readings under way (tests, benchmarks).
+  void settle();
+
+  // The reader of one file: its length in seconds, none when it has none.
+  std::function<std::optional<double>(const std::filesystem::path&)> read = probe;
+  // At most this many files are read at once.
+  std::size_t at_once = 4;
+
+  // ffprobe of the file, local files only, killed after 10 s.
+  static std::optional<double> probe(const std::filesystem::path& file);
+
+ private:
+  void start();
+  std::map<Key, std::optional<double>> known_;
+  std::set<Key> asked_;
+  std::vector<Key> queued_;
+  std::optional<Job<std::vector<std::pair<Key, std::optional<double>>>>> reader_;
+};
+
 // The audio files of the folder, newest first (stable for equal moments).
-std::expected<std::vector<VoiceMemo>, MemosProblem> list(const std::filesystem::path& folder);
+// A file the database does not know takes its length from `lengths` when it
+// has one, and is asked of it otherwise.
+std::expected<std::vector<VoiceMemo>, MemosProblem> list(const std::filesystem::path& folder,
+                                                         Lengths* lengths = nullptr);
 
 // CloudRecordings.db: file name -> (recorded, seconds); empty when it (or
 // the database library) does not read.
@@ -58,11 +106,13 @@ When from_reference(double seconds);
 std::optional<When> timestamp(std::string_view stem);
 // "Fri 5 Jan · 14:03", with the year when it is not `year`.
 std::string when(const When& d, int year);
-// "46 s · too short to pick up on its own", "only in iCloud: …".
+// "46 s · too short to pick up on its own", "the file is empty".
 std::string detail(const VoiceMemo& m, std::uint64_t min_minutes);
 // The text under which a file is known in the library: its real path, or
 // the path as given when it is gone.
 std::string source_path(const std::filesystem::path& p);
+// The same for a listed memo, without a look at the disk when it is no link.
+std::string source_path(const VoiceMemo& m);
 // The identifier base of a file stem.
 std::string base(std::string_view stem);
 bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings);

@@ -52,7 +52,8 @@ void AddPresenter::open() {
   Sheet::Add add;
   {
     auto v = c.view.read();
-    add = add_sheet::offered(voice_memos::folder(), v->recordings, moment::now());
+    // The lengths the heartbeat read already; the sheet waits for none.
+    add = add_sheet::offered(voice_memos::folder(), v->recordings, moment::now(), &c.queue.write()->lengths);
   }
   open_sheet(Sheet{std::move(add)});
 }
@@ -72,7 +73,10 @@ void AddPresenter::show(const presenters::State& s, Globals& g) {
     shown_ = std::move(made);
   }
   AddData* a = g.find<AddData>();
-  PUT(a, memos_available, voice_memos::folder().has_value());
+  auto folder = voice_memos::folder();
+  PUT(a, memos_available, folder.has_value());
+  PUT(a, memos_folder, q(folder ? folder->string() : std::string()));
+  PUT(a, memos_empty, !add.access && add.listed == 0);
   PUT(a, access, !add.access ? MemosAccess::Read
                  : *add.access == MemosProblem::Unreadable ? MemosAccess::Unreadable
                                                            : MemosAccess::Missing);

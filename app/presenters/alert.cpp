@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/save_prefs.h"
 #include "app/desktop_trash.h"
 #include "app/model/filing.h"
 #include "app/model/folder_page.h"
@@ -29,13 +30,8 @@ void delete_recording(Controller& c, const std::string& id) {
     return;
   }
   if (r->meta.source_path) {
-    auto v = c.view.write();
-    auto set = queue::skipped(v->prefs);
-    set.insert(*r->meta.source_path);
-    Json list = Json::array();
-    for (const auto& s : set) list.push_back(s);
-    v->prefs.set("skippedSources", std::move(list));
-    v->prefs.save();
+    Json list = prefs::skipped_with(c.view.read()->prefs, *r->meta.source_path);
+    presenters::save_prefs(c, [&](Prefs& p) { p.set("skippedSources", std::move(list)); });
   }
   c.queue_changed(queue::Changed{{}, true});
   c.view.write()->selected = next;
@@ -66,22 +62,15 @@ void delete_folder(Controller& c, const std::string& name) {
         if (s != name) out.push_back(s);
       return out;
     };
-    Prefs next = v->prefs;
-    next.set("folders", without(next.folders));
-    next.set("folderOrder", without(next.folder_order));
     Json icons = Json::object();
-    for (const auto& [k, icon] : next.folder_icons)
+    for (const auto& [k, icon] : v->prefs.folder_icons)
       if (k != name) icons[k] = icon;
-    next.set("folderIcons", std::move(icons));
     // The sidebar loses the name only once the preferences are written.
-    auto path = Prefs::file();
-    if (auto saved = path ? next.save_to(*path) : Result<>{}; !saved) {
-      std::string line = fmt::format("Could not save the preferences: {:#}", saved.error());
-      fmt::print(stderr, "{}\n", line);
-      c.say(line);
-    } else {
-      v->prefs = std::move(next);
-    }
+    presenters::save_prefs(c, v->prefs, [&](Prefs& p) {
+      p.set("folders", without(p.folders));
+      p.set("folderOrder", without(p.folder_order));
+      p.set("folderIcons", std::move(icons));
+    });
   }
   {
     auto v = c.view.write();

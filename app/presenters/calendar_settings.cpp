@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/save_prefs.h"
 #include "app/model/calendar.h"
 #include "app/presenters/calendar.h"
 
@@ -48,26 +49,7 @@ void CalendarSettingsPresenter::emails_edited(const std::string& text) {
 }
 
 void CalendarSettingsPresenter::write(const std::string& key, Json value) {
-  Result<> saved;
-  {
-    auto v = c.view.write();
-    Prefs before = v->prefs;
-    v->prefs.set(key, std::move(value));
-    if (!c.snapshot) {
-      if (auto file = Prefs::file())
-        saved = v->prefs.save_to(*file);
-      else
-        saved = Error::msg("no home folder is known");
-    }
-    // A failed save leaves what the file holds, so the row shows it.
-    if (!saved) v->prefs = std::move(before);
-  }
-  if (!saved) {
-    std::string text = fmt::format("Could not save the preferences: {:#}", saved.error());
-    fmt::print(stderr, "{}\n", text);
-    Toast* t = globals().find<Toast>();
-    PUT(t, good, false);
-    PUT(t, text, q(text));
-  }
+  // A failed save leaves what the file holds, so the row shows it.
+  presenters::save_prefs(c, [&](Prefs& p) { p.set(key, value); }, &globals());
   c.refresh(globals());
 }

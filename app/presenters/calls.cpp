@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/save_prefs.h"
 #include "app/model/calls.h"
 #include "app/notifications.h"
 #include "app/tray.h"
@@ -132,14 +133,12 @@ void CallsPresenter::stop() {
 }
 
 void CallsPresenter::mic_picked(const std::string& key) {
-  {
-    auto v = c.view.write();
+  presenters::save_prefs(c, [&](Prefs& p) {
     if (key.starts_with("mic="))
-      v->prefs.set("inputDevice", key.substr(4));
-    else if (v->prefs.values.contains("inputDevice"))
-      v->prefs = Prefs::from_values(calls::without(v->prefs.values, "inputDevice"));
-    v->prefs.save();
-  }
+      p.set("inputDevice", key.substr(4));
+    else if (p.values.contains("inputDevice"))
+      p = Prefs::from_values(calls::without(p.values, "inputDevice"));
+  });
   PUT(c.g().find<Calls>(), mic_name, QString());
   auto choice = picked_mic();
   {
@@ -152,11 +151,7 @@ void CallsPresenter::mic_picked(const std::string& key) {
 void CallsPresenter::notice_answered(bool yes) {
   PUT(c.g().find<Calls>(), notice_visible, false);
   if (!yes) return;
-  {
-    auto v = c.view.write();
-    v->prefs.set("callNoticeSeen", true);
-    v->prefs.save();
-  }
+  presenters::save_prefs(c, [](Prefs& p) { p.set("callNoticeSeen", true); });
   record();
 }
 

@@ -84,14 +84,15 @@ void ClaudePresenter::claude_code_connected(bool on) {
   bool refresh;
   {
     auto st = c.settings.write();
-    refresh = mcp_access::claude_code_connected(st->access, claude, command, on);
+    refresh = mcp_access::claude_code_connected(st->access, claude, command, on, mcp_access::mcp_environment(c.library));
   }
   if (refresh) settings_.show_settings();
 }
 
 void ClaudePresenter::desktop_app_connected(bool on) {
   auto command = mcp_command();
-  mcp_access::desktop_app_connected(c.settings.write()->access, command, on);
+  mcp_access::desktop_app_connected(c.settings.write()->access, command, on, claude_access::desktop_config_file(),
+                                    mcp_access::mcp_environment(c.library));
   settings_.show_settings();
 }
 

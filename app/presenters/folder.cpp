@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/controller.h"
+#include "app/presenters/save_prefs.h"
 #include "app/model/filing.h"
 #include "app/model/folder_page.h"
 #include "app/model/library_list.h"
@@ -38,16 +39,6 @@ std::size_t count_in(const std::vector<Recording>& recordings, const std::string
   return std::size_t(std::count_if(recordings.begin(), recordings.end(),
                                    [&](const Recording& r) { return r.state.folder && *r.state.folder == name; }));
 }
-
-// Writes the preferences unless in snapshot mode.
-Result<> save_prefs(const Controller& c, const Prefs& prefs) {
-  if (c.snapshot) return {};
-  auto path = Prefs::file();
-  if (!path) return {};
-  return prefs.save_to(*path);
-}
-
-std::string could_not_save(const Error& e) { return fmt::format("Could not save the preferences: {:#}", e); }
 
 }  // namespace
 
@@ -154,21 +145,18 @@ void FolderPresenter::add_folder() {
   {
     auto v = c.view.write();
     name = folder_page::free_name(library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order));
-    Prefs next = v->prefs;
-    Json folders = next.folders;
+    Json folders = v->prefs.folders;
     folders.push_back(name);
     // An empty order is the names' own: the new folder goes after them.
-    Json order = next.folder_order.empty()
+    Json order = v->prefs.folder_order.empty()
                      ? Json(library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order))
-                     : Json(next.folder_order);
+                     : Json(v->prefs.folder_order);
     order.push_back(name);
-    next.set("folders", std::move(folders));
-    next.set("folderOrder", std::move(order));
-    if (auto saved = save_prefs(c, next); !saved) {
-      c.say(could_not_save(saved.error()));
+    if (!presenters::save_prefs(c, v->prefs, [&](Prefs& p) {
+          p.set("folders", std::move(folders));
+          p.set("folderOrder", std::move(order));
+        }))
       return;
-    }
-    v->prefs = std::move(next);
   }
   open(name);
   PUT(data(), name_focus_requested, true);
@@ -204,30 +192,28 @@ void FolderPresenter::rename_folder(const std::string& typed) {
     // has moved, and no recording is left in a folder the sidebar lost.
     {
       auto v = c.view.write();
-      Prefs next = v->prefs;
+      const Prefs& was = v->prefs;
       Json folders = Json::array();
       bool replaced = false;
-      for (const auto& f : next.folders) {
+      for (const auto& f : was.folders) {
         bool here = !replaced && f == *old;
         replaced = replaced || here;
         folders.push_back(here ? now : f);
       }
       if (!replaced) folders.push_back(now);
       Json order = Json::array();
-      for (const auto& f : next.folder_order) order.push_back(f == *old ? now : f);
+      for (const auto& f : was.folder_order) order.push_back(f == *old ? now : f);
       Json icons = Json::object();
-      for (const auto& [k, symbol] : next.folder_icons) icons[k == *old ? now : k] = symbol;
-      next.set("folders", std::move(folders));
-      next.set("folderOrder", std::move(order));
-      next.set("folderIcons", std::move(icons));
-      if (auto saved = save_prefs(c, next); !saved) {
-        fmt::print(stderr, "{}\n", could_not_save(saved.error()));
-        c.say(could_not_save(saved.error()));
+      for (const auto& [k, symbol] : was.folder_icons) icons[k == *old ? now : k] = symbol;
+      if (!presenters::save_prefs(c, v->prefs, [&](Prefs& p) {
+            p.set("folders", std::move(folders));
+            p.set("folderOrder", std::move(order));
+            p.set("folderIcons", std::move(icons));
+          })) {
         PUT(data(), draft, q(*old));
         PUT(data(), problem, QString());
         return;
       }
-      v->prefs = std::move(next);
       for (Recording& r : v->recordings) {
         if (!r.state.folder || *r.state.folder != *old) continue;
         if (auto moved = filing::follow_folder(r, now); !moved) {
@@ -248,19 +234,12 @@ void FolderPresenter::icon_picked(const std::string& symbol) {
   if (!name) return;
   {
     auto v = c.view.write();
-    Prefs next = v->prefs;
     Json icons = Json::object();
-    for (const auto& [k, s] : next.folder_icons)
+    for (const auto& [k, s] : v->prefs.folder_icons)
       if (k != *name) icons[k] = s;
     // The default icon is never stored.
     if (symbol != "folder") icons[*name] = symbol;
-    next.set("folderIcons", std::move(icons));
-    if (auto saved = save_prefs(c, next); !saved) {
-      fmt::print(stderr, "{}\n", could_not_save(saved.error()));
-      c.say(could_not_save(saved.error()));
-    } else {
-      v->prefs = std::move(next);
-    }
+    presenters::save_prefs(c, v->prefs, [&](Prefs& p) { p.set("folderIcons", std::move(icons)); });
   }
   c.show();
 }

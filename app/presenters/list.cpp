@@ -284,7 +284,7 @@ void ListPresenter::show_rows(const presenters::State& s, Globals& g) {
       default:
         empty_title = "No recordings yet.";
         empty_body =
-            "Press Record, or record in Voice Memos on your iPhone: new recordings show up here on their own. For "
+            "Press Record, or record in Sound Recorder: new recordings show up here on their own. For "
             "another file, use Add an audio file… or drop it on the window.";
     }
   }

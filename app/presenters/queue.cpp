@@ -12,6 +12,7 @@
 #include "app/presenters/claude.h"
 #include "app/presenters/menus.h"
 #include "app/presenters/alert.h"
+#include "app/presenters/save_prefs.h"
 #include "app/presenters/updater.h"
 #include "app/queue_heartbeat.h"
 
@@ -62,9 +63,15 @@ void QueuePresenter::tick() {
   others_.updater.tick_updates();
   queue::Changed changed;
   {
-    auto v = c.view.read();
+    auto v = c.view.write();
     auto q = c.queue.write();
-    changed = queue_heartbeat::queue_steps(*q, v->recordings);
+    auto memos = [&] {
+      // autoSince's write fails once in the toast, not every 5 s.
+      return q->scan_voice_memos(v->recordings, v->prefs, [&](Prefs& p, const prefs::Change& change) {
+        return presenters::save_prefs(c, p, change, nullptr, &intake_said_);
+      });
+    };
+    changed = queue_heartbeat::queue_steps(*q, v->recordings, memos);
   }
   bool runner = follow_runner();
   c.queue_changed(changed);
@@ -141,7 +148,11 @@ void QueuePresenter::pane_button(const std::string& label) {
   } else if (label == "Stop") {
     changed = with_queue(*id, [](Queue& q, const Recording& r, view::State&) { return q.stop(r); });
   } else if (label == "Don't Process") {
-    changed = with_queue(*id, [](Queue& q, const Recording& r, view::State& v) { return q.skip(r, v.prefs); });
+    changed = with_queue(*id, [this](Queue& q, const Recording& r, view::State& v) {
+      return q.skip(r, v.prefs, [this](Prefs& p, const prefs::Change& change) {
+        return presenters::save_prefs(c, p, change);
+      });
+    });
   } else if (label == "Resume" || label == "Try Again") {
     std::optional<std::filesystem::path> folder;
     {
@@ -166,10 +177,8 @@ void QueuePresenter::pause_link() {
   {
     auto v = c.view.write();
     auto q = c.queue.write();
-    if (q->ours()) {
-      bool paused = v->prefs.queue_paused;
-      v->prefs.set("queuePaused", !paused);
-      v->prefs.save();
+    bool paused = v->prefs.queue_paused;
+    if (q->ours() && presenters::save_prefs(c, v->prefs, [&](Prefs& p) { p.set("queuePaused", !paused); })) {
       if (paused)
         changed = q->requeue_paused(v->recordings);
       else

@@ -55,6 +55,8 @@ class QueuePresenter : public presenters::Presenter {
 
  private:
   Others others_;
+  // The intake's failed preference write said last.
+  std::string intake_said_;
   // One queue operation on a copy of the recording, with the view and the
   // queue borrowed for writing; none when the recording is not loaded.
   using Operation = std::function<queue::Changed(Queue&, const Recording&, view::State&)>;

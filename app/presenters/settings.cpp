@@ -17,6 +17,7 @@
 #include "app/model/settings_form.h"
 #include "app/presenters/calendar_settings.h"
 #include "app/presenters/claude.h"
+#include "app/presenters/save_prefs.h"
 #include "app/updater.h"
 #include "core/paths.h"
 #include "core/strings.h"
@@ -44,15 +45,6 @@ class HideOnClose : public QObject {
 };
 
 std::size_t slot(keychain::Key key) { return static_cast<std::size_t>(key); }
-
-// The preferences written to their file: nothing in snapshot mode or
-// without a home folder.
-Result<> write_prefs(const Prefs& prefs, bool snapshot) {
-  if (snapshot) return {};
-  auto file = Prefs::file();
-  if (!file) return {};
-  return prefs.save_to(*file);
-}
 
 }  // namespace
 
@@ -196,29 +188,9 @@ void SettingsPresenter::show_settings() {
 }
 
 void SettingsPresenter::change_pref(std::string_view key, Json value) {
-  Result<> saved;
-  {
-    auto v = c.view.write();
-    Prefs& prefs = v->prefs;
-    std::optional<Json> before;
-    if (auto it = prefs.values.find(key); it != prefs.values.end()) before = *it;
-    prefs.set(key, value);
-    saved = write_prefs(prefs, c.snapshot);
-    // A failed save leaves what the file holds.
-    if (!saved) {
-      if (before) {
-        prefs.set(key, *before);
-      } else {
-        Json values = prefs.values;
-        values.erase(std::string(key));
-        prefs = Prefs::from_values(std::move(values));
-      }
-    }
-  }
-  if (!saved) {
-    std::string text = fmt::format("Could not save the preferences: {:#}", saved.error());
-    fmt::print(stderr, "{}\n", text);
-    say(text);
+  // A failed save leaves what the file holds.
+  if (!presenters::save_prefs(c, [&](Prefs& p) { p.set(key, value); }, shown() ? window_globals() : nullptr)) {
+    // Shown with the value the file holds.
   } else if (key == "autoImport.wispr" && value == true) {
     import_now(false);
   } else if (key == "autoImport.pocket" && value == true) {

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app/controller.h"
+#include "app/presenters/save_prefs.h"
 #include "app/model/model_store.h"
 #include "app/notifications.h"
 #include "app/presenters/sheet.h"
@@ -314,20 +315,10 @@ void UpdaterPresenter::skip() {
   std::optional<std::string> version;
   if (auto u = c.updater.read(); u->release) version = u->release->version;
   if (version) {
-    if (auto saved = save_pref("SUSkippedVersion", *version); !saved)
-      return c.say(fmt::format("The preferences could not be saved: {:#}", saved.error()));
+    if (!presenters::save_prefs(c, [&](Prefs& p) { p.set("SUSkippedVersion", *version); })) return;
     c.updater.write()->release.reset();
   }
   sheets::close(c);
-}
-
-Result<> UpdaterPresenter::save_pref(std::string_view key, Json value) {
-  Prefs changed = c.view.read()->prefs;
-  changed.set(key, std::move(value));
-  if (!c.snapshot)
-    if (auto file = Prefs::file()) TRY(changed.save_to(*file));
-  c.view.write()->prefs = std::move(changed);
-  return {};
 }
 
 void UpdaterPresenter::installs_by_itself_toggled(bool on) {

@@ -60,8 +60,6 @@ class UpdaterPresenter : public presenters::Presenter {
   void announce();
   // The end of a check the user asked for: the sheet, or a toast.
   void report_asked_check();
-  // Saves the preferences with the key changed, then keeps them.
-  Result<> save_pref(std::string_view key, Json value);
   // Ends the program once the new copy waits for it.
   void relaunch();
 

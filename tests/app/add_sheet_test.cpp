@@ -21,17 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A Shell whose HOME holds a Voice Memos folder.
+// A Shell whose data home holds Sound Recorder's folder.
 struct AddSheet {
   Shell s;
   std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   fs::path home = s.dir() / "user";
-  fs::path memos = home / "Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings";
+  fs::path memos = s.dir() / "xdg/org.gnome.SoundRecorder";
 
   AddSheet() { ::setenv("HOME", home.c_str(), 1); }
   ~AddSheet() { ::setenv("HOME", saved_home.c_str(), 1); }
   AddData* d() { return s.g().find<AddData>(); }
-  // A memo file named by its stamp; empty files are only in iCloud.
+  // A memo file named by its stamp; an empty one has no audio here.
   fs::path memo(const std::string& stamp, bool local = true) {
     fs::path p = memos / (stamp + ".m4a");
     spit(p, local ? "audio" : "");
@@ -72,7 +72,7 @@ struct AddSheet {
     std::map<std::string, Json> out;
     for (const auto& e : fs::directory_iterator(s.library())) {
       Json m = meta::read(e.path());
-      if (m.value("source", "") == "file" && m["source_path"].is_string()) out[m["source_path"].get<std::string>()] = m.value("duration", Json());
+      if ((m.value("source", "") == "file" || m.value("source", "") == "iphone") && m["source_path"].is_string()) out[m["source_path"].get<std::string>()] = m.value("duration", Json());
     }
     return out;
   }
@@ -172,7 +172,7 @@ TEST(AddSheet, TicksOnlyMemosOnThisComputer) {
   emit a.d()->toggle(7);
   emit a.d()->toggle(-1);
   EXPECT_THAT(a.rows(), ::testing::ElementsAre("- Thu 2 Jan 2025 · 10:00 ",
-                                               "-c Wed 1 Jan 2025 · 10:00 only in iCloud: open it in Voice Memos to download it"));
+                                               "-c Wed 1 Jan 2025 · 10:00 the file is empty"));
   emit a.d()->toggle(0);
   EXPECT_EQ(a.d()->run_label, "Process 1 recording");
   emit a.d()->toggle(0);
@@ -244,7 +244,7 @@ TEST(AddSheet, SnapshotModeClosesTheSheetAndQueuesNothing) {
   ::setenv("HOME", saved.c_str(), 1);
 }
 
-TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
+TEST(AddSheet, TellsAMissingUnreadableOrEmptyFolderAndNamesIt) {
   AddSheet a;
   testing::internal::CaptureStderr();
   emit a.s.g().find<App>()->add_recording();
@@ -257,10 +257,16 @@ TEST(AddSheet, TellsAMissingOrUnreadableFolderAndAnUnknownHome) {
   a.s.sheets().open_add();
   EXPECT_EQ(a.d()->access, 1);
   EXPECT_EQ(a.d()->memos->rowCount(), 0);
-  ::unsetenv("HOME");
+  // The notices name the folder looked in; an empty one is said so.
+  EXPECT_EQ(a.d()->memos_folder.toStdString(), a.memos.string());
+  fs::remove(a.memos);
+  fs::create_directories(a.memos);
   a.s.sheets().open_add();
   EXPECT_EQ(a.d()->access, 0);
-  EXPECT_FALSE(a.d()->memos_available);
+  EXPECT_TRUE(a.d()->memos_empty);
+  a.memo("20250101 100000");
+  a.s.sheets().open_add();
+  EXPECT_FALSE(a.d()->memos_empty);
 }
 
 TEST(AddSheet, ProcessAndShowAllLabels) {

@@ -344,7 +344,7 @@ TEST(Settings, TheFormShowsTheState) {
   EXPECT_FALSE(d->pocket_has_key);
   EXPECT_EQ(d->library_path, "/chosen/library");
   EXPECT_THAT(d->auto_since.toStdString(), testing::EndsWith("Jan 2024"));
-  EXPECT_EQ(d->voice_memos, "There is no Voice Memos folder on this computer yet.");
+  EXPECT_EQ(d->voice_memos, "There is no Sound Recorder folder on this computer yet.");
   EXPECT_TRUE(d->voice_memos_problem);
   EXPECT_FALSE(d->self_updating);
   EXPECT_FALSE(d->mcp_code_busy);
@@ -411,11 +411,15 @@ TEST(Settings, TheClaudePartReachesTheRegistrationAndTheSetUp) {
   ASSERT_TRUE(answered());
   EXPECT_TRUE(d->mcp_code_connected);
   EXPECT_EQ(d->mcp_problem, "");
-  EXPECT_EQ(json::parse(slurp(home / ".claude.json"))->at("mcpServers").at("kavro").at("command"), server);
+  // The library is not the default one: the server is told which it is.
+  Json env{{"KAVRO_LIBRARY", t.s.library().string()}};
+  Json code = json::parse(slurp(home / ".claude.json"))->at("mcpServers").at("kavro");
+  EXPECT_EQ(code.at("command"), server);
+  EXPECT_EQ(code.at("env"), env);
   emit d->desktop_app_connected(true);
   EXPECT_TRUE(d->mcp_desktop_connected);
   EXPECT_EQ(json::parse(slurp(home / ".config/Claude/claude_desktop_config.json"))->at("mcpServers").at("kavro"),
-            (Json{{"command", server}, {"args", Json::array()}}));
+            (Json{{"command", server}, {"args", Json::array()}, {"env", env}}));
   emit d->claude_code_connected(false);
   ASSERT_TRUE(answered());
   EXPECT_FALSE(d->mcp_code_connected);

@@ -446,7 +446,7 @@ TEST_F(UpdaterTest, ASkipThatCannotBeSavedChangesNothingAndSaysSo) {
   setenv("KAVRO_PREFS", (files / "not-a-folder" / "settings.json").c_str(), 1);
   emit data()->skip();
   setenv("KAVRO_PREFS", (shell->dir() / "settings.json").c_str(), 1);
-  EXPECT_TRUE(toast()->text.startsWith("The preferences could not be saved: ")) << toast()->text.toStdString();
+  EXPECT_TRUE(toast()->text.startsWith("Could not save the preferences: ")) << toast()->text.toStdString();
   EXPECT_FALSE(toast()->good);
   EXPECT_TRUE(c().updater.read()->release);
   EXPECT_FALSE(c().view.read()->prefs.values.contains("SUSkippedVersion"));

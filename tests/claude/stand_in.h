@@ -43,12 +43,16 @@ case "$1 $2" in
     [ "$KAVRO_T_CLAUDE_MODE" = refuse ] && exit 1
     has && { echo "MCP server kavro already exists in user config" >&2; exit 1; }
     shift 2
-    while [ "$1" != "--" ] && [ $# -gt 0 ]; do shift; done
+    env=""
+    while [ "$1" != "--" ] && [ $# -gt 0 ]; do
+      if [ "$1" = "-e" ]; then shift; env="$env${env:+,}\"${1%%=*}\":\"${1#*=}\""; fi
+      shift
+    done
     shift
     cmd=$1; shift
     args=""
     for a in "$@"; do args="$args${args:+,}\"$a\""; done
-    printf '{"numStartups":3,"mcpServers":{"kavro":{"type":"stdio","command":"%s","args":[%s],"env":{}}}}\n' "$cmd" "$args" > "$file"
+    printf '{"numStartups":3,"mcpServers":{"kavro":{"type":"stdio","command":"%s","args":[%s],"env":{%s}}}}\n' "$cmd" "$args" "$env" > "$file"
     exit 0 ;;
   "mcp remove")
     has || { echo "No MCP server found with name: kavro" >&2; exit 1; }

@@ -29,9 +29,9 @@ TEST(LinuxWords, MacTextsTakeTheirLinuxForm) {
       {"The audio stays on this Mac. macOS then asks you to allow the microphone and system audio recording.",
        "The audio stays on this computer."},
       {"There is no Voice Memos folder on this Mac yet. Turn on Voice Memos in iCloud on your iPhone and this Mac.",
-       "There is no Voice Memos folder on this computer yet."},
+       "There is no Sound Recorder folder on this computer yet."},
       {"kavro can't read the Voice Memos folder. Give it Full Disk Access in System Settings › Privacy & Security.",
-       "kavro can't read the Voice Memos folder. Check that kavro may read that folder."},
+       "kavro can't read the Sound Recorder folder. Check that kavro may read that folder."},
       {"Calendar access is off. Turn it on in System Settings › Privacy & Security › Calendars.",
        "The calendars folder {} can't be read."},
       {"Reading your calendars needs macOS: there is no calendar to match with on this system yet.",
@@ -48,10 +48,14 @@ TEST(LinuxWords, MacTextsTakeTheirLinuxForm) {
       {"⇧⌘R", "Ctrl+Shift+R"},
       {"⌘,", "Ctrl+,"},
       {"picks up where it stopped if the Mac sleeps.", "picks up where it stopped if the computer sleeps."},
+      // The memos app and where its memos come from.
+      {"30 s · only in iCloud: open it in Voice Memos to download it", "30 s · the file is empty"},
+      {"From Voice Memos · not in kavro yet", "From Sound Recorder · not in kavro yet"},
+      {"record in Voice Memos on your iPhone: new", "record in Sound Recorder: new"},
+      {"1 min · from iPhone", "1 min · from Sound Recorder"},
       // Left alone: other words that hold the letters, and the kept names.
       {"the Machine and Macintosh", "the Machine and Macintosh"},
       {"MacBook Pro Microphone", "MacBook Pro Microphone"},
-      {"only in iCloud: open it in Voice Memos to download it", "only in iCloud: open it in Voice Memos to download it"},
       {"Macs", "Macs"},
       {"", ""},
   };
@@ -96,7 +100,10 @@ TEST(LinuxWords, MacWordFindsWhatAScreenMustNotShow) {
       {"Machine", ""},
       {"iMac", ""},
       {"menu_finder", ""},
-      {"Voice Memos, iCloud, iPhone", ""},
+      {"Voice Memos, iCloud, iPhone", "Voice Memos"},
+      {"only in iCloud", "iCloud"},
+      {"from iPhone", "iPhone"},
+      {"source \"iphone\"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(mac_word(c.text), c.word) << c.text;
 }

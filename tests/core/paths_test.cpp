@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -46,6 +48,48 @@ TEST(DataFolder, Rules) {
   EXPECT_EQ(library::data_folder(), "/xdg/kavro/data");
   ::setenv("XDG_DATA_HOME", "relative", 1);
   EXPECT_EQ(library::data_folder(), "/home/u/.local/share/kavro/data");
+}
+
+TEST(DataFolder, TheChosenLibraryComesFirstThenTheSavedOne) {
+  EnvGuard guard({"KAVRO_HOME", "KAVRO_LIBRARY", "KAVRO_PREFS", "XDG_DATA_HOME", "HOME"});
+  char tmpl[] = "/tmp/kavro-paths-XXXXXX";
+  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string home = tmpl;
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("KAVRO_HOME");
+  ::unsetenv("KAVRO_PREFS");
+  std::string settings = home + "/.local/share/kavro/settings.json";
+  std::filesystem::create_directories(home + "/.local/share/kavro");
+  auto save = [&](const char* text) { std::ofstream(settings) << text; };
+  struct Case {
+    const char* library;  // KAVRO_LIBRARY
+    const char* kavro_home;
+    const char* file;     // settings.json
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"/chosen", "/k", R"({"libraryPath":"/saved"})", "/chosen"},
+      {"", "/k", R"({"libraryPath":"/saved"})", "/k/data"},
+      {"", "", R"({"libraryPath":"/saved"})", "/saved"},
+      {"", "", R"({"libraryPath":""})", home + "/.local/share/kavro/data"},
+      {"", "", R"({"libraryPath":3})", home + "/.local/share/kavro/data"},
+      {"", "", R"({"libraryPath":)", home + "/.local/share/kavro/data"},
+  };
+  for (const Case& c : cases) {
+    ::setenv("KAVRO_LIBRARY", c.library, 1);
+    ::setenv("KAVRO_HOME", c.kavro_home, 1);
+    save(c.file);
+    EXPECT_EQ(library::data_folder(), c.folder) << c.library << " " << c.kavro_home << " " << c.file;
+  }
+  // The windowed program asks the settings itself.
+  ::setenv("KAVRO_LIBRARY", "", 1);
+  ::setenv("KAVRO_HOME", "", 1);
+  save(R"({"libraryPath":"/saved"})");
+  EXPECT_EQ(library::data_folder(false), home + "/.local/share/kavro/data");
+  ::setenv("KAVRO_PREFS", (home + "/other.json").c_str(), 1);
+  EXPECT_EQ(library::data_folder(), home + "/.local/share/kavro/data");
+  std::filesystem::remove_all(home);
 }
 
 TEST(XdgHome, AbsoluteValuesElseTheDefaultUnderHome) {

@@ -67,7 +67,7 @@ TEST(FolderPage, ConditionRowsPerField) {
       {cond(Field::weekday, Op::is, "4"), {"is", "is not"}, "is", "is not", "Wednesday", "Wednesday", false, 7},
       {cond(Field::kind, Op::isNot, "memo"), {}, "is not", "is not", "conversation", "memo", false, 2},
       {cond(Field::recurring, Op::is, "maybe"), {}, "is", "is not", "yes", "", false, 2},
-      {cond(Field::source, Op::is, "file"), {}, "is", "is not", "on this computer", "from a file", false, 5},
+      {cond(Field::source, Op::is, "file"), {}, "is", "is not", "in Sound Recorder", "from a file", false, 5},
       {cond(Field::speaker, Op::is, "Ann"), {}, "is", "is not", "", "", false, 0},
       {cond(Field::said, Op::startsWith, "hi"), {}, "starts with", "starts with", "", "", false, 0},
   };

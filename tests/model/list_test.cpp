@@ -403,13 +403,13 @@ TEST_F(ListTest, DetailLines) {
   const Case cases[] = {
       {R"({"recorded_at": "2025-03-03T09:05:00+01:00", "duration": 59.4, "source": "call"})", two, "09:05 · 59 s · 2 people"},
       {R"({"duration": 59.6, "source": "call"})", "", "60 s · recorded on this computer"},
-      {R"({"duration": 0.2, "source": "iphone"})", "", "1 s · from iPhone"},
+      {R"({"duration": 0.2, "source": "iphone"})", "", "1 s · from Sound Recorder"},
       {R"({"duration": 89, "source": "pocket"})", "", "1 min · from Pocket"},
       {R"({"duration": 90, "source": "wispr"})", "", "2 min · from Wispr"},
       {R"({"source": "elsewhere"})", one, "2 min · 1 person"},
       {R"({})", "", "from a file"},
       {R"({"kind": "memo", "source": "call", "duration": 30})", two, "30 s"},
-      {R"({"kind": "memo", "source": "iphone"})", two, "from iPhone"},
+      {R"({"kind": "memo", "source": "iphone"})", two, "from Sound Recorder"},
       {R"({"recorded_at": "bad", "source": "file"})", "", "from a file"},
   };
   int n = 0;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,33 @@ TEST_F(PrefsTest, SaveFailureIsPrintedAndMemoryKept) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("Could not save the preferences: ", 0), 0u);
   EXPECT_EQ(p.model, "opus");
+}
+
+TEST_F(PrefsTest, TheOneWriterKeepsAChangeOnlyOnceWritten) {
+  auto path = use_file();
+  Prefs p = Prefs::from_values(Json{{"model", "opus"}, {"skippedSources", {"/b", 3, "/a"}}});
+  ASSERT_TRUE(prefs::write(p, [](Prefs& q) { q.set("notify", false); }, false));
+  EXPECT_FALSE(p.notify);
+  EXPECT_NE(slurp(path).find("\"notify\" : false"), std::string::npos) << slurp(path);
+  EXPECT_EQ(prefs::skipped_with(p, "/a"), (Json{"/a", "/b"}));
+  EXPECT_EQ(prefs::skipped_with(p, "/c"), (Json{"/a", "/b", "/c"}));
+
+  // A file that cannot be replaced: memory stays as the file holds it.
+  std::ofstream(path) << "[1]";
+  auto failed = prefs::write(p, [](Prefs& q) {
+    q.set("model", "haiku");
+    q = Prefs::from_values(Json{{"model", "haiku"}});
+  }, false);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(prefs::could_not_save(failed.error()).rfind("Could not save the preferences: leaving ", 0), 0u);
+  EXPECT_EQ(p.model, "opus");
+  EXPECT_FALSE(p.notify);
+  EXPECT_EQ(slurp(path), "[1]");
+
+  // Snapshot mode writes nothing and keeps the change.
+  ASSERT_TRUE(prefs::write(p, [](Prefs& q) { q.set("model", "haiku"); }, true));
+  EXPECT_EQ(p.model, "haiku");
+  EXPECT_EQ(slurp(path), "[1]");
 }
 
 TEST_F(PrefsTest, SnapshotModeNeitherReadsNorWrites) {

@@ -15,13 +15,13 @@ TEST(SettingsForm, LanguageNames) {
 TEST(SettingsForm, VoiceMemosLine) {
   using Listed = std::optional<std::expected<std::size_t, MemosProblem>>;
   const std::pair<Listed, Line> cases[] = {
-      {std::nullopt, {"There is no Voice Memos folder on this computer yet.", true}},
-      {std::size_t(0), {"Reading Voice Memos: 0 recordings.", false}},
-      {std::size_t(1), {"Reading Voice Memos: 1 recording.", false}},
-      {std::size_t(3), {"Reading Voice Memos: 3 recordings.", false}},
-      {std::unexpected(MemosProblem::Missing), {"There is no Voice Memos folder on this computer yet.", true}},
+      {std::nullopt, {"There is no Sound Recorder folder on this computer yet.", true}},
+      {std::size_t(0), {"Reading Sound Recorder: 0 recordings.", false}},
+      {std::size_t(1), {"Reading Sound Recorder: 1 recording.", false}},
+      {std::size_t(3), {"Reading Sound Recorder: 3 recordings.", false}},
+      {std::unexpected(MemosProblem::Missing), {"There is no Sound Recorder folder on this computer yet.", true}},
       {std::unexpected(MemosProblem::Unreadable),
-       {"kavro can't read the Voice Memos folder. Check that kavro may read that folder.", true}},
+       {"kavro can't read the Sound Recorder folder. Check that kavro may read that folder.", true}},
   };
   for (const auto& [listed, line] : cases) EXPECT_EQ(settings_form::voice_memos_line(listed), line) << line.text;
 }

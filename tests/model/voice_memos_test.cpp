@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include "app/model/recording.h"
+#include "core/paths.h"
+#include "tests/support/memos_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -20,13 +22,7 @@ const bool kZone = [] {
   return true;
 }();
 
-void sql(const fs::path& db, const std::string& text) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-  char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(h, text.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-  sqlite3_close(h);
-}
+using memos_fixture::sql;
 
 std::vector<std::string> names(const std::vector<VoiceMemo>& memos) {
   std::vector<std::string> out;
@@ -38,10 +34,15 @@ std::vector<std::string> names(const std::vector<VoiceMemo>& memos) {
 
 TEST(VoiceMemos, FolderFollowsHome) {
   std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", "/h?o#m%e", 1);
-  EXPECT_EQ(voice_memos::folder(), fs::path("/h?o#m%e/Library/Group Containers/group.com.apple.VoiceMemos.shared/Recordings"));
+  EXPECT_EQ(voice_memos::folder(), fs::path("/h?o#m%e/.local/share/org.gnome.SoundRecorder"));
+  ::setenv("XDG_DATA_HOME", "/x", 1);
+  EXPECT_EQ(voice_memos::folder(), fs::path("/x/org.gnome.SoundRecorder"));
+  ::unsetenv("XDG_DATA_HOME");
   ::unsetenv("HOME");
-  EXPECT_EQ(voice_memos::folder(), std::nullopt);
+  // The password database may still know a home.
+  if (paths::home().empty()) EXPECT_EQ(voice_memos::folder(), std::nullopt);
   ::setenv("HOME", saved.c_str(), 1);
 }
 
@@ -51,7 +52,7 @@ TEST(VoiceMemos, ListsAudioNewestFirstWithTheDatabasesDatesAndLengths) {
   fs::path f = dir / "ho?me#1%20/Recordings";
   spit(f / "20240105 123456.m4a", "a");           // stamp, no row
   spit(f / "x.M4A", "b");                          // row: 2024-03-01
-  spit(f / "20230101 000000 cloud.m4a", "");       // empty: only in iCloud
+  spit(f / "20230101 000000 cloud.m4a", "");       // empty: no audio here
   spit(f / "plain.ogg", "p");                      // no row, no stamp: its birth
   spit(f / "twice.wav", "c");                      // two rows: the last wins
   spit(f / "20230202-000000 typed.mp3", "d");      // row of wrong types: skipped
@@ -117,8 +118,8 @@ TEST(VoiceMemos, StampsDatesAndTexts) {
   } cases[] = {
       {45.5, 1, 0, "46 s"},    {0.3, 1, 0, "1 s"},   {89, 1, 0, "1 min"},
       {90, 1, 0, "2 min"},     {90, 1, 2, "2 min · too short to pick up on its own"},
-      {std::nullopt, 1, 2, ""}, {std::nullopt, 0, 2, "only in iCloud: open it in Voice Memos to download it"},
-      {30, 0, 2, "30 s · only in iCloud: open it in Voice Memos to download it"},
+      {std::nullopt, 1, 2, ""}, {std::nullopt, 0, 2, "the file is empty"},
+      {30, 0, 2, "30 s · the file is empty"},
   };
   for (const auto& c : cases) {
     VoiceMemo m;

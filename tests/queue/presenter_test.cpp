@@ -2,6 +2,10 @@
 // made as start-up makes one.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
+#include "app/model/queue_intake.h"
+#include "app/model/settings_form.h"
 #include "app/presenters/queue.h"
 #include "core/files.h"
 #include "tests/app/support/app_fixture.h"
@@ -131,4 +135,45 @@ TEST(RowMenu, ProcessNowPutsTheRecordingAtTheHeadOfTheLineAndWithTheLockMarksIt)
     EXPECT_EQ(q->process_next, ours ? std::optional<std::string>(kWaiting) : std::nullopt);
     EXPECT_EQ(q->paused.contains(kRunning), ours);
   }
+}
+
+TEST(Intake, TheHeartbeatWritesTheStartOnceAndSaysAFailedWriteOnce) {
+  Shell s(false, R"({"minMinutes": 1})");
+  std::filesystem::create_directories(s.dir() / "xdg/org.gnome.SoundRecorder");
+  auto now = queue::Clock::now();
+  {
+    auto q = s.c().queue.write();
+    q->lock = queue::LockState::ours();
+    q->clock = [&] { return now; };
+  }
+  s.c().presenter<QueuePresenter>().tick();
+  auto since = s.c().view.read()->prefs.auto_since;
+  ASSERT_TRUE(since);
+  EXPECT_EQ(*since, queue::midnight_text(std::time(nullptr)));
+  Json file = files::read<Json>(s.dir() / "settings.json").value_or(Json());
+  EXPECT_EQ(file["autoSince"], *since);
+  EXPECT_EQ(file["minMinutes"], 1);
+  // The settings window's "Only recordings made from {date} on" reads it.
+  EXPECT_EQ(settings_form::since_date(since, moment::today()), settings_form::since_date(std::nullopt, moment::today()));
+
+  // A file that cannot be replaced: one toast, one line, not one every 5 s.
+  {
+    auto v = s.c().view.write();
+    v->prefs = Prefs::from_values(Json{{"minMinutes", 1}});
+  }
+  spit(s.dir() / "settings.json", "[1]");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    now += std::chrono::seconds(5);
+    s.c().presenter<QueuePresenter>().tick();
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  std::size_t said = 0;
+  for (std::size_t at = err.find("Could not save the preferences: "); at != std::string::npos;
+       at = err.find("Could not save the preferences: ", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << err;
+  EXPECT_THAT(s.g().find<Toast>()->text.toStdString(), testing::StartsWith("Could not save the preferences: "));
+  EXPECT_FALSE(s.c().view.read()->prefs.auto_since);
+  EXPECT_EQ(slurp(s.dir() / "settings.json"), "[1]");
 }

@@ -3,7 +3,7 @@ import Kavro.Foundation
 import Kavro.Controls
 import Kavro.Window
 
-// Why the Voice Memos recordings could not be listed: a warning banner as
+// Why the memos could not be listed: a warning banner as
 // wide as the column, as tall as its text needs.
 Item {
     id: root
@@ -21,7 +21,7 @@ Item {
         width: root.width
         warning: true
         text: root.access === MemosAccess.Unreadable
-              ? "kavro can't read the Voice Memos folder. Check that kavro may read that folder."
-              : "There is no Voice Memos folder on this computer yet."
+              ? "kavro can't read the Sound Recorder folder " + AddData.memos_folder + ". Check that kavro may read that folder."
+              : "There is no Sound Recorder folder on this computer yet: kavro looks for memos in " + AddData.memos_folder + "."
     }
 }

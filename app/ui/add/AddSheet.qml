@@ -99,7 +99,7 @@ Item {
                         width: 512
                         sourceComponent: SectionLabel {
                             width: Math.max(512, natural_width)
-                            text: "From Voice Memos · not in kavro yet"
+                            text: "From Sound Recorder · not in kavro yet"
                         }
                     }
                     Loader {

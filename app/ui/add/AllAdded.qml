@@ -1,8 +1,9 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Window
 
-// The line shown when every Voice Memos recording is already in the
-// library: a check mark centred on the text's first line, and the text.
+// The line shown when every memo is already in the library, or the folder
+// holds none: a check mark centred on the text's first line, and the text.
 Item {
     id: root
 
@@ -23,8 +24,12 @@ Item {
         objectName: "text"
         x: mark.width + 8
         y: 0
-        width: natural_width
-        text: "Everything in Voice Memos is already in kavro."
+        width: Math.min(natural_width, root.width - x)
+        wrap: Text.Wrap
+        height: Math.max(line_box, text_height)
+        text: AddData.memos_empty
+              ? "There is no recording in " + AddData.memos_folder + " yet: kavro takes memos from Sound Recorder's folder."
+              : "Everything in Sound Recorder is already in kavro."
         color: Theme.secondary
     }
 }

@@ -189,7 +189,7 @@ Window {
                     objectName: "auto_process"
                     width: parent.width
                     first: true
-                    text: "Process new recordings from Voice Memos automatically"
+                    text: "Process new recordings from Sound Recorder automatically"
                     note: "While kavro is open. Anything recorded while it was closed starts when you open it."
                     on: SettingsData.auto_process
                     onToggled: (on) => SettingsData.toggled("autoProcess", on)
@@ -210,7 +210,7 @@ Window {
                         objectName: "minutes_text"
                         text: SettingsData.min_minutes === 0 ? "Skip short recordings: off"
                             : "Skip recordings shorter than " + SettingsData.min_minutes + " min"
-                        note: "Raise it and short memos recorded in Voice Memos may be missed. They can still be added by hand."
+                        note: "Raise it and short memos recorded in Sound Recorder may be missed. They can still be added by hand."
                         enabled: SettingsData.auto_process
                         x: 10
                         y: 9

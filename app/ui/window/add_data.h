@@ -1,4 +1,4 @@
-// The add-a-recording sheet: the Voice Memos list and the file chooser.
+// The add-a-recording sheet: the memos list and the file chooser.
 // One instance per QML engine, so each top-level window has its own;
 // the logic writes the members and emits their change signals.
 #pragma once
@@ -13,6 +13,9 @@ class AddData : public QObject {
   GLOBAL_PROPERTY(bool, can_run, false)
   GLOBAL_ROWS(memos, MemoRow)
   GLOBAL_PROPERTY(bool, memos_available, false)
+  // The folder memos are looked for in, and whether it holds none at all.
+  GLOBAL_PROPERTY(bool, memos_empty, false)
+  GLOBAL_PROPERTY(QString, memos_folder)
   GLOBAL_PROPERTY(QString, run_label)
   GLOBAL_PROPERTY(QString, show_all_label)
   GLOBAL_PROPERTY(bool, showing_all, false)

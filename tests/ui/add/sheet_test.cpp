@@ -26,7 +26,7 @@ using ui_test::Scene;
 namespace {
 
 MemoRow memo(int i, bool local = true, bool picked = false) {
-  return MemoRow{.detail = local ? QString("%1 min").arg(i + 1) : "only in iCloud: open it in Voice Memos to download it",
+  return MemoRow{.detail = local ? QString("%1 min").arg(i + 1) : "the file is empty",
                  .when = QString("Fri %1 Jan · 14:03").arg(i + 1),
                  .local = local,
                  .picked = picked};
@@ -61,6 +61,8 @@ class Sheet : public ::testing::Test {
   void fill(bool available, int access, int n, const QString& label = "", bool can_run = false) {
     data->memos_available = available;
     emit data->memos_available_changed();
+    data->memos_folder = "/m/o";
+    emit data->memos_folder_changed();
     data->access = access;
     emit data->access_changed();
     std::vector<MemoRow> list;
@@ -110,8 +112,8 @@ class Sheet : public ::testing::Test {
 }  // namespace
 
 TEST_F(Sheet, ShowsTheVoiceMemosPartsByAvailabilityAccessRowsAndLabel) {
-  const QString unreadable = "kavro can't read the Voice Memos folder. Check that kavro may read that folder.";
-  const QString missing = "There is no Voice Memos folder on this computer yet.";
+  const QString unreadable = "kavro can't read the Sound Recorder folder /m/o. Check that kavro may read that folder.";
+  const QString missing = "There is no Sound Recorder folder on this computer yet: kavro looks for memos in /m/o.";
   struct Case {
     bool available;
     int access, rows;
@@ -287,7 +289,7 @@ TEST_F(Sheet, RowsShowTheirTickAndOnlyRowsOnThisComputerReportClicks) {
   EXPECT_DOUBLE_EQ(shown[1]->opacity(), 0.55);
   EXPECT_DOUBLE_EQ(shown[2]->opacity(), 1);
   EXPECT_EQ(find_in(shown[1], "detail")->property("text").toString(),
-            "only in iCloud: open it in Voice Memos to download it");
+            "the file is empty");
   // A memo's lines are drawn as their literal characters.
   for (QQuickItem* t : find_in(shown[2], "when")->childItems())
     if (t->inherits("QQuickText")) {

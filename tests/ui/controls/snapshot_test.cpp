@@ -39,7 +39,7 @@ const Page pages[] = {
     })qml"},
     {"banner", 560, 190, R"qml(Rectangle { color: Theme.card
       Banner { x: 12; y: 12; width: 512; warning: true
-               text: "The Voice Memos folder could not be read. Check that kavro may read that folder." }
+               text: "The Sound Recorder folder could not be read. Check that kavro may read that folder." }
       Banner { x: 12; y: 60; width: 260; warning: true
                text: "A longer notice that wraps onto three lines because the banner is narrow here." }
       Banner { x: 290; y: 60; width: 240; text: "Waiting for the models." }

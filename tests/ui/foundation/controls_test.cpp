@@ -376,7 +376,7 @@ TEST(SettingsText, MeasuredAtThePhysicalScale) {
 // natural width it stays on one line; narrower, every line fits the width.
 TEST(SettingsText, WrapsWhereItsMeasurementSays) {
   const char* texts[] = {"Pocket API key", "Wispr Notetaker", "Import meetings from Wispr Notetaker",
-                         "Process new recordings from Voice Memos automatically",
+                         "Process new recordings from Sound Recorder automatically",
                          "Notify me when a conversation or a memo is ready"};
   QString qml = "Item {\n";
   int n = 0;

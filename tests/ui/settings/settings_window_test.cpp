@@ -97,7 +97,7 @@ class SettingsWindowTest : public ::testing::Test {
     PUT(d, note_language_name, QStringLiteral("As spoken"));
     PUT(d, library_path, QStringLiteral("/home/ada/kavro/library"));
     PUT(d, auto_since, QStringLiteral("Fri 5 Jan 2024"));
-    PUT(d, voice_memos, QStringLiteral("There is no Voice Memos folder on this computer yet."));
+    PUT(d, voice_memos, QStringLiteral("There is no Sound Recorder folder on this computer yet."));
   }
   void TearDown() override {
     win.reset();

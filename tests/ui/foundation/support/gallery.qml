@@ -166,7 +166,7 @@ Rectangle {
             }
             Rectangle {
                 x: 140; y: 120; color: Theme.tint; width: narrow.width; height: narrow.height
-                SettingsText { id: narrow; text: "Process new recordings from Voice Memos automatically"
+                SettingsText { id: narrow; text: "Process new recordings from Sound Recorder automatically"
                                wrap: Text.WordWrap; width: 200; height: text_height }
             }
         }
