@@ -39,4 +39,15 @@ inline std::string nested_xml(std::size_t depth) {
   return out;
 }
 
+// One JSON object of many members, each a small list.
+inline std::string many_members(std::size_t members) {
+  std::string out = "{";
+  out.reserve(members * 16);
+  for (std::size_t i = 0; i < members; ++i) {
+    if (i) out += ',';
+    out += "\"k" + std::to_string(i) + "\":[1]";
+  }
+  return out + "}";
+}
+
 }  // namespace hostile
