@@ -5,20 +5,12 @@
 #include <cstdio>
 #include <utility>
 
-#include <QLoggingCategory>
 #include <fmt/format.h>
 
 #include "app/model/library_list.h"
 #include "app/model/user_state.h"
-#include "core/heap.h"
 #include "core/meta.h"
 #include "app/presenters/all.h"
-#include "app/presenters/calls.h"
-#include "app/presenters/note.h"
-#include "app/presenters/queue.h"
-
-// Start-up milestones, off unless QT_LOGGING_RULES asks (the start-up benchmark does).
-Q_LOGGING_CATEGORY(start_log, "kavro.start", QtWarningMsg)
 
 Controller::Controller(Parts parts)
     : app(std::move(parts.app)),
@@ -43,153 +35,6 @@ Controller::~Controller() {
   keep_up_with_call.stop();
   start_queue.stop();
   follow_models.stop();
-  follow_texts.stop();
-  follow_rest.stop();
-}
-
-void Controller::read_rest() {
-  if (std::exchange(note_after_frame, false)) {
-    show();
-    qCInfo(start_log, "the open note is made");
-  }
-  if (rest) return;
-  if (unread.empty()) return read_texts();
-  auto folders = std::make_shared<const std::vector<std::filesystem::path>>(std::move(unread));
-  unread.clear();
-  rest = std::async(std::launch::async, [library = library, folders] {
-    return library::load(library, *folders, Recording::Pass::Head);
-  });
-  follow_rest.setInterval(20);
-  QObject::connect(&follow_rest, &QTimer::timeout, app->window(), [this] {
-    if (rest && rest->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      take_rest();
-      show();
-      read_texts();
-    }
-  });
-  follow_rest.start();
-}
-
-void Controller::take_rest() {
-  if (!rest && unread.empty()) return;
-  follow_rest.stop();
-  std::vector<Recording> later;
-  if (rest) {
-    later = rest->get();
-    rest.reset();
-  } else {
-    later = library::load(library, unread, Recording::Pass::Head);
-    unread.clear();
-  }
-  {
-    auto v = view.write();
-    library::merge(v->recordings, view::load(std::move(later), snapshot));
-    // A start's own pick is made again over the whole list.
-    if (picked_at_start && v->selected == picked_at_start) v->selected.reset();
-    v->settle_selection();
-  }
-  picked_at_start.reset();
-  for (auto& then : std::exchange(when_read_, {})) QTimer::singleShot(0, app->window(), std::move(then));
-}
-
-void Controller::when_read(std::function<void()> then) {
-  if (!rest && unread.empty()) return then();
-  when_read_.push_back(std::move(then));
-}
-
-void Controller::read_texts() {
-  if (texts) return;
-  auto wanted = std::make_shared<const library::TextsWanted>(library::texts_wanted(library, view.read()->recordings));
-  if (wanted->recordings.empty()) return;
-  texts = Texts{wanted, std::async(std::launch::async, [wanted] { return library::read_texts(*wanted); })};
-  follow_texts.setInterval(20);
-  QObject::connect(&follow_texts, &QTimer::timeout, app->window(), [this] {
-    if (texts && texts->read.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      wait_for_texts();
-      show();
-    }
-  });
-  follow_texts.start();
-}
-
-void Controller::wait_for_texts() {
-  note_after_frame = false;
-  if (rest || !unread.empty()) {
-    take_rest();
-    read_texts();
-  }
-  if (!texts) return;
-  follow_texts.stop();
-  {
-    Texts done = std::move(*texts);
-    texts.reset();
-    auto read = done.read.get();
-    library::take_texts(view.write()->recordings, *done.wanted, std::move(read));
-  }
-  // The readers' heaps keep what their parses freed, in pages between the
-  // texts kept: given back once what was read for them is gone too.
-  heap::give_back();
-}
-
-void Controller::hold_open_turns() {
-  const unsigned long long now = view.changes();
-  std::optional<std::vector<std::string>> touched;
-  std::optional<std::string> selected;
-  {
-    auto v = view.read();
-    selected = v->selected;
-    if (held_at_) touched = changed_since(*held_at_);
-  }
-  // What to look at: every recording, or only those changed in place, the
-  // open one and the one open the last time.
-  std::optional<std::vector<std::string>> ids;
-  if (touched) {
-    ids = std::move(*touched);
-    if (selected) ids->push_back(*selected);
-    if (held_for_ && held_for_ != selected) ids->push_back(*held_for_);
-  }
-  auto wrong = [&](const Recording& r) {
-    if (!(selected && r.meta.id == *selected)) return r.from_folder && recording::holds_more(r);
-    // Before the first frame the open note is held back: nothing to read yet.
-    if (turns_unread == r.meta.id || note_after_frame) return false;
-    return recording::left_out(r);
-  };
-  bool needed = false;
-  {
-    auto v = view.read();
-    if (ids) {
-      for (const auto& id : *ids)
-        if (const Recording* r = v->find(id); r && wrong(*r)) needed = true;
-    } else {
-      needed = std::any_of(v->recordings.begin(), v->recordings.end(), wrong);
-    }
-  }
-  held_for_ = selected;
-  held_at_ = now;
-  if (!needed) return;
-  {
-    auto v = view.write();
-    auto settle = [&](Recording& r) {
-      if (!wrong(r)) return;
-      if (!(selected && r.meta.id == *selected)) {
-        recording::leave_out(r);
-      } else if (recording::hold(r)) {
-        turns_unread.reset();
-      } else {
-        turns_unread = r.meta.id;
-      }
-    };
-    if (ids) {
-      for (const auto& id : *ids)
-        if (Recording* r = v->find(id)) settle(*r);
-    } else {
-      for (Recording& r : v->recordings) settle(r);
-    }
-  }
-  // Turns held or left out change nothing listed, counted or searched (the
-  // list after a two-pass read equals a full read's).
-  noted();
-  held_at_ = view.changes();
 }
 
 void Controller::noted(std::vector<std::string> ids) {
@@ -227,7 +72,7 @@ Result<std::shared_ptr<Controller>> Controller::make(Parts parts) {
 void Controller::show() { refresh(*windows_.front()); }
 
 void Controller::refresh(presenters::Window& window) {
-  if (&window == windows_.front().get()) hold_open_turns();
+  if (&window == windows_.front().get()) library_read.hold_open_turns();
   window.settle();
   show_with([&window](const presenters::State& s) { window.show(s); });
 }
@@ -304,7 +149,7 @@ void Controller::reload(const std::string& id) {
     Recording* r = v->find(id);
     if (!r) return;
     *r = std::move(*fresh);
-    if (v->selected == id && !recording::hold(*r)) turns_unread = id;
+    if (v->selected == id && !recording::hold(*r)) library_read.turns_unread = id;
     if (auto settled = state_file::settle_ticks(*r); !settled)
       fmt::print(stderr, "Could not put the ticks back: {:#}\n", settled.error());
   }
@@ -319,7 +164,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
       if (!v->find(id)) whole = true;
   }
   if (whole) {
-    take_rest();
+    library_read.take_rest();
     auto fresh = view::load(library, snapshot);
     auto v = view.write();
     v->recordings = std::move(fresh);
@@ -327,11 +172,7 @@ void Controller::queue_changed(const queue::Changed& changed) {
   } else {
     for (const auto& id : changed.ids) reload(id);
   }
-  presenter<QueuePresenter>().launch(changed);
-}
-
-void Controller::follow_scale() {
-  if (take_scale()) show_only<NotePresenter>();
+  if (on_queue_changed) on_queue_changed(changed);
 }
 
 bool Controller::take_scale() {
@@ -357,8 +198,6 @@ void Controller::bring_forward() {
   app->window()->requestActivate();
 }
 
-void Controller::open_menu(const std::string& name) { PUT(g().find<Note>(), open_menu, q(name)); }
-
 void Controller::say(const std::string& text) {
   PUT(g().find<Toast>(), good, false);
   PUT(g().find<Toast>(), text, q(text));
@@ -374,20 +213,6 @@ void Controller::say_good(const std::string& text) {
     Toast* t = c->g().find<Toast>();
     if (t->good && t->text == shown) PUT(t, text, QString());
   });
-}
-
-void Controller::before_quit() {
-  std::shared_ptr<quit_guard::Recorder> stand_in;
-  quit_guard::PutInLine put_in_line;
-  {
-    auto k = calls.read();
-    stand_in = k->quit_recorder;
-    put_in_line = k->put_in_line;
-  }
-  calls::QuitRecorder recorder(*this);
-  if (!put_in_line)
-    put_in_line = [this, &recorder](const std::filesystem::path& saved) { return enqueue({{saved, recorder.duration}}); };
-  quit_guard::before_quit(stand_in ? stand_in.get() : &recorder, put_in_line);
 }
 
 bool Controller::idle() const {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "app/claude_setup.h"
 #include "app/importers.h"
 #include "app/keychain.h"
+#include "app/library_read.h"
 #include "app/models.h"
 #include "app/note.h"
 #include "app/presenters/presenter.h"
@@ -71,27 +71,15 @@ class Controller {
   Cell<ModelStore> models;
   QTimer follow_models;
   std::optional<int> calendar_access;
-  // The second pass of a two-pass read while it runs, and its 20 ms poll.
-  struct Texts {
-    std::shared_ptr<const library::TextsWanted> wanted;
-    std::future<std::vector<std::optional<recording::Text>>> read;
-  };
-  std::optional<Texts> texts;
-  QTimer follow_texts;
-  // The first pass's later part: the folders a first screen left unread,
-  // then their read while it runs, and its 20 ms poll.
-  std::vector<std::filesystem::path> unread;
-  std::optional<std::future<std::vector<Recording>>> rest;
-  QTimer follow_rest;
-  // The selection start-up made, chosen again once every folder is read.
-  std::optional<std::string> picked_at_start;
-  // The selected recording whose turns did not read: not tried again.
-  std::optional<std::string> turns_unread;
-  // Until the window's first frame is drawn the open recording is held back
-  // (nothing of it read or made, the keyring not asked): that frame draws
-  // the list, the next the whole note (read_rest).
-  bool note_after_frame = false;
-  std::vector<std::function<void()>> when_read_;
+  // The library read in stages at start-up, and the open note's turns.
+  LibraryRead library_read{*this};
+  // What presenters registered to hear: a queue change once its recordings
+  // are reloaded (the queue's launch), a new scale of the window once taken
+  // (the note laid out again), every quit before the event loop ends (the
+  // calls' quit guard).
+  std::function<void(const queue::Changed&)> on_queue_changed;
+  std::function<void()> on_scale;
+  std::function<void()> on_quit;
 
   std::filesystem::path library;
   bool snapshot = false;
@@ -134,34 +122,11 @@ class Controller {
   // Toasts, the window, reloading after a change on disk.
   void say(const std::string& text);
   void say_good(const std::string& text);
-  void follow_scale();
   // The window's scale and the columns' widths it gives, written to the
   // globals; false when they were written already.
   bool take_scale();
   void bring_forward();
-  void open_menu(const std::string& name);
   void reload(const std::string& id);
-  // Reads the folders left unread (then the second pass); when they are
-  // in, they join the list and the window is refreshed.
-  void read_rest();
-  // Waits for the unread folders (read here when not started) and puts
-  // them among the loaded ones.
-  void take_rest();
-  // A read of the library is still to come in: unread folders or texts.
-  bool reading() const { return texts || rest || !unread.empty(); }
-  // Every folder of the library is in the list (the first pass of all of them).
-  bool whole_read() const { return !rest && unread.empty(); }
-  // Runs what needs every folder read: now, or once they are in.
-  void when_read(std::function<void()> then);
-  // Starts the second pass for the recordings still waiting for their
-  // text; when it is in, the texts go in place and the window is refreshed.
-  void read_texts();
-  // Waits for a running second pass and puts its texts in place (for the
-  // readers that need every text).
-  void wait_for_texts();
-  // The selected recording holds its turns, and no other loaded one does.
-  void hold_open_turns();
-
   // Notes that the view's last change touched only the choices (the
   // sidebar, search, selection, jump and screens) and, in place, the
   // recordings with these ids; a writer that knows calls it right after
@@ -183,10 +148,6 @@ class Controller {
 
   // Whether the idle test passes: no run, no recording, no download.
   bool idle() const;
-  // Every quit passes here before the event loop ends: a call that still
-  // records is stopped and put in line (or its side files stay).
-  void before_quit();
-
   // Calls fill with the state read for one refresh.
   void show_with(const std::function<void(const presenters::State&)>& fill);
 
@@ -205,9 +166,6 @@ class Controller {
   // The sidebar's counts, and the view's change they were made at.
   std::shared_ptr<const library::Counts> counts_;
   unsigned long long counts_at_ = 0;
-  // The view's change and selection hold_open_turns last settled.
-  std::optional<unsigned long long> held_at_;
-  std::optional<std::string> held_for_;
 };
 
 // A weak handle's Controller, for handlers: nothing once it is gone.

@@ -133,7 +133,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "latest") {
     c.say_good("kavro 0.9.2 is the latest version.");
   } else if (word == "menu") {
-    c.open_menu(a);
+    PUT(c.g().find<Note>(), open_menu, q(a));
   } else if (word == "pick") {
     // As the note header's menus send it.
     auto colon = arg.find(':');
@@ -340,8 +340,8 @@ void run(const std::string& prefix, std::shared_ptr<Controller> c) {
   auto steps = std::make_shared<const std::vector<std::string>>(script(std::getenv("KAVRO_STEPS")));
   QTimer::singleShot(600, [c, prefix, steps] {
     // The steps see the library whole: a read still coming in is waited for.
-    if (c->reading()) {
-      c->wait_for_texts();
+    if (c->library_read.reading()) {
+      c->library_read.wait_for_texts();
       c->show();
     }
     play(c, prefix, steps, 0);

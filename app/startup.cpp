@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 
 #include <QApplication>
 #include <QEvent>
@@ -83,7 +82,9 @@ class ScaleHook : public QObject {
     double s = window_->devicePixelRatio();
     if (s != kept_) {
       kept_ = s;
-      QTimer::singleShot(0, presenters::bind(weak_, &Controller::follow_scale));
+      QTimer::singleShot(0, [weak = weak_] {
+        if (auto c = weak.lock(); c && c->take_scale() && c->on_scale) c->on_scale();
+      });
     }
     return false;
   }
@@ -177,8 +178,7 @@ void quit_on_sigterm() {
 }
 
 Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Prefs prefs, bool snapshot,
-                                                    std::future<std::vector<Recording>> reading,
-                                                    std::shared_ptr<const FirstRead> first) {
+                                                    std::optional<Job<library_read::First>> reading) {
   // The main window is made before anything starts or writes.
   frame::link();
   auto made = MainWindow::create(frame::kRoot);
@@ -193,8 +193,15 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   double scrollbar_width = 0;
   PUT(window->g.find<Theme>(), scrollbar_width, scrollbar_width);
 
+  std::optional<library_read::First> first;
+  if (reading) {
+    reading->wait();
+    auto read = reading->take();
+    if (!read) return std::move(read.error()).context("reading the library");
+    first = std::move(*read);
+  }
   view::State state;
-  state.recordings = reading.valid() ? view::load(reading.get(), snapshot) : view::load(library, snapshot);
+  state.recordings = first ? view::load(std::move(first->recordings), snapshot) : view::load(library, snapshot);
   state.prefs = std::move(prefs);
   state.screens = Screens::make(library);
   state.settle_selection();
@@ -209,9 +216,9 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   if (!controller) return std::move(controller.error());
   std::shared_ptr<Controller> c = std::move(*controller);
   // A start that read its first folders apart draws the list first and
-  // holds the open note back: Controller::read_rest, after that frame,
-  // reads and makes it.
-  c->note_after_frame = first != nullptr;
+  // holds the open note back: LibraryRead::read_rest, after that frame,
+  // reads and makes it, then the other folders.
+  if (first) c->library_read.began(std::move(first->later), c->view.read()->selected);
   WeakController weak = c;
 
   // The first refresh already knows the window's scale and the note pane's
@@ -240,7 +247,9 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   // Every way out of the event loop (Quit in the menus, the last window
   // closed, SIGTERM) passes the quit guard first.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, c->g().find<App>(),
-                   presenters::bind(weak, &Controller::before_quit));
+                   [weak] {
+                     if (auto c = weak.lock(); c && c->on_quit) c->on_quit();
+                   });
 
   return c;
 }
@@ -265,12 +274,7 @@ int main(int argc, char** argv) {
   // transcripts' turns) of the newest folders, a first screen of the list,
   // goes on while the window system starts and the main window is made; the
   // other folders are read once the window has drawn, then the texts.
-  auto first = std::make_shared<FirstRead>();
-  std::future<std::vector<Recording>> reading = std::async(std::launch::async, [library, first] {
-    first->split = library::split_newest(library, kFirstScreen);
-    first->folders = first->split.folders;
-    return library::load(library, first->split.first, Recording::Pass::Head);
-  });
+  Job<library_read::First> reading = library_read::start(library, kFirstScreen);
 
   previous_handler = qInstallMessageHandler(on_message);
   starting_window_system = true;
@@ -284,13 +288,11 @@ int main(int argc, char** argv) {
   if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading), first);
+  auto made = make_controller(library, std::move(prefs), snapshot, std::move(reading));
   if (!made) return fatal(made.error());
   std::shared_ptr<Controller> c = std::move(*made);
   WeakController weak = c;
   running_copy::serve(held, library, weak);
-  c->unread = std::move(first->split.later);
-  c->picked_at_start = c->view.read()->selected;
 
   // Without a menu-bar icon, closing the window ends the program.
   if (!snapshot) {
@@ -306,11 +308,11 @@ int main(int argc, char** argv) {
   c->app->window()->installEventFilter(new ScaleHook(c->app->window(), weak));
   // Queued: the frame is out before the open note is read and made.
   QObject::connect(c->app->window(), &QQuickWindow::frameSwapped, c->app->window(), [weak] {
-    if (auto c = weak.lock()) c->read_rest();
+    if (auto c = weak.lock()) c->library_read.read_rest();
   }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   // A window that never draws (hidden from the start) still reads them.
   QTimer::singleShot(2000, c->app->window(), [weak] {
-    if (auto c = weak.lock()) c->read_rest();
+    if (auto c = weak.lock()) c->library_read.read_rest();
   });
 
   if (snapshot) snapshot::run(snapshot_value, c);
@@ -321,7 +323,7 @@ int main(int argc, char** argv) {
       fmt::print(stderr, "Could not make the library folder {}: {}\n", library.string(), ec.message());
     c->presenter<ModelsPresenter>().start();
     // What goes over every recording starts once all are read.
-    c->when_read([weak] {
+    c->library_read.when_read([weak] {
       auto c = weak.lock();
       if (!c) return;
       c->presenter<QueuePresenter>().start();

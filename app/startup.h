@@ -3,13 +3,13 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/model/library_list.h"
+#include "app/library_read.h"
 #include "app/model/prefs.h"
 #include "app/model/recording.h"
 #include "core/error.h"
@@ -27,24 +27,17 @@ Result<std::filesystem::path> library_folder(const std::vector<std::string>& arg
 // Snapshot mode: KAVRO_SNAPSHOT set, valid UTF-8 and not empty.
 bool snapshot_mode(const char* value);
 
-// What the start's first read found beside the recordings: the library's
-// folders in two parts, and how many folders it has (the queue's first look).
-struct FirstRead {
-  library::Split split;
-  std::size_t folders = 0;
-};
-
 // Builds the main window, loads the library, makes the Controller and binds
 // every callback (start-up's steps from the main window to the menus). Fails
 // when the window cannot be made; nothing has started or written then.
-// reading, when valid, gives the library's recordings as library::load
-// reads them (started earlier, while the window system starts), maybe as a
-// first pass whose texts Controller::read_texts reads later; first, when
-// given, is what that read found beside them, filled once reading is done.
+// reading, when given, is the first pass over the newest folders (started
+// earlier, while the window system starts): the list starts from it, the
+// open note is held back, and the other folders and the texts are read
+// after the first frame (LibraryRead); without it the library is read whole
+// here. Fails too when the first pass failed.
 Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path& library, Prefs prefs,
                                                     bool snapshot,
-                                                    std::future<std::vector<Recording>> reading = {},
-                                                    std::shared_ptr<const FirstRead> first = {});
+                                                    std::optional<Job<library_read::First>> reading = std::nullopt);
 
 // From now on SIGTERM quits the event loop as the Quit command does (once
 // per process; needs the application object).

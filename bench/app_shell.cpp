@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
   QQuickWindow* window = c->app->window();
   auto& list = c->presenter<ListPresenter>();
   // The keystrokes search the whole library: the texts still coming in are waited for.
-  if (c->reading()) {
-    c->wait_for_texts();
+  if (c->library_read.reading()) {
+    c->library_read.wait_for_texts();
     c->show();
     next_frame(window);
   }

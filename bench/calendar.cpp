@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     next_frame(w);
     QObject* popover = w->findChild<QObject*>("calendar_popover");
     auto o0 = Clock::now();
-    c->open_menu("calendar");
+    PUT(c->g().find<Note>(), open_menu, QString("calendar"));
     // The frame after the pop-over opened.
     next_frame(w);
     opens.push_back(ms(Clock::now() - o0));

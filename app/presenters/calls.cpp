@@ -39,6 +39,7 @@ Result<> CallsPresenter::connect(Globals& g) {
   QObject::connect(calls, &Calls::notice_answered, calls,
                    presenters::bind(self(this), &CallsPresenter::notice_answered));
   QObject::connect(&c.keep_up_with_call, &QTimer::timeout, presenters::bind(weak, &CallsPresenter::tick_call));
+  c.on_quit = presenters::bind(weak, &CallsPresenter::before_quit);
 
   // The menu bar's record choice records or stops. The tray's menu: open
   // brings the window forward, record brings it forward and records, the
@@ -249,6 +250,20 @@ void CallsPresenter::recover_calls() {
   auto k = c.calls.write();
   k->recovery = Job<mix::Recovered>::start(
       [folder = k->folder, encoder = k->encoder, queued = std::move(queued)] { return mix::recover(folder, queued, encoder); });
+}
+
+void CallsPresenter::before_quit() {
+  std::shared_ptr<quit_guard::Recorder> stand_in;
+  quit_guard::PutInLine put_in_line;
+  {
+    auto k = c.calls.read();
+    stand_in = k->quit_recorder;
+    put_in_line = k->put_in_line;
+  }
+  calls::QuitRecorder recorder(c);
+  if (!put_in_line)
+    put_in_line = [this, &recorder](const std::filesystem::path& saved) { return c.enqueue({{saved, recorder.duration}}); };
+  quit_guard::before_quit(stand_in ? stand_in.get() : &recorder, put_in_line);
 }
 
 namespace calls {

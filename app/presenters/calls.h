@@ -39,6 +39,9 @@ class CallsPresenter : public presenters::Presenter {
   // The heartbeat's step: queues the recovered calls once they are finished;
   // while idle with a tray, keeps its microphone list current.
   void heartbeat();
+  // Every quit passes here before the event loop ends: a call that still
+  // records is stopped and put in line (or its side files stay).
+  void before_quit();
 
  private:
   // Whether the tray's picture was drawn yet, and with which look.

@@ -75,7 +75,7 @@ Result<> FolderPresenter::connect(Globals& g) {
 }
 
 void FolderPresenter::settle() {
-  if (c.reading() && edited()) c.wait_for_texts();
+  if (c.library_read.reading() && edited()) c.library_read.wait_for_texts();
 }
 
 void FolderPresenter::show(const presenters::State& s, Globals& g) {
@@ -325,7 +325,7 @@ void FolderPresenter::file_past() {
   auto name = edited();
   if (!name) return;
   fr::FolderRules rules = fr::rules_for(fr::read_or_empty(c.library), *name);
-  c.wait_for_texts();
+  c.library_read.wait_for_texts();
   {
     auto v = c.view.write();
     std::set<std::string> ids;

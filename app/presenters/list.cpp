@@ -86,7 +86,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   App* app = g.find<App>();
   PUT(app, sidebar_key, q(sidebar.key()));
   // No count of a part of the library: none until every folder is in.
-  const bool whole = c.whole_read();
+  const bool whole = c.library_read.whole_read();
   PUT(app, memo_count, whole ? int(counts.memos) : 0);
   PUT(app, action_count, whole ? int(counts.open_actions) : 0);
   PUT(app, review_count, whole ? int(counts.to_review) : 0);

@@ -48,7 +48,7 @@ void MenuPresenter::show(const presenters::State& s, Globals& g) {
   PUT(g.find<AppMenu>(), wispr_enabled, importers::is_available() && !s.importers.is_running(Source::Wispr));
   // The secret store is first asked once the window has drawn: a keyring
   // that answers slowly never holds the first frame back.
-  const bool pocket = !c.note_after_frame && s.importers.pocket_key_stored();
+  const bool pocket = !c.library_read.note_after_frame && s.importers.pocket_key_stored();
   PUT(g.find<AppMenu>(), pocket_enabled, pocket && !s.importers.is_running(Source::Pocket));
 
   const Recording* selected = s.view.selected ? s.view.find(*s.view.selected) : nullptr;

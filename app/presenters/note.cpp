@@ -63,6 +63,10 @@ Result<> NotePresenter::connect(Globals& g) {
   });
   QObject::connect(n, &Note::fix_button, n, bind(me, &NotePresenter::fix_button));
   QObject::connect(n, &Note::fix_edited, n, bind(me, &NotePresenter::fix_edited));
+  // A new scale of the window lays the note out again.
+  c.on_scale = [me] {
+    if (auto p = me.lock()) p->c.show_only<NotePresenter>();
+  };
   c.note.write()->vocabulary = Vocabulary::load(c.library);
   return {};
 }

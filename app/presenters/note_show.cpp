@@ -206,7 +206,7 @@ void NotePresenter::settle() {
   nv.scale = float(c.app->scale());
   // The window's first frame draws the list: the open note is made for the
   // frame after it, as a recording newly opened.
-  if (r && c.note_after_frame) {
+  if (r && c.library_read.note_after_frame) {
     nv.state = NoteState::Held;
     return;
   }

@@ -22,6 +22,10 @@ Result<> QueuePresenter::connect(Globals& g) {
   QObject::connect(processing, &ProcessingData::button, processing,
                    presenters::bind(self(this), &QueuePresenter::pane_button));
   QObject::connect(app, &App::list_action_clicked, app, presenters::bind(self(this), &QueuePresenter::pause_link));
+  // Every queue change the Controller reloads ends in a launch.
+  c.on_queue_changed = [me = self(this)](const queue::Changed& changed) {
+    if (auto p = me.lock()) p->launch(changed);
+  };
   return menus().add(menus::Menu::Row, {{"now", menus::on(self(this), [](QueuePresenter& p, const std::string& id) {
                                             if (!p.c.snapshot) p.c.queue_changed(p.process_now(id));
                                           })}});

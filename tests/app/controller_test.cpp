@@ -85,17 +85,22 @@ TEST(Routing, SeekMovesTheJumpAndThePlayer) {
   EXPECT_EQ(s.c().note.read()->player.clock, 33.5);
 }
 
-TEST(Routing, FollowScaleSnapsLengthsToPixels) {
+TEST(Routing, TakeScaleSnapsLengthsToPixels) {
   Shell s(false, R"({"sidebarWidth": 211, "listWidth": 340})");
   PUT(s.g().find<Theme>(), scale, 0.0);
-  s.c().follow_scale();
+  s.c().take_scale();
   double scale = s.c().app->scale();
   EXPECT_EQ(s.g().find<Theme>()->scale, scale);
   EXPECT_DOUBLE_EQ(s.g().find<App>()->sidebar_width, std::round(211 * scale) / scale);
   // The same scale again changes nothing.
   PUT(s.g().find<App>(), note_left, 1.0);
-  s.c().follow_scale();
+  s.c().take_scale();
   EXPECT_EQ(s.g().find<App>()->note_left, 1.0);
+  // The note presenter registered to lay the note out at a new scale.
+  s.c().note.write()->scale = 0;
+  ASSERT_TRUE(s.c().on_scale);
+  s.c().on_scale();
+  EXPECT_EQ(s.c().note.read()->scale, float(scale));
 }
 
 TEST(Routing, ToastsStayOrHideAfterFiveSeconds) {

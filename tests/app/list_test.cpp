@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <future>
 
 #include "app/model/library_list.h"
 #include "app/presenters/edits.h"
@@ -19,6 +18,9 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+// More than the fixture library's folders: a first pass that reads them all.
+constexpr std::size_t kEvery = 1000;
 
 std::vector<ListRow> rows_of(RowList* list) {
   std::vector<ListRow> out;
@@ -186,11 +188,10 @@ TEST(ListRows, HeadingsAndSearchesAsTheLibraryListsThem) {
 // full read gives them, over typing, a selection and a reload.
 TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   Shell full;
-  auto made = startup::make_controller(full.library(), Prefs::load(), false, std::async(std::launch::deferred, [&] {
-                                         return library::load(full.library(), Recording::Pass::Head);
-                                       }));
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), kEvery));
   ASSERT_TRUE(made);
   Controller& two = **made;
+  two.library_read.read_rest();  // past the first frame
   ListPresenter& list = two.presenter<ListPresenter>();
   auto rows = [](Controller& c) { return rows_of(c.g().find<App>()->rows); };
   auto same = [&](const std::string& after) {
@@ -209,8 +210,8 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
   type("nearly ready");
   EXPECT_TRUE(rows(two).empty());
   EXPECT_FALSE(rows(full.c()).empty());
-  two.read_texts();
-  two.wait_for_texts();
+  two.library_read.read_texts();
+  two.library_read.wait_for_texts();
   two.show();
   same("the texts in, the search run again");
   for (const char* typed : {"n", "ne", "nearly", "bartholomew", "", "friday", "zzz", ""}) {
@@ -261,10 +262,7 @@ TEST(ListRows, ATwoPassReadEndsAsAFullReadDoes) {
 TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   Shell full;
   full.list().select(kMeeting);
-  auto first = std::make_shared<startup::FirstRead>();
-  auto made = startup::make_controller(
-      full.library(), Prefs::load(), false,
-      std::async(std::launch::deferred, [&] { return library::load(full.library(), Recording::Pass::Head); }), first);
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), kEvery));
   ASSERT_TRUE(made);
   Controller& two = **made;
   two.presenter<ListPresenter>().select(kMeeting);
@@ -292,7 +290,7 @@ TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   EXPECT_FALSE(two.note.read()->player.audio_path);
   EXPECT_FALSE(two.importers.read()->pocket_key_asked());  // no keyring before the first frame
 
-  two.read_rest();
+  two.library_read.read_rest();
   EXPECT_TRUE(two.importers.read()->pocket_key_asked());
   EXPECT_EQ(two.g().find<Note>()->state, int(NoteState::Note));
   EXPECT_EQ(two.g().find<Note>()->title, full.g().find<Note>()->title);
@@ -304,7 +302,7 @@ TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
   EXPECT_EQ(two.note.read()->player.length, full.c().note.read()->player.length);
 
   // Past the first frame every note's transcript reads as on a start that held them.
-  two.wait_for_texts();
+  two.library_read.wait_for_texts();
   std::vector<std::string> ids;
   for (const Recording& r : two.view.read()->recordings) ids.push_back(r.meta.id);
   for (const auto& id : ids) {
@@ -322,18 +320,15 @@ TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
   Shell full;
   auto split = library::split_newest(full.library(), 1);
   ASSERT_EQ(split.first.size(), 1u);
-  auto made = startup::make_controller(full.library(), Prefs::load(), false, std::async(std::launch::deferred, [&] {
-                                         return library::load(full.library(), split.first, Recording::Pass::Head);
-                                       }));
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), 1));
   ASSERT_TRUE(made);
   Controller& two = **made;
-  two.unread = split.later;
-  two.picked_at_start = two.view.read()->selected;
+  LibraryRead& read = two.library_read;
   int ran = 0;
-  two.when_read([&] { ++ran; });
+  read.when_read([&] { ++ran; });
   auto rows = [](Controller& c) { return rows_of(c.g().find<App>()->rows); };
   EXPECT_EQ(two.view.read()->recordings.size(), 1u);
-  EXPECT_TRUE(two.reading());
+  EXPECT_TRUE(read.reading());
   EXPECT_EQ(ran, 0);
   // Until every folder is in, the sidebar shows no count at all.
   auto counts = [](Controller& c) {
@@ -342,26 +337,61 @@ TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
     for (int i = 0; i < app->folders->count(); ++i) out.push_back(app->folders->row<FolderItem>(i).count);
     return out;
   };
+  for (int n : counts(two)) EXPECT_EQ(n, 0) << "the first refresh";
   two.show();
   for (int n : counts(two)) EXPECT_EQ(n, 0);
   ASSERT_GT(full.g().find<App>()->memo_count, 0);
-  two.read_rest();
-  two.wait_for_texts();
+  read.read_rest();
+  read.wait_for_texts();
   two.show();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(two.reading());
+  EXPECT_FALSE(read.reading());
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(rows(two), rows(full.c()));
   EXPECT_EQ(two.view.read()->selected, full.c().view.read()->selected);
   EXPECT_EQ(counts(two), counts(full.c()));
   EXPECT_EQ(two.g().find<App>()->rows_height, full.g().find<App>()->rows_height);
-  two.when_read([&] { ++ran; });
+  read.when_read([&] { ++ran; });
   EXPECT_EQ(ran, 2);  // nothing left to wait for: at once
   for (const char* typed : {"planning", "nearly ready", ""}) {
     two.presenter<ListPresenter>().search(typed);
     full.list().search(typed);
     EXPECT_EQ(rows(two), rows(full.c())) << typed;
   }
+}
+
+// What the user does while the other folders are read (a tick, the choice
+// of another recording) is still there once they are merged in, in memory,
+// on the rows and on disk, and the list is then a full read's.
+TEST(ListRows, AnEditMadeWhileTheOtherFoldersAreReadIsKept) {
+  Shell full;
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), 3));
+  ASSERT_TRUE(made);
+  Controller& two = **made;
+  ASSERT_EQ(two.view.read()->recordings.size(), 3u);
+  ASSERT_TRUE(two.view.read()->find(kMeeting));
+  ASSERT_FALSE(two.view.read()->find(kMemo));
+  const std::string chosen = kWaiting;
+  ASSERT_NE(two.view.read()->selected, chosen);
+  two.library_read.read_rest();  // the other folders' read runs
+  ASSERT_TRUE(two.library_read.reading());
+  ASSERT_TRUE(edits::tick(two, kMeeting, "a1", true));
+  two.presenter<ListPresenter>().pick_sidebar("queue");
+  two.presenter<ListPresenter>().select(chosen);
+  two.library_read.take_rest();
+  two.show();
+  {
+    auto v = two.view.read();
+    ASSERT_EQ(v->recordings.size(), full.c().view.read()->recordings.size());
+    ASSERT_TRUE(v->find(kMemo));
+    EXPECT_TRUE(v->find(kMeeting)->state.actions_done.contains("a1"));
+    EXPECT_EQ(v->selected, chosen);
+  }
+  full.c().reload(kMeeting);
+  EXPECT_TRUE(full.c().view.read()->find(kMeeting)->state.actions_done.contains("a1"));  // written
+  full.list().pick_sidebar("queue");
+  full.list().select(chosen);
+  EXPECT_EQ(rows_of(two.g().find<App>()->rows), rows_of(full.g().find<App>()->rows));
 }
 
 TEST(ListRows, ARefreshAnnouncesOnlyRowsThatChanged) {
