@@ -140,8 +140,9 @@ TEST(Menus, CheckForUpdatesFromTheApplicationMenu) {
   // The menu bar is made once the window has drawn; the refresh before that
   // puts the item in as soon as the bar is there.
   ASSERT_TRUE(s.c().app->show());
-  QTest::qWait(100);  // the menu refresh puts the item back after 50 ms
-  QQuickItem* item = update_item_of(s);
+  // The menu refresh puts the item back after 50 ms (longer on a busy machine).
+  QQuickItem* item = nullptr;
+  for (int i = 0; i < 100 && !(item = update_item_of(s)); ++i) QTest::qWait(50);
   ASSERT_NE(item, nullptr);
   s.c().show_only<MenuPresenter>();
   QTest::qWait(100);

@@ -54,13 +54,15 @@ struct Window : testing::Test {
 TEST_F(Window, TheCalendarPopOverOpensAgainWhileOpen) {
   QQuickItem* calendar = fact("calendar");
   ASSERT_TRUE(calendar);
+  // As the snapshot steps ask for a menu.
+  auto open = [&](const char* menu) { PUT(s.c().g().find<Note>(), open_menu, QString(menu)); };
   struct Case {
     const char* name;
     std::function<void()> again;
   } cases[] = {
       {"a second click on the fact", [&] { click(calendar); }},
-      {"two requests in one turn", [&] { s.c().open_menu("calendar"); s.c().open_menu(""); s.c().open_menu("calendar"); }},
-      {"a request after a pick", [&] { emit n->menu_picked("calendar", "event=e1"); s.c().open_menu("calendar"); }},
+      {"two requests in one turn", [&] { open("calendar"); open(""); open("calendar"); }},
+      {"a request after a pick", [&] { emit n->menu_picked("calendar", "event=e1"); open("calendar"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

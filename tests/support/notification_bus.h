@@ -69,7 +69,13 @@ class Server : public QThread {
 
  protected:
   void run() override {
+    // A daemon whose socket exists may not take connections yet.
     QDBusConnection bus = QDBusConnection::connectToBus(address_, "server");
+    for (int i = 0; i < 250 && !bus.isConnected(); ++i) {
+      QDBusConnection::disconnectFromBus("server");
+      QThread::msleep(20);
+      bus = QDBusConnection::connectToBus(address_, "server");
+    }
     FakeNotifications fake;
     fake.capabilities = caps_;
     bus.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots);

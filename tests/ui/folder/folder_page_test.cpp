@@ -133,7 +133,7 @@ TEST_F(FolderScreen, TheProblemLineComesAndGoes) {
   PUT(f, problem, QString("There's already a folder called “<b>Other</b>”."));
   QQuickItem* line = find(s, "problem");
   ASSERT_TRUE(line);
-  QTest::qWait(20);
+  for (int i = 0; i < 100 && section->height() != without + 8 + line->height(); ++i) QTest::qWait(20);
   EXPECT_EQ(find(s, "problem_text")->property("text").toString(), "There's already a folder called “<b>Other</b>”.");
   EXPECT_EQ(section->height(), without + 8 + line->height());
   PUT(f, problem, QString());
