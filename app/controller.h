@@ -149,6 +149,8 @@ class Controller {
   void take_rest();
   // A read of the library is still to come in: unread folders or texts.
   bool reading() const { return texts || rest || !unread.empty(); }
+  // Every folder of the library is in the list (the first pass of all of them).
+  bool whole_read() const { return !rest && unread.empty(); }
   // Runs what needs every folder read: now, or once they are in.
   void when_read(std::function<void()> then);
   // Starts the second pass for the recordings still waiting for their

@@ -261,8 +261,8 @@ int main(int argc, char** argv) {
   // other folders are read once the window has drawn, then the texts.
   auto first = std::make_shared<FirstRead>();
   std::future<std::vector<Recording>> reading = std::async(std::launch::async, [library, first] {
-    first->folders = queue::folder_count(library);
     first->split = library::split_newest(library, kFirstScreen);
+    first->folders = first->split.folders;
     return library::load(library, first->split.first, Recording::Pass::Head);
   });
 

@@ -37,8 +37,11 @@ std::chrono::milliseconds encode_limit(double audio_seconds) {
 Result<void> encode(const std::string& encoder, const std::filesystem::path& wav, const std::filesystem::path& out,
                     double audio_seconds) {
   std::string name = std::filesystem::path(encoder).filename().string();
+  // The fast AAC coder: about half the default one's time, as near the mix
+  // on speech (bench_mix_encode measures both).
   process::Command cmd(encoder, {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", "file:" + wav.string(),
-                                 "-c:a", "aac", "-b:a", "96k", "-f", "ipod", "file:" + out.string()});
+                                 "-c:a", "aac", "-aac_coder", "fast", "-b:a", "96k", "-f", "ipod",
+                                 "file:" + out.string()});
   cmd.in = process::Stdio::Null;
   cmd.own_group = true;
   auto ran = process::run(cmd, {}, encode_limit(audio_seconds));

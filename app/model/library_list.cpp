@@ -109,18 +109,36 @@ bool has_meta(const fs::path& folder) {
   return fs::is_regular_file(folder / "meta.json", ec);
 }
 
-bool by_name(const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); }
+// The last part of a listed path, without making a path of it.
+std::string_view name_of(const fs::path& p) {
+  std::string_view s = p.native();
+  std::size_t slash = s.rfind('/');
+  return slash == std::string_view::npos ? s : s.substr(slash + 1);
+}
 
-// The library's entries by name, none tested yet.
-std::vector<fs::path> entries(const fs::path& data_folder) {
+bool by_name(const fs::path& a, const fs::path& b) { return name_of(a) < name_of(b); }
+
+// The library's entries, none tested yet, in the listing's order; with
+// folders, also how many of them are folders (the listing knows their type).
+std::vector<fs::path> listed(const fs::path& data_folder, std::size_t* folders = nullptr) {
   std::vector<fs::path> paths;
   std::error_code ec;
   fs::directory_iterator it(data_folder, ec), end;
   if (ec) return {};
+  std::size_t dirs = 0;
   for (; it != end; it.increment(ec)) {
     if (ec) break;
+    std::error_code type_ec;
+    if (folders && it->is_directory(type_ec)) ++dirs;
     paths.push_back(it->path());
   }
+  if (folders) *folders = ec ? 0 : dirs;
+  return paths;
+}
+
+// The library's entries by name, none tested yet.
+std::vector<fs::path> entries(const fs::path& data_folder) {
+  std::vector<fs::path> paths = listed(data_folder);
   std::sort(paths.begin(), paths.end(), by_name);
   return paths;
 }
@@ -176,9 +194,20 @@ std::vector<Recording> load(const fs::path& data_folder, std::span<const fs::pat
 
 Split split_newest(const fs::path& data_folder, std::size_t newest) {
   Split out;
-  out.later = entries(data_folder);
+  out.later = listed(data_folder, &out.folders);
+  // Only the last names are looked at before the first screen: those are put
+  // at the end in order; the rest stay as listed (a read sorts its folders).
   std::size_t at = out.later.size();
+  std::size_t sorted = at;
+  auto sort_more = [&](std::size_t want) {
+    std::size_t from = want >= sorted ? 0 : sorted - want;
+    auto begin = out.later.begin();
+    std::nth_element(begin, begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(sorted), by_name);
+    std::sort(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(sorted), by_name);
+    sorted = from;
+  };
   while (at > 0 && out.first.size() < newest) {
+    if (at == sorted) sort_more(std::max<std::size_t>(newest - out.first.size(), 16) * 2);
     --at;
     if (has_meta(out.later[at])) out.first.push_back(std::move(out.later[at]));
   }
@@ -304,8 +333,10 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   const std::string key = recording::search_key(search);
   if (key.empty()) return candidates;
   if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
+  // Only texts that may hold the key are unpacked and scanned.
   std::size_t text = 0;
-  for (const Recording* r : candidates) text += r->folded_transcript.size();
+  for (const Recording* r : candidates)
+    if (r->folded_transcript.may_contain(key)) text += r->folded_transcript.size();
   // One thread unpacks and scans a few MiB in a millisecond or two.
   constexpr std::size_t kPerWorker = std::size_t{4} << 20, kChunk = 64;
   const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);

@@ -69,7 +69,8 @@ std::vector<Recording> load(const std::filesystem::path& data_folder, std::span<
 // are named by their start), and the others.
 struct Split {
   std::vector<std::filesystem::path> first;
-  std::vector<std::filesystem::path> later;
+  std::vector<std::filesystem::path> later;  // in no order
+  std::size_t folders = 0;                   // the data folder's subfolders, as queue::folder_count counts
 };
 Split split_newest(const std::filesystem::path& data_folder, std::size_t newest);
 // Puts recordings read later among those loaded, all in a whole read's

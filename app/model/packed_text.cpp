@@ -9,6 +9,11 @@ namespace {
 
 static_assert(LZ4_COMPRESSBOUND(PackedText::kBlock) < 65536, "a block's packed size fits two bytes");
 
+// One of 2048 bits for the pair of bytes a, b.
+inline unsigned pair_bit(unsigned char a, unsigned char b) {
+  return (((unsigned(a) << 8) | b) * 2654435761u) >> 21;
+}
+
 }  // namespace
 
 PackedText::PackedText(std::string_view text) : size_(text.size()) {
@@ -33,9 +38,17 @@ PackedText::PackedText(std::string_view text) : size_(text.size()) {
     to[1] = char(n >> 8);
     out += 2 + std::size_t(n);
   }
-  if (out < text.size()) held_.assign(room.data(), out);
-  else
+  if (out < text.size()) {
+    held_.assign(room.data(), out);
+    auto pairs = std::make_shared<Pairs>();
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      unsigned bit = pair_bit((unsigned char)text[i - 1], (unsigned char)text[i]);
+      (*pairs)[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+    pairs_ = std::move(pairs);
+  } else {
     held_.assign(text);
+  }
   if (room.capacity() > (std::size_t{4} << 20)) std::string().swap(room);
 }
 
@@ -76,9 +89,19 @@ std::string PackedText::text() const {
   return room;
 }
 
+bool PackedText::may_contain(std::string_view key) const {
+  if (key.size() > size_) return key.empty();
+  if (!pairs_) return true;
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    unsigned bit = pair_bit((unsigned char)key[i - 1], (unsigned char)key[i]);
+    if (!((*pairs_)[bit >> 6] >> (bit & 63) & 1)) return false;
+  }
+  return true;
+}
+
 bool PackedText::contains(std::string_view key, std::string& room) const {
   if (key.empty()) return true;
-  if (key.size() > size_) return false;
+  if (!may_contain(key)) return false;
   if (held_.size() == size_) return ::memmem(held_.data(), held_.size(), key.data(), key.size()) != nullptr;
   return unpack(room, [&](std::size_t begin, std::size_t end) {
     // What ends in this block: it starts at most key.size() - 1 before it.
@@ -91,4 +114,5 @@ bool PackedText::contains(std::string_view key, std::string& room) const {
 void PackedText::clear() {
   std::string().swap(held_);
   size_ = 0;
+  pairs_.reset();
 }

@@ -4,7 +4,10 @@
 // unpack from the start and stop at the first block that shows its key.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,10 +29,14 @@ class PackedText {
   // Whether the text holds key, unpacking into room only as far as the
   // block where it ends.
   bool contains(std::string_view key, std::string& room) const;
+  // False when the text cannot hold key: a packed text lacks one of its
+  // pairs of bytes. True says nothing.
+  bool may_contain(std::string_view key) const;
   // Empty again, its memory given back.
   void clear();
 
-  bool operator==(const PackedText&) const = default;
+  // The pairs follow from the text.
+  bool operator==(const PackedText& o) const { return size_ == o.size_ && held_ == o.held_; }
 
   // How much of the text one block holds.
   static constexpr std::size_t kBlock = 4096;
@@ -44,4 +51,8 @@ class PackedText {
   // the text itself, when that is no larger.
   std::string held_;
   std::size_t size_ = 0;
+  // For a text held packed: a bit for each pair of bytes it holds, by a
+  // hash of the pair, so a search skips most texts without unpacking them.
+  using Pairs = std::array<std::uint64_t, 32>;
+  std::shared_ptr<const Pairs> pairs_;
 };

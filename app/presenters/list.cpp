@@ -85,17 +85,20 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   const library::Counts& counts = s.counts();
   App* app = g.find<App>();
   PUT(app, sidebar_key, q(sidebar.key()));
-  PUT(app, memo_count, int(counts.memos));
-  PUT(app, action_count, int(counts.open_actions));
-  PUT(app, review_count, int(counts.to_review));
-  PUT(app, queue_count, int(counts.in_line));
+  // No count of a part of the library: none until every folder is in.
+  const bool whole = c.whole_read();
+  PUT(app, memo_count, whole ? int(counts.memos) : 0);
+  PUT(app, action_count, whole ? int(counts.open_actions) : 0);
+  PUT(app, review_count, whole ? int(counts.to_review) : 0);
+  PUT(app, queue_count, whole ? int(counts.in_line) : 0);
 
   // The folders come from the recordings and the preferences alone.
-  if (folders_at_) {
+  if (folders_at_ && whole == folders_whole_) {
     auto changed = c.changed_since(*folders_at_);
     if (changed && changed->empty()) return;
   }
   folders_at_ = c.view.changes();
+  folders_whole_ = whole;
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
   std::unordered_map<std::string_view, int> filed;
   for (const auto& r : recordings)
@@ -104,7 +107,8 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {
     auto n = filed.find(name);
-    FolderItem item{.name = q(name), .icon = q(folder_icon(prefs, name)), .count = n == filed.end() ? 0 : n->second};
+    FolderItem item{.name = q(name), .icon = q(folder_icon(prefs, name)),
+                    .count = n == filed.end() || !whole ? 0 : n->second};
     folders.push_back(QVariant::fromValue(item));
   }
   app->folders->update(std::move(folders), "name");

@@ -113,4 +113,5 @@ class ListPresenter : public presenters::Presenter {
   std::optional<Shown> shown_;
   // The view's change the sidebar's folders were made at.
   std::optional<unsigned long long> folders_at_;
+  bool folders_whole_ = false;  // whether the folders shown were counted over the whole library
 };

@@ -335,6 +335,16 @@ TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
   EXPECT_EQ(two.view.read()->recordings.size(), 1u);
   EXPECT_TRUE(two.reading());
   EXPECT_EQ(ran, 0);
+  // Until every folder is in, the sidebar shows no count at all.
+  auto counts = [](Controller& c) {
+    App* app = c.g().find<App>();
+    std::vector<int> out{app->memo_count, app->action_count, app->review_count, app->queue_count};
+    for (int i = 0; i < app->folders->count(); ++i) out.push_back(app->folders->row<FolderItem>(i).count);
+    return out;
+  };
+  two.show();
+  for (int n : counts(two)) EXPECT_EQ(n, 0);
+  ASSERT_GT(full.g().find<App>()->memo_count, 0);
   two.read_rest();
   two.wait_for_texts();
   two.show();
@@ -343,7 +353,7 @@ TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(rows(two), rows(full.c()));
   EXPECT_EQ(two.view.read()->selected, full.c().view.read()->selected);
-  EXPECT_EQ(two.g().find<App>()->memo_count, full.g().find<App>()->memo_count);
+  EXPECT_EQ(counts(two), counts(full.c()));
   EXPECT_EQ(two.g().find<App>()->rows_height, full.g().find<App>()->rows_height);
   two.when_read([&] { ++ran; });
   EXPECT_EQ(ran, 2);  // nothing left to wait for: at once

@@ -103,4 +103,16 @@ TEST(PackedText, FindsAKeyWhereverTheTextHoldsIt) {
   }
 }
 
+// A packed text is passed over, unread, for a key with a pair of bytes it
+// lacks; held as it is, or for a key it may hold, it says nothing.
+TEST(PackedText, SkipsATextThatLacksAPairOfTheKey) {
+  const std::string s = words(9 * kBlock + 123, 3);
+  PackedText p(s);
+  for (const char* key : {"quokka", "jazz", "budgetx", "éq ", "plann"}) EXPECT_FALSE(p.may_contain(key)) << key;
+  for (const char* key : {"", "b", "budget", "zürich", "pla", "the équipe"}) EXPECT_TRUE(p.may_contain(key)) << key;
+  PackedText plain(noise(3 * kBlock, 4));
+  EXPECT_TRUE(plain.may_contain("quokka"));
+  EXPECT_FALSE(PackedText("ab").may_contain("abc"));
+}
+
 }  // namespace

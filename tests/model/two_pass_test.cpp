@@ -11,6 +11,7 @@
 #include "app/model/folder_rules.h"
 #include "app/model/library_list.h"
 #include "app/model/my_actions.h"
+#include "app/model/queue_meta.h"
 #include "app/model/redo.h"
 #include "app/model/time_left.h"
 #include "app/model/word_fixes.h"
@@ -370,10 +371,20 @@ TEST_F(TwoPass, TheNewestFoldersFirstThenTheRestEndAsAWholeRead) {
   };
   auto whole = folders(library::load(lib.path(), Recording::Pass::Head));
   ASSERT_EQ(whole.size(), 74u);
+  std::vector<std::string> by_name;
+  for (const auto& e : std::filesystem::directory_iterator(lib.path())) by_name.push_back(e.path().filename().string());
+  std::sort(by_name.begin(), by_name.end());
   for (std::size_t newest : {0, 1, 2, 5, 48, 73, 74, 80}) {
     SCOPED_TRACE(newest);
     auto split = library::split_newest(lib.path(), newest);
     EXPECT_EQ(split.first.size(), std::min<std::size_t>(newest, 75));  // the broken one counted
+    // The last names holding a meta.json, newest name first; the folders counted from the same listing.
+    std::vector<std::string> named, want;
+    for (const auto& p : split.first) named.push_back(p.filename().string());
+    for (auto it = by_name.rbegin(); it != by_name.rend() && want.size() < newest; ++it)
+      if (std::filesystem::is_regular_file(lib.path() / *it / "meta.json")) want.push_back(*it);
+    EXPECT_EQ(named, want);
+    EXPECT_EQ(split.folders, queue::folder_count(lib.path()));
     auto first = library::load(lib.path(), split.first, Recording::Pass::Head);
     auto later = library::load(lib.path(), split.later, Recording::Pass::Head);
     EXPECT_EQ(first.size() + later.size(), whole.size());
