@@ -43,6 +43,7 @@ std::size_t block(const void* p) { return p ? malloc_usable_size(const_cast<void
 std::size_t held(const std::string& s) { return s.data() == reinterpret_cast<const char*>(&s) + 16 ? 0 : block(s.data()); }
 std::size_t held(const fs::path& p) { return held(p.native()); }
 std::size_t held(double) { return 0; }
+std::size_t held(const StepSeconds& s);
 template <class T>
 std::size_t held(const std::vector<T>& v);
 template <class K, class V>
@@ -71,6 +72,11 @@ std::size_t held(const Json& j) {
   } else if (j.is_string()) {
     n += 32 + held(j.get_ref<const std::string&>());
   }
+  return n;
+}
+std::size_t held(const StepSeconds& s) {
+  std::size_t n = s.empty() ? 0 : block(&*s.begin());
+  for (const auto& [k, v] : s) n += held(k);
   return n;
 }
 std::size_t held(const Speaker& s) {
