@@ -1,5 +1,6 @@
 #include "core/meta.h"
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 
@@ -8,6 +9,23 @@
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
+
+StepSeconds::StepSeconds(std::initializer_list<value_type> items) {
+  for (const auto& [step, seconds] : items) (*this)[step] = seconds;
+}
+
+double& StepSeconds::operator[](std::string_view step) {
+  auto at = std::lower_bound(items_.begin(), items_.end(), step,
+                             [](const value_type& item, std::string_view s) { return item.first < s; });
+  if (at == items_.end() || at->first != step) at = items_.emplace(at, std::string(step), 0.0);
+  return at->second;
+}
+
+StepSeconds::const_iterator StepSeconds::find(std::string_view step) const {
+  auto at = std::lower_bound(items_.begin(), items_.end(), step,
+                             [](const value_type& item, std::string_view s) { return item.first < s; });
+  return at != items_.end() && at->first == step ? at : items_.end();
+}
 
 namespace {
 
@@ -40,7 +58,8 @@ void read_meta(json::Reader& r, Meta& m) {
       case 11: {
         if (r.null()) return m.step_seconds.reset();
         auto& map = m.step_seconds.emplace();
-        r.object([&](std::string_view key) { map[std::string(key)] = r.number(); });
+        r.object([&](std::string_view key) { map[key] = r.number(); });
+        map.shrink_to_fit();
         return;
       }
       case 12: return r.opt_text(m.redo);

@@ -9,9 +9,38 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "core/json.h"
+
+// meta.json's "step_seconds": seconds by step name, in name order, held in
+// one block (a recording keeps a few).
+class StepSeconds {
+ public:
+  using value_type = std::pair<std::string, double>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  StepSeconds() = default;
+  StepSeconds(std::initializer_list<value_type> items);
+
+  // The step's seconds, added as 0 when absent.
+  double& operator[](std::string_view step);
+  const_iterator find(std::string_view step) const;
+  bool contains(std::string_view step) const { return find(step) != end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  // Gives back the room kept for more steps.
+  void shrink_to_fit() { items_.shrink_to_fit(); }
+
+  bool operator==(const StepSeconds&) const = default;
+
+ private:
+  std::vector<value_type> items_;
+};
 
 struct Meta {
   std::string id;
@@ -25,7 +54,7 @@ struct Meta {
   std::optional<std::string> queued_at;
   std::optional<std::string> kind;
   std::optional<std::string> source_path;
-  std::optional<std::map<std::string, double>> step_seconds;
+  std::optional<StepSeconds> step_seconds;
   std::optional<std::string> redo;
   std::optional<std::string> started_at;
   std::optional<std::string> step_started_at;

@@ -1,7 +1,8 @@
 // A text kept compressed in memory, for the texts the list holds for every
 // recording and reads only to search them: LZ4 in blocks of a few KiB, each
-// block packed with the ones before it as its dictionary, so a search can
-// unpack from the start and stop at the first block that shows its key.
+// block packed with the ones before it as its dictionary (after a dictionary
+// the texts share), so a search can unpack from the start and stop at the
+// first block that shows its key.
 #pragma once
 
 #include <array>
@@ -35,8 +36,8 @@ class PackedText {
   // Empty again, its memory given back.
   void clear();
 
-  // The pairs follow from the text.
-  bool operator==(const PackedText& o) const { return size_ == o.size_ && held_ == o.held_; }
+  // The same text, however it is held (the pairs follow from it).
+  bool operator==(const PackedText& o) const;
 
   // How much of the text one block holds.
   static constexpr std::size_t kBlock = 4096;
@@ -55,4 +56,6 @@ class PackedText {
   // hash of the pair, so a search skips most texts without unpacking them.
   using Pairs = std::array<std::uint64_t, 32>;
   std::shared_ptr<const Pairs> pairs_;
+  // The dictionary it was packed with after the blocks before it, if any.
+  const std::string* dictionary_ = nullptr;
 };

@@ -29,7 +29,7 @@ TEST(MetaRecord, ReadsFields) {
   EXPECT_EQ(m->step, 3);
   EXPECT_EQ(m->status, "processing");
   EXPECT_EQ(m->pid, -5);
-  EXPECT_EQ(m->step_seconds, (std::map<std::string, double>{{"audio", 2.5}, {"transcribe", 40.0}}));
+  EXPECT_EQ(m->step_seconds, (StepSeconds{{"audio", 2.5}, {"transcribe", 40.0}}));
   EXPECT_FALSE(m->error);
   EXPECT_FALSE(m->source);
 
@@ -42,6 +42,26 @@ TEST(MetaRecord, ReadsFields) {
   EXPECT_EQ(list->id, "a");
   EXPECT_EQ(list->title, "T");
   EXPECT_EQ(list->duration, 1.0);
+}
+
+// Steps given in any order, one of them twice: held by name, the last
+// value of a step kept, and found by name.
+TEST(MetaRecord, StepSecondsByName) {
+  auto m = Meta::parse(R"({"id": "a", "step_seconds": {"turns": 4, "audio": 1, "diarize": 2, "audio": 3}})");
+  ASSERT_TRUE(m) << m.error().full();
+  ASSERT_TRUE(m->step_seconds);
+  const StepSeconds& s = *m->step_seconds;
+  std::vector<std::pair<std::string, double>> held(s.begin(), s.end());
+  EXPECT_EQ(held, (std::vector<std::pair<std::string, double>>{{"audio", 3}, {"diarize", 2}, {"turns", 4}}));
+  for (const auto& [step, seconds] : std::vector<std::pair<const char*, double>>{{"audio", 3}, {"turns", 4}}) {
+    ASSERT_TRUE(s.contains(step)) << step;
+    EXPECT_EQ(s.find(step)->second, seconds) << step;
+  }
+  for (const char* absent : {"", "aud", "audios", "transcribe", "zz"}) {
+    EXPECT_FALSE(s.contains(absent)) << absent;
+    EXPECT_EQ(s.find(absent), s.end()) << absent;
+  }
+  EXPECT_EQ(s, (StepSeconds{{"turns", 4}, {"diarize", 2}, {"audio", 3}}));
 }
 
 TEST(MetaRecord, BadInputs) {

@@ -1,5 +1,6 @@
 #include "app/model/packed_text.h"
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,19 +50,21 @@ std::vector<Text> texts() {
   };
 }
 
-TEST(PackedText, GivesBackItsTextAndHoldsLessOfAnyThatPacks) {
+void expect_gives_back(const Text& t) {
+  SCOPED_TRACE(t.name);
   std::string room = words(20 * kBlock, 9);  // a room used before, larger than any
-  for (const Text& t : texts()) {
-    SCOPED_TRACE(t.name);
-    PackedText p(t.text);
-    EXPECT_EQ(p.size(), t.text.size());
-    EXPECT_EQ(p.empty(), t.text.empty());
-    EXPECT_EQ(p.text(), t.text);
-    EXPECT_EQ(p.view(room), t.text);
-    EXPECT_EQ(p, PackedText(t.text));
-    if (t.text.size() >= kBlock && std::string_view(t.name).find("noise") == std::string_view::npos)
-      EXPECT_LT(p.held(), t.text.size() / 2);
-  }
+  PackedText p(t.text);
+  EXPECT_EQ(p.size(), t.text.size());
+  EXPECT_EQ(p.empty(), t.text.empty());
+  EXPECT_EQ(p.text(), t.text);
+  EXPECT_EQ(p.view(room), t.text);
+  EXPECT_EQ(p, PackedText(t.text));
+  if (t.text.size() >= kBlock && std::string_view(t.name).find("noise") == std::string_view::npos)
+    EXPECT_LT(p.held(), t.text.size() / 2);
+}
+
+TEST(PackedText, GivesBackItsTextAndHoldsLessOfAnyThatPacks) {
+  for (const Text& t : texts()) expect_gives_back(t);
   PackedText p(words(3 * kBlock, 7));
   p.clear();
   EXPECT_TRUE(p.empty());
@@ -71,9 +74,9 @@ TEST(PackedText, GivesBackItsTextAndHoldsLessOfAnyThatPacks) {
 
 // contains() against find() on the text itself, for keys taken from every
 // place a block-by-block search could miss or invent one.
-TEST(PackedText, FindsAKeyWhereverTheTextHoldsIt) {
+void expect_finds_keys(const Text& t) {
   std::string room;
-  for (const Text& t : texts()) {
+  {
     SCOPED_TRACE(t.name);
     const std::string& s = t.text;
     PackedText p(s);
@@ -101,6 +104,36 @@ TEST(PackedText, FindsAKeyWhereverTheTextHoldsIt) {
       EXPECT_EQ(p.contains(key, room), found) << "a key of " << key.size() << " bytes from " << key.substr(0, 12);
     }
   }
+}
+
+TEST(PackedText, FindsAKeyWhereverTheTextHoldsIt) {
+  for (const Text& t : texts()) expect_finds_keys(t);
+}
+
+// Once the first texts have filled the dictionary the texts share, a text
+// is packed after it: what it repeats of them is held in a few bytes, and
+// it reads back, searches and compares as one packed before.
+TEST(PackedText, PacksAfterTheDictionaryOfTheFirstTexts) {
+  // In a process of its own, where no text was packed before.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        for (unsigned seed = 101; seed < 116; ++seed) PackedText{words(kBlock, seed)};
+        // The last of the 64 KiB of starts: in reach of the text that follows.
+        const std::string repeated = words(kBlock, 100);
+        const PackedText before(repeated);
+        const PackedText after(repeated);
+        EXPECT_LT(after.held(), before.held() / 4);
+        EXPECT_EQ(after.text(), repeated);
+        EXPECT_EQ(after, before);
+        EXPECT_NE(after, PackedText(words(kBlock, 101)));
+        for (const Text& t : texts()) {
+          expect_gives_back(t);
+          expect_finds_keys(t);
+        }
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A packed text is passed over, unread, for a key with a pair of bytes it

@@ -15,7 +15,7 @@ const bool kZone = [] {
   return true;
 }();
 
-Recording rec(std::optional<double> duration, std::map<std::string, double> seconds = {}) {
+Recording rec(std::optional<double> duration, StepSeconds seconds = {}) {
   Recording r;
   r.meta.id = "r";
   r.meta.duration = duration;

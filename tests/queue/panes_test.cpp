@@ -80,7 +80,7 @@ TEST(Pane, TheWaitingCountsThoseAheadAndTheRunningOne) {
 TEST(Pane, StepRows) {
   Recording r = rec("p", "processing", 3);
   r.meta.progress = 0.456;
-  r.meta.step_seconds = std::map<std::string, double>{{"audio", 59.4}, {"diarize", 0.2}, {"analyse", 90}};
+  r.meta.step_seconds = StepSeconds{{"audio", 59.4}, {"diarize", 0.2}, {"analyse", 90}};
   auto p = processing::pane(r, {}, now());
   struct Row {
     const char* title;
