@@ -153,8 +153,8 @@ TEST(AddSheet, TicksTheNewestOnlyWhenItIsFromToday) {
       {"today, only in iCloud", {2026, 3, 6, 9}, false, false},
   };
   for (const auto& c : cases) {
-    std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local},
-                                 {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true}};
+    std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local, false, ""},
+                                 {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true, false, ""}};
     EXPECT_EQ(add_sheet::picked_first(memos, 2026, 3, 6),
               c.picked ? std::set<fs::path>{"/memos/newest.m4a"} : std::set<fs::path>{})
         << c.what;
