@@ -3,7 +3,6 @@
 // the reviewed mark, and a tick reads back.
 #include "app/model/recording.h"
 #include "app/model/user_state.h"
-#include "core/unicode.h"
 #include "fuzz/fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(reviewed, reviewed ? "" : reviewed.error().full());
   Result<Json> after = state_file::read_object(folder);
   FUZZ_CHECK(after, after ? "" : after.error().full());
+  // The state writer sorts members: values compare without their order.
+  auto same = [](const Json& a, const Json& b) { return nlohmann::json::parse(a.dump()) == nlohmann::json::parse(b.dump()); };
   for (auto it = object->begin(); it != object->end(); ++it)
-    if (it.key() != "reviewed" && it.key() != "actions_done" && unicode::valid_utf8(it.key()))
-      FUZZ_CHECK(after->contains(it.key()) && (*after)[it.key()] == *it, it.key());
+    if (it.key() != "reviewed" && it.key() != "actions_done")
+      FUZZ_CHECK(after->contains(it.key()) && same((*after)[it.key()], *it), it.key());
 
   Result<> ticked = state_file::set_done(*r, "a1", true);
   FUZZ_CHECK(ticked, ticked ? "" : ticked.error().full());
