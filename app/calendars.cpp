@@ -7,44 +7,18 @@
 
 using platform::CalendarAccess;
 
-platform::CalendarStore& Calendars::get() {
-  if (!store) store = std::make_unique<platform::IcsStore>(library::home_folder() / "calendars");
-  return *store;
-}
+namespace calendars {
 
-void Calendars::look(bool soon) {
-  auto now = std::chrono::steady_clock::now();
-  if (!soon && looked && now - *looked < std::chrono::seconds(2)) return;
-  get().refresh();
-  looked = now;
-}
-
-std::vector<EventInfo> Calendars::events_around(const Recording& r, const Prefs& prefs) {
+std::optional<Around> around(const Recording& r) {
   std::optional<std::int64_t> start = calendar::start_of(r);
-  if (!start) return {};
-  double length = calendar::length_of(r);
-  if (access() != CalendarAccess::Granted) return {};
-  std::int64_t from = *start - calendar::kAround;
-  std::int64_t to = calendar::end_of(*start, length) + calendar::kAround;
-  std::set<std::string> excluded = calendar::excluded(prefs.values);
-  std::set<std::string> me = my_emails(prefs.my_emails);
-  std::vector<std::string> kept;
-  for (const CalendarChoice& c : get().calendars())
-    if (!excluded.contains(c.id)) kept.push_back(c.id);
-  if (kept.empty()) return {};
-  return get().events(from, to, kept, me);
+  if (!start) return std::nullopt;
+  return Around{r.meta.id, *start, calendar::length_of(r)};
 }
 
-std::vector<EventInfo> Calendars::candidates(const Recording& r, const Prefs& prefs) {
-  std::optional<std::int64_t> start = calendar::start_of(r);
-  if (!start) return {};
-  return calendar::candidates(events_around(r, prefs), *start, calendar::length_of(r));
-}
-
-std::set<std::string> Calendars::my_emails(const std::string& text) {
+std::set<std::string> my_emails(platform::CalendarStore& store, const std::string& text) {
   std::set<std::string> out = calendar::email_set(text);
-  if (access() != CalendarAccess::Granted) return out;
-  for (const std::string& title : get().source_titles()) {
+  if (store.access() != CalendarAccess::Granted) return out;
+  for (const std::string& title : store.source_titles()) {
     std::string low = title;
     std::transform(low.begin(), low.end(), low.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (low.find('@') != std::string::npos) out.insert(low);
@@ -52,8 +26,47 @@ std::set<std::string> Calendars::my_emails(const std::string& text) {
   return out;
 }
 
-std::vector<CalendarChoice> Calendars::calendars() {
-  std::vector<CalendarChoice> out = get().calendars();
-  calendar::sort_choices(out);
+std::vector<EventInfo> events_around(platform::CalendarStore& store, const Around& r,
+                                     const std::set<std::string>& excluded, const std::set<std::string>& me) {
+  if (store.access() != CalendarAccess::Granted) return {};
+  std::int64_t from = r.start - calendar::kAround;
+  std::int64_t to = calendar::end_of(r.start, r.length) + calendar::kAround;
+  std::vector<std::string> kept;
+  for (const CalendarChoice& c : store.calendars())
+    if (!excluded.contains(c.id)) kept.push_back(c.id);
+  if (kept.empty()) return {};
+  return store.events(from, to, kept, me);
+}
+
+Answer read(platform::CalendarStore& store, const Ask& ask) {
+  store.refresh();
+  Answer out;
+  out.seen.access = store.access();
+  out.seen.calendars = store.calendars();
+  calendar::sort_choices(out.seen.calendars);
+  std::set<std::string> me = my_emails(store, ask.my_emails);
+  if (ask.popover)
+    out.popover.emplace(ask.popover->id,
+                        calendar::offered(events_around(store, *ask.popover, ask.excluded, me), ask.popover->start,
+                                          ask.popover->length));
+  if (out.seen.access != CalendarAccess::Granted) return out;
+  for (const Around& r : ask.match) {
+    out.tried.push_back(r.id);
+    std::vector<EventInfo> best =
+        calendar::candidates(events_around(store, r, ask.excluded, me), r.start, r.length);
+    if (!best.empty()) out.best.emplace_back(r.id, std::move(best.front()));
+  }
   return out;
+}
+
+}  // namespace calendars
+
+const std::shared_ptr<platform::CalendarStore>& Calendars::get() {
+  if (!store) store = std::make_shared<platform::IcsStore>(library::home_folder() / "calendars");
+  return store;
+}
+
+bool Calendars::due(bool soon) const {
+  if (soon || !looked) return true;
+  return std::chrono::steady_clock::now() - *looked >= std::chrono::seconds(2);
 }

@@ -108,9 +108,7 @@ Result<> change_desktop_app(const std::optional<fs::path>& file, const CommandLi
   std::string bytes = TRY(claude_access::edit_desktop_config(old, command, on));
   mode_t mode = 0600;
   if (struct stat st; old && ::stat(file->c_str(), &st) == 0) mode = st.st_mode & 07777;
-  fs::path temp = *file;
-  temp.replace_extension("json.tmp");
-  return files::detail::write_then_rename(temp, *file, bytes, "replacing {}", mode);
+  return files::replace(*file, bytes, "replacing {}", mode);
 }
 
 SettingsPart settings_part(const ClaudeSetup& s, const Access& a, const fs::path& home,

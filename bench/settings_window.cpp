@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QQuickWindow>
 
+#include "app/presenters/calendar.h"
 #include "app/presenters/settings.h"
 #include "platform/secrets.h"
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   auto c = app_bench::controller(library);
   c->calendars.write()->store = std::make_unique<platform::IcsStore>(root / "calendars");
-  c->calendars.write()->look(false);
+  c->presenter<CalendarPresenter>().look(true);
+  c->presenter<CalendarPresenter>().finish_reads();
   platform::FakeSecrets keys;
   (void)keys.store(platform::SECRETS_SERVICE, "pocket-api-key", "kavro", "pk-bench");
   c->keys.secrets = &keys;

@@ -118,11 +118,12 @@ std::vector<Connector> from_init(const nlohmann::ordered_json& init) {
 }
 
 std::optional<nlohmann::ordered_json> init_message(std::string_view line) {
-  nlohmann::ordered_json v = nlohmann::ordered_json::parse(line, nullptr, false);
-  if (v.is_discarded() || !v.is_object()) return std::nullopt;
+  Result<Json> parsed = json::parse(line);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  Json& v = *parsed;
   auto type = v.find("type");
   auto sub = v.find("subtype");
-  if (type != v.end() && *type == "system" && sub != v.end() && *sub == "init") return v;
+  if (type != v.end() && *type == "system" && sub != v.end() && *sub == "init") return std::move(v);
   return std::nullopt;
 }
 

@@ -34,11 +34,8 @@ const std::array<Section, 2>& sections() {
 
 Json empty_dictionary() { return Json{{"people", Json::array()}, {"terms", Json::array()}}; }
 
-// Writes the bytes beside the target, then renames them over it.
 std::expected<void, std::string> replace(const fs::path& target, std::string_view bytes) {
-  fs::path temp = target;
-  temp += ".tmp";
-  auto r = files::detail::write_then_rename(temp, target, bytes, "replacing {}");
+  auto r = files::replace(target, bytes, "replacing {}");
   if (!r) return std::unexpected(r.error().full());
   return {};
 }

@@ -1,14 +1,20 @@
 #include "core/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -454,35 +460,88 @@ std::string files::render(const Json& value) {
 
 namespace {
 
-// Writes bytes to path, created or truncated; with a mode, the file gets
-// exactly those permission bits before any byte is written.
-Result<> write_bytes(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode = {}) {
-  files::Fd fd(files::retry_eintr(
-      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? *mode & 0600 : 0644); }));
-  if (!fd) return files::os_error(errno);
-  if (mode && ::fchmod(fd.get(), *mode) != 0) return files::os_error(errno);
-  TRY(files::write_all(fd.get(), bytes));
-  if (fd.close() != 0) return files::os_error(errno);
-  return {};
+// The targets refused for tests: their folder (device and inode, so that
+// any path to it counts) and their name.
+std::atomic<bool> any_refused{false};
+std::mutex refused_lock;
+using Refused = std::tuple<dev_t, ino_t, std::string>;
+std::set<Refused>& refused() {
+  static std::set<Refused> targets;
+  return targets;
+}
+
+std::optional<Refused> refused_key(const fs::path& target) {
+  struct stat st {};
+  fs::path folder = target.parent_path();
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return std::nullopt;
+  return Refused{st.st_dev, st.st_ino, target.filename().string()};
+}
+
+bool is_refused(const fs::path& target) {
+  if (!any_refused.load(std::memory_order_relaxed)) return false;
+  std::optional<Refused> key = refused_key(target);
+  std::lock_guard hold(refused_lock);
+  return key && refused().contains(*key);
+}
+
+std::uint64_t random_word() {
+  std::uint64_t v = 0;
+  if (::getrandom(&v, sizeof v, 0) == sizeof v) return v;
+  // No entropy to be had: O_EXCL still keeps the name our own.
+  static std::atomic<std::uint64_t> counter{0};
+  return (std::uint64_t(::getpid()) << 40) ^ std::uint64_t(::time(nullptr)) ^ (++counter * 0x9e3779b97f4a7c15u);
 }
 
 }  // namespace
 
-namespace files::detail {
+void files::testing::refuse_writes(const fs::path& target, bool refuse) {
+  std::optional<Refused> key = refused_key(target);
+  if (!key) return;
+  std::lock_guard hold(refused_lock);
+  if (refuse)
+    refused().insert(*key);
+  else
+    refused().erase(*key);
+  any_refused = !refused().empty();
+}
 
-Result<> write_then_rename(const fs::path& temp, const fs::path& target, std::string_view bytes,
-                           const char* rename_context, std::optional<mode_t> mode) {
-  TRY(write_bytes(temp, bytes, mode).context("writing {}", temp.string()));
-  if (::rename(temp.c_str(), target.c_str()) != 0)
-    return os_error(errno).context(fmt::runtime(rename_context), target.string());
+Result<> files::replace(const fs::path& target, std::string_view bytes, const char* context,
+                        std::optional<mode_t> mode) {
+  auto failed = [&](Error e) { return std::move(e).context(fmt::runtime(context), target.string()); };
+  const std::string name = target.filename().string();
+  if (name.empty() || name == "." || name == "..") return failed(Error("not a file path"));
+  if (is_refused(target)) return failed(os_error(ENOSPC));
+  // A new file of our own beside the target: created here, under a name no
+  // one can foresee, never opened through a link or over another file.
+  fs::path temp;
+  Fd fd;
+  for (int tries = 0; !fd; ++tries) {
+    temp = target.parent_path() / fmt::format(".{}.{:016x}.tmp", std::string_view(name).substr(0, 200), random_word());
+    fd.reset(retry_eintr([&] {
+      return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? *mode & 0600 : 0644);
+    }));
+    if (!fd && (errno != EEXIST || tries == 8)) return failed(os_error(errno));
+  }
+  auto undo = [&](Error e) {
+    ::unlink(temp.c_str());
+    return failed(std::move(e));
+  };
+  if (mode && ::fchmod(fd.get(), *mode) != 0) return undo(os_error(errno));
+  if (Result<> written = write_all(fd.get(), bytes); !written) return undo(std::move(written.error()));
+  if (::fdatasync(fd.get()) != 0) return undo(os_error(errno));
+  if (fd.close() != 0) return undo(os_error(errno));
+  // rename replaces a link at the target itself, never what it leads to.
+  if (::rename(temp.c_str(), target.c_str()) != 0) return undo(os_error(errno));
   return {};
 }
 
-}  // namespace files::detail
+Result<files::Fd> files::create_new(const fs::path& path, mode_t mode) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return os_error(errno).context("writing {}", path.string());
+  Fd fd(retry_eintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode); }));
+  if (!fd) return os_error(errno).context("writing {}", path.string());
+  return fd;
+}
 
 Result<> files::write(const fs::path& target, const Json& object) {
-  std::string name = target.filename().string();
-  if (name.empty() || name == "." || name == "..") return Error("a file path");
-  fs::path temp = target.parent_path() / (name + ".part");
-  return detail::write_then_rename(temp, target, render(object), "writing {}");
+  return replace(target, render(object), "writing {}");
 }

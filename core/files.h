@@ -211,8 +211,7 @@ Result<std::optional<T>> read_optional(const OpenFolder& folder, const char* nam
 // "key": value, empty containers as {} and [], no final line break.
 std::string render(const Json& value);
 
-// Writes render(object) to "<name>.part" beside the target, then renames it
-// over the target.
+// Writes render(object) whole to the target, as replace does.
 Result<> write(const std::filesystem::path& target, const Json& object);
 
 // Scalars in the form both writers share (null, booleans, numbers, strings).
@@ -225,13 +224,24 @@ Error os_error(int err);
 // Writes all of bytes to fd, going on after short and interrupted writes.
 Result<> write_all(int fd, std::string_view bytes);
 
-namespace detail {
-// Writes bytes to temp ("writing {temp}"), then renames it over target
-// (rename_context, e.g. "writing {}", with the target's path). With a mode,
-// the file gets exactly those permission bits.
-Result<> write_then_rename(const std::filesystem::path& temp, const std::filesystem::path& target,
-                           std::string_view bytes, const char* rename_context,
-                           std::optional<mode_t> mode = {});
-}  // namespace detail
+// The one whole-file writer: bytes go to a new file of a random name beside
+// the target (created exclusively, never through a link), are synced, and
+// the file is renamed over the target; a link at the target is replaced
+// itself, never written through. Errors carry the context (e.g. "writing
+// {}") filled with the target's path. With a mode, the file gets exactly
+// those permission bits.
+Result<> replace(const std::filesystem::path& target, std::string_view bytes, const char* context = "writing {}",
+                 std::optional<mode_t> mode = {});
+
+// A new, empty file at path for writing a stream into (a download staged
+// under its fixed name): whatever stands there is removed first (a link as
+// itself), and the file is created exclusively, never through a link.
+Result<Fd> create_new(const std::filesystem::path& path, mode_t mode = 0644);
+
+namespace testing {
+// Makes every replace of the target (in a folder that exists) fail as a
+// full disk does; refuse false lifts it. How tests make one file unwritable.
+void refuse_writes(const std::filesystem::path& target, bool refuse = true);
+}  // namespace testing
 
 }  // namespace files

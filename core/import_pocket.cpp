@@ -137,9 +137,13 @@ Result<fs::path> PocketApi::fetch(const std::string& address, const fs::path& de
     final_path += ext;
     part = final_path;
     part += ".part";
-    fd.reset(files::retry_eintr([&] { return ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }));
-    if (!fd) write_error = std::strerror(errno);
-    return bool(fd);
+    Result<files::Fd> made = files::create_new(part);
+    if (!made) {
+      write_error = made.error().cause();
+      return false;
+    }
+    fd = std::move(*made);
+    return true;
   };
   http::BodySink sink;
   sink.chunk = [&](const http::Head& head, std::string_view piece) {
@@ -277,10 +281,11 @@ Result<Imported> pocket(const fs::path& library, Pocket& api, bool dry_run) {
           result.report.push_back(fmt::format("{}: no audio ({}), next time", shown, saved.error().message()));
           continue;
         }
-        Json sidecar = Json::object();
-        sidecar["service"] = "pocket";
+        json::ObjectBuilder side;
+        side.put("service", "pocket");
         if (saved->second.is_object())
-          for (const auto& [k, v] : saved->second.items()) sidecar[k] = v;
+          for (const auto& [k, v] : saved->second.items()) side.put(k, v);
+        Json sidecar = side.take();
         std::optional<double> length;
         if (const Json* d = json::member(element, "duration"); d && d->is_number()) length = d->get<double>();
         std::string rid = TRY(enqueue(library, "pocket", saved->first, *start, length, title, sidecar));

@@ -1,6 +1,8 @@
 #include "core/import_wispr.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -61,6 +63,22 @@ struct Row {
 };
 
 Error fs_error(const std::error_code& ec) { return Error(ec.message()); }
+
+// Copies the audio to a new file at part, never through a link there.
+Result<> copy_new(const fs::path& from, const fs::path& part) {
+  files::Fd in(files::retry_eintr([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC); }));
+  if (!in) return files::os_error(errno).context("reading {}", from.string());
+  files::Fd out = TRY(files::create_new(part));
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = files::retry_eintr([&] { return ::read(in.get(), buf, sizeof buf); });
+    if (n < 0) return files::os_error(errno).context("reading {}", from.string());
+    if (n == 0) break;
+    TRY(files::write_all(out.get(), std::string_view(buf, static_cast<size_t>(n))).context("writing {}", part.string()));
+  }
+  if (out.close() != 0) return files::os_error(errno).context("writing {}", part.string());
+  return {};
+}
 
 // Removes a folder with its contents when it goes out of scope.
 struct Cleanup {
@@ -229,8 +247,7 @@ Result<Imported> wispr(const fs::path& library, const fs::path& wispr_folder, bo
     if (ec) return fs_error(ec);
     fs::path dest = imports / (s + ".ogg");
     fs::path part = imports / (s + ".ogg.part");
-    fs::copy_file(audio, part, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fs_error(ec);
+    TRY(copy_new(audio, part));
 
     Json sidecar = Json::object();
     sidecar["service"] = "wispr";

@@ -3,8 +3,10 @@
 // value at the place of the first. Parse errors name line and column.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,18 @@ inline const Json* member(const Json& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
+
+// Builds an object member by member in time linear in its members (an
+// ordered object's own insert searches every member): a key given twice
+// keeps its later value at the place of the first.
+class ObjectBuilder {
+ public:
+  void put(std::string key, Json value) { members_.emplace_back(std::move(key), std::move(value)); }
+  Json take();
+
+ private:
+  std::vector<std::pair<std::string, Json>> members_;
+};
 
 // The texts of the array under `key`, in order, other items skipped; empty
 // when there is no such array.

@@ -571,17 +571,14 @@ Json Reader::value_at(int depth) {
       return out;
     }
     case Kind::object: {
-      Json out = Json::object();
-      auto& members = out.get_ref<Json::object_t&>();
+      ObjectBuilder out;
       items(k, depth, [&](std::string_view kv) {
         std::string key(kv);
         Json v = value_at(depth + 1);
-        if (!ok_) return;
-        auto [it, inserted] = members.emplace(std::move(key), std::move(v));
-        if (!inserted) it->second = std::move(v);
+        if (ok_) out.put(std::move(key), std::move(v));
       });
       if (!ok_) return nullptr;
-      return out;
+      return out.take();
     }
     case Kind::end: fail("unexpected end of input"); return nullptr;
     case Kind::invalid: fail("expected a value"); return nullptr;

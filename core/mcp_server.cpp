@@ -10,6 +10,7 @@
 #include "core/fd.h"
 #include "core/files.h"
 #include "core/json.h"
+#include "core/json_reader.h"
 #include "core/library_index.h"
 #include "core/library_read.h"
 #include "core/library_search.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr const char* kProtocolVersion = "2025-06-18";
 constexpr const char* kServerVersion = "0.1.0";
 constexpr std::size_t kMaxDepth = 128;
+// The longest request line read: a longer one is answered as one that does
+// not parse and its bytes are dropped unread up to its line feed.
+constexpr std::size_t kMaxLine = 16 * files::kMiB;
 // JSON-RPC error codes.
 constexpr int kParseError = -32700;
 constexpr int kMethodNotFound = -32601;
@@ -271,15 +275,63 @@ std::optional<Json> answer_line(std::string_view line) {
   return answer(*parsed);
 }
 
+namespace {
+
+// The text of the top-level `id` of a request line that parsed (the later
+// one when given twice, as parsing keeps it), or nothing.
+std::optional<std::string_view> id_text(std::string_view line) {
+  json::Reader r(line);
+  if (!r.begin_object()) return std::nullopt;
+  std::optional<std::string_view> text;
+  std::string_view key;
+  while (r.next_key(key)) {
+    bool id = key == "id";
+    r.peek();
+    std::size_t at = r.position();
+    r.skip();
+    if (id) text = line.substr(at, r.position() - at);
+  }
+  if (!r.ok()) return std::nullopt;
+  return text;
+}
+
+// One reply line. A number id is echoed as the request wrote it: read as a
+// number it may have lost digits (beyond 64 bits) or its form (1e2, -0).
+std::string reply_line(const Json& reply, std::string_view line) {
+  std::string out = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const Json* id = json::member(reply, "id");
+  if (id && id->is_number()) {
+    // Every reply opens with its jsonrpc member, then its id.
+    const std::string head = R"({"jsonrpc":"2.0","id":)" + id->dump();
+    std::optional<std::string_view> text = id_text(line);
+    if (text && out.starts_with(head)) out.replace(0, head.size(), R"({"jsonrpc":"2.0","id":)" + std::string(*text));
+  }
+  out.push_back('\n');
+  return out;
+}
+
+}  // namespace
+
 int main(int in_fd, int out_fd) {
   std::signal(SIGPIPE, SIG_IGN);
   std::string buffer;
   std::size_t scanned = 0;
   bool eof = false;
+  bool dropping = false;  // inside a line over kMaxLine, already answered
   char chunk[1 << 16];
+  auto too_long = [&] {
+    Json reply = error_reply(nullptr, kParseError,
+                             fmt::format("Parse error: the line is longer than {} MiB", kMaxLine / files::kMiB));
+    return files::write_all(out_fd, reply_line(reply, {})).has_value();
+  };
   for (;;) {
     std::size_t nl = buffer.find('\n', scanned);
     if (nl == std::string::npos && !eof) {
+      if (buffer.size() > kMaxLine) {
+        if (!dropping && !too_long()) return 0;
+        dropping = true;
+        buffer.clear();
+      }
       scanned = buffer.size();
       ssize_t n = files::retry_eintr([&] { return ::read(in_fd, chunk, sizeof chunk); });
       if (n < 0) return 0;
@@ -290,17 +342,22 @@ int main(int in_fd, int out_fd) {
       continue;
     }
     if (nl == std::string::npos && buffer.empty()) return 0;
+    const std::size_t end = nl == std::string::npos ? buffer.size() : nl;
+    if (dropping || end > kMaxLine) {
+      if (!dropping && !too_long()) return 0;
+      dropping = false;
+      buffer.erase(0, nl == std::string::npos ? buffer.size() : nl + 1);
+      scanned = 0;
+      if (nl == std::string::npos) return 0;
+      continue;
+    }
     std::string line = nl == std::string::npos ? std::move(buffer) : buffer.substr(0, nl);
     buffer.erase(0, nl == std::string::npos ? buffer.size() : nl + 1);
     scanned = 0;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!unicode::valid_utf8(line)) return 0;
     std::optional<Json> reply = answer_line(line);
-    if (reply) {
-      std::string out = reply->dump(-1, ' ', false, Json::error_handler_t::replace);
-      out.push_back('\n');
-      if (!files::write_all(out_fd, out)) return 0;
-    }
+    if (reply && !files::write_all(out_fd, reply_line(*reply, line))) return 0;
     if (nl == std::string::npos) return 0;
   }
 }

@@ -45,7 +45,5 @@ std::string state_file::render(const Json& value) {
 }
 
 Result<> state_file::replace(const std::filesystem::path& target, std::string_view bytes) {
-  std::filesystem::path temp = target;
-  temp.replace_extension("json.tmp");
-  return files::detail::write_then_rename(temp, target, bytes, "replacing {}");
+  return files::replace(target, bytes, "replacing {}");
 }

@@ -1,6 +1,6 @@
 // The windowed program's file layout: two spaces per level, keys sorted in
-// byte order, " : " between key and value, no final line break; and the
-// replacing step through "<stem>.json.tmp".
+// byte order, " : " between key and value, no final line break; and its
+// replacing step.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +18,7 @@ void write(const Json& value, size_t depth, std::string& out);
 // The whole file text for value (depth 0).
 std::string render(const Json& value);
 
-// Writes bytes to the target with its extension replaced by "json.tmp",
-// then renames that over the target.
+// Replaces the target with bytes through the one whole-file writer.
 Result<> replace(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace state_file

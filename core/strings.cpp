@@ -1,5 +1,7 @@
 #include "core/strings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <fmt/format.h>
@@ -10,6 +12,13 @@
 #include "core/unicode.h"
 
 namespace strings {
+
+std::string clock_text(double seconds) {
+  // 9.2e18 lies below 2^63: the cast is defined for every value it lets by.
+  long long s = std::isnan(seconds) || seconds < 0 ? 0 : static_cast<long long>(std::min(seconds, 9.2e18));
+  if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
+  return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

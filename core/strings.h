@@ -7,6 +7,10 @@
 
 namespace strings {
 
+// Whole seconds as m:ss, or h:mm:ss from an hour on. NaN and negative
+// times read as 0; times past a long long's range are held at its end.
+std::string clock_text(double seconds);
+
 // ASCII white space: space, \t, \n, \r, \f and \v.
 bool is_blank(char c);
 // Whether every byte of text is ASCII white space (true for "").

@@ -228,7 +228,8 @@ class Builder : public YAML::EventHandler {
     if (parent.value.is_array()) {
       parent.value.push_back(std::move(v));
     } else {
-      parent.value[*parent.key] = std::move(v);
+      // key() refused a repeated key: the member goes last without a search.
+      parent.value.get_ref<Json::object_t&>().emplace_back(std::move(*parent.key), std::move(v));
       parent.key.reset();
     }
   }

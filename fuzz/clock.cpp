@@ -1,15 +1,14 @@
-// The clock texts the screens show for a moment in seconds: My actions,
-// the note pane, the flagged words and the mix's missing audio, from a
-// number as it is and from note.json's actions as My actions lists them.
+// The clock texts the screens show for a moment in seconds (the one of
+// every screen, and the flagged words'), from a number as it is and from
+// note.json's actions as My actions lists them.
 #include <cmath>
 #include <cstring>
 
 #include "app/model/flagged.h"
 #include "app/model/my_actions.h"
 #include "app/model/recording.h"
-#include "app/note/rows.h"
+#include "core/strings.h"
 #include "fuzz/fuzz.h"
-#include "record/mix.h"
 
 namespace {
 
@@ -26,8 +25,7 @@ bool clock_like(const std::string& t) {
 }
 
 void check(double seconds) {
-  const std::string texts[] = {actions::clock(seconds), note::clock_text(seconds), dictionary::time_text(seconds),
-                               mix::clock_text(seconds)};
+  const std::string texts[] = {strings::clock_text(seconds), dictionary::time_text(seconds)};
   for (const auto& t : texts) FUZZ_CHECK(clock_like(t), t + " for " + std::to_string(seconds));
   // Far past any real length the screens may stop counting; up to there they agree.
   if (!(seconds > 1e12))

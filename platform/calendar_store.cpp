@@ -25,8 +25,10 @@ namespace {
   X(icalcomponent_get_first_property)         \
   X(icalcomponent_get_next_component)         \
   X(icalcomponent_get_next_property)          \
+  X(icalcomponent_get_status)                 \
   X(icalcomponent_get_uid)                    \
   X(icalcomponent_isa)                        \
+  X(icalcomponent_remove_component)           \
   X(icaldurationtype_as_int)                  \
   X(icalparameter_get_cn)                     \
   X(icalparameter_get_partstat)               \
@@ -125,6 +127,62 @@ struct ComponentFree {
 };
 
 using Span = std::pair<std::int64_t, std::int64_t>;
+using Clock = std::chrono::steady_clock;
+
+bool cancelled(icalcomponent* c) { return ical->icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED; }
+
+// The first line longer than longest, if any.
+bool has_longer_line(std::string_view text, std::size_t longest) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end - at > longest) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// A zone rule that changes more often than monthly: below monthly, or more
+// than 12 changes in its first year.
+bool too_fine(icalproperty* rrule, icalcomponent* rule) {
+  icalrecurrencetype r = ical->icalproperty_get_rrule(rrule);
+  if (r.freq < ICAL_MONTHLY_RECURRENCE) return true;
+  icalproperty* p = ical->icalcomponent_get_first_property(rule, ICAL_DTSTART_PROPERTY);
+  if (!p) return false;
+  icaltimetype start = time_of(p, rule);
+  std::unique_ptr<icalrecur_iterator, IterFree> it(ical->icalrecur_iterator_new(r, start));
+  if (!it) return false;
+  icaltimetype year_on = start;
+  year_on.year += 1;
+  std::int64_t limit = ical->icaltime_as_timet(year_on);
+  for (int n = 0; n <= 12; ++n) {
+    icaltimetype t = ical->icalrecur_iterator_next(it.get());
+    if (ical->icaltime_is_null_time(t) || ical->icaltime_as_timet(t) >= limit) return false;
+  }
+  return true;
+}
+
+// Drops the zones with a rule too fine, before any time is read in them.
+void drop_fine_zones(icalcomponent* root, const fs::path& path) {
+  std::vector<icalcomponent*> dropped;
+  for (icalcomponent* z = ical->icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); z;
+       z = ical->icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+    bool fine = false;
+    for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
+      for (icalcomponent* rule = ical->icalcomponent_get_first_component(z, kind); rule && !fine;
+           rule = ical->icalcomponent_get_next_component(z, kind))
+        for (icalproperty* p = ical->icalcomponent_get_first_property(rule, ICAL_RRULE_PROPERTY); p && !fine;
+             p = ical->icalcomponent_get_next_property(rule, ICAL_RRULE_PROPERTY))
+          fine = too_fine(p, rule);
+    if (fine) dropped.push_back(z);
+  }
+  for (icalcomponent* z : dropped) {
+    fmt::print(stderr, "The calendar file {} has a time zone that changes more often than monthly: it is left out.\n",
+               path.string());
+    ical->icalcomponent_remove_component(root, z);
+    ical->icalcomponent_free(z);
+  }
+}
 
 }  // namespace
 
@@ -149,6 +207,7 @@ struct Item {
 };
 
 struct IcsStore::File {
+  fs::path path;
   fs::file_time_type time{};
   std::uintmax_t size = 0;
   bool ok = false;
@@ -158,6 +217,9 @@ struct IcsStore::File {
   std::vector<Item> singles;        // by start
   std::int64_t longest = 0;         // of the singles
   std::vector<Item> repeating;
+  // Its work: occurrences made and time spent.
+  std::size_t made = 0;
+  std::chrono::nanoseconds time_spent{0};
 };
 
 struct IcsStore::Calendar {
@@ -235,6 +297,8 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
       moved[key].push_back(ms_of(time_of(recurrence_id, c)));
       item.base.recurring = true;
     }
+    // A cancelled occurrence only takes its place out of the rule.
+    if (cancelled(c)) continue;
     if (!recurrence_id && (rrule || rdate)) {
       item.repeats = true;
       item.base.recurring = true;
@@ -268,16 +332,45 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
   }
   std::stable_sort(f.singles.begin(), f.singles.end(),
                    [](const Item& a, const Item& b) { return a.times.first < b.times.first; });
+  f.made += f.singles.size() + f.repeating.size();
 }
 
-// Works the rule out until its occurrences reach until (or it ends).
-void expand(Item& r, std::int64_t until) {
-  while (r.rule && !r.ended && r.reached < until) {
+// How much more work a file may do in one look.
+struct Allowance {
+  std::size_t occurrences = 0;
+  Clock::time_point until;
+  bool out = false;
+  std::vector<std::string> capped;  // rules cut at kMostOccurrences
+};
+
+// What is left of a bound after used (never below nothing).
+template <class T>
+T left_of(T bound, T used) {
+  return bound - std::min(bound, used);
+}
+
+// What the file may still do, given what all files held have done.
+Allowance allowance(const IcsBounds& b, const File& f, std::pair<std::size_t, std::chrono::nanoseconds> all,
+                    Clock::time_point now) {
+  Allowance a;
+  a.occurrences = std::min(left_of(b.file_occurrences, f.made), left_of(b.all_occurrences, all.first));
+  a.until = now + std::min(left_of<std::chrono::nanoseconds>(b.file_time, f.time_spent),
+                           left_of<std::chrono::nanoseconds>(b.all_time, all.second));
+  return a;
+}
+
+// Works the rule out until its occurrences reach until (or it ends, or the
+// allowance runs out).
+void expand(Item& r, std::int64_t until, Allowance& a) {
+  while (r.rule && !r.ended && r.reached < until && !a.out) {
+    if (a.occurrences == 0 || (r.walked % 1024 == 0 && Clock::now() > a.until)) {
+      a.out = true;
+      break;
+    }
+    --a.occurrences;
     icaltimetype t = ical->icalrecur_iterator_next(r.rule.get());
     if (ical->icaltime_is_null_time(t) || ++r.walked > kMostOccurrences) {
-      if (r.walked > kMostOccurrences)
-        fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", r.base.id,
-                   kMostOccurrences);
+      if (r.walked > kMostOccurrences) a.capped.push_back(r.base.id);
       r.ended = true;
       break;
     }
@@ -329,7 +422,7 @@ bool is_ics(const fs::directory_entry& e) {
 
 }  // namespace
 
-IcsStore::IcsStore(fs::path folder) : folder_(std::move(folder)) {}
+IcsStore::IcsStore(fs::path folder, IcsBounds bounds) : folder_(std::move(folder)), bounds_(bounds) {}
 IcsStore::~IcsStore() = default;
 
 std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
@@ -340,6 +433,7 @@ std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
   auto& cached = files_[path];
   if (cached && cached->time == time && cached->size == size) return cached->ok ? cached : nullptr;
   cached = std::make_shared<File>();
+  cached->path = path;
   cached->time = time;
   cached->size = size;
   ++parses_;
@@ -357,15 +451,55 @@ std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
                files::read_error(path, read, kLargest));
     return nullptr;
   }
+  if (has_longer_line(text, bounds_.longest_line)) {
+    fmt::print(stderr, "Skipped the calendar file {}: it has a line longer than {} bytes.\n", path.string(),
+               bounds_.longest_line);
+    return nullptr;
+  }
+  auto began = Clock::now();
   icalcomponent* root = ical->icalparser_parse_string(text.c_str());
   if (!root || ical->icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT) {
     if (root) ical->icalcomponent_free(root);
     fmt::print(stderr, "Skipped the calendar file {}: it does not read as iCalendar.\n", path.string());
     return nullptr;
   }
+  drop_fine_zones(root, path);
   cached->root.reset(root);
   cached->ok = true;
+  cached->time_spent = Clock::now() - began;
   return cached;
+}
+
+std::pair<std::size_t, std::chrono::nanoseconds> IcsStore::spent() const {
+  std::pair<std::size_t, std::chrono::nanoseconds> all{0, {}};
+  for (const auto& [path, f] : files_)
+    if (f->ok) {
+      all.first += f->made;
+      all.second += f->time_spent;
+    }
+  return all;
+}
+
+bool IcsStore::within(File& f) {
+  if (!f.ok) return false;
+  auto [made, time] = spent();
+  if (f.made <= bounds_.file_occurrences && f.time_spent <= bounds_.file_time && made <= bounds_.all_occurrences &&
+      time <= bounds_.all_time)
+    return true;
+  skip(f);
+  return false;
+}
+
+void IcsStore::skip(File& f) {
+  fmt::print(stderr,
+             "Skipped the calendar file {}: it asks for more work than calendars may take ({} occurrences or {} ms "
+             "for one file, {} or {} ms for all).\n",
+             f.path.string(), bounds_.file_occurrences, bounds_.file_time.count(), bounds_.all_occurrences,
+             bounds_.all_time.count());
+  f.ok = false;
+  f.singles.clear();
+  f.repeating.clear();
+  f.root.reset();
 }
 
 void IcsStore::refresh() {
@@ -387,6 +521,7 @@ void IcsStore::refresh() {
     auto f = file(path);
     if (!f) return;
     parse_into(*f, id, path.stem().string());
+    if (!within(*f)) return;
     auto cal = std::make_unique<Calendar>();
     cal->choice = {id, f->name.value_or(path.stem().string()), std::move(account)};
     cal->files.push_back(std::move(f));
@@ -420,6 +555,7 @@ void IcsStore::refresh() {
           auto f = file(one.path());
           if (!f) continue;
           parse_into(*f, id, one.path().stem().string());
+          if (!within(*f)) continue;
           cal->files.push_back(std::move(f));
         }
         calendars_.push_back(std::move(cal));
@@ -452,22 +588,34 @@ std::vector<EventInfo> IcsStore::events(std::int64_t from, std::int64_t to, cons
   for (const auto& cal : calendars_) {
     if (std::find(ids.begin(), ids.end(), cal->choice.id) == ids.end()) continue;
     for (const auto& f : cal->files) {
+      if (!f->ok) continue;
+      std::vector<EventInfo> mine;
+      auto add = [&](const EventInfo& base, const Span& s) {
+        mine.push_back(occurrence(base, s, me));
+        mine.back().calendar = cal->choice.title;
+      };
       auto first = std::lower_bound(f->singles.begin(), f->singles.end(), from - f->longest,
                                     [](const Item& i, std::int64_t t) { return i.times.first < t; });
       for (auto it = first; it != f->singles.end() && it->times.first < to; ++it)
-        if (overlaps(it->times, from, to)) {
-          out.push_back(occurrence(it->base, it->times, me));
-          out.back().calendar = cal->choice.title;
-        }
+        if (overlaps(it->times, from, to)) add(it->base, it->times);
+      auto began = Clock::now();
+      Allowance a = allowance(bounds_, *f, spent(), began);
+      std::size_t left = a.occurrences;
       for (Item& r : f->repeating) {
-        expand(r, to);
-        auto add = [&](const Span& s) {
-          out.push_back(occurrence(r.base, s, me));
-          out.back().calendar = cal->choice.title;
-        };
-        in_window(r.occurrences, r.length, from, to, add);
-        in_window(r.extra, r.length, from, to, add);
+        expand(r, to, a);
+        in_window(r.occurrences, r.length, from, to, [&](const Span& s) { add(r.base, s); });
+        in_window(r.extra, r.length, from, to, [&](const Span& s) { add(r.base, s); });
       }
+      f->made += left - a.occurrences;
+      f->time_spent += Clock::now() - began;
+      if (a.out) {
+        skip(*f);
+        continue;
+      }
+      for (const std::string& id : a.capped)
+        fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", id,
+                   kMostOccurrences);
+      out.insert(out.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
     }
   }
   std::stable_sort(out.begin(), out.end(), [](const EventInfo& a, const EventInfo& b) { return a.start < b.start; });

@@ -4,6 +4,7 @@
 // serves the tests.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -70,17 +71,33 @@ class CalendarStore {
   virtual std::filesystem::path folder() const = 0;
 };
 
+// What reading the calendars may cost: the occurrences made (each event and
+// each worked-out occurrence of a repeating one) and the time spent parsing
+// and working out, for one file and for all files held together, and the
+// longest line a file may have (the parser is quadratic in it).
+struct IcsBounds {
+  std::size_t file_occurrences = 500000;
+  std::size_t all_occurrences = 2000000;
+  std::chrono::milliseconds file_time{2000};
+  std::chrono::milliseconds all_time{10000};
+  std::size_t longest_line = std::size_t{256} << 10;
+};
+
 // The calendars folder: a .ics file in it is a calendar without account; a
 // subfolder is an account named as its source, holding .ics calendars and
 // one-event folders (a folder of .ics files, titled by its displayname
 // file). Calendar ids are paths under the folder; event ids the calendar's
 // id, "/" and the event's UID. Repeating events are expanded only as far as
 // the windows asked for. A file is parsed again only when its time or size
-// changes; a file that does not parse or is larger than 64 MiB is skipped
-// with one line on the error stream.
+// changes; a file that does not parse, is larger than 64 MiB, has a line
+// longer than the bound or asks for more work than the bounds allow is
+// skipped with one line on the error stream. A time zone whose rule changes
+// more often than monthly is dropped (an event in it reads as in a zone the
+// file does not define). Cancelled events and occurrences are left out.
+// Not for use from two threads at once.
 class IcsStore final : public CalendarStore {
  public:
-  explicit IcsStore(std::filesystem::path folder);
+  explicit IcsStore(std::filesystem::path folder, IcsBounds bounds = {});
   ~IcsStore() override;
 
   void refresh() override;
@@ -99,12 +116,18 @@ class IcsStore final : public CalendarStore {
 
  private:
   std::filesystem::path folder_;
+  IcsBounds bounds_;
   CalendarAccess access_ = CalendarAccess::NoCalendar;
   std::vector<std::unique_ptr<Calendar>> calendars_;
   std::map<std::filesystem::path, std::shared_ptr<File>> files_;
   std::size_t parses_ = 0;
 
   std::shared_ptr<File> file(const std::filesystem::path& path);
+  // The occurrences and time of every file held.
+  std::pair<std::size_t, std::chrono::nanoseconds> spent() const;
+  // False (and the file skipped, with its line) when it is over a bound.
+  bool within(File& f);
+  void skip(File& f);
 };
 
 // A store in memory for tests: events are filtered by window and calendar.

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -137,12 +135,10 @@ std::optional<std::vector<float>> load(const std::filesystem::path& folder) {
   auto json_path = folder / "levels.json", wav_path = folder / "audio.wav";
   auto jt = mtime(json_path), wt = mtime(wav_path);
   if (jt && wt && *jt >= *wt) {
-    std::ifstream in(json_path, std::ios::binary);
-    if (in) {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      if (auto v = parse(ss.str())) return v;
-    }
+    // Capped as every file of the folder is: one over it counts as missing.
+    std::string text;
+    if (files::read_whole(json_path, text, files::size_cap(json_path), false))
+      if (auto v = parse(text)) return v;
   }
   auto wav = Wav::open(wav_path);
   if (!wav) return std::nullopt;

@@ -122,12 +122,6 @@ Result<Finished> finish(const std::filesystem::path& base, const std::string& en
   return r;
 }
 
-std::string clock_text(double seconds) {
-  long long s = seconds > 0 ? static_cast<long long>(seconds) : 0;
-  if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
-  return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
-}
-
 std::optional<std::string> missing(double mic_missing, double mac_missing, double duration) {
   std::vector<std::string> parts;
   auto consider = [&](const char* name, double m) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/strings.h"
 #include "core/error.h"
 
 namespace mix {
@@ -39,8 +40,8 @@ Result<Finished> finish(const std::filesystem::path& base, const std::string& en
 // The message for the user about missing stretches, or none.
 std::optional<std::string> missing(double mic_missing, double mac_missing, double duration);
 
-// Whole seconds as m:ss, or h:mm:ss from an hour on.
-std::string clock_text(double seconds);
+// The one clock text of every screen.
+using strings::clock_text;
 
 struct Recovered {
   std::vector<std::pair<std::filesystem::path, double>> done;  // (.m4a, duration), in base order

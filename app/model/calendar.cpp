@@ -68,6 +68,8 @@ std::vector<EventInfo> offered(const std::vector<EventInfo>& around, std::int64_
   return best;
 }
 
+bool matchable(const Recording& r) { return !r.calendar && r.meta.duration; }
+
 std::string iso(std::int64_t ms) {
   std::int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   std::time_t t = static_cast<std::time_t>(seconds);

@@ -43,6 +43,10 @@ std::vector<EventInfo> candidates(const std::vector<EventInfo>& around, std::int
 // overlap first: what the pop-over lists.
 std::vector<EventInfo> offered(const std::vector<EventInfo>& around, std::int64_t start, double length);
 
+// Whether the automatic matching may link it: no link of either form and a
+// duration.
+bool matchable(const Recording& r);
+
 // UTC, whole seconds (fractions dropped), with Z: 2025-03-04T08:30:00Z.
 std::string iso(std::int64_t ms);
 // calendar.json's linked form; chosen_by is "auto" or "user".

@@ -82,7 +82,7 @@ std::optional<std::string> set(const Place& place, bool on) {
   fs::create_directories(file.parent_path(), ec);
   if (ec) return change_error(fmt::format("making {}: {}", file.parent_path().string(), ec.message()));
   std::string text = entry_text(*place.executable);
-  auto done = files::detail::write_then_rename(fs::path(file.string() + ".part"), file, text, "writing {}");
+  auto done = files::replace(file, text);
   if (!done) return change_error(fmt::format("{:#}", done.error()));
   return std::nullopt;
 }

@@ -9,15 +9,10 @@
 #include "app/model/note.h"
 #include "app/model/shown.h"
 #include "core/note.h"
+#include "core/strings.h"
 #include "core/unicode.h"
 
 namespace actions {
-
-std::string clock(double seconds) {
-  long s = (std::isnan(seconds) || seconds < 0) ? 0 : long(seconds);
-  if (s >= 3600) return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
-  return fmt::format("{}:{:02}", s / 60, s % 60);
-}
 
 Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names) {
   Line line;
@@ -35,7 +30,7 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
   if (!owner_in_meta && !memo) line.tag = mine ? "You" : owner;
   line.done = r.state.actions_done.contains(action.id);
   if (!action.at.empty()) {
-    line.time = clock(action.at.front());
+    line.time = strings::clock_text(action.at.front());
     line.at = action.at.front();
   }
   line.mine = mine;

@@ -28,9 +28,6 @@ struct Line {
 // The line of one action of a recording.
 Line action_line(const Recording& r, const Action& action, const std::map<std::string, std::string>& names);
 
-// A time in seconds as H:MM:SS from an hour on, else M:SS.
-std::string clock(double seconds);
-
 // One recording's lines: its head line, then its actions that show; none
 // when no action shows.
 std::vector<Line> block(const Recording& r, bool show_done, const moment::Date& today);

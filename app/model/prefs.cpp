@@ -183,9 +183,9 @@ Json json(const plist::Value& value) {
       [](const auto& v) -> Json {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, plist::Dict>) {
-          Json o = Json::object();
-          for (const auto& [k, e] : v) o[k] = json(e);
-          return o;
+          json::ObjectBuilder o;
+          for (const auto& [k, e] : v) o.put(k, json(e));
+          return o.take();
         } else if constexpr (std::is_same_v<T, plist::Array>) {
           Json a = Json::array();
           for (const auto& e : v) a.push_back(json(e));

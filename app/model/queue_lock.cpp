@@ -132,17 +132,8 @@ Over take_over(const fs::path& library, const fs::path& path, const struct stat&
   if (guard.get() >= 0) files::retry_eintr([&] { return ::flock(guard.get(), LOCK_EX); });
   struct stat now{};
   if (::lstat(path.c_str(), &now) != 0 || !same_file(now, stale)) return Over::Changed;
-  fs::path part = library / fmt::format(".queue.lock.{}.part", own);
-  Result<> written;
-  {
-    files::Fd fd(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    written = fd.get() < 0 ? Result<>(files::os_error(errno)) : files::write_all(fd.get(), lock_text(own));
-  }
-  if (written && ::rename(part.c_str(), path.c_str()) != 0) written = files::os_error(errno);
-  if (!written) {
-    problem = fmt::format("Could not write the queue's lock {}: {}", path.string(), written.error());
-    std::error_code ec;
-    fs::remove(part, ec);
+  if (Result<> written = files::replace(path, lock_text(own)); !written) {
+    problem = fmt::format("Could not write the queue's lock {}: {}", path.string(), written.error().cause());
     return Over::Failed;
   }
   return Over::Taken;

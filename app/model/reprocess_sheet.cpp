@@ -129,8 +129,7 @@ Result<> write_instructions(const fs::path& folder, std::string_view text) {
     fs::remove(target, ec);  // a file that stays is read again next time: harmless
     return {};
   }
-  return files::detail::write_then_rename(fs::path(target.string() + ".part"), target, fmt::format("{}\n", trimmed),
-                                          "writing {}");
+  return files::replace(target, fmt::format("{}\n", trimmed));
 }
 
 std::map<std::string, std::string> ticks(const Recording& r) {
@@ -167,7 +166,7 @@ Result<FileBefore> FileBefore::read(const fs::path& path) {
 void FileBefore::restore() const {
   Result<> back;
   if (bytes) {
-    back = files::detail::write_then_rename(fs::path(path.string() + ".part"), path, *bytes, "writing {}");
+    back = files::replace(path, *bytes);
   } else {
     std::error_code ec;
     fs::remove(path, ec);

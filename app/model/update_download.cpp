@@ -129,10 +129,8 @@ Result<Downloaded> download(const DownloadInput& in, Progress& progress) {
     return Error::msg("the download is {} bytes, the list says {}", content.size(), in.release.length);
   TRY(verify(content, in.release.signature, in.key));
 
-  fs::path temp = target;
-  temp += ".part";
   std::string digest = TRY(sha256(content));
-  TRY(files::detail::write_then_rename(temp, target, content, "writing {}"));
+  TRY(files::replace(target, content));
   return Downloaded{target, digest};
 }
 

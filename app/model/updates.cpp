@@ -33,6 +33,8 @@ constexpr std::string_view kSparkle = "http://www.andymatuschak.org/xml-namespac
 // Expat joins a namespace and a local name with this byte.
 constexpr char kSep = '\x01';
 constexpr std::size_t kMaxFeed = 10 * 1024 * 1024;
+// A feed is a few levels deep; deeper is refused.
+constexpr std::size_t kDeepest = 64;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -68,6 +70,20 @@ struct Node {
   std::vector<std::pair<std::string, std::string>> attributes;
   std::vector<std::unique_ptr<Node>> children;
   std::string text;
+
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  // Without recursion, however deep.
+  ~Node() {
+    std::vector<std::unique_ptr<Node>> left = std::move(children);
+    while (!left.empty()) {
+      std::unique_ptr<Node> n = std::move(left.back());
+      left.pop_back();
+      for (auto& c : n->children) left.push_back(std::move(c));
+      n->children.clear();
+    }
+  }
 };
 
 std::string_view local(std::string_view name) {
@@ -80,13 +96,20 @@ bool sparkle(std::string_view name, std::string_view wanted) {
 }
 
 struct Builder {
+  XML_Parser parser = nullptr;
   Node root;
   std::vector<Node*> open{&root};
   bool doctype = false;
+  bool too_deep = false;
 };
 
 void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* b = static_cast<Builder*>(data);
+  if (b->open.size() > kDeepest) {
+    b->too_deep = true;
+    XML_StopParser(b->parser, XML_FALSE);
+    return;
+  }
   auto node = std::make_unique<Node>();
   node->name = name;
   for (int i = 0; attributes[i]; i += 2) node->attributes.emplace_back(attributes[i], attributes[i + 1]);
@@ -125,36 +148,43 @@ std::optional<std::string> trimmed_child(const Node& item, std::string_view l) {
   return std::nullopt;
 }
 
-void read_items(const Node& n, std::vector<Release>& out) {
-  for (const auto& c : n.children) {
-    if (local(c->name) == "item") {
-      const Node& item = *c;
-      const Node* enclosure = child(item, by_local("enclosure"));
-      if (!enclosure) continue;
-      Release r;
-      if (auto v = trimmed_child(item, "version"))
-        r.version = *v;
-      else if (auto* a = attribute(*enclosure, by_sparkle("version")))
-        r.version = *a;
-      else
-        continue;
-      const std::string* url = attribute(*enclosure, by_local("url"));
-      const std::string* signature = attribute(*enclosure, by_sparkle("edSignature"));
-      if (!url || !signature) continue;
-      r.url = *url;
-      r.signature = *signature;
-      if (auto s = trimmed_child(item, "shortVersionString"))
-        r.short_version = *s;
-      else if (auto* a = attribute(*enclosure, by_sparkle("shortVersionString")))
-        r.short_version = *a;
-      else
-        r.short_version = r.version;
-      r.minimum_system_version = trimmed_child(item, "minimumSystemVersion");
-      if (auto* a = attribute(*enclosure, by_local("length"))) r.length = unsigned_part(*a).value_or(0);
-      if (const Node* d = child(item, by_local("description"))) r.notes = d->text;
-      out.push_back(std::move(r));
-    }
-    read_items(*c, out);
+std::optional<Release> read_item(const Node& item) {
+  const Node* enclosure = child(item, by_local("enclosure"));
+  if (!enclosure) return std::nullopt;
+  Release r;
+  if (auto v = trimmed_child(item, "version"))
+    r.version = *v;
+  else if (auto* a = attribute(*enclosure, by_sparkle("version")))
+    r.version = *a;
+  else
+    return std::nullopt;
+  const std::string* url = attribute(*enclosure, by_local("url"));
+  const std::string* signature = attribute(*enclosure, by_sparkle("edSignature"));
+  if (!url || !signature) return std::nullopt;
+  r.url = *url;
+  r.signature = *signature;
+  if (auto s = trimmed_child(item, "shortVersionString"))
+    r.short_version = *s;
+  else if (auto* a = attribute(*enclosure, by_sparkle("shortVersionString")))
+    r.short_version = *a;
+  else
+    r.short_version = r.version;
+  r.minimum_system_version = trimmed_child(item, "minimumSystemVersion");
+  if (auto* a = attribute(*enclosure, by_local("length"))) r.length = unsigned_part(*a).value_or(0);
+  if (const Node* d = child(item, by_local("description"))) r.notes = d->text;
+  return r;
+}
+
+// Every item, in document order.
+void read_items(const Node& root, std::vector<Release>& out) {
+  std::vector<const Node*> left;
+  for (auto it = root.children.rbegin(); it != root.children.rend(); ++it) left.push_back(it->get());
+  while (!left.empty()) {
+    const Node* n = left.back();
+    left.pop_back();
+    if (local(n->name) == "item")
+      if (auto r = read_item(*n)) out.push_back(std::move(*r));
+    for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) left.push_back(it->get());
   }
 }
 
@@ -250,6 +280,7 @@ Result<std::vector<Release>> releases(std::string_view xml) {
                                                                        &XML_ParserFree);
   if (!parser) return Error("the XML parser could not start");
   Builder b;
+  b.parser = parser.get();
   XML_SetUserData(parser.get(), &b);
   XML_SetElementHandler(parser.get(), on_start, on_end);
   XML_SetCharacterDataHandler(parser.get(), on_text);
@@ -263,6 +294,9 @@ Result<std::vector<Release>> releases(std::string_view xml) {
     ok = XML_Parse(parser.get(), xml.data() + at, static_cast<int>(n), at + n == xml.size()) == XML_STATUS_OK;
     at += n;
     if (b.doctype) return Error("a document type declaration is not allowed");
+    if (b.too_deep)
+      return Error::msg("line {}: the elements are nested deeper than {}", XML_GetCurrentLineNumber(parser.get()),
+                        kDeepest);
   } while (ok && at < xml.size());
   if (!ok)
     return Error::msg("line {}: {}", XML_GetCurrentLineNumber(parser.get()),

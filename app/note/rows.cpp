@@ -57,12 +57,6 @@ float width(std::string_view s, float size, std::uint16_t weight, bool tabular) 
   return half_up(sum);
 }
 
-std::string clock_text(double seconds) {
-  long long s = std::isnan(seconds) || seconds < 0 ? 0 : (long long)std::min(seconds, 9.2e18);
-  if (s <= 3599) return fmt::format("{}:{:02}", s / 60, s % 60);
-  return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
-}
-
 std::pair<std::string, float> time_link(const IconWidth& icon_width, double seconds) {
   std::string t = clock_text(seconds);
   float w = width(t, 12, 500, true) + icon_width("play.fill", 700, 7) + 4;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/strings.h"
 #include "app/model/note.h"
 #include "app/model/recording.h"
 #include "app/note/fixes.h"
@@ -145,8 +146,8 @@ float width(std::string_view text, float size, std::uint16_t weight, bool tabula
 // A sum of advances raised to the next half point.
 float half_up(double sum);
 
-// "m:ss", or "h:mm:ss" from an hour on; negative or not a number is 0.
-std::string clock_text(double seconds);
+// The one clock text of every screen.
+using strings::clock_text;
 // The time link's text and width.
 std::pair<std::string, float> time_link(const IconWidth& icon_width, double seconds);
 

@@ -18,13 +18,12 @@ namespace calendar_view {
 
 int access(Controller& c, bool look) {
   if (c.calendar_access) return *c.calendar_access;
-  auto cal = c.calendars.write();
-  cal->look(look);
-  return static_cast<int>(cal->access());
+  c.presenter<CalendarPresenter>().look(look);
+  return static_cast<int>(c.calendars.read()->access());
 }
 
 std::string folder_text(Controller& c) {
-  std::string folder = c.calendars.write()->get().folder().string();
+  std::string folder = c.calendars.write()->folder().string();
   std::string home = paths::home().string();
   if (!home.empty() && home != "/" && folder.starts_with(home + "/")) return "~" + folder.substr(home.size());
   return folder;
@@ -63,6 +62,10 @@ Result<> CalendarPresenter::connect(Globals& g) {
   auto weak = self(this);
   QObject::connect(n, &Note::calendar_opened, n, presenters::bind(weak, &CalendarPresenter::fill_calendar_popover));
   QObject::connect(n, &Note::calendar_button, n, presenters::bind(weak, &CalendarPresenter::calendar_button));
+  poll_.setInterval(20);
+  QObject::connect(&poll_, &QTimer::timeout, [weak] {
+    if (auto p = weak.lock()) p->poll();
+  });
   TRY(menus().add(menus::Menu::Note, {
       {"calendar:event=", menus::on(weak, [](CalendarPresenter& p, const menus::Pick& pick) {
          p.pick(pick.id.substr(std::string_view("calendar:").size()));
@@ -72,19 +75,40 @@ Result<> CalendarPresenter::connect(Globals& g) {
 }
 
 void CalendarPresenter::fill_calendar_popover() {
-  int shown = calendar_view::access(c, true);
-  std::vector<EventInfo> events;
+  std::optional<std::string> shown;
+  std::vector<EventInfo> linked;
+  {
+    auto v = c.view.read();
+    const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
+    if (r) shown = r->meta.id;
+    // The snapshot walk's override: the linked event only, the store not asked.
+    if (r && c.calendar_access && r->calendar)
+      if (auto e = calendar_view::linked(*r->calendar)) linked.push_back(std::move(*e));
+  }
+  Note* n = globals().find<Note>();
+  PUT(n, calendar_folder, q(calendar_view::folder_text(c)));
+  if (c.calendar_access) {
+    PUT(n, calendar_access, *c.calendar_access);
+    filled_for_ = shown;
+    fill_rows(linked);
+    return;
+  }
+  // Another recording's rows go at once; this one's come with the read.
+  if (filled_for_ != shown) {
+    filled_for_ = shown;
+    fill_rows({});
+  }
+  PUT(n, calendar_access, static_cast<int>(c.calendars.read()->access()));
+  c.calendars.write()->want_popover = true;
+  read();
+}
+
+void CalendarPresenter::fill_rows(const std::vector<EventInfo>& events) {
   std::optional<std::string> linked_id;
   {
     auto v = c.view.read();
     const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
     if (r && r->calendar) linked_id = r->calendar->event_id;
-    if (r && !c.calendar_access) {
-      if (auto start = calendar::start_of(*r))
-        events = calendar::offered(c.calendars.write()->events_around(*r, v->prefs), *start, calendar::length_of(*r));
-    } else if (r && r->calendar) {
-      if (auto e = calendar_view::linked(*r->calendar)) events.push_back(std::move(*e));
-    }
   }
   QVariantList rows;
   for (const EventInfo& e : events)
@@ -94,15 +118,110 @@ void CalendarPresenter::fill_calendar_popover() {
         .title = q(e.title),
         .linked = linked_id && *linked_id == e.id,
     }));
-  *c.events.write() = std::move(events);
+  *c.events.write() = events;
   Note* n = globals().find<Note>();
-  PUT(n, calendar_folder, q(calendar_view::folder_text(c)));
-  PUT(n, calendar_access, shown);
   // Rows of one repeating event share its id: the detail tells them apart.
   n->events->update(rows, [](const QVariant& row) {
     const auto e = row.value<CalendarEvent>();
     return e.id + "\n" + e.detail;
   });
+}
+
+void CalendarPresenter::look(bool soon) {
+  {
+    auto cal = c.calendars.write();
+    if (cal->reading || cal->want_look || !cal->due(soon)) return;
+    cal->want_look = true;
+  }
+  read();
+}
+
+void CalendarPresenter::read() {
+  calendars::Ask ask;
+  std::shared_ptr<platform::CalendarStore> store;
+  {
+    auto v = c.view.read();
+    auto cal = c.calendars.write();
+    if (cal->reading || !(cal->want_look || cal->want_popover || cal->want_match)) return;
+    if (cal->want_popover) {
+      const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
+      if (r) ask.popover = calendars::around(*r);
+    }
+    if (cal->want_match)
+      for (const Recording& r : v->recordings)
+        if (calendar::matchable(r) && !cal->tried.contains(r.meta.id))
+          if (auto a = calendars::around(r)) ask.match.push_back(std::move(*a));
+    cal->want_look = cal->want_popover = cal->want_match = false;
+    ask.excluded = calendar::excluded(v->prefs.values);
+    ask.my_emails = v->prefs.my_emails;
+    store = cal->get();
+    cal->reading = Job<calendars::Answer>::start(
+        [store, ask = std::move(ask)] { return calendars::read(*store, ask); });
+  }
+  poll_.start();
+}
+
+void CalendarPresenter::poll() {
+  std::optional<Result<calendars::Answer>> done;
+  {
+    auto cal = c.calendars.write();
+    if (!cal->reading) {
+      poll_.stop();
+      return;
+    }
+    if (!cal->reading->finished()) return;
+    done.emplace(cal->reading->take());
+    cal->reading.reset();
+  }
+  if (*done)
+    land(std::move(**done));
+  else
+    fmt::print(stderr, "The calendars could not be read: {:#}\n", done->error());
+  read();
+  if (!c.calendars.read()->reading) poll_.stop();
+}
+
+void CalendarPresenter::finish_reads() {
+  for (;;) {
+    {
+      auto cal = c.calendars.read();
+      if (!cal->reading) return;
+      cal->reading->wait();
+    }
+    poll();
+  }
+}
+
+void CalendarPresenter::land(calendars::Answer answer) {
+  {
+    auto cal = c.calendars.write();
+    cal->seen = std::move(answer.seen);
+    cal->looked = std::chrono::steady_clock::now();
+    cal->tried.insert(answer.tried.begin(), answer.tried.end());
+  }
+  bool changed = false;
+  for (auto& [id, best] : answer.best) {
+    auto v = c.view.write();
+    Recording* r = v->find(id);
+    // Linked while the read ran (by the user, say): left alone.
+    if (!r || !calendar::matchable(*r)) continue;
+    if (auto set = calendar::set_link(*r, calendar::link(best, "auto")); !set) {
+      fmt::print(stderr, "Could not write calendar.json for {}: {:#}\n", id, set.error());
+      continue;
+    }
+    changed = true;
+  }
+  if (!c.calendar_access) {
+    Note* n = globals().find<Note>();
+    PUT(n, calendar_access, static_cast<int>(c.calendars.read()->access()));
+    std::optional<std::string> shown = c.view.read()->selected;
+    if (answer.popover && shown == answer.popover->first) {
+      filled_for_ = shown;
+      fill_rows(answer.popover->second);
+    }
+  }
+  settings_.show_settings();
+  if (changed) c.show();
 }
 
 void CalendarPresenter::calendar_button(const std::string& label) {
@@ -113,7 +232,7 @@ void CalendarPresenter::calendar_button(const std::string& label) {
     settings_.show_settings();
     match_calendar();
   } else if (label == "Open System Settings") {
-    fs::path folder = c.calendars.write()->get().folder();
+    fs::path folder = c.calendars.write()->folder();
     std::error_code ec;
     if (!c.snapshot) fs::create_directories(folder, ec);
     if (open_folder)
@@ -155,24 +274,8 @@ void CalendarPresenter::pick(const std::string& value) {
 
 void CalendarPresenter::match_calendar() {
   if (c.snapshot) return;
-  if (calendar_view::access(c, true) != static_cast<int>(platform::CalendarAccess::Granted)) return;
-  bool changed = false;
-  {
-    auto v = c.view.write();
-    auto cal = c.calendars.write();
-    for (Recording& r : v->recordings) {
-      if (r.calendar || !r.meta.duration) continue;
-      if (!cal->tried.insert(r.meta.id).second) continue;
-      std::vector<EventInfo> best = cal->candidates(r, v->prefs);
-      if (best.empty()) continue;
-      if (auto set = calendar::set_link(r, calendar::link(best.front(), "auto")); !set) {
-        fmt::print(stderr, "Could not write calendar.json for {}: {:#}\n", r.meta.id, set.error());
-        continue;
-      }
-      changed = true;
-    }
-  }
-  if (changed) c.show();
+  c.calendars.write()->want_match = true;
+  read();
 }
 
 void CalendarPresenter::show_calendar_access(const std::string& word) {
@@ -184,19 +287,21 @@ void CalendarPresenter::show_calendar_access(const std::string& word) {
 }
 
 void CalendarPresenter::print_events() {
+  finish_reads();
   auto v = c.view.read();
   auto cal = c.calendars.write();
-  cal->look();
-  std::set<std::string> me = cal->my_emails(v->prefs.my_emails);
+  platform::CalendarStore& store = *cal->get();
+  store.refresh();
+  std::set<std::string> me = calendars::my_emails(store, v->prefs.my_emails);
+  std::set<std::string> excluded = calendar::excluded(v->prefs.values);
   std::vector<std::string> mine(me.begin(), me.end());
   fmt::print("me: {}\n", fmt::join(mine, ", "));
   for (const Recording& r : v->recordings) {
-    std::optional<std::int64_t> start = calendar::start_of(r);
-    if (!start) continue;
-    double length = calendar::length_of(r);
-    fmt::print("== {} {} {}\n", r.meta.id, local_text(*start), length);
-    std::vector<EventInfo> around = cal->events_around(r, v->prefs);
-    std::vector<EventInfo> best = calendar::candidates(around, *start, length);
+    std::optional<calendars::Around> a = calendars::around(r);
+    if (!a) continue;
+    fmt::print("== {} {} {}\n", r.meta.id, local_text(a->start), a->length);
+    std::vector<EventInfo> around = calendars::events_around(store, *a, excluded, me);
+    std::vector<EventInfo> best = calendar::candidates(around, a->start, a->length);
     for (const EventInfo& e : around) {
       bool candidate = std::find(best.begin(), best.end(), e) != best.end();
       fmt::print("  {} {} {} {} | me: {} | allDay: {} | attendees: {} | own calendar: {}\n", candidate ? "✓" : " ",

@@ -1,12 +1,19 @@
 // The note header's calendar pop-over: its access state and events for the
 // recording shown, its buttons, the pick of an event ("calendar:event=" in
 // the menu table), the automatic matching of recordings to events, and the
-// snapshot walk's calendar steps.
+// snapshot walk's calendar steps. The calendars are read off the main
+// thread (one read at a time); what a read finds lands on the main thread
+// and refreshes what asked for it.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <QTimer>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/calendars.h"
 #include "app/presenters/presenter.h"
 #include "app/presenters/settings_link.h"
 
@@ -21,14 +28,21 @@ class CalendarPresenter : public presenters::Presenter {
   Result<> connect(Globals& g) override;
 
   // Note.calendar_access, Note.events and the Controller's events for the
-  // recording shown.
+  // recording shown, once a read has found them.
   void fill_calendar_popover();
   // "Allow Calendar Access" and "Open System Settings" (its key; the button
   // reads "Open Calendars Folder"); other texts do nothing.
   void calendar_button(const std::string& label);
   // Links each recording without a link that has a duration to its best
-  // candidate, once per run; nothing in snapshot mode or without access.
+  // candidate, once per run, once a read has found them; nothing in snapshot
+  // mode or without access. A recording linked meanwhile is left alone.
   void match_calendar();
+  // A fresh look at the calendars (soon false: unless looked at in the last
+  // 2 seconds); the settings window is refreshed when it lands.
+  void look(bool soon);
+  // Waits for the read that runs, and those asked for meanwhile, and lands
+  // them (the snapshot walk's listing and the tests).
+  void finish_reads();
   // The event the user picked in the pop-over ("event=<id>"), one of those
   // offered; a failed write is a toast that stays and the old link stays.
   void pick(const std::string& value);
@@ -44,13 +58,23 @@ class CalendarPresenter : public presenters::Presenter {
 
  private:
   presenters::SettingsLink& settings_;
+  QTimer poll_;
+  // The recording whose events the pop-over shows.
+  std::optional<std::string> filled_for_;
+
+  // Starts the read asked for when none runs.
+  void read();
+  // Takes a finished read's answer into the screens and the links.
+  void land(calendars::Answer answer);
+  void poll();
+  void fill_rows(const std::vector<EventInfo>& events);
 };
 
 namespace calendar_view {
 
 // The access value the screens show: the snapshot walk's override, else
-// the store's, looked at afresh (when look is false, only if not looked at
-// in the last 2 seconds).
+// what the last look found; a fresh look is asked for (when look is false,
+// only if not looked at in the last 2 seconds).
 int access(Controller& c, bool look);
 // The calendars folder as the screens name it (~ for the home folder).
 std::string folder_text(Controller& c);

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <QQmlEngine>
+#include <chrono>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/presenters/calendar.h"
+#include "core/files.h"
 #include "app/presenters/calendar_settings.h"
 #include "core/json.h"
 #include "tests/app/support/app_fixture.h"
@@ -72,6 +75,10 @@ std::vector<std::string> titles(RowList* rows) {
 
 std::string toast(Shell& s) { return s.g().find<Toast>()->text.toStdString(); }
 
+// The calendars are read off the main thread: waits until what was asked
+// has landed.
+void landed(Shell& s) { s.c().presenter<CalendarPresenter>().finish_reads(); }
+
 Json read_json(const fs::path& p) { return Json::parse(slurp(p)); }
 
 }  // namespace
@@ -83,6 +90,7 @@ TEST(CalendarPopover, OpeningFillsTheEventsOfTheRecordingShown) {
   s.list().select(std::string(kMeeting));
   Note* n = s.g().find<Note>();
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(n->calendar_access, 1);
   // The candidate first, then the smaller overlap; not the all-day event nor
   // the excluded calendar's.
@@ -98,11 +106,13 @@ TEST(CalendarPopover, OpeningFillsTheEventsOfTheRecordingShown) {
   // No selection: an empty list whatever the access.
   s.list().select(std::nullopt);
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(n->events->count(), 0);
   // A recording without recorded_at: empty too.
   s.list().select(std::string(kMeeting));
   s.c().view.write()->find(kMeeting)->meta.recorded_at.reset();
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(n->events->count(), 0);
 }
 
@@ -113,6 +123,7 @@ TEST(CalendarPopover, APickLinksTheOfferedEventAndAFailedWriteKeepsTheOldLink) {
   s.list().select(std::string(kMeeting));
   Note* n = s.g().find<Note>();
   emit n->calendar_opened();
+  landed(s);
   fs::path file = s.library() / kMeeting / "calendar.json";
 
   emit n->menu_picked("calendar", "event=work/sync");
@@ -125,6 +136,7 @@ TEST(CalendarPopover, APickLinksTheOfferedEventAndAFailedWriteKeepsTheOldLink) {
   // The note shows it, and the pop-over ticks it next time.
   EXPECT_EQ(s.c().view.read()->find(kMeeting)->calendar->title, "Weekly <b>sync</b>");
   emit n->calendar_opened();
+  landed(s);
   EXPECT_TRUE(n->events->row<CalendarEvent>(0).linked);
   EXPECT_FALSE(n->events->row<CalendarEvent>(1).linked);
 
@@ -133,10 +145,9 @@ TEST(CalendarPopover, APickLinksTheOfferedEventAndAFailedWriteKeepsTheOldLink) {
   emit n->menu_picked("calendar", "event=work/nope");
   EXPECT_EQ(slurp(file), before);
 
-  // A write that cannot be made (a folder holds the temporary file's
-  // place): a toast that stays, the old link kept in memory and on disk;
-  // for an event and for "No event" alike.
-  fs::create_directories(s.library() / kMeeting / "calendar.json.tmp" / "x");
+  // A write that cannot be made: a toast that stays, the old link kept in
+  // memory and on disk; for an event and for "No event" alike.
+  files::testing::refuse_writes(s.library() / kMeeting / "calendar.json");
   for (const char* value : {"event=work/late", "none"}) {
     SCOPED_TRACE(value);
     PUT(s.g().find<Toast>(), text, QString());
@@ -165,16 +176,19 @@ TEST(CalendarPopover, SnapshotOverrideListsOnlyTheLinkedEvent) {
   for (const Case& c : {Case{"unknown", 0}, Case{"granted", 1}, Case{"refused", 2}, Case{"none", 3}, Case{"", 1}}) {
     p.show_calendar_access(c.word);
     emit n->calendar_opened();
+  landed(s);
     EXPECT_EQ(n->calendar_access, c.access) << c.word;
   }
   p.show_calendar_access("granted");
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(n->events->count(), 0);  // no link yet, and the store is not asked
   int asked = f.queries;
   s.c().view.write()->find(kMeeting)->calendar =
       *CalendarLink::parse(R"({"event_id": "e1", "title": "Linked", "start": "2026-12-30T08:30:00Z",
                                "end": "2026-12-30T09:00:00Z", "attendees": [{}, {}, {}], "chosen_by": "auto"})");
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(titles(n->events), std::vector<std::string>{"Linked"});
   EXPECT_TRUE(n->events->row<CalendarEvent>(0).linked);
   EXPECT_EQ(n->events->row<CalendarEvent>(0).detail, "09:30–10:00 · 3 attendees");
@@ -199,9 +213,10 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   }
   // kRunning: 2026-12-31T09:00:00+01:00, 600 s, and a calendar.json that cannot be written.
   f.all.push_back({"work", event("work/run", "Run", 1410, 1420)});
-  fs::create_directories(s.library() / kRunning / "calendar.json.tmp" / "x");
+  files::testing::refuse_writes(s.library() / kRunning / "calendar.json");
   testing::internal::CaptureStderr();
   p.match_calendar();
+  landed(s);
   std::string said = testing::internal::GetCapturedStderr();
   Json link = read_json(s.library() / kMeeting / "calendar.json");
   EXPECT_EQ(link["event_id"], "work/sync");
@@ -213,6 +228,7 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   EXPECT_THAT(said, testing::HasSubstr("Could not write calendar.json for " + std::string(kRunning)));
   int asked = f.queries;
   p.match_calendar();
+  landed(s);
   EXPECT_EQ(f.queries, asked);
   EXPECT_FALSE(fs::exists(s.library() / kRunning / "calendar.json"));
 
@@ -221,6 +237,7 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   FakeCalendarStore& g = fake(other);
   g.access_value = StoreAccess::Refused;
   other.c().presenter<CalendarPresenter>().match_calendar();
+  landed(other);
   EXPECT_EQ(g.queries, 0);
   EXPECT_FALSE(fs::exists(other.library() / kMeeting / "calendar.json"));
 }
@@ -233,10 +250,12 @@ TEST(CalendarPopover, AllowRefillsAndMatchesAndTheFolderButtonOpensTheFolder) {
   s.list().select(std::string(kMeeting));
   Note* n = s.g().find<Note>();
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(n->calendar_access, 0);
   EXPECT_EQ(n->events->count(), 0);
   f.access_value = StoreAccess::Granted;
   emit n->calendar_button("Allow Calendar Access");
+  landed(s);
   EXPECT_EQ(n->calendar_access, 1);
   EXPECT_EQ(n->events->count(), 3);
   EXPECT_TRUE(fs::exists(s.library() / kMeeting / "calendar.json"));  // matched
@@ -265,6 +284,8 @@ TEST(CalendarSettings, TheCalendarPartFillsItsOwnWindowAndWritesTwoKeys) {
   SettingsData* d = Globals{&engine}.find<SettingsData>();
   ASSERT_NE(d, nullptr);
   ASSERT_NE(d, s.g().find<SettingsData>());
+  s.c().refresh(**added);
+  landed(s);
   s.c().refresh(**added);
   EXPECT_EQ(d->calendar_access, 1);
   EXPECT_EQ(d->my_emails, "Me@Example.com");
@@ -306,16 +327,23 @@ TEST(CalendarSettings, TheCalendarPartFillsItsOwnWindowAndWritesTwoKeys) {
   EXPECT_EQ(d->my_emails, "b@x.com, a@y.com");
 
   // Allow goes through the main window's pop-over logic and refreshes here.
+  // (A refresh within 2 s of the last look shows that look: a fresh one.)
   f.access_value = StoreAccess::NotAsked;
+  s.c().presenter<CalendarPresenter>().look(true);
+  landed(s);
   s.c().refresh(**added);
   EXPECT_EQ(d->calendars->count(), 0);
   f.access_value = StoreAccess::Granted;
   emit d->calendar_allow();
+  landed(s);
+  s.c().refresh(**added);
   EXPECT_EQ(d->calendar_access, 1);
   EXPECT_EQ(d->calendars->count(), 3);
 
   // The snapshot override empties the list.
   s.c().presenter<CalendarPresenter>().show_calendar_access("refused");
+  s.c().refresh(**added);
+  landed(s);
   s.c().refresh(**added);
   EXPECT_EQ(d->calendar_access, 2);
   EXPECT_EQ(d->calendars->count(), 0);
@@ -335,6 +363,8 @@ TEST(CalendarPopover, TheCalendarFilesOfTheHomeFolderEndToEnd) {
   ASSERT_TRUE(added);
   testing::internal::CaptureStderr();
   s.c().refresh(**added);
+  landed(s);
+  s.c().refresh(**added);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_THAT(said, testing::HasSubstr("broken.ics"));
   SettingsData* d = Globals{&engine}.find<SettingsData>();
@@ -347,6 +377,7 @@ TEST(CalendarPopover, TheCalendarFilesOfTheHomeFolderEndToEnd) {
   Note* n = s.g().find<Note>();
   testing::internal::CaptureStderr();
   emit n->calendar_opened();
+  landed(s);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // the bad file is told once
   EXPECT_EQ(n->calendar_access, 1);
   // The 8-hour workshop covers the whole call; the weekly sync at 09:30 in
@@ -374,4 +405,87 @@ TEST(CalendarPopover, TheCalendarFilesOfTheHomeFolderEndToEnd) {
             "  \"start\" : \"2026-12-30T08:30:00Z\",\n"
             "  \"title\" : \"Weekly sync\"\n"
             "}");
+}
+
+// The matching never writes over a link the user made, of either form: not
+// one it finds at the start, nor one the user picks while the read runs.
+TEST(CalendarMatching, AUserLinkOfEitherFormIsLeftByteForByte) {
+  Zone zone;
+  struct Case {
+    const char* name;
+    Json link;
+    bool while_reading;
+  };
+  Json to_event = Json::parse(R"({"event_id": "work/late", "title": "Late chat", "start": "2026-12-30T08:55:00Z",
+                                  "end": "2026-12-30T09:30:00Z", "attendees": [], "chosen_by": "user",
+                                  "recurring": false})");
+  Json no_event = Json::parse(R"({"attendees": [], "chosen_by": "user"})");
+  for (const Case& c : {Case{"an event", to_event, false}, Case{"no event", no_event, false},
+                        Case{"an event, while reading", to_event, true},
+                        Case{"no event, while reading", no_event, true}}) {
+    SCOPED_TRACE(c.name);
+    Shell s;
+    FakeCalendarStore& f = fake(s);
+    f.all.push_back({"work", event("work/run", "Run", 1410, 1420)});
+    auto& p = s.c().presenter<CalendarPresenter>();
+    fs::path file = s.library() / kMeeting / "calendar.json";
+    auto link_by_user = [&] {
+      auto v = s.c().view.write();
+      ASSERT_TRUE(calendar::set_link(*v->find(kMeeting), c.link));
+    };
+    if (!c.while_reading) link_by_user();
+    p.match_calendar();
+    if (c.while_reading) link_by_user();
+    std::string before = slurp(file);
+    landed(s);
+    EXPECT_EQ(slurp(file), before);
+    std::optional<std::string> kept = c.link.contains("event_id") ? std::optional<std::string>("work/late") : std::nullopt;
+    EXPECT_EQ(s.c().view.read()->find(kMeeting)->calendar->event_id, kept);
+    // The read did match: the other recording got its event.
+    EXPECT_EQ(read_json(s.library() / kRunning / "calendar.json")["event_id"], "work/run");
+  }
+}
+
+namespace {
+
+// A store whose look waits until the test lets it go.
+class HeldStore final : public platform::CalendarStore {
+ public:
+  std::promise<void> go;
+  std::shared_future<void> gone = go.get_future().share();
+  void refresh() override { gone.wait_for(std::chrono::seconds(20)); }
+  StoreAccess access() const override { return StoreAccess::Granted; }
+  std::vector<CalendarChoice> calendars() const override { return {{"work", "Work", ""}}; }
+  std::vector<EventInfo> events(std::int64_t, std::int64_t, const std::vector<std::string>&,
+                                const std::set<std::string>&) override {
+    return {event("work/sync", "Weekly sync", 0, 30)};
+  }
+  std::vector<std::string> source_titles() const override { return {}; }
+  std::filesystem::path folder() const override { return "/calendars"; }
+};
+
+}  // namespace
+
+// A read that takes long keeps nothing waiting: the pop-over opens, the
+// matching starts and the window refreshes at once; what the read finds
+// lands afterwards.
+TEST(CalendarPopover, NothingWaitsForACalendarRead) {
+  Zone zone;
+  Shell s;
+  auto held = std::make_shared<HeldStore>();
+  s.c().calendars.write()->store = held;
+  s.list().select(std::string(kMeeting));
+  Note* n = s.g().find<Note>();
+  auto began = std::chrono::steady_clock::now();
+  emit n->calendar_opened();
+  s.c().presenter<CalendarPresenter>().match_calendar();
+  s.c().show();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_EQ(n->events->count(), 0);
+  EXPECT_FALSE(fs::exists(s.library() / kMeeting / "calendar.json"));
+  held->go.set_value();
+  landed(s);
+  EXPECT_EQ(n->calendar_access, 1);
+  EXPECT_EQ(titles(n->events), std::vector<std::string>{"Weekly sync"});
+  EXPECT_EQ(read_json(s.library() / kMeeting / "calendar.json")["event_id"], "work/sync");
 }

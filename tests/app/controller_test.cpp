@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/my_actions.h"
+#include "core/strings.h"
 #include "platform/audio/fake.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -199,8 +200,16 @@ TEST(ViewState, ActionLineOwnerTagOrMeta) {
     if (sp.label == "S2") sp.display = "Bartholomew12";
   names = note::names(r);
   EXPECT_EQ(actions::action_line(r, theirs, names).meta, "Bartholomew12");
-  EXPECT_EQ(actions::clock(75), "1:15");
-  EXPECT_EQ(actions::clock(-3), "0:00");
+  EXPECT_EQ(strings::clock_text(75), "1:15");
+  EXPECT_EQ(strings::clock_text(-3), "0:00");
+  // An action's time far past any call, or not a number, shows as a held
+  // clock, as the note pane shows it; never a wrapped, negative one.
+  const std::pair<double, const char*> times[] = {
+      {75, "1:15"}, {1e300, "2555555555555555:33:20"}, {NAN, "0:00"}, {-1e300, "0:00"}};
+  for (auto [at, text] : times) {
+    theirs.at = {at};
+    EXPECT_EQ(actions::action_line(r, theirs, names).time, text) << at;
+  }
 }
 
 TEST(ViewState, IdleTest) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/presenters/folder.h"
+#include "core/files.h"
 #include "core/json.h"
 #include "tests/app/support/app_fixture.h"
 
@@ -306,7 +307,7 @@ TEST_F(FolderPageShell, AnUnparsableRulesFileIsLeftAsItIs) {
 }
 
 TEST_F(FolderPageShell, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
-  fs::create_directories(s.library() / "folders.json.tmp" / "x");
+  files::testing::refuse_writes(s.library() / "folders.json");
   emit f()->value_edited(0, 0, "globex");
   EXPECT_EQ(toast().rfind("Could not save the folder rules: ", 0), 0u) << toast();
   EXPECT_EQ(line(0, 0).value, "acme");
@@ -319,7 +320,7 @@ TEST_F(FolderPageShell, AnUnwritableRulesFileIsToldAndTheStoredRulesShown) {
 
 TEST_F(FolderPageShell, UnwritablePreferencesChangeNothing) {
   std::string settings = slurp(s.dir() / "settings.json");
-  fs::create_directories(s.dir() / "settings.json.tmp" / "x");
+  files::testing::refuse_writes(s.dir() / "settings.json");
   struct Case {
     const char* what;
     std::function<void()> act;
@@ -352,7 +353,7 @@ TEST_F(FolderPageShell, UnwritablePreferencesChangeNothing) {
 }
 
 TEST_F(FolderPageShell, ARecordingThatCannotLeaveTheDeletedFolderIsTold) {
-  fs::create_directories(s.library() / "c2" / "state.json.tmp" / "x");
+  files::testing::refuse_writes(s.library() / "c2" / "state.json");
   emit f()->delete_asked();
   testing::internal::CaptureStderr();
   emit s.g().find<AlertData>()->confirm();

@@ -15,6 +15,7 @@
 #include "core/json.h"
 #include "tests/claude/stand_in.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/planted_links.h"
 
 namespace fs = std::filesystem;
 using Pending = Access::Pending;
@@ -164,14 +165,30 @@ TEST_F(Registration, RequestsThatChangeNothing) {
   ::unsetenv("KAVRO_T_CLAUDE_MODE");
 }
 
+TEST_F(Registration, TheDesktopFileIsNeverWrittenThroughAPlantedLink) {
+  const fs::path folder = dir / "home/.config/Claude";
+  const fs::path file = folder / "claude_desktop_config.json";
+  Access clean;
+  spit(dir / "clean/claude_desktop_config.json", "{}");
+  mcp_access::desktop_app_connected(clean, command, true, dir / "clean/claude_desktop_config.json");
+  ASSERT_FALSE(clean.message) << *clean.message;
+  test_support::expect_no_write_through(
+      folder, "claude_desktop_config.json", "claude_desktop_config.json.tmp",
+      [&] {
+        Access a;
+        mcp_access::desktop_app_connected(a, command, true, file);
+        return !a.message;
+      },
+      slurp(dir / "clean/claude_desktop_config.json"), "{}");
+}
+
 TEST_F(Registration, TheDesktopFileIsReplacedWholeKeepingItsMode) {
   fs::path file = dir / "home/.config/Claude/claude_desktop_config.json";
   Access a;
   // No folder: the write fails and says so; the folder is not made.
   mcp_access::desktop_app_connected(a, command, true, file);
   ASSERT_TRUE(a.message);
-  EXPECT_EQ(a.message->rfind("The Claude desktop app's settings could not be changed: writing " +
-                                 (dir / "home/.config/Claude/claude_desktop_config.json.tmp").string(), 0),
+  EXPECT_EQ(a.message->rfind("The Claude desktop app's settings could not be changed: replacing " + file.string(), 0),
             0u)
       << *a.message;
   EXPECT_FALSE(fs::exists(file.parent_path()));
@@ -193,7 +210,7 @@ TEST_F(Registration, TheDesktopFileIsReplacedWholeKeepingItsMode) {
   EXPECT_FALSE(a.in_desktop_app);
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_FALSE(fs::exists(file.parent_path() / "claude_desktop_config.json.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 
   // Not JSON: nothing written.
   spit(file, "{\"a\":1} stray");

@@ -6,6 +6,7 @@
 #include "app/model/reprocess_sheet.h"
 #include "core/meta.h"
 #include "tests/app/support/app_fixture.h"
+#include "core/files.h"
 
 namespace fs = std::filesystem;
 
@@ -80,19 +81,23 @@ TEST(ReprocessRun, BlankInstructionsRemoveTheFile) {
 TEST(ReprocessRun, AFailedWriteSaysSoKeepsTheSheetAndQueuesNothing) {
   struct Case {
     const char* what;
-    const char* blocker;  // made a folder, with a file inside, so nothing can replace it
+    const char* blocked;  // a file that cannot be written
+    bool as_folder;       // made a folder with a file inside, else its writes refused
     const char* cause;
   };
   const Case cases[] = {
-      {"instructions.md", "instructions.md", "instructions.md"},
-      {"state.json", "state.json.tmp", "state.json"},
-      {"meta.json", "meta.json.part", "meta.json"},
+      {"instructions.md", "instructions.md", true, "instructions.md"},
+      {"state.json", "state.json", false, "state.json"},
+      {"meta.json", "meta.json", false, "meta.json"},
   };
   for (const auto& c : cases) {
     Redo t;
     std::string before = slurp(t.folder / "meta.json");
     std::string state_before = slurp(t.folder / "state.json");
-    fs::create_directories(t.folder / c.blocker / "x");
+    if (c.as_folder)
+      fs::create_directories(t.folder / c.blocked / "x");
+    else
+      files::testing::refuse_writes(t.folder / c.blocked);
     t.s.sheets().open_reprocess(kMeeting);
     emit t.d()->edited("Keep this text");
     testing::internal::CaptureStderr();

@@ -10,6 +10,7 @@
 #include "app/presenters/reprocess.h"
 #include "app/ui/foundation/measure.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/support/planted_links.h"
 
 namespace fs = std::filesystem;
 
@@ -322,4 +323,12 @@ TEST(ReprocessSheet, TheChipsAreMeasuredAgainForEachOpeningAndANewScale) {
   t.s.c().note.write()->scale = 2;
   emit t.d()->toggle_step(4);
   expect_widths(true, 2);
+}
+
+TEST(ReprocessInstructions, NeverWrittenThroughAPlantedLink) {
+  TempDir dir;
+  const fs::path folder = dir / "r";
+  test_support::expect_no_write_through(
+      folder, "instructions.md", "instructions.md.part",
+      [&] { return reprocess::write_instructions(folder, "  In French.  ").has_value(); }, "In French.\n");
 }

@@ -1,4 +1,5 @@
 #include "core/dictionary_file.h"
+#include "core/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/planted_links.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -305,16 +307,15 @@ TEST(DictionaryFileSave, WriteFailureLeavesFile) {
   TempDir dir;
   auto path = dir.path() / "dictionary.yml";
   spit(path, "people: []\n");
-  // The file beside cannot be written: a folder with something in it stands
-  // there (this holds for root too, unlike a read-only folder).
-  fs::create_directories(dir.path() / "dictionary.yml.tmp" / "x");
+  // The file cannot be written (a full disk, say).
+  files::testing::refuse_writes(path);
   auto r = dictionary_file::save(dict(Json::array({Json{{"name", "A"}}}), Json::array()), path);
   ASSERT_FALSE(r.has_value());
   EXPECT_TRUE(r.error().error.starts_with("the dictionary could not be written: ")) << r.error().error;
   EXPECT_EQ(slurp(path), "people: []\n");
 
   if (::geteuid() != 0) {
-    fs::remove_all(dir.path() / "dictionary.yml.tmp");
+    files::testing::refuse_writes(path, false);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     auto r2 = dictionary_file::save(dict(Json::array({Json{{"name", "A"}}}), Json::array()), path);
     fs::permissions(dir.path(), fs::perms::owner_all);
@@ -349,4 +350,16 @@ TEST(DictionaryFileRead, AliasesExpandWithinBounds) {
     bomb += fmt::format("a{0}: &a{0} [*a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}, *a{1}]\n", i, i - 1);
   bomb += "people: []\n";
   EXPECT_EQ(dictionary_file::load_text(bomb).dump(), R"({"people":[],"terms":[]})");
+}
+
+TEST(DictionaryFileSave, NeverWritesThroughAPlantedLink) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "library";
+  const Json d = dict(Json::array({Json{{"name", "A"}}}), Json::array());
+  fs::create_directories(dir.path() / "clean");
+  ASSERT_TRUE(dictionary_file::save(d, dir.path() / "clean" / "dictionary.yml").has_value());
+  test_support::expect_no_write_through(
+      folder, "dictionary.yml", "dictionary.yml.tmp",
+      [&] { return dictionary_file::save(d, folder / "dictionary.yml").has_value(); },
+      slurp(dir.path() / "clean" / "dictionary.yml"), "people: []\n", {"dictionary.yml.bak"});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/yaml_json.h"
+#include "tests/support/linear_time.h"
 
 TEST(DictionaryYaml, ScalarsResolve) {
   struct Case {
@@ -36,4 +37,21 @@ TEST(DictionaryYaml, DocumentShapes) {
   ASSERT_FALSE(dup.has_value());
   EXPECT_EQ(dup.error().full(), "duplicate key `c` at line 4, column 3");
   EXPECT_FALSE(yaml_json::parse("a: [1, 2\n").has_value());
+}
+
+TEST(DictionaryYaml, LargeMappingsReadInLinearTime) {
+  constexpr int kMembers = 50'000;
+  std::string map, list;
+  for (int i = 0; i < kMembers; ++i) {
+    map += fmt::format("key {}: {}\n", i, i);
+    list += fmt::format("- key {}\n- {}\n", i, i);
+  }
+  double as_list = test_support::least_cpu([&] { ASSERT_TRUE(yaml_json::parse(list)); });
+  double as_map = test_support::least_cpu([&] {
+    auto v = yaml_json::parse(map);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->size(), size_t(kMembers));
+    EXPECT_EQ(v->items().begin().key(), "key 0");
+  });
+  EXPECT_LT(as_map, 10 * as_list + 0.05) << as_map << " s against " << as_list << " s";
 }

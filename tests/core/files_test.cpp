@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "core/state_file.h"
+#include "tests/support/planted_links.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -219,13 +223,20 @@ TEST(StateWriter, GoldenText) {
   EXPECT_EQ(out, "x[\n\n  ]");
 }
 
-TEST(SharedWriter, ReplacesThroughPartFile) {
+// The names in a folder.
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
+  return out;
+}
+
+TEST(SharedWriter, ReplacesLeavingNothingBeside) {
   TempDir dir;
   auto target = dir / "meta.json";
   Json a = Json::object({{"b", 1}, {"a", 2}});
   ASSERT_TRUE(files::write(target, a));
   EXPECT_EQ(slurp(target), "{\n \"b\": 1,\n \"a\": 2\n}");
-  EXPECT_FALSE(fs::exists(dir / "meta.json.part"));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"meta.json"});
 
   // The written layout reads back to the same object, order kept.
   auto back = files::read<Json>(target);
@@ -238,7 +249,7 @@ TEST(SharedWriter, Failures) {
   for (auto p : {dir / "..", fs::path("/"), dir / "sub" / "."}) {
     auto r = files::write(p, Json::object());
     ASSERT_FALSE(r) << p;
-    EXPECT_EQ(r.error().full(), "a file path");
+    EXPECT_EQ(r.error().cause(), "not a file path");
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 
@@ -246,7 +257,7 @@ TEST(SharedWriter, Failures) {
   auto missing = dir / "nowhere" / "meta.json";
   auto r = files::write(missing, Json::object());
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().message(), "writing " + (dir / "nowhere" / "meta.json.part").string());
+  EXPECT_EQ(r.error().message(), "writing " + missing.string());
 
   // Rename fails (the target is a non-empty folder): the target stays.
   fs::create_directories(dir / "meta.json" / "x");
@@ -254,15 +265,16 @@ TEST(SharedWriter, Failures) {
   ASSERT_FALSE(r2);
   EXPECT_EQ(r2.error().message(), "writing " + (dir / "meta.json").string());
   EXPECT_TRUE(fs::is_directory(dir / "meta.json" / "x"));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"meta.json"});
 }
 
-TEST(StateReplace, TemporaryNameAndErrors) {
+TEST(StateReplace, ReplacesAndErrors) {
   TempDir dir;
   auto target = dir / "state.json";
   dir.write("state.json", "old");
   ASSERT_TRUE(state_file::replace(target, "{\n\n}"));
   EXPECT_EQ(slurp(target), "{\n\n}");
-  EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"state.json"});
 
   ASSERT_TRUE(state_file::replace(dir / "settings", "x"));
   EXPECT_EQ(slurp(dir / "settings"), "x");
@@ -271,12 +283,12 @@ TEST(StateReplace, TemporaryNameAndErrors) {
   auto r = state_file::replace(dir / "calendar.json", "{}");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message(), "replacing " + (dir / "calendar.json").string());
-  // The temporary file stays behind and is overwritten next time.
-  EXPECT_EQ(slurp(dir / "calendar.json.tmp"), "{}");
+  // The file written beside goes again.
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"calendar.json", "settings", "state.json"}));
 
   auto r2 = state_file::replace(dir / "none" / "state.json", "{}");
   ASSERT_FALSE(r2);
-  EXPECT_EQ(r2.error().message(), "writing " + (dir / "none" / "state.json.tmp").string());
+  EXPECT_EQ(r2.error().message(), "replacing " + (dir / "none" / "state.json").string());
 }
 
 TEST(Writers, ReadBothLayouts) {
@@ -363,24 +375,26 @@ TEST(Read, StopsAtTheCapOfItsKind) {
 
 TEST(Writers, AFailedWriteLeavesTheOldContent) {
   TempDir dir;
-  // The file written beside cannot be made (a folder holds its name), so
-  // neither writer gets as far as the rename.
+  // The writes are refused (as on a full disk).
   struct Case {
     const char* target;
-    const char* beside;
+    const char* context;
     std::function<Result<>(const fs::path&)> write;
   };
   const Case cases[] = {
-      {"meta.json", "meta.json.part", [](const fs::path& p) { return files::write(p, Json::object({{"new", 1}})); }},
-      {"state.json", "state.json.tmp", [](const fs::path& p) { return state_file::replace(p, "{\"new\": 1}"); }},
+      {"meta.json", "writing", [](const fs::path& p) { return files::write(p, Json::object({{"new", 1}})); }},
+      {"state.json", "replacing", [](const fs::path& p) { return state_file::replace(p, "{\"new\": 1}"); }},
   };
   for (const auto& c : cases) {
     auto target = dir.write(c.target, "{\"old\": true}");
-    fs::create_directories(dir / c.beside / "x");
+    files::testing::refuse_writes(target);
     auto r = c.write(target);
+    files::testing::refuse_writes(target, false);
     ASSERT_FALSE(r) << c.target;
-    EXPECT_EQ(r.error().message(), "writing " + (dir / c.beside).string()) << c.target;
+    EXPECT_EQ(r.error().message(), fmt::format("{} {}", c.context, target.string())) << c.target;
+    EXPECT_EQ(r.error().cause(), std::strerror(ENOSPC)) << c.target;
     EXPECT_EQ(slurp(target), "{\"old\": true}") << c.target;
+    ASSERT_TRUE(c.write(target)) << c.target;
   }
 }
 
@@ -450,4 +464,18 @@ TEST(ReadInFolder, EveryFileReadsAsItDoesByPathWithinTheLibrary) {
       }
     }
   }
+}
+
+TEST(Writers, NeverWriteThroughAPlantedLink) {
+  TempDir dir;
+  const fs::path folder = dir / "r";
+  test_support::expect_no_write_through(
+      folder, "meta.json", "meta.json.part",
+      [&] { return files::write(folder / "meta.json", Json::object({{"new", 1}})).has_value(); }, "{\n \"new\": 1\n}");
+  test_support::expect_no_write_through(
+      folder, "state.json", "state.json.tmp", [&] { return state_file::replace(folder / "state.json", "{}").has_value(); },
+      "{}");
+  test_support::expect_no_write_through(
+      folder, "config.json", "config.json.tmp",
+      [&] { return files::replace(folder / "config.json", "[1]", "writing {}", 0600).has_value(); }, "[1]");
 }

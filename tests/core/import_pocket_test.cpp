@@ -294,3 +294,24 @@ TEST(PocketParts, KeyFromEnvironmentThenSecretStore) {
   store.unreachable = "no bus";
   EXPECT_EQ(importers::pocket_key(lookup).error().full(), none.error().full());
 }
+
+// A link planted at a download's staging name is replaced, never written
+// through.
+TEST_F(PocketRun, ADownloadNeverGoesThroughAPlantedLink) {
+  serve(R"({
+    "/api/v1/public/recordings?page=1&limit=100": [{"body": {"data": [
+        {"id": "rec-aaaa-1111", "title": "Standup", "recording_at": "2025-03-12T09:15:00Z", "duration": 60}],
+      "pagination": {"has_more": false}}}],
+    "/api/v1/public/recordings/rec-aaaa-1111": [{"body": {"data": {"id": "rec-aaaa-1111"}}}],
+    "/api/v1/public/recordings/rec-aaaa-1111/audio-url?expires_in=3600": [{"body": {"data": {"url": "{base}/files/a.mp3"}}}],
+    "/files/a.mp3": [{"body": "mp3 bytes"}]})");
+  auto folder = lib / "imports/pocket";
+  fs::create_directories(folder);
+  auto secret = dir.write("outside/bashrc", "keep me");
+  fs::create_symlink(secret, folder / "20250312-101500-rec-aaaa.mp3.part");
+  auto r = run();
+  ASSERT_TRUE(r) << r.error().full();
+  EXPECT_EQ(slurp(secret), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "20250312-101500-rec-aaaa.mp3")));
+  EXPECT_EQ(slurp(folder / "20250312-101500-rec-aaaa.mp3"), "mp3 bytes");
+}

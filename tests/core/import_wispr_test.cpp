@@ -260,3 +260,19 @@ TEST_F(Wispr, TranscriptAndJsonTexts) {
   EXPECT_EQ(importers::parse_json("[\"a\"]"), *json::parse(R"(["a"])"));
   EXPECT_EQ(importers::parse_json("Ann, Bo"), "Ann, Bo");
 }
+
+// A link planted at the audio's staging name is replaced, never written
+// through.
+TEST_F(Wispr, TheAudioNeverGoesThroughAPlantedLink) {
+  database({{"m1-first", "null, '2025-03-12 09:15:00 +0000', null, null, null, ''"}});
+  audio("m1-first", 1h);
+  auto folder = lib / "imports/wispr";
+  fs::create_directories(folder);
+  auto secret = dir.write("outside/bashrc", "keep me");
+  fs::create_symlink(secret, folder / "20250312-101500-m1-first.ogg.part");
+  auto r = run();
+  ASSERT_TRUE(r) << r.error().full();
+  EXPECT_EQ(slurp(secret), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "20250312-101500-m1-first.ogg")));
+  EXPECT_EQ(slurp(folder / "20250312-101500-m1-first.ogg"), "ogg");
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/json_reader.h"
+#include "tests/support/linear_time.h"
 
 TEST(JsonParse, AcceptsValidText) {
   struct Case {
@@ -143,4 +144,32 @@ TEST(JsonRecords, FieldsDuplicatesAndPositions) {
   EXPECT_FALSE(parse(R"({"b": 9223372036854775808})"));
   EXPECT_FALSE(parse(R"({"a": 1})"));
   EXPECT_FALSE(parse(R"({"a": "x"} x)"));
+}
+
+// A large object: members in the file's order, a repeated key's later value
+// at the place of its first, and read in time linear in its members.
+TEST(JsonParse, LargeObjectsKeepOrderAndReadInLinearTime) {
+  std::string text = "{";
+  for (int i = 0; i < 1000; ++i) text += fmt::format("\"k{}\": {}, ", 999 - i, i);
+  text += R"("k999": "later", "k0": "last"})";
+  auto v = json::parse(text);
+  ASSERT_TRUE(v) << v.error().full();
+  ASSERT_EQ(v->size(), 1000u);
+  auto it = v->items().begin();
+  EXPECT_EQ(it.key(), "k999");
+  EXPECT_EQ(it.value(), "later");
+  EXPECT_EQ((*v)["k500"], 499);
+  EXPECT_EQ(v->back(), "last");
+
+  // The same bytes as a list set the pace.
+  constexpr int kMembers = 50'000;
+  std::string object = "{";
+  for (int i = 0; i < kMembers; ++i) object += fmt::format("{}\"key {}\": {}", i ? ", " : "", i, i);
+  object += "}";
+  std::string list = object;
+  for (char& c : list) c = c == '{' ? '[' : c == '}' ? ']' : c == ':' ? ',' : c;
+  double as_list = test_support::least_cpu([&] { ASSERT_TRUE(json::parse(list)); });
+  double as_object = test_support::least_cpu([&] { ASSERT_EQ(json::parse(object)->size(), size_t(kMembers)); });
+  // Linear reads are within 2x; one search per member is hundreds of times.
+  EXPECT_LT(as_object, 10 * as_list + 0.05) << as_object << " s against " << as_list << " s";
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 TEST(Strings, TrimsAsciiBlanks) {
   struct Case {
@@ -40,4 +42,14 @@ TEST(Strings, Quoted) {
   EXPECT_EQ(strings::quoted("é\x01"), "\"é\\u{1}\"");
   // Unicode controls and separators are shown by number.
   EXPECT_EQ(strings::quoted("\u0085\u2028\u00a0"), "\"\\u{85}\\u{2028}\\u{a0}\"");
+}
+
+TEST(Strings, ClockTextHoldsEveryTime) {
+  const std::pair<double, const char*> times[] = {
+      {0, "0:00"},       {59.9, "0:59"},          {3600, "1:00:00"},
+      {-4, "0:00"},      {NAN, "0:00"},           {-INFINITY, "0:00"},
+      // Past a long long's range: held at 9.2e18 s, never a wrapped or negative clock.
+      {1e300, "2555555555555555:33:20"}, {INFINITY, "2555555555555555:33:20"},
+  };
+  for (auto [t, text] : times) EXPECT_EQ(strings::clock_text(t), text) << t;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/calendar.h"
+#include "core/files.h"
 #include "core/state_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -159,8 +160,8 @@ TEST(Matching, SetLinkWritesWholeAndKeepsTheOldLinkOnFailure) {
   EXPECT_EQ(r.calendar->event_id, "a");
   std::string before = slurp(r.folder / "calendar.json");
   EXPECT_NE(before.find("\"chosen_by\" : \"auto\""), std::string::npos);
-  // A folder in the temporary file's place: the write fails, nothing changes.
-  std::filesystem::create_directories(r.folder / "calendar.json.tmp" / "x");
+  // The write fails: nothing changes.
+  files::testing::refuse_writes(r.folder / "calendar.json");
   EXPECT_FALSE(calendar::set_link(r, calendar::link(event("b", 0, 1000), "user")));
   EXPECT_EQ(r.calendar->event_id, "a");
   EXPECT_EQ(slurp(r.folder / "calendar.json"), before);

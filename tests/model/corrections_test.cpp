@@ -1,4 +1,5 @@
 #include "app/model/word_fixes.h"
+#include "core/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,14 +97,14 @@ TEST_F(CorrectionsTest, FailedUndoIsReported) {
   Result<corrections::UndoStep> step = corrections::apply(r, "Jon", "John");
   ASSERT_TRUE(step);
   ASSERT_TRUE(corrections::apply(r, "Marco", "Marc"));
-  std::filesystem::create_directories(lib.path() / "r/corrections.json.tmp/x");  // blocks the write
+  files::testing::refuse_writes(lib.path() / "r/corrections.json");
   std::optional<corrections::UndoStep> kept = *step;
   Result<> undone = corrections::undo_kept(lib.path() / "r", kept);
   ASSERT_FALSE(undone);
   EXPECT_NE(undone.error().full().find("corrections.json"), std::string::npos);
   EXPECT_EQ(corrections::read(lib.path() / "r").size(), 2u);
   ASSERT_TRUE(kept);  // still there to try again
-  std::filesystem::remove_all(lib.path() / "r/corrections.json.tmp");
+  files::testing::refuse_writes(lib.path() / "r/corrections.json", false);
   ASSERT_TRUE(corrections::undo_kept(lib.path() / "r", kept));
   EXPECT_FALSE(kept);
   EXPECT_EQ(corrections::read(lib.path() / "r"), (List{{"Marco", "Marc"}}));

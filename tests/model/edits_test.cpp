@@ -1,4 +1,5 @@
 #include "app/model/user_state.h"
+#include "core/files.h"
 
 #include <sys/stat.h>
 
@@ -23,9 +24,8 @@ class EditsTest : public ::testing::Test {
     if (!state.empty()) lib.put("r", "state.json", state);
     return lib.load("r");
   }
-  // Makes state.json impossible to replace: a folder stands where its
-  // temporary file goes.
-  void block_writes() { std::filesystem::create_directories(lib.path() / "r/state.json.tmp/x"); }
+  // Makes state.json impossible to replace.
+  void block_writes() { files::testing::refuse_writes(lib.path() / "r/state.json"); }
   Library lib;
 };
 

@@ -1,4 +1,5 @@
 #include "app/model/filing.h"
+#include "core/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,10 +31,10 @@ class FilingTest : public ::testing::Test {
     if (!state.empty()) lib.put("r", "state.json", state);
     return lib.load("r");
   }
-  // Folders where the temporary files go make every write fail.
+  // Makes every write fail.
   void block_writes() {
-    std::filesystem::create_directories(lib.path() / "r/state.json.tmp/x");
-    std::filesystem::create_directories(lib.path() / "r/calendar.json.tmp/x");
+    files::testing::refuse_writes(lib.path() / "r/state.json");
+    files::testing::refuse_writes(lib.path() / "r/calendar.json");
   }
   Plain state() const { return Plain::parse(lib.read("r", "state.json")); }
   Library lib;

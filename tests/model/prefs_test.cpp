@@ -8,6 +8,7 @@
 
 #include "core/plist.h"
 #include "platform/defaults.h"
+#include "tests/support/linear_time.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -255,6 +256,23 @@ TEST(Plist, Values) {
   EXPECT_EQ(j, Json::parse(R"(["a<béA","",false,-9223372036854775808,null,1000.0,null,"<x>"])"));
   EXPECT_FALSE(plist::parse("<plist><string>open</plist>"));
   EXPECT_FALSE(plist::parse("<plist><date>2024-13-01T00:00:00Z</date></plist>"));
+  // A key given twice keeps its later value at the place of the first, in a
+  // large dictionary too, read in time linear in its keys.
+  std::string dict = "<plist><dict><key>k0</key><true/>", array = "<plist><array><string>k0</string><true/>";
+  for (int i = 1; i < 30'000; ++i) {
+    dict += fmt::format("<key>k{}</key><integer>{}</integer>", i, i);
+    array += fmt::format("<string>k{}</string><integer>{}</integer>", i, i);
+  }
+  dict += "<key>k0</key><false/></dict></plist>";
+  array += "<string>k0</string><false/></array></plist>";
+  double as_array = test_support::least_cpu([&] { (void)prefs::json(*plist::parse(array)); });
+  double as_dict = test_support::least_cpu([&] {
+    Json d = prefs::json(*plist::parse(dict));
+    ASSERT_EQ(d.size(), 30'000u);
+    EXPECT_EQ(d.items().begin().key(), "k0");
+    EXPECT_EQ(d.front(), false);
+  });
+  EXPECT_LT(as_dict, 10 * as_array + 0.05) << as_dict << " s against " << as_array << " s";
   std::string deep;
   for (int i = 0; i < 2000; ++i) deep += "<array>";
   EXPECT_FALSE(plist::parse(deep));

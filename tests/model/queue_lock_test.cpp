@@ -18,6 +18,7 @@
 #include "core/process.h"
 #include "tests/model/queue_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/planted_links.h"
 
 namespace fs = std::filesystem;
 using queue::LockState;
@@ -173,4 +174,14 @@ TEST(Lock, WhatCannotHoldItIsSaidOnceAndAFolderInItsPlaceStays) {
       EXPECT_TRUE(fs::is_directory(dir / c.lock));
     }
   }
+}
+
+// A stale lock is replaced without writing through a link planted beside it
+// or at the lock itself.
+TEST(QueueLock, NeverWritesThroughAPlantedLink) {
+  TempDir dir;
+  const fs::path lib = dir / "library";
+  test_support::expect_no_write_through(
+      lib, ".queue.lock", fmt::format(".queue.lock.{}.part", ::getpid()),
+      [&] { return queue::take_lock(lib, ::getpid()) == LockState::ours(); }, own_lock(), "not json at all");
 }

@@ -6,6 +6,7 @@
 
 #include "tests/core/https_stub.h"
 #include "tests/model/update_fixture.h"
+#include "tests/support/planted_links.h"
 
 namespace fs = std::filesystem;
 
@@ -171,4 +172,18 @@ TEST(UpdateDownload, CancellingStopsWithinAChunkAndLeavesNoFile) {
   updates::Progress already;
   already.cancelled = true;
   EXPECT_EQ(updates::download(in, already).error().message(), "cancelled");
+}
+
+TEST(UpdateDownload, NeverWritesThroughAPlantedLink) {
+  Served s;
+  HttpsStub stub(Json{{"/kavro-31.tar.xz", Json::array({{{"file", s.file.string()}}})}});
+  TempDir cache;
+  const fs::path folder = cache / "updates";
+  test_support::expect_no_write_through(
+      folder, "kavro-31.tar.xz", "kavro-31.tar.xz.part",
+      [&] {
+        updates::Progress progress;
+        return updates::download(input(stub, s, "/kavro-31.tar.xz", folder), progress).has_value();
+      },
+      s.content);
 }

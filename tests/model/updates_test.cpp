@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/https_stub.h"
+#include "tests/support/hostile_inputs.h"
 
 using updates::Release;
 
@@ -106,6 +107,21 @@ TEST(Updates, AFeedWithADocumentTypeIsRefused) {
   EXPECT_EQ(got.error().message(), "a document type declaration is not allowed");
 }
 
+// Nesting past the bound is refused as it is read (it crashed the program);
+// a feed of real depth, its items anywhere, reads in document order.
+TEST(Updates, AFeedNestedTooDeepIsRefusedAndItemsAreFoundAtAnyRealDepth) {
+  auto deep = updates::releases(hostile::nested_xml(17115));
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().message(), "line 1: the elements are nested deeper than 64");
+  std::string wrapped = item("1");
+  for (int i = 0; i < 60; ++i) wrapped = "<w>" + wrapped + "</w>";
+  std::vector<Release> got = read(feed(wrapped + item("2") + "<w>" + item("3") + "</w>"));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].version, "1");
+  EXPECT_EQ(got[1].version, "2");
+  EXPECT_EQ(got[2].version, "3");
+}
+
 TEST(Updates, TheGreatestEligibleVersionWinsAndTheLaterAmongEquals) {
   std::vector<Release> all(4);
   all[0].version = "3";
@@ -155,6 +171,7 @@ TEST(UpdatesCheck, ChoosesFromTheFeedAndFailsWithTheRightContext) {
   routes["/old.xml"] = Json::array({{{"body", feed(item("2"))}}});
   routes["/gone.xml"] = Json::array({{{"status", 404}, {"body", "no"}}});
   routes["/doctype.xml"] = Json::array({{{"body", "<!DOCTYPE x><x/>"}}});
+  routes["/deep.xml"] = Json::array({{{"body", hostile::nested_xml(17115)}}});
   routes["/big.xml"] = Json::array({{{"endless", true}, {"length", 11 * 1024 * 1024}}});
   routes["/plain.xml"] = Json::array({{{"status", 302}, {"headers", {{"Location", "http://127.0.0.1:1/feed.xml"}}}}});
   HttpsStub stub(routes);
@@ -174,6 +191,7 @@ TEST(UpdatesCheck, ChoosesFromTheFeedAndFailsWithTheRightContext) {
   };
   for (auto [path, message] : {Failing{"/gone.xml", "kavro.example could not be reached"},
                                Failing{"/doctype.xml", "the list of versions is not XML"},
+                               Failing{"/deep.xml", "the list of versions is not XML"},
                                Failing{"/big.xml", "reading the list of versions"},
                                Failing{"/plain.xml", "kavro.example could not be reached"}}) {
     auto failed = updates::check(input(stub, path));

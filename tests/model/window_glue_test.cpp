@@ -12,6 +12,7 @@
 #include "app/model/tray.h"
 #include "core/files.h"
 #include "tests/model/fixture.h"
+#include "tests/support/planted_links.h"
 
 namespace fs = std::filesystem;
 
@@ -203,6 +204,13 @@ TEST_F(LoginItem, OnAndOff) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(login_item::is_on(p));
   EXPECT_EQ(login_item::set(p, false), std::nullopt);  // already off
+}
+
+TEST_F(LoginItem, NeverWritesThroughAPlantedLink) {
+  fs::path exe = installed();
+  test_support::expect_no_write_through(
+      home / "config/autostart", "kavro-app.desktop", "kavro-app.desktop.part",
+      [&] { return !login_item::set(place(exe), true); }, login_item::entry_text(exe));
 }
 
 TEST_F(LoginItem, HiddenEntryCountsAsOff) {

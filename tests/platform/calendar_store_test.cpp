@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/calendar_store.h"
+#include "tests/support/hostile_inputs.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -217,4 +219,135 @@ TEST_F(IcsStoreTest, AFileLargerThan64MiBIsSkippedWithItsName) {
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_THAT(said, testing::HasSubstr(big.string() + ": it is larger than 64 MiB"));
   for (const auto& c : store.calendars()) EXPECT_NE(c.id, "big.ics");
+}
+
+// Each file asks for unbounded work: a zone rule every second, events every
+// minute since 1900, one line the parser reads in quadratic time. Each costs
+// at most a moment and one line naming it (or, for the zone, its rule).
+TEST_F(IcsStoreTest, HostileFilesCostAMomentAndOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;
+    std::size_t events;  // in 2027-01-01 UTC
+  };
+  const std::vector<Case> cases = {
+      {"zone.ics", hostile::zone_every_second(), "changes more often than monthly", 1},
+      {"minutely.ics", hostile::minutely_events(300), "more work than calendars may take", 0},
+      {"long.ics", hostile::long_line(std::size_t{16} << 20), "a line longer than 262144 bytes", 0},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    spit(d / "calendars" / c.name, c.text);
+    IcsStore store(d / "calendars");
+    auto began = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    store.refresh();
+    std::vector<std::string> ids;
+    for (const auto& ch : store.calendars()) ids.push_back(ch.id);
+    auto events = store.events(utc(2027, 1, 1, 0, 0), utc(2027, 1, 2, 0, 0), ids, {});
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << c.name;
+    EXPECT_THAT(said, testing::HasSubstr(c.name)) << said;
+    EXPECT_THAT(said, testing::HasSubstr(c.said)) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(events.size(), c.events) << c.name;
+    // Told once: the next look and query say nothing more.
+    testing::internal::CaptureStderr();
+    store.refresh();
+    (void)store.events(utc(2027, 1, 1, 0, 0), utc(2027, 1, 2, 0, 0), ids, {});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+  }
+  // The zone is read as one the file does not define: the event's time is local.
+  TempDir d;
+  spit(d / "calendars/zone.ics", hostile::zone_every_second());
+  IcsStore store(d / "calendars");
+  testing::internal::CaptureStderr();
+  store.refresh();
+  auto events = store.events(utc(2027, 1, 1, 0, 0), utc(2027, 1, 2, 0, 0), {"zone.ics"}, {});
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].start, utc(2027, 1, 1, 15, 0));
+}
+
+// The bounds on work: a file over its own, and the file that takes all files
+// over theirs; the file before it is kept. Occurrences and time both count.
+TEST_F(IcsStoreTest, TheWorkOfAFileAndOfAllFilesIsBounded) {
+  auto daily = [](const char* uid) {
+    return std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:") + uid +
+           "\r\nDTSTART:20240101T120000Z\r\nDTEND:20240101T121500Z\r\nRRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"
+           "END:VCALENDAR\r\n";
+  };
+  struct Case {
+    const char* name;
+    platform::IcsBounds bounds;
+    std::vector<std::string> kept;
+  };
+  platform::IcsBounds one_file{.file_occurrences = 500};
+  platform::IcsBounds all_files{.file_occurrences = 2000, .all_occurrences = 1500};
+  platform::IcsBounds no_time{.file_time = std::chrono::milliseconds(0)};
+  const std::vector<Case> cases = {
+      {"roomy", {}, {"a.ics", "b.ics"}},
+      {"one file", one_file, {}},
+      {"all files", all_files, {"a.ics"}},
+      {"time", no_time, {}},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    spit(d / "calendars/a.ics", daily("a"));
+    spit(d / "calendars/b.ics", daily("b"));
+    IcsStore store(d / "calendars", c.bounds);
+    testing::internal::CaptureStderr();
+    store.refresh();
+    // About 1,100 days from the start.
+    auto events = store.events(utc(2027, 1, 1, 0, 0), utc(2027, 1, 2, 0, 0), {"a.ics", "b.ics"}, {});
+    std::string said = testing::internal::GetCapturedStderr();
+    std::vector<std::string> kept;
+    for (const auto& e : events) kept.push_back(e.id.substr(0, e.id.find('/')));
+    EXPECT_EQ(kept, c.kept) << c.name << "\n" << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2 - static_cast<long>(c.kept.size())) << c.name << said;
+    // A skipped file stays out.
+    store.refresh();
+    EXPECT_EQ(store.calendars().size(), c.kept.size()) << c.name;
+  }
+}
+
+// Cancelled events are never offered: a cancelled meeting, a cancelled
+// series, and one cancelled occurrence of a series (the others stay).
+TEST_F(IcsStoreTest, CancelledEventsAndOccurrencesAreLeftOut) {
+  spit(dir / "calendars/cancel.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+       "BEGIN:VEVENT\r\nUID:off\r\nDTSTART:20270104T090000Z\r\nDTEND:20270104T100000Z\r\nSTATUS:CANCELLED\r\n"
+       "SUMMARY:Called off\r\nEND:VEVENT\r\n"
+       "BEGIN:VEVENT\r\nUID:gone\r\nDTSTART:20270101T110000Z\r\nDTEND:20270101T113000Z\r\nRRULE:FREQ=DAILY\r\n"
+       "STATUS:CANCELLED\r\nSUMMARY:Gone series\r\nEND:VEVENT\r\n"
+       "BEGIN:VEVENT\r\nUID:daily\r\nDTSTART:20270101T090000Z\r\nDTEND:20270101T093000Z\r\nRRULE:FREQ=DAILY\r\n"
+       "STATUS:CONFIRMED\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"
+       "BEGIN:VEVENT\r\nUID:daily\r\nRECURRENCE-ID:20270104T090000Z\r\nDTSTART:20270104T090000Z\r\n"
+       "DTEND:20270104T093000Z\r\nSTATUS:CANCELLED\r\nSUMMARY:Daily\r\nEND:VEVENT\r\n"
+       "END:VCALENDAR\r\n");
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  auto events = store.events(utc(2027, 1, 3, 0, 0), utc(2027, 1, 6, 0, 0), {"cancel.ics"}, {});
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  for (const auto& e : events) seen.push_back({e.title, e.start});
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::int64_t>>{
+                      {"Daily", utc(2027, 1, 3, 9, 0)},
+                      {"Daily", utc(2027, 1, 5, 9, 0)},
+                  }));
+}
+
+// A repeating event longer than the window's lead that began before the
+// window still overlaps it: it is found.
+TEST_F(IcsStoreTest, ALongRepeatingEventThatBeganBeforeTheWindowIsFound) {
+  spit(dir / "calendars/long.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:offsite\r\nDTSTART:20270104T050000Z\r\n"
+       "DTEND:20270104T100000Z\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Offsite\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  // A window from 09:00 (4 hours after the start) to 12:00, a week later.
+  auto events = store.events(utc(2027, 1, 11, 9, 0), utc(2027, 1, 11, 12, 0), {"long.ics"}, {});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].start, utc(2027, 1, 11, 5, 0));
+  EXPECT_EQ(events[0].end, utc(2027, 1, 11, 10, 0));
 }

@@ -30,7 +30,7 @@ TEST(Lock, QuitRemovesOnlyALockThatStillNamesThisProcess) {
     auto q = h.queue();
     ASSERT_TRUE(q->ours());
     std::string text = c.rewrite();
-    files::detail::write_then_rename(h.data() / ".lock.part", h.data() / ".queue.lock", text, "writing {}").value();
+    files::replace(h.data() / ".queue.lock", text).value();
     q->quit();
     EXPECT_EQ(fs::exists(h.data() / ".queue.lock"), !c.removed);
     q->quit();  // twice is harmless

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+
+#include "core/files.h"
 
 #include "tests/record/support.h"
 #include "tests/record/wav_support.h"
@@ -56,6 +59,16 @@ TEST(Levels, UseACurrentLevelsFileElseComputeFromTheAudio) {
   auto v = levels::load(t.path()).value();
   ASSERT_EQ(v.size(), 2u);
   EXPECT_FLOAT_EQ(v[0], 0.5f);
+  // A levels file over the cap of a recording's files is not read: the
+  // levels come from the audio.
+  {
+    std::ofstream big(t.path() / "levels.json", std::ios::binary);
+    big << "[0.2, 0.9";
+    const std::string spaces(1 << 20, ' ');
+    for (size_t i = 0; i <= files::size_cap(t.path() / "levels.json") / spaces.size(); ++i) big << spaces;
+    big << "]";
+  }
+  EXPECT_EQ(levels::load(t.path()).value().size(), 1000u);
 }
 
 TEST(Levels, SilenceGivesHalfAndNoAudioGivesNone) {

@@ -1,9 +1,12 @@
 // kavro-mcp run as a real program over a small library in a temporary folder.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -346,3 +349,63 @@ TEST_F(McpServer, FindsTheLibraryAfreshOnEveryCall) {
 }
 
 }  // namespace
+
+// A request line over 16 MiB is answered as one that does not parse, without
+// being held whole, and the server goes on with the next line.
+TEST_F(McpServer, AnswersTheNextLineAfterAHugeOne) {
+  constexpr std::size_t kMax = std::size_t{16} << 20;
+  // A ping padded with spaces to a given length.
+  auto ping = [](int id, std::size_t length) {
+    std::string line = fmt::format("{{\"id\":{},\"method\":\"ping\"}}", id);
+    line.insert(line.size() - 1, length - line.size(), ' ');
+    return line + "\n";
+  };
+  const std::string too_long = R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: the line is longer than 16 MiB"}})";
+  auto lines = run(ping(1, kMax) + ping(2, kMax + 1) + ping(3, 30));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], R"({"jsonrpc":"2.0","id":1,"result":{}})");
+  EXPECT_EQ(lines[1], too_long);
+  EXPECT_EQ(lines[2], R"({"jsonrpc":"2.0","id":3,"result":{}})");
+
+  // 256 MiB on one line, written while the server runs: it answers as soon
+  // as the line passes the bound, holds a small part of it, and goes on.
+  auto child = process::Child::spawn(command());
+  ASSERT_TRUE(child.has_value());
+  auto deadline = [] { return process::Clock::now() + std::chrono::seconds(60); };
+  const std::string block(1 << 20, 'x');
+  std::string line;
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_TRUE(child->write_input(block).has_value());
+    if (i == 20) {
+      ASSERT_EQ(child->read_line(line, deadline()), process::ReadResult::Line);
+      EXPECT_EQ(line, too_long);
+    }
+  }
+  ASSERT_TRUE(child->write_input("\n{\"id\":4,\"method\":\"ping\"}\n").has_value());
+  ASSERT_EQ(child->read_line(line, deadline()), process::ReadResult::Line);
+  EXPECT_EQ(line, R"({"jsonrpc":"2.0","id":4,"result":{}})");
+  std::string status;
+  {
+    std::ifstream in(fmt::format("/proc/{}/status", child->pid()));
+    for (std::string l; std::getline(in, l);)
+      if (l.starts_with("VmHWM:")) status = l;
+  }
+  long peak_kb = std::strtol(status.c_str() + 6, nullptr, 10);
+  EXPECT_LT(peak_kb, 128 * 1024) << status;
+  child->close_input();
+  auto ended = child->wait_until(deadline());
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->code, 0);
+}
+
+// An id is echoed as the request wrote it, a number too.
+TEST_F(McpServer, EchoesNumberIdsAsWritten) {
+  const char* ids[] = {"18446744073709551616", "-18446744073709551617", "123456789012345678901234567890",
+                       "1e2", "-0", "1.50", "7"};
+  std::string input;
+  for (const char* id : ids) input += fmt::format("{{\"id\": {} , \"method\":\"ping\"}}\n", id);
+  auto lines = run(input);
+  ASSERT_EQ(lines.size(), std::size(ids));
+  for (std::size_t i = 0; i < std::size(ids); ++i)
+    EXPECT_EQ(lines[i], fmt::format(R"({{"jsonrpc":"2.0","id":{},"result":{{}}}})", ids[i]));
+}

@@ -15,6 +15,7 @@
 #include "app/model/reprocess_sheet.h"
 #include "tests/app/support/app_fixture.h"
 #include "tests/ui/controls/support/controls.h"
+#include "core/files.h"
 
 namespace fs = std::filesystem;
 
@@ -97,16 +98,16 @@ TEST(RedoEndToEnd, APresetThatGivesBackTheOpenedTextShowsInTheEmptiedField) {
 TEST(RedoEndToEnd, ARunWhoseWritesFailChangesNoFileQueuesNothingAndKeepsTheSheet) {
   struct Case {
     const char* what;
-    const char* blocker;  // made a folder with a file inside, so nothing can be written through it
+    const char* blocked;  // a file whose writes are refused
     bool had_instructions;
   };
   const Case cases[] = {
-      {"instructions.md, none before", "instructions.md.part", false},
-      {"instructions.md over old words", "instructions.md.part", true},
-      {"the ticks, none before", "state.json.tmp", false},
-      {"the ticks over old words", "state.json.tmp", true},
-      {"meta.json, none before", "meta.json.part", false},
-      {"meta.json over old words", "meta.json.part", true},
+      {"instructions.md, none before", "instructions.md", false},
+      {"instructions.md over old words", "instructions.md", true},
+      {"the ticks, none before", "state.json", false},
+      {"the ticks over old words", "state.json", true},
+      {"meta.json, none before", "meta.json", false},
+      {"meta.json over old words", "meta.json", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +120,7 @@ TEST(RedoEndToEnd, ARunWhoseWritesFailChangesNoFileQueuesNothingAndKeepsTheSheet
     auto meta = bytes(t.folder() / "meta.json");
     ASSERT_TRUE(state && meta);
     auto corrections = bytes(t.folder() / "corrections.json");
-    fs::create_directories(t.folder() / c.blocker / "x");
+    files::testing::refuse_writes(t.folder() / c.blocked);
     t.open();
     ASSERT_TRUE(t.sheet());
     t.clear_field();
