@@ -117,6 +117,16 @@ std::vector<Connector> from_init(const nlohmann::ordered_json& init) {
   return out;
 }
 
+std::optional<nlohmann::ordered_json> init_message(std::string_view line) {
+  Result<Json> parsed = json::parse(line);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  Json& v = *parsed;
+  auto type = v.find("type");
+  auto sub = v.find("subtype");
+  if (type != v.end() && *type == "system" && sub != v.end() && *sub == "init") return std::move(v);
+  return std::nullopt;
+}
+
 Result<std::vector<Connector>> discover(std::chrono::milliseconds limit) {
   process::Command cmd = claude_code(
       {"-p", "--output-format", "stream-json", "--verbose", "--tools", "", "--max-turns", "1"});
@@ -133,17 +143,8 @@ Result<std::vector<Connector>> discover(std::chrono::milliseconds limit) {
   auto deadline = process::Clock::now() + limit;
   std::optional<nlohmann::ordered_json> init;
   std::string line;
-  while (child.read_line(line, deadline) == process::ReadResult::Line) {
-    Result<Json> parsed = json::parse(line);
-    if (!parsed || !parsed->is_object()) continue;
-    Json& v = *parsed;
-    auto type = v.find("type");
-    auto sub = v.find("subtype");
-    if (type != v.end() && *type == "system" && sub != v.end() && *sub == "init") {
-      init = std::move(v);
-      break;
-    }
-  }
+  while (child.read_line(line, deadline) == process::ReadResult::Line)
+    if ((init = init_message(line))) break;
   child.close_output();
   child.kill_and_wait();
   if (!init) return std::vector<Connector>{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ inline constexpr std::chrono::seconds INIT_LIMIT{60};
 // cannot be started; no init message (the output ended, or the time limit
 // passed) gives the empty list.
 Result<std::vector<Connector>> discover(std::chrono::milliseconds limit = INIT_LIMIT);
+
+// The init message that one line of the run's output is, if it is one.
+std::optional<nlohmann::ordered_json> init_message(std::string_view line);
 
 // The connectors of one init message.
 std::vector<Connector> from_init(const nlohmann::ordered_json& init);

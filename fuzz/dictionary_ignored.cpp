@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& w : before) FUZZ_CHECK(after.contains(w), w);
   } else {
     FUZZ_CHECK(before.empty());
-    FUZZ_CHECK(*files::read_text(path) == text || !unicode::valid_utf8(text));
+    FUZZ_CHECK(fuzz::bytes(path) == text || !unicode::valid_utf8(text));
   }
   return 0;
 }

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // 2027-01-01 to 2027-01-03, UTC.
   const std::int64_t from = 1798761600000, to = from + 2 * 86400000;
   auto events = store.events(from, to, ids, {"me@example.com"});
-  for (const auto& e : events) FUZZ_CHECK(e.end > from && e.start < to, e.id);
+  // An event of no length is in the window when it starts there.
+  for (const auto& e : events)
+    FUZZ_CHECK(e.end == e.start ? e.start >= from && e.start < to : e.end > from && e.start < to, e.id);
   return 0;
 }

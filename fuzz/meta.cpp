@@ -13,14 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Json read = meta::read(folder);
   FUZZ_CHECK(read.is_object());
   Result<Json> updated = meta::update(folder, Json{{"status", "done"}, {"progress", 0.5}});
-  if (raw && raw->is_object()) {
+  // A text over the reader's cap reads as no record at all.
+  const bool fits = text.size() <= files::size_cap(folder / "meta.json");
+  if (raw && raw->is_object() && fits) {
     FUZZ_CHECK(updated, updated.error().full());
-    Result<Json> back = json::parse(*files::read_text(folder / "meta.json"));
+    Result<Json> back = json::parse(fuzz::bytes(folder / "meta.json"));
     FUZZ_CHECK(back && *back == *updated, "meta.json does not read back as written");
     FUZZ_CHECK(Meta::parse(files::render(*updated)) || !m, "an update broke a record that read");
   } else if (!updated) {
     // A file that does not read as an object stays as it was.
-    FUZZ_CHECK(*files::read_text(folder / "meta.json") == text || !unicode::valid_utf8(text));
+    FUZZ_CHECK(fuzz::bytes(folder / "meta.json") == text || !unicode::valid_utf8(text));
   }
   (void)meta::id_or_folder(m ? m->id : std::string(text.substr(0, 40)), folder);
   (void)meta::is_safe_id(text);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Result<> saved = p.save_to(path);
   if (!raw || !raw->is_object()) {
     FUZZ_CHECK(!saved, "a file that is no object was written over");
-    FUZZ_CHECK(*files::read_text(path) == text || !unicode::valid_utf8(text));
+    FUZZ_CHECK(fuzz::bytes(path) == text || !unicode::valid_utf8(text));
   }
   return 0;
 }

@@ -2,36 +2,13 @@
 // types and values, with its meeting folder's transcript lines, imported
 // into a library; whatever it puts in line reads back as a recording.
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "core/files.h"
 #include "core/import_wispr.h"
 #include "core/meta.h"
 #include "fuzz/fuzz.h"
-
-namespace {
-
-void bind(sqlite3_stmt* st, int at, FuzzedDataProvider& in) {
-  switch (in.ConsumeIntegralInRange(0, 4)) {
-    case 0: sqlite3_bind_null(st, at); break;
-    case 1: sqlite3_bind_int64(st, at, in.ConsumeIntegral<int64_t>()); break;
-    case 2: sqlite3_bind_double(st, at, in.ConsumeFloatingPoint<double>()); break;
-    case 3: {
-      std::string s = in.ConsumeRandomLengthString(200);
-      sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-      break;
-    }
-    default: {
-      std::string s = in.ConsumeRandomLengthString(50);
-      sqlite3_bind_blob(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    }
-  }
-}
-
-}  // namespace
+#include "fuzz/sqlite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
@@ -56,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string s = in.ConsumeRandomLengthString(40);
       sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     } else {
-      bind(st, at, in);
+      fuzz::bind_any(st, at, in);
     }
   };
   text_mostly(1);
-  bind(st, 2, in);
+  fuzz::bind_any(st, 2, in);
   text_mostly(3);
-  for (int at = 4; at <= 7; ++at) bind(st, at, in);
+  for (int at = 4; at <= 7; ++at) fuzz::bind_any(st, at, in);
   sqlite3_step(st);
   sqlite3_finalize(st);
   std::string id;

@@ -58,19 +58,6 @@ std::optional<std::uint64_t> decimal(std::string_view text) {
   return n;
 }
 
-// The first byte a "Content-Range: bytes <first>-<last>/<size or *>" names.
-std::optional<std::uint64_t> range_start(const http::Head& head) {
-  std::optional<std::string> value = head.header("content-range");
-  if (!value) return std::nullopt;
-  std::string_view v = *value;
-  if (!v.starts_with("bytes ")) return std::nullopt;
-  v.remove_prefix(6);
-  auto dash = v.find('-'), slash = v.find('/');
-  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return std::nullopt;
-  auto first = decimal(v.substr(0, dash)), last = decimal(v.substr(dash + 1, slash - dash - 1));
-  if (!first || !last || *last < *first) return std::nullopt;
-  return first;
-}
 
 // One entry: resumes its ".part" file, fetches the rest, proves it and
 // moves it in place.
@@ -179,6 +166,19 @@ std::optional<std::string> fetch_one(const fs::path& place, const ModelFile& f, 
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> range_start(const http::Head& head) {
+  std::optional<std::string> value = head.header("content-range");
+  if (!value) return std::nullopt;
+  std::string_view v = *value;
+  if (!v.starts_with("bytes ")) return std::nullopt;
+  v.remove_prefix(6);
+  auto dash = v.find('-'), slash = v.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return std::nullopt;
+  auto first = decimal(v.substr(0, dash)), last = decimal(v.substr(dash + 1, slash - dash - 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  return first;
+}
 
 Result<Table> parse_table(std::string_view text) {
   Table out;

@@ -18,6 +18,10 @@
 
 #include "core/error.h"
 
+namespace http {
+struct Head;
+}
+
 namespace models {
 
 struct ModelFile {
@@ -73,6 +77,10 @@ struct Source {
   std::map<std::string, std::string> bases;
   std::string ca_file;  // a CA bundle instead of the system's (tests)
 };
+
+// The first byte an answer's "Content-Range: bytes <first>-<last>/<size or *>"
+// names; none without one that reads so.
+std::optional<std::uint64_t> range_start(const http::Head& head);
 
 // The whole walk over the table; the first failure ends it.
 std::optional<std::string> download(const std::filesystem::path& folder, const Table& table, const Source& source,
