@@ -389,8 +389,8 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   // be among the first limit. They go from the last folder to the first (the
   // oldest first): of hits with the same score the smaller id comes first,
   // so later folders lose ties to those already kept.
-  // At most eight: more only wait on one another opening and closing files.
-  const std::size_t threads = parallel::workers_for(folders.size(), 16, 8);
+  // At most six: more only wait on one another opening and closing files.
+  const std::size_t threads = parallel::workers_for(folders.size(), 16, 6);
   Floor floor(limit);
   std::vector<Best> best(threads, Best{limit, &floor, {}});
   std::vector<Scratch> scratch(threads);
