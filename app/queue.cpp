@@ -438,7 +438,7 @@ Changed Queue::scan_voice_memos(std::span<const Recording> recordings, Prefs& pr
   }
   auto start = prefs.auto_since ? queue::since(*prefs.auto_since) : std::nullopt;
   if (!start) return {};
-  auto skipped = queue::skipped(prefs);
+  auto skipped = prefs::skipped(prefs);
   std::optional<voice_memos::Known> known;
   std::vector<std::pair<fs::path, std::optional<double>>> files;
   for (auto m = listed->rbegin(); m != listed->rend(); ++m) {

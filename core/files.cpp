@@ -11,7 +11,6 @@
 #include <ctime>
 #include <mutex>
 #include <set>
-#include <tuple>
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -188,9 +188,13 @@ Result<> write(Prefs& prefs, const Change& change, bool snapshot) {
 
 std::string could_not_save(const Error& e) { return fmt::format("Could not save the preferences: {:#}", e); }
 
-Json skipped_with(const Prefs& prefs, const std::string& source) {
+std::set<std::string> skipped(const Prefs& prefs) {
   std::vector<std::string> texts = json::strings_of(prefs.values, "skippedSources");
-  std::set<std::string> set(texts.begin(), texts.end());
+  return std::set<std::string>(texts.begin(), texts.end());
+}
+
+Json skipped_with(const Prefs& prefs, const std::string& source) {
+  std::set<std::string> set = skipped(prefs);
   set.insert(source);
   Json list = Json::array();
   for (const auto& s : set) list.push_back(s);

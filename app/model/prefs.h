@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,8 @@ Result<> write(Prefs& prefs, const Change& change, bool snapshot);
 // "Could not save the preferences: {:#}".
 std::string could_not_save(const Error& e);
 
+// The sources left out (skippedSources).
+std::set<std::string> skipped(const Prefs& prefs);
 // skippedSources with `source` added: sorted, each text once.
 Json skipped_with(const Prefs& prefs, const std::string& source);
 

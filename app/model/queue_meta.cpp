@@ -119,11 +119,6 @@ std::optional<std::string> meta_problem(const fs::path& folder) {
   return fmt::format("meta.json does not read: {:#}", read.error());
 }
 
-std::set<std::string> skipped(const Prefs& prefs) {
-  std::vector<std::string> texts = json::strings_of(prefs.values, "skippedSources");
-  return std::set<std::string>(texts.begin(), texts.end());
-}
-
 std::size_t folder_count(const fs::path& library) {
   std::error_code ec;
   std::size_t n = 0;

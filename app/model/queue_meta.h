@@ -43,8 +43,6 @@ std::optional<std::time_t> stamp(std::string_view name);
 // as a record (the recording then does not load); none when it reads.
 std::optional<std::string> meta_problem(const std::filesystem::path& folder);
 
-// The strings of the JSON array under skippedSources.
-std::set<std::string> skipped(const Prefs& prefs);
 
 // The number of sub-folders of the library folder; 0 when it cannot be read.
 std::size_t folder_count(const std::filesystem::path& library);
