@@ -95,13 +95,7 @@ std::vector<Flagged> gather_flagged(const std::vector<Recording>& recordings, co
   return out;
 }
 
-std::string time_text(double seconds) {
-  if (!(seconds > 0)) seconds = 0;  // negative or not a number
-  seconds = std::min(seconds, 1e12);
-  auto s = static_cast<std::int64_t>(seconds);
-  if (s < 3600) return fmt::format("{}:{:02}", s / 60, s % 60);
-  return fmt::format("{}:{:02}:{:02}", s / 3600, s % 3600 / 60, s % 60);
-}
+std::string time_text(double seconds) { return strings::clock_text(seconds); }
 
 FlaggedWord flagged_word(const Flagged& f) {
   FlaggedWord w;
