@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     t.add("calendar", r.calendar ? held(*r.calendar) : 0);
     t.add("unknown_terms", held(r.unknown_terms));
     t.add("suggested_folder", held(r.suggested_folder));
-    t.add("folded_transcript (packed)", r.folded_transcript.held());
+    t.add("folded_transcript (packed, its pairs)", r.folded_transcript.held());
     t.add("term_turns", held(r.term_turns));
     t.add("parsed_from", held(r.parsed_from));
     packed += r.folded_transcript.held();

@@ -260,6 +260,8 @@ std::vector<std::optional<recording::Text>> read_texts(const TextsWanted& wanted
   parallel::for_each(list.size(), readers_for(list.size()), [&](std::size_t, std::size_t i) {
     thread_local bool lowered = (setpriority(PRIO_PROCESS, 0, 10), true);
     (void)lowered;
+    // Many texts: packed into blocks they share.
+    const PackedText::Pooled pooled;
     out[i] = recording::read_text(list[i], library);
   });
   return out;
