@@ -210,7 +210,11 @@ int main(int argc, char** argv) {
     next_frame(window);
   }
   fmt::print("a keystroke that matches nothing, to the next drawn frame: {}; goal < 5 ms\n", median_worst(nothing));
-  if (getenv("KAVRO_BENCH_PARTS")) fmt::print("  of which the show: {}\n", median_worst(nothing_shown));
+  if (getenv("KAVRO_BENCH_PARTS")) {
+    fmt::print("  of which the show: {}; by round:", median_worst(nothing_shown));
+    for (std::size_t i = 0; i < nothing.size() && i < 12; ++i) fmt::print(" {:.1f}/{:.1f}", nothing_shown[i], nothing[i]);
+    fmt::print("\n");
+  }
 
   // A refresh that changes no row keeps every delegate.
   {

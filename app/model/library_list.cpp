@@ -1,8 +1,12 @@
 #include "app/model/library_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -327,6 +331,64 @@ void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
 
 namespace {
 
+// Threads that live with the program for the searches, so a keystroke makes
+// none: run shares a job out to them, this thread among them.
+class SearchThreads {
+ public:
+  static SearchThreads& get() {
+    static SearchThreads* threads = new SearchThreads;  // never joined: they wait until the program ends
+    return *threads;
+  }
+
+  // Calls job(worker) for each worker below workers, worker 0 on this
+  // thread, and returns when all have returned; false, with nothing called,
+  // while another thread's job runs.
+  bool run(std::size_t workers, const std::function<void(std::size_t)>& job) {
+    std::unique_lock busy(busy_, std::try_to_lock);
+    if (!busy) return false;
+    {
+      std::lock_guard lock(m_);
+      for (std::size_t i = started_; i + 1 < workers; ++i, ++started_) std::thread([this] { serve(); }).detach();
+      job_ = &job;
+      wanted_ = workers - 1;
+      taken_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock lock(m_);
+    wanted_ = taken_;  // those not started yet are not waited for: the job is shared out already
+    done_.wait(lock, [&] { return running_ == 0; });
+    job_ = nullptr;
+    return true;
+  }
+
+ private:
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (taken_ >= wanted_) continue;
+      const std::size_t worker = ++taken_;
+      ++running_;
+      const auto* job = job_;
+      lock.unlock();
+      (*job)(worker);
+      lock.lock();
+      if (--running_ == 0) done_.notify_all();
+    }
+  }
+
+  std::mutex busy_;
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  const std::function<void(std::size_t)>* job_ = nullptr;
+  std::size_t started_ = 0, wanted_ = 0, taken_ = 0, running_ = 0;
+  std::uint64_t round_ = 0;
+};
+
 // Those of candidates (recordings of the span) that match a search, in their
 // order, each with its folded title from keys when they are the recordings'.
 // Many texts to unpack and scan are shared out over several threads.
@@ -344,13 +406,21 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
   std::vector<char> hit(candidates.size());
   std::vector<std::string> bufs(workers);
-  parallel::for_each((candidates.size() + kChunk - 1) / kChunk, workers, [&](std::size_t w, std::size_t chunk) {
+  const std::size_t chunks = (candidates.size() + kChunk - 1) / kChunk;
+  auto look = [&](std::size_t w, std::size_t chunk) {
     for (std::size_t i = chunk * kChunk; i < std::min(candidates.size(), (chunk + 1) * kChunk); ++i) {
       const Recording& r = *candidates[i];
       hit[i] = recording::matches_key(r, key, bufs[w],
                                       keys ? &keys->folded_titles[std::size_t(&r - recordings.data())] : nullptr);
     }
-  });
+  };
+  std::atomic<std::size_t> next{0};
+  const std::function<void(std::size_t)> job = [&](std::size_t w) {
+    for (std::size_t c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
+         c = next.fetch_add(1, std::memory_order_relaxed))
+      look(w, c);
+  };
+  if (workers == 1 || !SearchThreads::get().run(workers, job)) parallel::for_each(chunks, workers, look);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (hit[i]) candidates[kept++] = candidates[i];

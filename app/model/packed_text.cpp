@@ -269,6 +269,21 @@ bool PackedText::contains(std::string_view key, std::string& room) const {
   if (key.empty()) return true;
   if (!may_contain(key)) return false;
   if (!head_->packed) return ::memmem(head_->bytes(), head_->size, key.data(), key.size()) != nullptr;
+  // Most keys found are found near the start: the start of the first block
+  // is looked at before the whole text is unpacked.
+  constexpr std::size_t kStart = 1024;
+  if (head_->size > 2 * kStart && key.size() <= kStart) {
+    const char* from = head_->bytes();
+    const int n = int((unsigned char)from[0]) | int((unsigned char)from[1]) << 8;
+    const std::string* d = head_->after_dictionary ? fixed_dictionary.load(std::memory_order_acquire) : nullptr;
+    const int want = int(std::min(kBlock, head_->size));
+    room.resize_and_overwrite(head_->size, [](char*, std::size_t n) { return n; });
+    if (n <= int(head_->held) - 2) {
+      const int got = LZ4_decompress_safe_partial_usingDict(from + 2, room.data(), n, int(kStart), want,
+                                                            d ? d->data() : nullptr, d ? int(d->size()) : 0);
+      if (got > 0 && ::memmem(room.data(), std::size_t(got), key.data(), key.size())) return true;
+    }
+  }
   return unpack(room, [&](std::size_t begin, std::size_t end) {
     // What ends in this block: it starts at most key.size() - 1 before it.
     std::size_t from = begin >= key.size() - 1 ? begin - (key.size() - 1) : 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/model/folder_rules.h"
@@ -30,6 +32,22 @@ class ListTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const Recording& r : rs) out.push_back(r.meta.id);
     return out;
+  }
+  // Those of all that match search, each looked at on its own, in order.
+  std::vector<std::string> matching_each(const std::vector<Recording>& all, const std::string& search) {
+    std::vector<std::string> out;
+    for (const Recording& r : all)
+      if (Recording::matches(r, search)) out.push_back(r.meta.id);
+    return out;
+  }
+  // The library read whole, its texts more than one search thread's share.
+  std::vector<Recording> read_long(std::size_t n) {
+    auto all = library::load(lib.path());
+    EXPECT_EQ(all.size(), n);
+    std::size_t text = 0;
+    for (const Recording& r : all) text += r.folded_transcript.size();
+    EXPECT_GT(text, std::size_t{5} << 20);
+    return all;
   }
   Library lib;
 };
@@ -261,6 +279,41 @@ TEST_F(ListTest, SearchesFindInTheTranscriptsWhatTheirTextsHold) {
   }
 }
 
+// Searches from several threads at once, each over more text than one
+// thread scans quickly (the threads a search keeps, or its own while another
+// search has them), list what each recording's own match gives.
+TEST_F(ListTest, SearchesRunAtOnceFromSeveralThreadsListWhatEachMatches) {
+  const std::size_t n = 160;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::string> turns = plain_turns(120, 300, unsigned(i));
+    // Where a search unpacks: the text's start, its first block, a later one, none.
+    if (i % 5 == 0) turns.front() = "needle " + turns.front();
+    if (i % 5 == 1) turns[8] += " needle";
+    if (i % 5 == 2) turns[100] += " needle";
+    const std::string id = fmt::format("r{:03}", i);
+    lib.put(id, "transcript.json", transcript_json("Kim", turns));
+    lib.meta(id, fmt::format(R"({{"status": "done", "title": "Call {}", "recorded_at": "2025-03-01T09:{:02}:{:02}+01:00"}})",
+                             i, i / 60, i % 60));
+  }
+  const auto all = read_long(n);
+  const library::ListKeys keys = library::list_keys(all);
+  const std::vector<std::string> searches = {"needle", "needles", "garden needle", "call 1", "spring", "zzz"};
+  std::vector<std::vector<std::string>> want;
+  for (const std::string& search : searches) want.push_back(matching_each(all, search));
+  ASSERT_EQ(want[0].size(), 3 * n / 5);
+  std::vector<std::vector<std::vector<std::string>>> got(4);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < got.size(); ++t)
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 5; ++round)
+          for (const std::string& search : searches) got[t].push_back(ids(library::listed(all, Sidebar::All, search, &keys)));
+      });
+  }
+  for (const auto& one : got)
+    for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], want[i % searches.size()]) << searches[i % searches.size()];
+}
+
 // A search over more text than one thread scans quickly is shared out over
 // several: it lists what each recording's own match gives, in order, from
 // the whole list and narrowed from a shorter search's.
@@ -276,17 +329,11 @@ TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
                              i, 1 + i));
     lib.put(id, "transcript.json", transcript_json(i % 5 ? "Kim" : "Needle Nadia", turns));
   }
-  auto all = library::load(lib.path());
-  ASSERT_EQ(all.size(), std::size_t(n));
-  std::size_t text = 0;
-  for (const Recording& r : all) text += r.folded_transcript.size();
-  ASSERT_GT(text, std::size_t{6} << 20);  // more than one thread's share
+  auto all = read_long(n);
   const library::ListKeys keys = library::list_keys(all);
   for (const char* search : {"needle", "needles", "needle ", "call 1", "garden", "zzz"}) {
     SCOPED_TRACE(search);
-    std::vector<std::string> want;
-    for (const Recording& r : all)
-      if (Recording::matches(r, search)) want.push_back(r.meta.id);
+    const std::vector<std::string> want = matching_each(all, search);
     EXPECT_EQ(ids(library::listed(all, Sidebar::All, search)), want);
     EXPECT_EQ(ids(library::listed(all, Sidebar::All, search, &keys)), want);
     EXPECT_EQ(ids(library::narrowed(library::listed(all, Sidebar::All, "e"), all, search, &keys)), want);

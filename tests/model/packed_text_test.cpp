@@ -97,6 +97,9 @@ void expect_finds_keys(const Text& t) {
       take(edge, 4);  // a block's start
       take(edge - 4, 4);  // a block's end
     }
+    take(1020, 9);  // across the end of the start a search looks at first
+    take(1024, 4);
+    take(2040, 12);
     take(100, kBlock + 500);  // longer than a block
     take(kBlock / 2, 2 * kBlock);  // across two edges
     if (s.size() > 3) keys.push_back(s.substr(0, s.size() - 1) + "\x01");  // differs in the last byte
