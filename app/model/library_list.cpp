@@ -397,13 +397,12 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   const std::string key = recording::search_key(search);
   if (key.empty()) return candidates;
   if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
-  // Only texts that may hold the key are unpacked and scanned.
-  std::size_t text = 0;
-  for (const Recording* r : candidates)
-    if (r->folded_transcript.may_contain(key)) text += r->folded_transcript.size();
-  // One thread unpacks and scans a few MiB in a millisecond or two.
-  constexpr std::size_t kPerWorker = std::size_t{4} << 20, kChunk = 64;
-  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
+  // Each candidate's title and pairs are looked at (memory far apart: most
+  // of a search that finds nothing in a large library), and only the texts
+  // that may hold the key are unpacked: many are shared out.
+  constexpr std::size_t kPerWorker = 512, kChunk = 64;
+  const std::size_t workers =
+      candidates.size() < 2 * kPerWorker ? 1 : parallel::workers_for(candidates.size(), kPerWorker, 12);
   std::vector<char> hit(candidates.size());
   std::vector<std::string> bufs(workers);
   const std::size_t chunks = (candidates.size() + kChunk - 1) / kChunk;

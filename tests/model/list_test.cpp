@@ -40,13 +40,10 @@ class ListTest : public ::testing::Test {
       if (Recording::matches(r, search)) out.push_back(r.meta.id);
     return out;
   }
-  // The library read whole, its texts more than one search thread's share.
-  std::vector<Recording> read_long(std::size_t n) {
+  // The library of n recordings, read whole.
+  std::vector<Recording> read_all(std::size_t n) {
     auto all = library::load(lib.path());
     EXPECT_EQ(all.size(), n);
-    std::size_t text = 0;
-    for (const Recording& r : all) text += r.folded_transcript.size();
-    EXPECT_GT(text, std::size_t{5} << 20);
     return all;
   }
   Library lib;
@@ -279,23 +276,23 @@ TEST_F(ListTest, SearchesFindInTheTranscriptsWhatTheirTextsHold) {
   }
 }
 
-// Searches from several threads at once, each over more text than one
-// thread scans quickly (the threads a search keeps, or its own while another
-// search has them), list what each recording's own match gives.
+// Searches from several threads at once, each over more recordings than one
+// thread looks at quickly (the threads a search keeps, or its own while
+// another search has them), list what each recording's own match gives.
 TEST_F(ListTest, SearchesRunAtOnceFromSeveralThreadsListWhatEachMatches) {
-  const std::size_t n = 160;
+  const std::size_t n = 1500;
   for (std::size_t i = 0; i < n; ++i) {
-    std::vector<std::string> turns = plain_turns(120, 300, unsigned(i));
+    std::vector<std::string> turns = plain_turns(16, 300, unsigned(i));
     // Where a search unpacks: the text's start, its first block, a later one, none.
     if (i % 5 == 0) turns.front() = "needle " + turns.front();
-    if (i % 5 == 1) turns[8] += " needle";
-    if (i % 5 == 2) turns[100] += " needle";
+    if (i % 5 == 1) turns[5] += " needle";
+    if (i % 5 == 2) turns[15] += " needle";
     const std::string id = fmt::format("r{:03}", i);
     lib.put(id, "transcript.json", transcript_json("Kim", turns));
-    lib.meta(id, fmt::format(R"({{"status": "done", "title": "Call {}", "recorded_at": "2025-03-01T09:{:02}:{:02}+01:00"}})",
-                             i, i / 60, i % 60));
+    lib.meta(id, fmt::format(R"({{"status": "done", "title": "Call {}", "recorded_at": "2025-03-01T{:02}:{:02}:{:02}+01:00"}})",
+                             i, i / 3600, i / 60 % 60, i % 60));
   }
-  const auto all = read_long(n);
+  const auto all = read_all(n);
   const library::ListKeys keys = library::list_keys(all);
   const std::vector<std::string> searches = {"needle", "needles", "garden needle", "call 1", "spring", "zzz"};
   std::vector<std::vector<std::string>> want;
@@ -329,7 +326,7 @@ TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
                              i, 1 + i));
     lib.put(id, "transcript.json", transcript_json(i % 5 ? "Kim" : "Needle Nadia", turns));
   }
-  auto all = read_long(n);
+  auto all = read_all(n);
   const library::ListKeys keys = library::list_keys(all);
   for (const char* search : {"needle", "needles", "needle ", "call 1", "garden", "zzz"}) {
     SCOPED_TRACE(search);
