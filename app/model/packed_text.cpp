@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -140,11 +141,18 @@ PackedText::PackedText(std::string_view text) {
   if (text.empty()) return;
   // Packed into this thread's room, then kept in its block.
   thread_local std::string room;
-  thread_local LZ4_streamHC_t stream;
   // With the dictionary, the text is packed after a copy of it in `after`,
-  // from a stream that has it loaded (`loaded`, made once a thread).
+  // from a stream that has it loaded (`loaded`, made once a thread). The
+  // streams (256 KiB each) are on the heap, made by the threads that pack:
+  // in thread-local storage, every thread of the process would hold them.
+  struct Streams {
+    LZ4_streamHC_t stream, loaded;
+  };
+  thread_local std::unique_ptr<Streams> streams;
+  if (!streams) streams = std::make_unique<Streams>();
+  LZ4_streamHC_t& stream = streams->stream;
+  LZ4_streamHC_t& loaded = streams->loaded;
   thread_local std::string after;
-  thread_local LZ4_streamHC_t loaded;
   thread_local const std::string* loaded_for = nullptr;
   const std::string* dictionary = dictionary_for(text);
   const char* from = text.data();
