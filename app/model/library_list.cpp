@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -355,11 +356,17 @@ class SearchThreads {
       ++round_;
     }
     wake_.notify_all();
-    job(0);
+    std::exception_ptr failed;
+    try {
+      job(0);
+    } catch (...) {
+      failed = std::current_exception();  // thrown once the others are done with the job
+    }
     std::unique_lock lock(m_);
     wanted_ = taken_;  // those not started yet are not waited for: the job is shared out already
     done_.wait(lock, [&] { return running_ == 0; });
     job_ = nullptr;
+    if (failed) std::rethrow_exception(failed);
     return true;
   }
 
