@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     packed += r.folded_transcript.held();
     unpacked += r.folded_transcript.size();
   }
-  t.add("list keys: folded titles", held(keys.folded_titles));
+  t.add("list keys: folded titles", keys.folded_titles.held());
   t.add("list keys: days", block(keys.days.data()));
 
   std::printf("%zu recordings; sizeof(Recording) %zu, Meta %zu, Note %zu, UserState %zu, CalendarLink %zu\n",

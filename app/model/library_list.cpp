@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -316,16 +317,36 @@ bool to_review(const Recording& r) {
   return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
 }
 
+void ListKeys::Titles::set(std::size_t i, std::string_view title) {
+  in_use_ += title.size();
+  in_use_ -= at_[i].size;
+  if (text_.size() + title.size() > std::numeric_limits<std::uint32_t>::max() || text_.size() > 2 * in_use_ + 4096) {
+    // Made again from the titles in use, i's new one among them.
+    std::string text;
+    text.reserve(in_use_ + in_use_ / 4);
+    for (std::size_t j = 0; j < at_.size(); ++j) {
+      const std::string_view t = j == i ? title : (*this)[j];
+      at_[j] = {std::uint32_t(text.size()), std::uint32_t(t.size())};
+      text += t;
+    }
+    text_ = std::move(text);
+    return;
+  }
+  at_[i] = {std::uint32_t(text_.size()), std::uint32_t(title.size())};
+  text_ += title;
+}
+
 ListKeys list_keys(std::span<const Recording> recordings) {
   ListKeys keys;
   keys.folded_titles.resize(recordings.size());
   keys.days.resize(recordings.size());
   for (std::size_t i = 0; i < recordings.size(); ++i) remake_keys(keys, i, recordings[i]);
+  keys.folded_titles.shrink_to_fit();
   return keys;
 }
 
 void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
-  keys.folded_titles[at] = recording::folded_title(r);
+  keys.folded_titles.set(at, recording::folded_title(r));
   auto recorded = Recording::recorded_at(r);
   keys.days[at] = recorded ? std::optional(recorded->date) : std::nullopt;
 }
@@ -416,8 +437,9 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   auto look = [&](std::size_t w, std::size_t chunk) {
     for (std::size_t i = chunk * kChunk; i < std::min(candidates.size(), (chunk + 1) * kChunk); ++i) {
       const Recording& r = *candidates[i];
-      hit[i] = recording::matches_key(r, key, bufs[w],
-                                      keys ? &keys->folded_titles[std::size_t(&r - recordings.data())] : nullptr);
+      std::string_view title;
+      if (keys) title = keys->folded_titles[std::size_t(&r - recordings.data())];
+      hit[i] = recording::matches_key(r, key, bufs[w], keys ? &title : nullptr);
     }
   };
   std::atomic<std::size_t> next{0};

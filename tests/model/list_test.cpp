@@ -311,6 +311,29 @@ TEST_F(ListTest, SearchesRunAtOnceFromSeveralThreadsListWhatEachMatches) {
     for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], want[i % searches.size()]) << searches[i % searches.size()];
 }
 
+// The list's folded titles, held one after another, follow each title made
+// again (longer, shorter, empty, over and over, so the whole is made again
+// from the titles in use), and a search on them lists what each recording's
+// own title gives.
+TEST_F(ListTest, TheFoldedTitlesFollowEveryTitleMadeAgain) {
+  for (int i = 0; i < 40; ++i)
+    lib.meta(fmt::format("r{:02}", i), fmt::format(R"({{"title": "Call {} about the Budget", "recorded_at": "2025-03-{:02}T09:00:00+01:00"}})", i, 1 + i % 28));
+  auto all = read_all(40);
+  library::ListKeys keys = library::list_keys(all);
+  const char* titles[] = {"Équipe plan", "", "a much longer title about the spring release and the garden", "x"};
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t at = std::size_t(round * 7 % 40);
+    all[at].meta.title = fmt::format("{} {}", titles[round % 4], round);
+    library::remake_keys(keys, at, all[at]);
+    ASSERT_EQ(keys.folded_titles.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+      ASSERT_EQ(keys.folded_titles[i], recording::folded_title(all[i])) << "round " << round << ", title " << i;
+  }
+  EXPECT_LT(keys.folded_titles.held(), std::size_t{16} << 10);  // not every title ever made
+  for (const char* search : {"equipe", "budget", "release 39", "x 3", "call 1", " 1"})
+    EXPECT_EQ(ids(library::listed(all, Sidebar::All, search, &keys)), matching_each(all, search)) << search;
+}
+
 // A search over more text than one thread scans quickly is shared out over
 // several: it lists what each recording's own match gives, in order, from
 // the whole list and narrowed from a shorter search's.
