@@ -198,16 +198,23 @@ int main(int argc, char** argv) {
     }
   fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
   // A search that matches nothing looks at every recording's text.
-  std::vector<double> nothing;
-  for (int round = 0; round < 7; ++round) {
+  std::vector<double> nothing, nothing_shown;
+  int nothing_rounds = getenv("KAVRO_BENCH_NOTHING") ? std::atoi(getenv("KAVRO_BENCH_NOTHING")) : 7;
+  for (int round = 0; round < nothing_rounds; ++round) {
     auto t = Clock::now();
     list.search("zzqx");
+    nothing_shown.push_back(ms(Clock::now() - t));
     next_frame(window);
     nothing.push_back(ms(Clock::now() - t));
     list.search("");
     next_frame(window);
   }
-  fmt::print("a keystroke that matches nothing, to the next drawn frame: {}; goal < 16 ms\n", median_worst(nothing));
+  fmt::print("a keystroke that matches nothing, to the next drawn frame: {}; goal < 5 ms\n", median_worst(nothing));
+  if (getenv("KAVRO_BENCH_PARTS")) {
+    fmt::print("  of which the show: {}; by round:", median_worst(nothing_shown));
+    for (std::size_t i = 0; i < nothing.size() && i < 12; ++i) fmt::print(" {:.1f}/{:.1f}", nothing_shown[i], nothing[i]);
+    fmt::print("\n");
+  }
 
   // A refresh that changes no row keeps every delegate.
   {
@@ -245,6 +252,7 @@ int main(int argc, char** argv) {
       fmt::print("  {}: {:.2f} ms\n", what, ms(Clock::now() - t) / 5);
     };
     time("listed", [&] { (void)library::listed(v->recordings, v->sidebar, "rel"); });
+    time("listed, a key that matches nothing", [&] { (void)library::listed(v->recordings, v->sidebar, "zzqx"); });
     time("counts", [&] { (void)library::counts(v->recordings); });
     time("folders", [&] { (void)library::folders(v->recordings, v->prefs.folders, v->prefs.folder_order); });
     time("queue", [&] { (void)library::queue(v->recordings); });

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     library::Refs shown;
     std::vector<library::Section> sections;
     moment::Date today = moment::today();
-    double t = best_of(rounds, [&] {
+    double t = best_of(std::getenv("KAVRO_BENCH_SEARCHES") ? std::atoi(std::getenv("KAVRO_BENCH_SEARCHES")) : rounds, [&] {
       shown = library::listed(recordings, library::Sidebar::All, s);
       sections = library::sections(shown, library::Sidebar::All, today);
     });

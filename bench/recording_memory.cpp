@@ -167,13 +167,13 @@ int main(int argc, char** argv) {
     t.add("calendar", r.calendar ? held(*r.calendar) : 0);
     t.add("unknown_terms", held(r.unknown_terms));
     t.add("suggested_folder", held(r.suggested_folder));
-    t.add("folded_transcript (packed)", r.folded_transcript.held());
+    t.add("folded_transcript (packed, its pairs)", r.folded_transcript.held());
     t.add("term_turns", held(r.term_turns));
     t.add("parsed_from", held(r.parsed_from));
     packed += r.folded_transcript.held();
     unpacked += r.folded_transcript.size();
   }
-  t.add("list keys: folded titles", held(keys.folded_titles));
+  t.add("list keys: folded titles", keys.folded_titles.held());
   t.add("list keys: days", block(keys.days.data()));
 
   std::printf("%zu recordings; sizeof(Recording) %zu, Meta %zu, Note %zu, UserState %zu, CalendarLink %zu\n",

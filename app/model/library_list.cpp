@@ -1,8 +1,14 @@
 #include "app/model/library_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -260,6 +266,8 @@ std::vector<std::optional<recording::Text>> read_texts(const TextsWanted& wanted
   parallel::for_each(list.size(), readers_for(list.size()), [&](std::size_t, std::size_t i) {
     thread_local bool lowered = (setpriority(PRIO_PROCESS, 0, 10), true);
     (void)lowered;
+    // Many texts: packed into blocks they share.
+    const PackedText::Pooled pooled;
     out[i] = recording::read_text(list[i], library);
   });
   return out;
@@ -309,21 +317,105 @@ bool to_review(const Recording& r) {
   return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
 }
 
+void ListKeys::Titles::set(std::size_t i, std::string_view title) {
+  in_use_ += title.size();
+  in_use_ -= at_[i].size;
+  if (text_.size() + title.size() > std::numeric_limits<std::uint32_t>::max() || text_.size() > 2 * in_use_ + 4096) {
+    // Made again from the titles in use, i's new one among them.
+    std::string text;
+    text.reserve(in_use_ + in_use_ / 4);
+    for (std::size_t j = 0; j < at_.size(); ++j) {
+      const std::string_view t = j == i ? title : (*this)[j];
+      at_[j] = {std::uint32_t(text.size()), std::uint32_t(t.size())};
+      text += t;
+    }
+    text_ = std::move(text);
+    return;
+  }
+  at_[i] = {std::uint32_t(text_.size()), std::uint32_t(title.size())};
+  text_ += title;
+}
+
 ListKeys list_keys(std::span<const Recording> recordings) {
   ListKeys keys;
   keys.folded_titles.resize(recordings.size());
   keys.days.resize(recordings.size());
   for (std::size_t i = 0; i < recordings.size(); ++i) remake_keys(keys, i, recordings[i]);
+  keys.folded_titles.shrink_to_fit();
   return keys;
 }
 
 void remake_keys(ListKeys& keys, std::size_t at, const Recording& r) {
-  keys.folded_titles[at] = recording::folded_title(r);
+  keys.folded_titles.set(at, recording::folded_title(r));
   auto recorded = Recording::recorded_at(r);
   keys.days[at] = recorded ? std::optional(recorded->date) : std::nullopt;
 }
 
 namespace {
+
+// Threads that live with the program for the searches, so a keystroke makes
+// none: run shares a job out to them, this thread among them.
+class SearchThreads {
+ public:
+  static SearchThreads& get() {
+    static SearchThreads* threads = new SearchThreads;  // never joined: they wait until the program ends
+    return *threads;
+  }
+
+  // Calls job(worker) for each worker below workers, worker 0 on this
+  // thread, and returns when all have returned; false, with nothing called,
+  // while another thread's job runs.
+  bool run(std::size_t workers, const std::function<void(std::size_t)>& job) {
+    std::unique_lock busy(busy_, std::try_to_lock);
+    if (!busy) return false;
+    {
+      std::lock_guard lock(m_);
+      for (std::size_t i = started_; i + 1 < workers; ++i, ++started_) std::thread([this] { serve(); }).detach();
+      job_ = &job;
+      wanted_ = workers - 1;
+      taken_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    std::exception_ptr failed;
+    try {
+      job(0);
+    } catch (...) {
+      failed = std::current_exception();  // thrown once the others are done with the job
+    }
+    std::unique_lock lock(m_);
+    wanted_ = taken_;  // those not started yet are not waited for: the job is shared out already
+    done_.wait(lock, [&] { return running_ == 0; });
+    job_ = nullptr;
+    if (failed) std::rethrow_exception(failed);
+    return true;
+  }
+
+ private:
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (taken_ >= wanted_) continue;
+      const std::size_t worker = ++taken_;
+      ++running_;
+      const auto* job = job_;
+      lock.unlock();
+      (*job)(worker);
+      lock.lock();
+      if (--running_ == 0) done_.notify_all();
+    }
+  }
+
+  std::mutex busy_;
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  const std::function<void(std::size_t)>* job_ = nullptr;
+  std::size_t started_ = 0, wanted_ = 0, taken_ = 0, running_ = 0;
+  std::uint64_t round_ = 0;
+};
 
 // Those of candidates (recordings of the span) that match a search, in their
 // order, each with its folded title from keys when they are the recordings'.
@@ -333,22 +425,30 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
   const std::string key = recording::search_key(search);
   if (key.empty()) return candidates;
   if (keys && keys->folded_titles.size() != recordings.size()) keys = nullptr;
-  // Only texts that may hold the key are unpacked and scanned.
-  std::size_t text = 0;
-  for (const Recording* r : candidates)
-    if (r->folded_transcript.may_contain(key)) text += r->folded_transcript.size();
-  // One thread unpacks and scans a few MiB in a millisecond or two.
-  constexpr std::size_t kPerWorker = std::size_t{4} << 20, kChunk = 64;
-  const std::size_t workers = text < kPerWorker ? 1 : parallel::workers_for(text, kPerWorker, 12);
+  // Each candidate's title and pairs are looked at (memory far apart: most
+  // of a search that finds nothing in a large library), and only the texts
+  // that may hold the key are unpacked: many are shared out.
+  constexpr std::size_t kPerWorker = 512, kChunk = 64;
+  const std::size_t workers =
+      candidates.size() < 2 * kPerWorker ? 1 : parallel::workers_for(candidates.size(), kPerWorker, 12);
   std::vector<char> hit(candidates.size());
   std::vector<std::string> bufs(workers);
-  parallel::for_each((candidates.size() + kChunk - 1) / kChunk, workers, [&](std::size_t w, std::size_t chunk) {
+  const std::size_t chunks = (candidates.size() + kChunk - 1) / kChunk;
+  auto look = [&](std::size_t w, std::size_t chunk) {
     for (std::size_t i = chunk * kChunk; i < std::min(candidates.size(), (chunk + 1) * kChunk); ++i) {
       const Recording& r = *candidates[i];
-      hit[i] = recording::matches_key(r, key, bufs[w],
-                                      keys ? &keys->folded_titles[std::size_t(&r - recordings.data())] : nullptr);
+      std::string_view title;
+      if (keys) title = keys->folded_titles[std::size_t(&r - recordings.data())];
+      hit[i] = recording::matches_key(r, key, bufs[w], keys ? &title : nullptr);
     }
-  });
+  };
+  std::atomic<std::size_t> next{0};
+  const std::function<void(std::size_t)> job = [&](std::size_t w) {
+    for (std::size_t c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
+         c = next.fetch_add(1, std::memory_order_relaxed))
+      look(w, c);
+  };
+  if (workers == 1 || !SearchThreads::get().run(workers, job)) parallel::for_each(chunks, workers, look);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i)
     if (hit[i]) candidates[kept++] = candidates[i];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -98,7 +99,28 @@ Refs queue(std::span<const Recording> recordings);
 // the recordings stay as they are: each one's folded title and day, by its
 // place among them.
 struct ListKeys {
-  std::vector<std::string> folded_titles;
+  // The folded titles one after another in one text (no block for each);
+  // a title made again goes at the end, and the whole is made again once
+  // the titles left behind are as long as those in use.
+  class Titles {
+   public:
+    std::size_t size() const { return at_.size(); }
+    std::string_view operator[](std::size_t i) const { return std::string_view(text_).substr(at_[i].from, at_[i].size); }
+    void resize(std::size_t n) { at_.resize(n); }
+    void set(std::size_t i, std::string_view title);
+    void shrink_to_fit() { text_.shrink_to_fit(); }
+    // The memory it holds.
+    std::size_t held() const { return text_.capacity() + at_.capacity() * sizeof(Place); }
+
+   private:
+    struct Place {
+      std::uint32_t from = 0, size = 0;
+    };
+    std::string text_;
+    std::vector<Place> at_;
+    std::size_t in_use_ = 0;
+  };
+  Titles folded_titles;
   std::vector<std::optional<moment::Date>> days;
 };
 ListKeys list_keys(std::span<const Recording> recordings);

@@ -2,27 +2,35 @@
 // recording and reads only to search them: LZ4 in blocks of a few KiB, each
 // block packed with the ones before it as its dictionary (after a dictionary
 // the texts share), so a search can unpack from the start and stop at the
-// first block that shows its key.
+// first block that shows its key. The bytes live in blocks shared by many
+// texts (see Pooled) and never change, so a copy shares them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class PackedText {
  public:
   PackedText() = default;
   // Kept as it is when packing does not make it smaller.
   explicit PackedText(std::string_view text);
+  // Copies share the bytes, which never change once packed.
+  PackedText(const PackedText& o) noexcept;
+  PackedText(PackedText&& o) noexcept : head_(std::exchange(o.head_, nullptr)) {}
+  PackedText& operator=(PackedText o) noexcept {
+    std::swap(head_, o.head_);
+    return *this;
+  }
+  ~PackedText();
 
-  bool empty() const { return size_ == 0; }
+  bool empty() const { return size() == 0; }
   // The text's own size, unpacked.
-  std::size_t size() const { return size_; }
-  // The memory it holds.
-  std::size_t held() const { return held_.capacity(); }
+  std::size_t size() const;
+  // The memory it holds (its share of a pool block, or its own block).
+  std::size_t held() const;
   // The text, unpacked into room when it is held packed (room keeps its
   // memory from call to call); the view lives as long as room and this.
   std::string_view view(std::string& room) const;
@@ -34,7 +42,8 @@ class PackedText {
   // pairs of bytes. True says nothing.
   bool may_contain(std::string_view key) const;
   // Empty again, its memory given back.
-  void clear();
+  void clear() { PackedText().swap(*this); }
+  void swap(PackedText& o) noexcept { std::swap(head_, o.head_); }
 
   // The same text, however it is held (the pairs follow from it).
   bool operator==(const PackedText& o) const;
@@ -42,20 +51,34 @@ class PackedText {
   // How much of the text one block holds.
   static constexpr std::size_t kBlock = 4096;
 
+  // While one is alive on a thread, the texts it packs are put one after
+  // another in large blocks the texts share (no allocator rounding for each),
+  // for a pass that packs many; a block goes with the last of its texts.
+  // Texts packed outside one (one recording read again) get a block each,
+  // so a pool block never takes the texts that replace its own.
+  class Pooled {
+   public:
+    Pooled();
+    ~Pooled();
+    Pooled(const Pooled&) = delete;
+    Pooled& operator=(const Pooled&) = delete;
+
+   private:
+    bool was_;
+  };
+
+ // Where a text's bytes are held (made in the .cpp only).
+  struct Block;
+  struct Head;
+
  private:
-  // Unpacks blocks into room (size_ bytes) until found returns true for
+  // Unpacks blocks into room (size() bytes) until found returns true for
   // the part [0, end) unpacked so far, where the last block began at begin.
   template <class Found>
   bool unpack(std::string& room, Found&& found) const;
 
-  // Each block's packed size (two bytes, little-endian) then its bytes; or
-  // the text itself, when that is no larger.
-  std::string held_;
-  std::size_t size_ = 0;
-  // For a text held packed: a bit for each pair of bytes it holds, by a
-  // hash of the pair, so a search skips most texts without unpacking them.
-  using Pairs = std::array<std::uint64_t, 32>;
-  std::shared_ptr<const Pairs> pairs_;
-  // The dictionary it was packed with after the blocks before it, if any.
-  const std::string* dictionary_ = nullptr;
+  // In a block: the sizes, for a packed text a bit for each pair of bytes it
+  // holds, then its bytes (each LZ4 block's packed size, two bytes
+  // little-endian, then its bytes; or the text itself).
+  const Head* head_ = nullptr;
 };

@@ -338,10 +338,10 @@ std::string folded_title(const Recording& r) {
   return library::fold(title_text(r, made));
 }
 
-bool matches_key(const Recording& r, std::string_view key, std::string& buf, const std::string* folded_title) {
+bool matches_key(const Recording& r, std::string_view key, std::string& buf, const std::string_view* folded_title) {
   if (key.empty()) return true;
   if (folded_title) {
-    if (folded_title->find(key) != std::string::npos) return true;
+    if (folded_title->find(key) != std::string_view::npos) return true;
   } else {
     std::string made;
     if (folded_contains(title_text(r, made), key, buf)) return true;

@@ -166,7 +166,7 @@ bool matches_key(const Recording& r, std::string_view key);
 // The same, folding into buf (kept from call to call, it saves allocations);
 // with the recording's folded_title when given.
 bool matches_key(const Recording& r, std::string_view key, std::string& buf,
-                 const std::string* folded_title = nullptr);
+                 const std::string_view* folded_title = nullptr);
 // The title as a search compares it.
 std::string folded_title(const Recording& r);
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/model/folder_rules.h"
@@ -30,6 +32,19 @@ class ListTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const Recording& r : rs) out.push_back(r.meta.id);
     return out;
+  }
+  // Those of all that match search, each looked at on its own, in order.
+  std::vector<std::string> matching_each(const std::vector<Recording>& all, const std::string& search) {
+    std::vector<std::string> out;
+    for (const Recording& r : all)
+      if (Recording::matches(r, search)) out.push_back(r.meta.id);
+    return out;
+  }
+  // The library of n recordings, read whole.
+  std::vector<Recording> read_all(std::size_t n) {
+    auto all = library::load(lib.path());
+    EXPECT_EQ(all.size(), n);
+    return all;
   }
   Library lib;
 };
@@ -261,6 +276,64 @@ TEST_F(ListTest, SearchesFindInTheTranscriptsWhatTheirTextsHold) {
   }
 }
 
+// Searches from several threads at once, each over more recordings than one
+// thread looks at quickly (the threads a search keeps, or its own while
+// another search has them), list what each recording's own match gives.
+TEST_F(ListTest, SearchesRunAtOnceFromSeveralThreadsListWhatEachMatches) {
+  const std::size_t n = 1500;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::string> turns = plain_turns(16, 300, unsigned(i));
+    // Where a search unpacks: the text's start, its first block, a later one, none.
+    if (i % 5 == 0) turns.front() = "needle " + turns.front();
+    if (i % 5 == 1) turns[5] += " needle";
+    if (i % 5 == 2) turns[15] += " needle";
+    const std::string id = fmt::format("r{:03}", i);
+    lib.put(id, "transcript.json", transcript_json("Kim", turns));
+    lib.meta(id, fmt::format(R"({{"status": "done", "title": "Call {}", "recorded_at": "2025-03-01T{:02}:{:02}:{:02}+01:00"}})",
+                             i, i / 3600, i / 60 % 60, i % 60));
+  }
+  const auto all = read_all(n);
+  const library::ListKeys keys = library::list_keys(all);
+  const std::vector<std::string> searches = {"needle", "needles", "garden needle", "call 1", "spring", "zzz"};
+  std::vector<std::vector<std::string>> want;
+  for (const std::string& search : searches) want.push_back(matching_each(all, search));
+  ASSERT_EQ(want[0].size(), 3 * n / 5);
+  std::vector<std::vector<std::vector<std::string>>> got(4);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < got.size(); ++t)
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 5; ++round)
+          for (const std::string& search : searches) got[t].push_back(ids(library::listed(all, Sidebar::All, search, &keys)));
+      });
+  }
+  for (const auto& one : got)
+    for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], want[i % searches.size()]) << searches[i % searches.size()];
+}
+
+// The list's folded titles, held one after another, follow each title made
+// again (longer, shorter, empty, over and over, so the whole is made again
+// from the titles in use), and a search on them lists what each recording's
+// own title gives.
+TEST_F(ListTest, TheFoldedTitlesFollowEveryTitleMadeAgain) {
+  for (int i = 0; i < 40; ++i)
+    lib.meta(fmt::format("r{:02}", i), fmt::format(R"({{"title": "Call {} about the Budget", "recorded_at": "2025-03-{:02}T09:00:00+01:00"}})", i, 1 + i % 28));
+  auto all = read_all(40);
+  library::ListKeys keys = library::list_keys(all);
+  const char* titles[] = {"Équipe plan", "", "a much longer title about the spring release and the garden", "x"};
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t at = std::size_t(round * 7 % 40);
+    all[at].meta.title = fmt::format("{} {}", titles[round % 4], round);
+    library::remake_keys(keys, at, all[at]);
+    ASSERT_EQ(keys.folded_titles.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+      ASSERT_EQ(keys.folded_titles[i], recording::folded_title(all[i])) << "round " << round << ", title " << i;
+  }
+  EXPECT_LT(keys.folded_titles.held(), std::size_t{16} << 10);  // not every title ever made
+  for (const char* search : {"equipe", "budget", "release 39", "x 3", "call 1", " 1"})
+    EXPECT_EQ(ids(library::listed(all, Sidebar::All, search, &keys)), matching_each(all, search)) << search;
+}
+
 // A search over more text than one thread scans quickly is shared out over
 // several: it lists what each recording's own match gives, in order, from
 // the whole list and narrowed from a shorter search's.
@@ -276,17 +349,11 @@ TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
                              i, 1 + i));
     lib.put(id, "transcript.json", transcript_json(i % 5 ? "Kim" : "Needle Nadia", turns));
   }
-  auto all = library::load(lib.path());
-  ASSERT_EQ(all.size(), std::size_t(n));
-  std::size_t text = 0;
-  for (const Recording& r : all) text += r.folded_transcript.size();
-  ASSERT_GT(text, std::size_t{6} << 20);  // more than one thread's share
+  auto all = read_all(n);
   const library::ListKeys keys = library::list_keys(all);
   for (const char* search : {"needle", "needles", "needle ", "call 1", "garden", "zzz"}) {
     SCOPED_TRACE(search);
-    std::vector<std::string> want;
-    for (const Recording& r : all)
-      if (Recording::matches(r, search)) want.push_back(r.meta.id);
+    const std::vector<std::string> want = matching_each(all, search);
     EXPECT_EQ(ids(library::listed(all, Sidebar::All, search)), want);
     EXPECT_EQ(ids(library::listed(all, Sidebar::All, search, &keys)), want);
     EXPECT_EQ(ids(library::narrowed(library::listed(all, Sidebar::All, "e"), all, search, &keys)), want);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,9 @@ void expect_finds_keys(const Text& t) {
       take(edge, 4);  // a block's start
       take(edge - 4, 4);  // a block's end
     }
+    take(1020, 9);  // across the end of the start a search looks at first
+    take(1024, 4);
+    take(2040, 12);
     take(100, kBlock + 500);  // longer than a block
     take(kBlock / 2, 2 * kBlock);  // across two edges
     if (s.size() > 3) keys.push_back(s.substr(0, s.size() - 1) + "\x01");  // differs in the last byte
@@ -134,6 +138,46 @@ TEST(PackedText, PacksAfterTheDictionaryOfTheFirstTexts) {
         std::exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Texts packed in a pass that shares blocks, on several threads at once, read
+// back and search as alone; each outlives the texts packed beside it, and a
+// copy outlives the one it was made from.
+TEST(PackedText, TextsPackedIntoSharedBlocksOutliveTheirNeighbours) {
+  constexpr unsigned kThreads = 4, kEach = 120;
+  std::vector<std::vector<std::string>> made(kThreads);
+  std::vector<std::vector<PackedText>> packed(kThreads);
+  auto pack = [&](unsigned w) {
+    const PackedText::Pooled pooled;
+    for (unsigned i = 0; i < kEach; ++i) {
+      // Sizes from a few bytes to past a pool block's share, kept as it is or packed.
+      std::string text = i % 17 == 5   ? noise(kBlock, 1000 * w + i)
+                         : i % 29 == 3 ? words(40 * kBlock, 1000 * w + i)
+                                       : words(1 + (i * 977) % (6 * kBlock), 1000 * w + i);
+      packed[w].emplace_back(text);
+      made[w].push_back(std::move(text));
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned w = 0; w < kThreads; ++w) threads.emplace_back(pack, w);
+  }
+  // Every other text goes, and a copy of each third outlives its original.
+  std::vector<std::pair<std::string, PackedText>> kept;
+  for (unsigned w = 0; w < kThreads; ++w)
+    for (unsigned i = 0; i < kEach; ++i) {
+      if (i % 3 == 0) kept.emplace_back(made[w][i], packed[w][i]);
+      if (i % 2 == 0) packed[w][i] = PackedText();
+    }
+  pack(0);  // more texts into the blocks the pool still fills
+  for (unsigned w = 0; w < kThreads; ++w)
+    for (unsigned i = 1; i < kEach; i += 2) expect_finds_keys({"kept beside others", made[w][i]});
+  packed.clear();
+  for (const auto& [text, p] : kept) {
+    EXPECT_EQ(p.text(), text);
+    EXPECT_EQ(p, PackedText(text));  // packed on its own
+    expect_finds_keys({"a copy", text});
+  }
 }
 
 // A packed text is passed over, unread, for a key with a pair of bytes it
