@@ -13,6 +13,8 @@
 #include <set>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,8 +259,34 @@ files::OpenFolder::OpenFolder(const Within& within) : path_(within.folder()), wi
     fd_.reset(retry_eintr([&] { return ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
 }
 
+namespace {
+
+// openat2 with links refused on the whole way and nothing above dir reached.
+int open_beneath(int dir, const char* path, std::uint64_t flags) {
+  open_how how{};
+  how.flags = flags;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+  return static_cast<int>(files::retry_eintr([&] { return ::syscall(SYS_openat2, dir, path, &how, sizeof how); }));
+}
+
+// Whether openat2 works here (Linux 5.6 on, and no filter refusing it).
+bool beneath_works() {
+  static const bool works = [] {
+    files::Fd fd(open_beneath(AT_FDCWD, ".", O_PATH | O_CLOEXEC));
+    return bool(fd);
+  }();
+  return works;
+}
+
+}  // namespace
+
 files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
     : path_(parent.path_ / name), within_(parent.within_) {
+  if (parent.fd_ && beneath_works()) {
+    base_ = parent.fd_.get();
+    name_ = name;
+    return;
+  }
   if (!parent.fd_) {
     *this = OpenFolder(path_, within_);
     return;
@@ -272,6 +300,19 @@ files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
 
 files::ReadOutcome files::OpenFolder::read(const char* name, std::string& out, std::size_t cap,
                                            bool check_utf8) const {
+  if (base_ >= 0) {
+    // name_/name opened beneath the parent with no link on the way lies
+    // inside as a file opened relative to the child does; a link anywhere
+    // (ELOOP), or a race with a rename (EAGAIN, EXDEV), goes by path.
+    char rel[PATH_MAX];
+    if (std::snprintf(rel, sizeof rel, "%s/%s", name_.c_str(), name) >= static_cast<int>(sizeof rel))
+      return read_whole(path_ / name, out, cap, check_utf8, within_);
+    Fd fd(open_beneath(base_, rel, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd && (errno == ELOOP || errno == EAGAIN || errno == EXDEV))
+      return read_whole(path_ / name, out, cap, check_utf8, within_);
+    if (!fd) return open_failed(out);
+    return read_open(fd, out, cap, check_utf8);
+  }
   if (!fd_) return read_whole(path_ / name, out, cap, check_utf8, within_);
   Fd fd(retry_eintr([&] { return ::openat(fd_.get(), name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); }));
   if (!fd && errno == ELOOP) return read_whole(path_ / name, out, cap, check_utf8, within_);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <cstring>
 
+#include <sched.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -119,6 +121,7 @@ struct Scratch {
   std::vector<std::vector<std::size_t>> positions;  // per term, the line of each match
   std::vector<std::pair<std::size_t, std::size_t>> line_terms;
   std::vector<std::size_t> head_counts;  // per term, its matches in the head
+  bool own_table = false;  // this worker's thread has its own descriptor table
 };
 
 struct Hit {
@@ -389,13 +392,21 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
   // be among the first limit. They go from the last folder to the first (the
   // oldest first): of hits with the same score the smaller id comes first,
   // so later folders lose ties to those already kept.
-  // At most six: more only wait on one another opening and closing files.
-  const std::size_t threads = parallel::workers_for(folders.size(), 16, 6);
+  // Each worker but this thread first takes a descriptor table of its own,
+  // so that its opens and closes never wait on the others' for the table's
+  // lock; one per core then. Where that is refused, at most six: more only
+  // wait on one another.
+  static std::atomic<bool> own_tables{true};
+  const std::size_t threads = parallel::workers_for(folders.size(), 16, own_tables.load() ? 0 : 6);
   Floor floor(limit);
   std::vector<Best> best(threads, Best{limit, &floor, {}});
   std::vector<Scratch> scratch(threads);
   const std::size_t count = folders.size();
   parallel::for_each(count, threads, [&](std::size_t k, std::size_t j) {
+    if (k != 0 && !scratch[k].own_table) {
+      scratch[k].own_table = true;
+      if (::unshare(CLONE_FILES) != 0) own_tables = false;
+    }
     const std::size_t i = count - 1 - j;
     score(library, root, folders[i], i, query_terms, from, to, scratch[k], best[k]);
   });
