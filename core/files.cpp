@@ -261,11 +261,13 @@ files::OpenFolder::OpenFolder(const Within& within) : path_(within.folder()), wi
 
 namespace {
 
-// openat2 with links refused on the whole way and nothing above dir reached.
+// openat2 with links refused on the whole way. A path of plain names (no
+// "..") so opened lies beneath dir: without RESOLVE_BENEATH, whose check
+// takes a lock all opens share.
 int open_beneath(int dir, const char* path, std::uint64_t flags) {
   open_how how{};
   how.flags = flags;
-  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+  how.resolve = RESOLVE_NO_SYMLINKS;
   return static_cast<int>(files::retry_eintr([&] { return ::syscall(SYS_openat2, dir, path, &how, sizeof how); }));
 }
 
@@ -282,7 +284,8 @@ bool beneath_works() {
 
 files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
     : path_(parent.path_ / name), within_(parent.within_) {
-  if (parent.fd_ && beneath_works()) {
+  const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  if (parent.fd_ && plain && beneath_works()) {
     base_ = parent.fd_.get();
     name_ = name;
     return;
@@ -303,12 +306,12 @@ files::ReadOutcome files::OpenFolder::read(const char* name, std::string& out, s
   if (base_ >= 0) {
     // name_/name opened beneath the parent with no link on the way lies
     // inside as a file opened relative to the child does; a link anywhere
-    // (ELOOP), or a race with a rename (EAGAIN, EXDEV), goes by path.
+    // (ELOOP) goes by path.
     char rel[PATH_MAX];
     if (std::snprintf(rel, sizeof rel, "%s/%s", name_.c_str(), name) >= static_cast<int>(sizeof rel))
       return read_whole(path_ / name, out, cap, check_utf8, within_);
     Fd fd(open_beneath(base_, rel, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd && (errno == ELOOP || errno == EAGAIN || errno == EXDEV))
+    if (!fd && errno == ELOOP)
       return read_whole(path_ / name, out, cap, check_utf8, within_);
     if (!fd) return open_failed(out);
     return read_open(fd, out, cap, check_utf8);
