@@ -158,6 +158,37 @@ TEST_F(Search, FrenchAccentsBothWays) {
   EXPECT_EQ(find("BUDGÉT").size(), 1u);
 }
 
+TEST_F(Search, EveryHeadFileIsSearchedAsTheCardListsIt) {
+  // A term held by one head text only, from each of the card's files: the
+  // event's title, an attendee's name, the email of one without a name, a
+  // speaker's name (the last file read). An attendee with a name is listed
+  // by it, so its email is not searched.
+  struct Case {
+    const char* term;
+    std::vector<std::string> ids;
+  };
+  recording("a", R"({"title":"Weekly"})");
+  tmp.write("data/a/calendar.json", R"({"title":"Kiwi sync","attendees":[{"name":"Zoé","email":"mango@x.fr"}]})");
+  recording("b", "{}");
+  tmp.write("data/b/calendar.json", R"({"attendees":[{"name":"","email":"mango@y.fr"},{"name":"Olive Tree"}]})");
+  recording("c", "{}", "", "[00:01] kiwi in the body\n");
+  tmp.write("data/c/speakers.json", R"({"SPEAKER_00":{"name":"Papaya"},"SPEAKER_01":{"name":""}})");
+  for (const Case& c : std::vector<Case>{{"kiwi", {"a", "c"}},  // the event's whole word outscores a body match
+                                         {"zoe", {"a"}},
+                                         {"mango", {"b"}},
+                                         {"olive", {"b"}},
+                                         {"papaya", {"c"}},
+                                         {"weekly", {"a"}}}) {
+    auto hits = find(c.term);
+    EXPECT_EQ(ids(hits), c.ids) << c.term;
+    for (const Json& hit : hits) EXPECT_EQ(hit["matched"], Json::array({c.term})) << c.term;
+  }
+  auto card = find("papaya");
+  ASSERT_EQ(card.size(), 1u);
+  EXPECT_EQ(card[0]["speakers"], Json::array({"Papaya"}));
+  EXPECT_EQ(find("mango")[0]["attendees"], Json::parse(R"(["mango@y.fr","Olive Tree"])"));
+}
+
 TEST_F(Search, DateBoundsAndBrokenMeta) {
   recording("a", R"({"recorded_at":"2026-01-31T10:00:00+01:00"})", "kiwi\n");
   recording("b", "{broken", "kiwi\n");
