@@ -308,8 +308,11 @@ files::ReadOutcome files::OpenFolder::read(const char* name, std::string& out, s
     // inside as a file opened relative to the child does; a link anywhere
     // (ELOOP) goes by path.
     char rel[PATH_MAX];
-    if (std::snprintf(rel, sizeof rel, "%s/%s", name_.c_str(), name) >= static_cast<int>(sizeof rel))
-      return read_whole(path_ / name, out, cap, check_utf8, within_);
+    const std::size_t n = name_.size(), m = std::strlen(name);
+    if (n + 1 + m >= sizeof rel) return read_whole(path_ / name, out, cap, check_utf8, within_);
+    std::memcpy(rel, name_.data(), n);
+    rel[n] = '/';
+    std::memcpy(rel + n + 1, name, m + 1);
     Fd fd(open_beneath(base_, rel, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd && errno == ELOOP)
       return read_whole(path_ / name, out, cap, check_utf8, within_);
