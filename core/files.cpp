@@ -135,8 +135,10 @@ bool files::Within::holds_resolved(std::string_view path) const {
 bool files::Within::holds(int fd, const fs::path& path) const {
   // What was opened, wherever its links led, so that no later change of a
   // link makes this answer about another file; without /proc, the path.
+  // The thread's own descriptor, which is the process's only while the
+  // thread shares the process's table.
   char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
   std::string target(PATH_MAX, '\0');
   ssize_t n = ::readlink(link, target.data(), target.size());
   if (n <= 0 || static_cast<size_t>(n) >= target.size()) return holds(path);

@@ -213,6 +213,25 @@ TEST_F(Search, OnlyRegularFilesAreRead) {
   EXPECT_EQ(hits[0]["calendar_event"], nullptr);
 }
 
+TEST_F(Search, LinksAreCheckedOnEveryWorker) {
+  // Enough recordings for every worker to read links: each one's calendar
+  // leads out of the library and is refused, its speakers lead to a file
+  // within it and are read, wherever the workers' files are open.
+  tmp.write("outside/calendar.json", R"({"title":"Secret"})");
+  tmp.write("data/.shared/speakers.json", R"({"SPEAKER_00":{"name":"Papaya"}})");
+  constexpr int kRecordings = 400;
+  for (int i = 0; i < kRecordings; ++i) {
+    const std::string id = "2026" + std::to_string(1000 + i) + "-000000";
+    recording(id, R"({"title":"T"})", "", "[00:01] kiwi\n");
+    fs::create_symlink(tmp / "outside/calendar.json", tmp / "data" / id / "calendar.json");
+    fs::create_symlink("../.shared/speakers.json", tmp / "data" / id / "speakers.json");
+  }
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_TRUE(find("secret", 1000).empty());
+    EXPECT_EQ(find("papaya", 1000).size(), std::size_t{kRecordings});
+  }
+}
+
 TEST_F(Search, CardKeysThenMatchedAndExcerpts) {
   recording("r", R"({"title":"T","status":"done"})", "kiwi\n");
   auto hits = find("kiwi");
