@@ -65,8 +65,29 @@ std::vector<std::string> entry_names(const fs::path& data) {
     names.emplace_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
-  return names;
+  // Sorted on each name's first eight bytes as one number (most significant
+  // first, zeros after a shorter name, which no name holds), the whole names
+  // compared only where those agree: the byte order, at a fraction of the
+  // string comparisons.
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t at;
+  };
+  std::vector<Key> keys(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      head = head << 8 | (k < names[i].size() ? static_cast<unsigned char>(names[i][k]) : 0u);
+    keys[i] = Key{head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head > b.head;
+    return names[b.at] < names[a.at];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Key& k : keys) sorted.push_back(std::move(names[k.at]));
+  return sorted;
 }
 
 bool has_meta(const files::Within& library, const fs::path& folder) {
