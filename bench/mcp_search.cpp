@@ -2,7 +2,10 @@
 // recordings (about 6,000 words of transcript each) beside `rg -i -c` over
 // the same transcript files, in the same run.
 //
-//   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR] [--only TEXT]
+//   bench_mcp_search [--recordings N] [--words N] [--runs N] [--keep DIR] [--only TEXT] [--replies DIR]
+//
+// Every round's reply must be the first's; --replies writes each query's
+// to DIR/<query>.json, for comparing builds byte for byte.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -118,11 +121,18 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// "min/median/max" of the rounds.
+std::string spread(const std::vector<double>& v, const char* format) {
+  auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return fmt::format(fmt::runtime(format), *lo) + "/" + fmt::format(fmt::runtime(format), median(v)) + "/" +
+         fmt::format(fmt::runtime(format), *hi);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int recordings = 10000, words = 6000, runs = 7;
-  std::string keep, only;
+  std::string keep, only, replies;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--recordings") recordings = std::atoi(argv[i + 1]);
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
     if (a == "--runs") runs = std::atoi(argv[i + 1]);
     if (a == "--keep") keep = argv[i + 1];
     if (a == "--only") only = argv[i + 1];
+    if (a == "--replies") replies = argv[i + 1];
   }
   fs::path home = keep.empty() ? fs::temp_directory_path() / fmt::format("kavro-bench-{}", getpid()) : fs::path(keep);
   fs::path data = home / "data";
@@ -162,15 +173,22 @@ int main(int argc, char** argv) {
     }
     rg_args.push_back(data.string());
 
-    std::vector<double> mcp_ms, rg_ms, mcp_cpu, rg_cpu;
-    std::size_t reply_size = 0;
+    std::vector<double> mcp_ms, rg_ms, mcp_cpu, rg_cpu, ratio;
+    std::string first_reply;
     for (int r = 0; r < runs + 1; ++r) {
       auto t0 = Clock::now();
       double c0 = cpu_ms(RUSAGE_SELF);
       auto reply = mcp_server::answer_line(request);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       double cpu = cpu_ms(RUSAGE_SELF) - c0;
-      reply_size = reply ? reply->dump().size() : 0;
+      std::string text = reply ? reply->dump() : std::string();
+      if (r == 0) {
+        first_reply = text;
+        if (!replies.empty()) write_file(fs::path(replies) / (q.mcp + ".json"), text);
+      } else if (text != first_reply) {
+        std::fprintf(stderr, "round %d's reply differs from the first\n", r);
+        return 1;
+      }
       double g0 = cpu_ms(RUSAGE_CHILDREN);
       double rms = run_rg(rg_args);
       double gcpu = cpu_ms(RUSAGE_CHILDREN) - g0;
@@ -179,13 +197,17 @@ int main(int argc, char** argv) {
       rg_ms.push_back(rms);
       mcp_cpu.push_back(cpu);
       rg_cpu.push_back(gcpu);
+      ratio.push_back(ms / rms);
     }
-    double m = median(mcp_ms), g = median(rg_ms), mc = median(mcp_cpu), gc = median(rg_cpu);
-    std::printf("query %-24s search_recordings %8.1f ms   rg -i -c %8.1f ms   ratio %.2f (goal <= 0.75)   "
-                "cpu %7.1f ms / %7.1f ms = %.2f   "
-                "[%d recordings, %.0f MB of transcripts, reply %zu bytes, median of %d]\n",
-                ("\"" + q.mcp + "\"").c_str(), m, g, m / g, mc, gc, mc / gc, recordings,
-                static_cast<double>(bytes) / 1e6, reply_size, runs);
+    double mc = median(mcp_cpu), gc = median(rg_cpu);
+    // Each round's ratio is of the two searches run side by side; the
+    // worst (the last figure) is the goal's.
+    std::printf("query %-24s search_recordings %s ms   rg -i -c %s ms   ratio %s (goal: worst <= 0.6 quiet, "
+                "<= 0.75 loaded)   cpu %.1f ms / %.1f ms = %.2f   "
+                "[%d recordings, %.0f MB of transcripts, reply %zu bytes, min/median/max of %d]\n",
+                ("\"" + q.mcp + "\"").c_str(), spread(mcp_ms, "{:.1f}").c_str(), spread(rg_ms, "{:.1f}").c_str(),
+                spread(ratio, "{:.2f}").c_str(), mc, gc, mc / gc, recordings, static_cast<double>(bytes) / 1e6,
+                first_reply.size(), runs);
   }
   if (keep.empty()) fs::remove_all(home);
   return 0;

@@ -13,6 +13,8 @@
 #include <set>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,8 +135,10 @@ bool files::Within::holds_resolved(std::string_view path) const {
 bool files::Within::holds(int fd, const fs::path& path) const {
   // What was opened, wherever its links led, so that no later change of a
   // link makes this answer about another file; without /proc, the path.
+  // The thread's own descriptor, which is the process's only while the
+  // thread shares the process's table.
   char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::snprintf(link, sizeof link, "/proc/thread-self/fd/%d", fd);
   std::string target(PATH_MAX, '\0');
   ssize_t n = ::readlink(link, target.data(), target.size());
   if (n <= 0 || static_cast<size_t>(n) >= target.size()) return holds(path);
@@ -257,8 +261,37 @@ files::OpenFolder::OpenFolder(const Within& within) : path_(within.folder()), wi
     fd_.reset(retry_eintr([&] { return ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
 }
 
+namespace {
+
+// openat2 with links refused on the whole way. A path of plain names (no
+// "..") so opened lies beneath dir: without RESOLVE_BENEATH, whose check
+// takes a lock all opens share.
+int open_beneath(int dir, const char* path, std::uint64_t flags) {
+  open_how how{};
+  how.flags = flags;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(files::retry_eintr([&] { return ::syscall(SYS_openat2, dir, path, &how, sizeof how); }));
+}
+
+// Whether openat2 works here (Linux 5.6 on, and no filter refusing it).
+bool beneath_works() {
+  static const bool works = [] {
+    files::Fd fd(open_beneath(AT_FDCWD, ".", O_PATH | O_CLOEXEC));
+    return bool(fd);
+  }();
+  return works;
+}
+
+}  // namespace
+
 files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
     : path_(parent.path_ / name), within_(parent.within_) {
+  const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  if (parent.fd_ && plain && beneath_works()) {
+    base_ = parent.fd_.get();
+    name_ = name;
+    return;
+  }
   if (!parent.fd_) {
     *this = OpenFolder(path_, within_);
     return;
@@ -272,6 +305,22 @@ files::OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
 
 files::ReadOutcome files::OpenFolder::read(const char* name, std::string& out, std::size_t cap,
                                            bool check_utf8) const {
+  if (base_ >= 0) {
+    // name_/name opened beneath the parent with no link on the way lies
+    // inside as a file opened relative to the child does; a link anywhere
+    // (ELOOP) goes by path.
+    char rel[PATH_MAX];
+    const std::size_t n = name_.size(), m = std::strlen(name);
+    if (n + 1 + m >= sizeof rel) return read_whole(path_ / name, out, cap, check_utf8, within_);
+    std::memcpy(rel, name_.data(), n);
+    rel[n] = '/';
+    std::memcpy(rel + n + 1, name, m + 1);
+    Fd fd(open_beneath(base_, rel, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd && errno == ELOOP)
+      return read_whole(path_ / name, out, cap, check_utf8, within_);
+    if (!fd) return open_failed(out);
+    return read_open(fd, out, cap, check_utf8);
+  }
   if (!fd_) return read_whole(path_ / name, out, cap, check_utf8, within_);
   Fd fd(retry_eintr([&] { return ::openat(fd_.get(), name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); }));
   if (!fd && errno == ELOOP) return read_whole(path_ / name, out, cap, check_utf8, within_);

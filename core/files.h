@@ -99,7 +99,9 @@ class OpenFolder {
   // The folder that within keeps reads in.
   explicit OpenFolder(const Within& within);
   // The entry name of parent (one plain component): a real folder there
-  // lies inside without a look-up; a link is looked up as above.
+  // lies inside without a look-up; a link is looked up as above. Where the
+  // system can refuse links on the way, nothing is opened here: each file
+  // is opened as name/file beneath parent, which must outlive this.
   OpenFolder(const OpenFolder& parent, const std::string& name);
   // read_whole of folder/name; name is one plain component.
   ReadOutcome read(const char* name, std::string& out, std::size_t cap, bool check_utf8 = true) const;
@@ -108,7 +110,9 @@ class OpenFolder {
  private:
   std::filesystem::path path_;
   const Within* within_;
-  Fd fd_;  // none: every read goes by path
+  Fd fd_;  // none: every read goes by path, unless base_ is set
+  int base_ = -1;     // the parent's folder, for a child not opened
+  std::string name_;  // the child's name in it
 };
 
 // The error for a failed read_whole, with the context "reading {path}".

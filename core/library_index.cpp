@@ -65,8 +65,29 @@ std::vector<std::string> entry_names(const fs::path& data) {
     names.emplace_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
-  return names;
+  // Sorted on each name's first eight bytes as one number (most significant
+  // first, zeros after a shorter name, which no name holds), the whole names
+  // compared only where those agree: the byte order, at a fraction of the
+  // string comparisons.
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t at;
+  };
+  std::vector<Key> keys(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+      head = head << 8 | (k < names[i].size() ? static_cast<unsigned char>(names[i][k]) : 0u);
+    keys[i] = Key{head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head > b.head;
+    return names[b.at] < names[a.at];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Key& k : keys) sorted.push_back(std::move(names[k.at]));
+  return sorted;
 }
 
 bool has_meta(const files::Within& library, const fs::path& folder) {
@@ -116,21 +137,43 @@ Json card(const files::Within& library, const fs::path& folder) {
 
 Json card(const fs::path& folder) { return card(files::Within(folder.parent_path()), folder); }
 
+namespace {
+
+// Calls f with the text the card lists for each attendee of the calendar
+// file (its name, else its email) and for each speaker (its name).
+template <class F>
+void each_attendee(const Json& calendar, F&& f) {
+  const Json* list = member(calendar, "attendees");
+  if (list == nullptr || !list->is_array()) return;
+  for (const Json& a : *list) {
+    if (!a.is_object()) continue;
+    if (const std::string* n = nonempty_text(a, "name"))
+      f(*n);
+    else if (const std::string* e = nonempty_text(a, "email"))
+      f(*e);
+  }
+}
+template <class F>
+void each_speaker(const Json& speakers, F&& f) {
+  for (const auto& [label, entry] : speakers.items())
+    if (const std::string* n = nonempty_text(entry, "name")) f(*n);
+}
+
+}  // namespace
+
+void head_texts(const Json& meta, const Json& calendar, const Json& speakers,
+                const std::function<void(const std::string&)>& f) {
+  if (const std::string* t = nonempty_text(meta, "title")) f(*t);
+  if (const std::string* e = nonempty_text(calendar, "title")) f(*e);
+  each_attendee(calendar, f);
+  each_speaker(speakers, f);
+}
+
 Json card_of(std::string_view name, const Json& meta, const Json& calendar, const Json& speakers) {
   Json attendees = Json::array();
-  if (const Json* list = member(calendar, "attendees"); list && list->is_array()) {
-    for (const Json& a : *list) {
-      if (!a.is_object()) continue;
-      if (const std::string* n = nonempty_text(a, "name"))
-        attendees.push_back(*n);
-      else if (const std::string* e = nonempty_text(a, "email"))
-        attendees.push_back(*e);
-    }
-  }
+  each_attendee(calendar, [&](const std::string& a) { attendees.push_back(a); });
   Json names = Json::array();
-  for (const auto& [label, entry] : speakers.items()) {
-    if (const std::string* n = nonempty_text(entry, "name")) names.push_back(*n);
-  }
+  each_speaker(speakers, [&](const std::string& n) { names.push_back(n); });
 
   Json c = Json::object();
   c["id"] = unicode::to_valid_utf8(name);

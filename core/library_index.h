@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ bool is_day(std::string_view text);
 // a day, else an error naming the argument.
 Result<std::optional<std::string>> day(const std::optional<std::string>& value, std::string_view name);
 
-// Whether the card's recorded_at day lies within both bounds (inclusive).
+// Whether the card's recorded_at day lies within both bounds (inclusive);
+// meta.json's object, whose recorded_at the card's is, gives the same.
 bool within(const nlohmann::ordered_json& card, const std::optional<std::string>& after,
             const std::optional<std::string>& before);
 
@@ -49,6 +51,11 @@ nlohmann::ordered_json card(const std::filesystem::path& folder);
 // The same from the folder's name and its three parsed files.
 nlohmann::ordered_json card_of(std::string_view name, const nlohmann::ordered_json& meta,
                                const nlohmann::ordered_json& calendar, const nlohmann::ordered_json& speakers);
+
+// Calls f with each text of the card card_of makes that is not empty, in
+// its order: title, calendar_event, each of attendees, each of speakers.
+void head_texts(const nlohmann::ordered_json& meta, const nlohmann::ordered_json& calendar,
+                const nlohmann::ordered_json& speakers, const std::function<void(const std::string&)>& f);
 
 // Cards within the bounds, newest first, at most limit of them.
 Result<std::vector<nlohmann::ordered_json>> list_recordings(const std::filesystem::path& data,

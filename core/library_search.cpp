@@ -7,6 +7,8 @@
 #include <mutex>
 #include <cstring>
 
+#include <sched.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -119,6 +121,7 @@ struct Scratch {
   std::vector<std::vector<std::size_t>> positions;  // per term, the line of each match
   std::vector<std::pair<std::size_t, std::size_t>> line_terms;
   std::vector<std::size_t> head_counts;  // per term, its matches in the head
+  bool own_table = false;  // this worker's thread has its own descriptor table
 };
 
 struct Hit {
@@ -238,39 +241,34 @@ constexpr std::size_t kBodyMost = 50;
 // not be kept with the most points is left unread; its head (small files)
 // is read next, and one that could not be kept with every body point added
 // to the head's is left before its body is read.
-void score(const files::Within& library, const files::OpenFolder& root, const fs::path& folder, std::size_t index,
+void score(const files::Within& library, const files::OpenFolder& root, const std::string& name, std::size_t index,
            const std::vector<Term>& terms, const std::optional<std::string>& after,
            const std::optional<std::string>& before, Scratch& s, Best& best) {
-  const std::string name = folder.filename().string();
   // The id is the card's: the folder's name as valid UTF-8.
   std::string id = unicode::to_valid_utf8(name);
   const std::size_t n = terms.size();
   const std::int64_t body_most = static_cast<std::int64_t>(kBodyMost * n);
   if (!best.wants(kHeadMost * static_cast<std::int64_t>(n) + body_most, id, index)) return;
 
-  // The card; only folders whose meta.json is a regular file are
-  // recordings, and reading it tells, without a separate look-up.
+  // The card's files; only folders whose meta.json is a regular file are
+  // recordings, and reading it tells, without a separate look-up. The
+  // card's day is meta.json's, so one outside the bounds is left before the
+  // other two are read; the card itself is made only for a hit kept.
   const files::OpenFolder dir(root, name);
   TextFile meta_file = read_file(dir, "meta.json", s.record);
   if (meta_file == TextFile::Missing || meta_file == TextFile::NotRegular) return;
-  if (meta_file == TextFile::Unreadable && !has_meta(library, folder)) return;
+  if (meta_file == TextFile::Unreadable && !has_meta(library, dir.path())) return;
   Json meta = meta_file == TextFile::Text ? object_of(s.record) : Json::object();
+  if (!within(meta, after, before)) return;
   Json calendar = read_text(dir, "calendar.json", s.record) ? object_of(s.record) : Json::object();
   Json speakers = read_text(dir, "speakers.json", s.record) ? object_of(s.record) : Json::object();
-  Json c = card_of(name, meta, calendar, speakers);
-  if (!within(c, after, before)) return;
 
   // The head: title, event, attendees and speakers.
   s.head_raw.clear();
-  auto add = [&](const Json& v) {
-    if (!v.is_string() || v.get_ref<const std::string&>().empty()) return;
+  head_texts(meta, calendar, speakers, [&](const std::string& text) {
     if (!s.head_raw.empty()) s.head_raw.push_back(' ');
-    s.head_raw += v.get_ref<const std::string&>();
-  };
-  add(c["title"]);
-  add(c["calendar_event"]);
-  for (const Json& a : c["attendees"]) add(a);
-  for (const Json& a : c["speakers"]) add(a);
+    s.head_raw += text;
+  });
   s.head.clear();
   fold_into(s.head_raw, s.head);
   s.head_counts.assign(n, 0);
@@ -341,6 +339,7 @@ void score(const files::Within& library, const files::OpenFolder& root, const fs
   hit.score = points;
   hit.id = std::move(id);
   hit.index = index;
+  Json c = card_of(name, meta, calendar, speakers);
   c["matched"] = std::move(matched_terms);
   c["excerpts"] = std::move(excerpts);
   hit.value = std::move(c);
@@ -382,20 +381,27 @@ Result<std::vector<Json>> search(const fs::path& data, std::string_view query, c
 
   const files::Within library(data);
   const files::OpenFolder root(library);
-  std::vector<fs::path> folders;
-  for (const auto& name : entry_names(data)) folders.push_back(data / name);
+  const std::vector<std::string> folders = entry_names(data);
   // Workers take folders in turn; each keeps its own best hits, and all
   // share the floor, so that excerpts are cut only for hits that can still
   // be among the first limit. They go from the last folder to the first (the
   // oldest first): of hits with the same score the smaller id comes first,
   // so later folders lose ties to those already kept.
-  // At most six: more only wait on one another opening and closing files.
-  const std::size_t threads = parallel::workers_for(folders.size(), 16, 6);
+  // Each worker but this thread first takes a descriptor table of its own,
+  // so that its opens and closes never wait on the others' for the table's
+  // lock; one per core then. Where that is refused, at most six: more only
+  // wait on one another.
+  static std::atomic<bool> own_tables{true};
+  const std::size_t threads = parallel::workers_for(folders.size(), 16, own_tables.load() ? 0 : 6);
   Floor floor(limit);
   std::vector<Best> best(threads, Best{limit, &floor, {}});
   std::vector<Scratch> scratch(threads);
   const std::size_t count = folders.size();
   parallel::for_each(count, threads, [&](std::size_t k, std::size_t j) {
+    if (k != 0 && !scratch[k].own_table) {
+      scratch[k].own_table = true;
+      if (::unshare(CLONE_FILES) != 0) own_tables = false;
+    }
     const std::size_t i = count - 1 - j;
     score(library, root, folders[i], i, query_terms, from, to, scratch[k], best[k]);
   });

@@ -439,12 +439,13 @@ TEST(ReadInFolder, EveryFileReadsAsItDoesByPathWithinTheLibrary) {
   ASSERT_EQ(::mkfifo((dir / "lib/rec/pipe.json").c_str(), 0600), 0);
   fs::create_directory_symlink(dir / "lib/rec", dir / "lib/linked");
   fs::create_directory_symlink(dir / "outside", dir / "lib/away");
+  dir.write("lib/plain", "not a folder");
 
   const files::Within library(dir / "lib");
   const files::OpenFolder root(library);
   const char* names[] = {"ok.json",     "broken.json", "latin1.json", "empty.json", "missing.json", "sub.json",
                          "inside.json", "out.json",    "dangling.json", "pipe.json",  "secret.json"};
-  for (const char* folder : {"rec", "linked", "away", "nothing"}) {
+  for (const char* folder : {"rec", "linked", "away", "nothing", "plain"}) {
     const files::OpenFolder held(root, folder);
     for (const char* name : names) {
       auto by_path = files::read_optional<Json>(dir / "lib" / folder / name, &library);

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +48,19 @@ TEST(LibraryListing, WhichFoldersAreRecordingsAndTheirOrder) {
   EXPECT_TRUE(listed(tmp / "missing").empty());
   EXPECT_TRUE(listed(data, {}, {}, 0).empty());
   EXPECT_EQ(listed(data, {}, {}, 2), (std::vector<std::string>{"linked", "20260201-080000"}));
+}
+
+TEST(LibraryListing, EntriesInDescendingByteOrder) {
+  // Names that agree on their first eight bytes or end within them, one a
+  // prefix of another, bytes above 0x7F (unsigned) and many alike.
+  TempDir tmp;
+  std::vector<std::string> names = {"20260101-000000", "20260101-000001", "20260101", "2026010", "202601011",
+                                    "a",               "ab",              "abcdefgh", "abcdefghi", "abcdefgh\x01",
+                                    "\xc3\xa9t\xc3\xa9",  "\xff",            "\x7f",       "Z",         "~x"};
+  for (int i = 0; i < 300; ++i) names.push_back("2025" + std::to_string(100000 + i * 7919 % 300) + "-x");
+  for (const auto& n : names) tmp.write("data/" + n + "/meta.json", "{}");
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return b < a; });
+  EXPECT_EQ(library::entry_names(tmp / "data"), names);
 }
 
 TEST(LibraryListing, CardFields) {

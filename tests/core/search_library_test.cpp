@@ -158,6 +158,37 @@ TEST_F(Search, FrenchAccentsBothWays) {
   EXPECT_EQ(find("BUDGÉT").size(), 1u);
 }
 
+TEST_F(Search, EveryHeadFileIsSearchedAsTheCardListsIt) {
+  // A term held by one head text only, from each of the card's files: the
+  // event's title, an attendee's name, the email of one without a name, a
+  // speaker's name (the last file read). An attendee with a name is listed
+  // by it, so its email is not searched.
+  struct Case {
+    const char* term;
+    std::vector<std::string> ids;
+  };
+  recording("a", R"({"title":"Weekly"})");
+  tmp.write("data/a/calendar.json", R"({"title":"Kiwi sync","attendees":[{"name":"Zoé","email":"mango@x.fr"}]})");
+  recording("b", "{}");
+  tmp.write("data/b/calendar.json", R"({"attendees":[{"name":"","email":"mango@y.fr"},{"name":"Olive Tree"}]})");
+  recording("c", "{}", "", "[00:01] kiwi in the body\n");
+  tmp.write("data/c/speakers.json", R"({"SPEAKER_00":{"name":"Papaya"},"SPEAKER_01":{"name":""}})");
+  for (const Case& c : std::vector<Case>{{"kiwi", {"a", "c"}},  // the event's whole word outscores a body match
+                                         {"zoe", {"a"}},
+                                         {"mango", {"b"}},
+                                         {"olive", {"b"}},
+                                         {"papaya", {"c"}},
+                                         {"weekly", {"a"}}}) {
+    auto hits = find(c.term);
+    EXPECT_EQ(ids(hits), c.ids) << c.term;
+    for (const Json& hit : hits) EXPECT_EQ(hit["matched"], Json::array({c.term})) << c.term;
+  }
+  auto card = find("papaya");
+  ASSERT_EQ(card.size(), 1u);
+  EXPECT_EQ(card[0]["speakers"], Json::array({"Papaya"}));
+  EXPECT_EQ(find("mango")[0]["attendees"], Json::parse(R"(["mango@y.fr","Olive Tree"])"));
+}
+
 TEST_F(Search, DateBoundsAndBrokenMeta) {
   recording("a", R"({"recorded_at":"2026-01-31T10:00:00+01:00"})", "kiwi\n");
   recording("b", "{broken", "kiwi\n");
@@ -180,6 +211,25 @@ TEST_F(Search, OnlyRegularFilesAreRead) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]["id"], "r");
   EXPECT_EQ(hits[0]["calendar_event"], nullptr);
+}
+
+TEST_F(Search, LinksAreCheckedOnEveryWorker) {
+  // Enough recordings for every worker to read links: each one's calendar
+  // leads out of the library and is refused, its speakers lead to a file
+  // within it and are read, wherever the workers' files are open.
+  tmp.write("outside/calendar.json", R"({"title":"Secret"})");
+  tmp.write("data/.shared/speakers.json", R"({"SPEAKER_00":{"name":"Papaya"}})");
+  constexpr int kRecordings = 400;
+  for (int i = 0; i < kRecordings; ++i) {
+    const std::string id = "2026" + std::to_string(1000 + i) + "-000000";
+    recording(id, R"({"title":"T"})", "", "[00:01] kiwi\n");
+    fs::create_symlink(tmp / "outside/calendar.json", tmp / "data" / id / "calendar.json");
+    fs::create_symlink("../.shared/speakers.json", tmp / "data" / id / "speakers.json");
+  }
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_TRUE(find("secret", 1000).empty());
+    EXPECT_EQ(find("papaya", 1000).size(), std::size_t{kRecordings});
+  }
 }
 
 TEST_F(Search, CardKeysThenMatchedAndExcerpts) {
