@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     t.add("transcript (speakers)", r.transcript ? held(*r.transcript) : 0);
     t.add("note (kind, title, actions)", r.note ? held(*r.note) : 0);
     t.add("note actions", r.note ? held(r.note->actions) : 0);
-    t.add("state", held(r.state));
-    t.add("calendar", r.calendar ? held(*r.calendar) : 0);
+    t.add("state", r.state.boxed() ? block(&*r.state) + held(*r.state) : 0);
+    t.add("calendar", r.calendar ? block(&*r.calendar) + held(*r.calendar) : 0);
     t.add("unknown_terms", held(r.unknown_terms));
     t.add("suggested_folder", held(r.suggested_folder));
     t.add("folded_transcript (packed)", r.folded_transcript.held());

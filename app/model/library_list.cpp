@@ -37,7 +37,7 @@ bool passes(const Recording& r, const Sidebar& choice) {
   switch (choice.kind) {
     case Sidebar::Memos: return kind_is_memo(r);
     case Sidebar::Review: return to_review(r);
-    case Sidebar::Folder: return r.state.folder && *r.state.folder == choice.name;
+    case Sidebar::Folder: return r.state->folder && *r.state->folder == choice.name;
     default: return in_conversations(r);
   }
 }
@@ -306,7 +306,7 @@ Refs queue(std::span<const Recording> recordings) {
 bool to_review(const Recording& r) {
   RunState s = Recording::run_state(r);
   if (s == RunState::Failed) return true;
-  return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
+  return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state->reviewed;
 }
 
 ListKeys list_keys(std::span<const Recording> recordings) {
@@ -445,7 +445,7 @@ RowStatus status(const Recording& r, std::size_t position) {
     std::size_t ideas = Recording::ideas(r);
     std::size_t todo = 0;
     for (const Action& a : r.note->actions)
-      if (!r.state.actions_done.contains(a.id)) ++todo;
+      if (!r.state->actions_done.contains(a.id)) ++todo;
     std::string text = counted(ideas, "idea");
     if (todo > 0) text = fmt::format("{} · {} to do", text, todo);
     return {std::move(text), "", 1};
@@ -506,7 +506,7 @@ std::vector<std::string> folders(std::span<const Recording> recordings, const st
   };
   for (const std::string& f : folders_pref) add(f);
   for (const Recording& r : recordings)
-    if (r.state.folder) add(*r.state.folder);
+    if (r.state->folder) add(*r.state->folder);
   std::vector<std::string> sorted;
   for (auto& [folded, group] : by_folded)
     for (std::string& name : group) sorted.push_back(std::move(name));

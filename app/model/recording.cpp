@@ -101,6 +101,13 @@ std::optional<library::TranscriptHead> read_head(const fs::path& path, const fil
   return read_record<library::TranscriptHead>(path, library);
 }
 
+// What the list keeps of the speakers: all but the evidence, which only the
+// speakers sheet shows (from the file read whole).
+void leave_out_details(std::vector<Speaker>& speakers) {
+  for (Speaker& s : speakers) s.evidence.reset();
+  speakers.shrink_to_fit();
+}
+
 // The first turn each unknown term names.
 std::vector<library::Turn> named_turns(const std::vector<library::Turn>& turns,
                                        const std::vector<library::UnknownTerm>& terms) {
@@ -180,6 +187,7 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
   }
   if (pass == Pass::Head) {
     if (auto head = read_head(folder / "transcript.json", library, !r.meta.duration)) {
+      leave_out_details(head->speakers);
       r.transcript.emplace().speakers = std::move(head->speakers);
       r.turn_count = head->turns;
       r.transcript_end = head->end;
@@ -261,9 +269,10 @@ std::string Recording::short_title(const Recording& r) {
   return r.meta.id;
 }
 
-std::vector<Speaker> Recording::speakers(const Recording& r) {
+std::vector<Speaker> Recording::speakers(const Recording& r, const library::Transcript* whole) {
   std::vector<Speaker> out;
-  if (r.transcript) out = r.transcript->speakers;
+  if (whole) out = whole->speakers;
+  else if (r.transcript) out = r.transcript->speakers;
   for (Speaker& s : out) s.is_owner = is_owner(r, s);
   return out;
 }
@@ -298,7 +307,7 @@ std::size_t Recording::open_my_actions(const Recording& r) {
   std::size_t n = 0;
   if (!r.note) return n;
   for (const Action& a : r.note->actions)
-    if (is_my_action(r, a) && !r.state.actions_done.contains(a.id)) ++n;
+    if (is_my_action(r, a) && !r.state->actions_done.contains(a.id)) ++n;
   return n;
 }
 
@@ -399,6 +408,7 @@ void take_text(Recording& r, std::optional<Text> read) {
   // Turns read meanwhile for the open note stay held.
   if (!r.transcript || r.turns_left_out) {
     if (!r.transcript) r.transcript.emplace();
+    leave_out_details(text.head.speakers);
     if (r.transcript->speakers != text.head.speakers) r.transcript->speakers = std::move(text.head.speakers);
     r.turn_count = text.head.turns;
     r.transcript_end = text.head.end;
@@ -443,6 +453,7 @@ void leave_out_turns(Recording& r) {
   r.turn_count = r.transcript->turns.size();
   r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
   std::vector<library::Turn>().swap(r.transcript->turns);
+  leave_out_details(r.transcript->speakers);
   r.turns_left_out = true;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/model/boxed.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -36,8 +37,9 @@ struct Recording {
   std::optional<library::Note> note;
   bool note_left_out = false;
   std::size_t note_ideas = 0;
-  UserState state;
-  std::optional<CalendarLink> calendar;
+  // state.json and calendar.json, which most recordings lack, on the heap.
+  Defaulted<UserState> state;
+  Boxed<CalendarLink> calendar;
   std::vector<library::UnknownTerm> unknown_terms;
   std::optional<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
@@ -84,7 +86,9 @@ struct Recording {
   // The title as shown (cut as shown::cut cuts a field).
   static std::string title(const Recording& r);
   static std::string short_title(const Recording& r);
-  static std::vector<Speaker> speakers(const Recording& r);
+  // The speakers, owners marked; while the turns are left out they lack
+  // their evidence, which the transcript read whole gives when handed in.
+  static std::vector<Speaker> speakers(const Recording& r, const library::Transcript* whole = nullptr);
   // The transcript's turns and the last one's end, held or left out.
   static std::size_t turns(const Recording& r);
   static std::optional<double> last_end(const Recording& r);

@@ -136,7 +136,7 @@ std::map<std::string, std::string> ticks(const Recording& r) {
   std::map<std::string, std::string> out;
   if (!r.note) return out;
   for (const Action& a : r.note->actions)
-    if (auto it = r.state.actions_done.find(a.id); it != r.state.actions_done.end()) out[a.text] = it->second;
+    if (auto it = r.state->actions_done.find(a.id); it != r.state->actions_done.end()) out[a.text] = it->second;
   return out;
 }
 

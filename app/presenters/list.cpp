@@ -102,7 +102,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
   std::unordered_map<std::string_view, int> filed;
   for (const auto& r : recordings)
-    if (r.state.folder) ++filed[*r.state.folder];
+    if (r.state->folder) ++filed[*r.state->folder];
   QVariantList folders;
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {

@@ -35,11 +35,42 @@ TEST_F(RecordingTest, BareMetaLoadsWithTheFolderNameAndDefaults) {
   EXPECT_EQ(r.meta.id, "call-1");
   EXPECT_FALSE(r.note);
   EXPECT_FALSE(r.transcript);
-  EXPECT_TRUE(r.state.actions_done.empty());
-  EXPECT_FALSE(r.state.folder);
+  EXPECT_TRUE(r.state->actions_done.empty());
+  EXPECT_FALSE(r.state->folder);
   EXPECT_EQ(Recording::run_state(r), RunState::Stopped);
   EXPECT_EQ(Recording::title(r), "call-1");
   EXPECT_EQ(Recording::short_title(r), "call-1");
+}
+
+TEST_F(RecordingTest, TheStateAndCalendarHeldApartAreCopiedWhole) {
+  lib.meta("call-1", "{}");
+  lib.put("call-1", "state.json", R"({"actions_done": {"a1": "2025-03-03T10:00:00+01:00"}, "folder": "Work"})");
+  lib.put("call-1", "calendar.json", R"({"event_id": "E1", "title": "Sync"})");
+  lib.meta("call-2", "{}");
+  const Recording a = lib.load("call-1"), bare = lib.load("call-2");
+  EXPECT_EQ(a.state->folder, "Work");
+  EXPECT_EQ(a.calendar->title, "Sync");
+  EXPECT_FALSE(bare.state.boxed());
+  EXPECT_FALSE(bare.calendar);
+  EXPECT_FALSE(bare.state->folder);
+
+  // A copy is changed on its own: the first keeps its folder, tick and event.
+  Recording b = Recording::clone(a);
+  EXPECT_EQ(b.state, a.state);
+  EXPECT_EQ(b.calendar, a.calendar);
+  b.state->folder = "Home";
+  b.state->actions_done.erase("a1");
+  b.calendar->title = "Other";
+  EXPECT_EQ(a.state->folder, "Work");
+  EXPECT_TRUE(a.state->actions_done.contains("a1"));
+  EXPECT_EQ(a.calendar->title, "Sync");
+  EXPECT_NE(b.state, a.state);
+  // Emptied, it equals a recording that never had one.
+  b.state = UserState{};
+  b.calendar.reset();
+  EXPECT_FALSE(b.state.boxed());
+  EXPECT_EQ(b.state, bare.state);
+  EXPECT_EQ(b.calendar, bare.calendar);
 }
 
 TEST_F(RecordingTest, FoldersThatAreNoRecording) {
@@ -70,7 +101,7 @@ TEST_F(RecordingTest, BrokenSideFilesCountAsAbsent) {
   EXPECT_FALSE(r.note);
   EXPECT_FALSE(r.transcript);
   EXPECT_FALSE(r.calendar);
-  EXPECT_TRUE(r.state.actions_done.empty());
+  EXPECT_TRUE(r.state->actions_done.empty());
   EXPECT_EQ(r.fixes, 0u);
   EXPECT_EQ(Recording::run_state(r), RunState::Done);
 }
@@ -113,7 +144,7 @@ TEST_F(RecordingTest, LoadsEveryFileWithCorrectionsApplied) {
   EXPECT_EQ(r.suggested_folder, "Work");
   ASSERT_EQ(r.unknown_terms.size(), 1u);
   EXPECT_EQ(r.unknown_terms[0].heard, "kavro");
-  EXPECT_EQ(r.state.folder, "Home");
+  EXPECT_EQ(r.state->folder, "Home");
   EXPECT_EQ(Recording::title(r), "Weekly");
   Recording copy = Recording::clone(r);
   copy.note->summary.clear();
