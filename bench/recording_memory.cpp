@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     t.add("suggested_folder", held(r.suggested_folder));
     t.add("folded_transcript (packed)", r.folded_transcript.held());
     t.add("term_turns", held(r.term_turns));
-    t.add("parsed_from", held(r.parsed_from));
+    t.add("note actions, packed", r.note_actions.held());
     packed += r.folded_transcript.held();
     unpacked += r.folded_transcript.size();
   }

@@ -444,8 +444,10 @@ RowStatus status(const Recording& r, std::size_t position) {
   if (r.note && r.note->kind && *r.note->kind == "memo") {
     std::size_t ideas = Recording::ideas(r);
     std::size_t todo = 0;
-    for (const Action& a : r.note->actions)
-      if (!r.state->actions_done.contains(a.id)) ++todo;
+    const auto& done = r.state->actions_done;
+    recording::action_keys(r, [&](std::string_view id, std::optional<std::string_view>) {
+      if (done.find(std::string(id)) == done.end()) ++todo;
+    });
     std::string text = counted(ideas, "idea");
     if (todo > 0) text = fmt::format("{} · {} to do", text, todo);
     return {std::move(text), "", 1};
@@ -453,8 +455,8 @@ RowStatus status(const Recording& r, std::size_t position) {
   if (kind_is_memo(r)) return {};
   if (std::size_t unsure = Recording::unsure_speakers(r); unsure > 0)
     return {fmt::format("{} unsure", counted(unsure, "speaker")), "questionmark.circle.fill", 3};
-  if (r.note && !r.note->actions.empty())
-    return {fmt::format("{} · {} yours", counted(r.note->actions.size(), "action"), Recording::my_actions(r).size()),
+  if (std::size_t all = recording::action_count(r))
+    return {fmt::format("{} · {} yours", counted(all, "action"), Recording::my_action_count(r)),
             "", 1};
   return {};
 }

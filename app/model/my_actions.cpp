@@ -40,8 +40,9 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
 std::vector<Line> block(const Recording& r, bool show_done, const moment::Date& today) {
   std::vector<Line> out;
   std::vector<const Action*> kept;
-  for (const Action* a : Recording::my_actions(r))
-    if (show_done || !r.state->actions_done.contains(a->id)) kept.push_back(a);
+  const std::vector<Action> mine = Recording::my_actions(r);
+  for (const Action& a : mine)
+    if (show_done || !r.state->actions_done.contains(a.id)) kept.push_back(&a);
   if (kept.empty()) return out;
   out.reserve(kept.size() + 1);
   Line head;

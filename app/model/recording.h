@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/model/boxed.h"
+#include "app/model/packed_actions.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -32,11 +33,13 @@ struct Recording {
   // a loaded recording leaves them on disk until its note opens.
   std::optional<library::Transcript> transcript;
   // With corrections.json applied; while left out (note_left_out) only its
-  // kind, title and actions, with note_ideas counting its ideas: a loaded
-  // recording reads the rest when its note opens.
+  // kind and title, its actions packed in note_actions and note_ideas
+  // counting its ideas: a loaded recording reads the rest when its note
+  // opens. recording::actions reads the actions either way.
   std::optional<library::Note> note;
   bool note_left_out = false;
   std::size_t note_ideas = 0;
+  PackedActions note_actions;  // only while left out; note->actions is then empty
   // state.json and calendar.json, which most recordings lack, on the heap.
   Defaulted<UserState> state;
   Boxed<CalendarLink> calendar;
@@ -62,9 +65,10 @@ struct Recording {
   bool from_folder = false;  // made by load: its turns can be read again
   // Read in two passes: the folded text comes with the second.
   bool text_pending = false;
-  // What load made of meta.recorded_at, and the text it was made from:
-  // recorded_at() answers from here while meta.recorded_at holds that text.
-  std::optional<std::string> parsed_from;
+  // What load made of meta.recorded_at, and a hash of the text it was made
+  // from (0: none): recorded_at() answers from here while meta.recorded_at
+  // holds that text.
+  std::size_t parsed_from = 0;
   std::optional<moment::Local> parsed_at;
 
   // How a folder is read: whole (the turns held), for the list (the turns
@@ -94,8 +98,12 @@ struct Recording {
   static std::optional<double> last_end(const Recording& r);
   // The note's ideas, held or left out.
   static std::size_t ideas(const Recording& r);
-  static std::vector<const Action*> my_actions(const Recording& r);
+  static std::vector<Action> my_actions(const Recording& r);
+  static std::size_t my_action_count(const Recording& r);
   static std::size_t open_my_actions(const Recording& r);
+  // Whether the action is one of the recording's that are the user's (any
+  // of a memo's; of another's, one with the same id).
+  static bool is_mine(const Recording& r, const Action& action);
   static std::size_t unsure_speakers(const Recording& r);
   static bool matches(const Recording& r, std::string_view search);
 
@@ -137,6 +145,19 @@ std::optional<library::Note> whole_note(const Recording& r);
 // The note whole, held or read into room (what is held when it no longer
 // reads); none when it has none.
 const library::Note* with_note(const Recording& r, std::optional<library::Note>& room);
+// The note's actions: the held note's, or those packed while it is left
+// out, unpacked into room.
+const std::vector<Action>& actions(const Recording& r, std::vector<Action>& room);
+std::size_t action_count(const Recording& r);
+// Calls f(id, owner) for each of the note's actions without unpacking them
+// (views, owner none when it has none).
+template <class F>
+void action_keys(const Recording& r, F&& f) {
+  if (!r.note) return;
+  if (!r.note_actions.empty()) return r.note_actions.keys(f);
+  for (const Action& a : r.note->actions)
+    f(std::string_view(a.id), a.owner ? std::optional<std::string_view>(*a.owner) : std::nullopt);
+}
 // Reads the left-out part of the note into the recording; false when it stays out.
 bool hold_note(Recording& r);
 // Keeps only what the list reads of a loaded recording's note.

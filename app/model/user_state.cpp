@@ -123,7 +123,8 @@ Result<bool> settle_ticks(Recording& r) {
   if (!r.state->ticks_to_carry || r.state->ticks_to_carry->empty()) return false;
   if (!r.note || Recording::run_state(r) != RunState::Done) return false;
   std::map<std::string, std::string> waiting(r.state->ticks_to_carry->begin(), r.state->ticks_to_carry->end());
-  reprocess::carry::Carried c = reprocess::carry::carry(waiting, r.note->actions, 0.6);
+  std::vector<Action> room;
+  reprocess::carry::Carried c = reprocess::carry::carry(waiting, recording::actions(r, room), 0.6);
 
   Json object = user_keys(TRY(read_object(r.folder)));
   Json done = take(object, "actions_done");

@@ -251,6 +251,14 @@ TEST_F(RecordingTest, RecordedAtIsLocal) {
   EXPECT_EQ(t->hour, 9);
   EXPECT_EQ(t->minute, 5);
   EXPECT_EQ(t->date, (moment::Date{2025, 3, 3}));
+  // Changed in memory: read from the new text, not the moment load made.
+  Recording r = lib.load("r");
+  r.meta.recorded_at = "2025-03-04T10:00:00Z";
+  EXPECT_EQ(Recording::recorded_at(r)->date, (moment::Date{2025, 3, 4}));
+  r.meta.recorded_at.reset();
+  EXPECT_FALSE(Recording::recorded_at(r));
+  r.meta.recorded_at = "2025-03-03T08:05:30Z";
+  EXPECT_EQ(Recording::recorded_at(r)->hour, 9);
 }
 
 TEST_F(RecordingTest, SpeakersAndActions) {
@@ -274,8 +282,8 @@ TEST_F(RecordingTest, SpeakersAndActions) {
   EXPECT_EQ(Recording::unsure_speakers(r), 3u);
   auto mine = Recording::my_actions(r);
   ASSERT_EQ(mine.size(), 2u);
-  EXPECT_EQ(mine[0]->id, "a1");
-  EXPECT_EQ(mine[1]->id, "a4");
+  EXPECT_EQ(mine[0].id, "a1");
+  EXPECT_EQ(mine[1].id, "a4");
   EXPECT_EQ(Recording::open_my_actions(r), 1u);
 
   // A memo note makes every action the user's; a memo meta marks every speaker.
@@ -292,7 +300,7 @@ TEST_F(RecordingTest, SpeakersAndActions) {
   lib.put("m", "note.json", R"({"actions": [{"id": "a"}, {"id": "b", "owner": "S2"}]})");
   m = lib.load("m");
   ASSERT_EQ(Recording::my_actions(m).size(), 1u);
-  EXPECT_EQ(Recording::my_actions(m)[0]->id, "b");
+  EXPECT_EQ(Recording::my_actions(m)[0].id, "b");
 }
 
 TEST_F(RecordingTest, Search) {
