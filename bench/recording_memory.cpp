@@ -53,6 +53,10 @@ std::size_t held(const std::optional<T>& o) {
   return o ? held(*o) : 0;
 }
 template <class T>
+std::size_t held(const Boxed<T>& o) {
+  return o ? block(&*o) + held(*o) : 0;
+}
+template <class T>
 std::size_t held(const std::vector<T>& v);
 template <class K, class V>
 std::size_t held(const std::map<K, V>& m) {

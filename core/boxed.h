@@ -1,10 +1,11 @@
-// Values a recording seldom has, held on the heap behind one pointer so the
-// recordings' vector keeps only that pointer for each: Boxed<T> reads as a
+// Values a record seldom has, held on the heap behind one pointer so a
+// vector of records keeps only that pointer for each: Boxed<T> reads as a
 // std::optional<T>, Defaulted<T> as a T that is empty (T{}) until set.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 template <class T>
@@ -27,6 +28,15 @@ class Boxed {
     p_.reset();
     return *this;
   }
+  template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Boxed> && std::is_constructible_v<T, U> &&
+             std::is_assignable_v<T&, U>)
+  Boxed& operator=(U&& value) {
+    if (p_) *p_ = std::forward<U>(value);
+    else
+      p_ = std::make_unique<T>(std::forward<U>(value));
+    return *this;
+  }
 
   bool has_value() const { return bool(p_); }
   explicit operator bool() const { return bool(p_); }
@@ -40,6 +50,10 @@ class Boxed {
     return *p_;
   }
   void reset() { p_.reset(); }
+  template <class U>
+  T value_or(U&& other) const {
+    return p_ ? *p_ : T(std::forward<U>(other));
+  }
 
   friend bool operator==(const Boxed& a, const Boxed& b) { return a.p_ ? b.p_ && *a.p_ == *b.p_ : !b.p_; }
   friend bool operator==(const Boxed& a, std::nullopt_t) { return !a.p_; }

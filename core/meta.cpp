@@ -35,6 +35,12 @@ constexpr std::string_view kFields[] = {
     "redo",     "started_at", "step_started_at", "progress", "error",
 };
 
+void boxed_text(json::Reader& r, Boxed<std::string>& out) {
+  std::optional<std::string> text;
+  r.opt_text(text);
+  out = std::move(text);
+}
+
 void read_meta(json::Reader& r, Meta& m) {
   json::read_fields(r, kFields, json::Duplicates::fail, [&](size_t i) {
     switch (i) {
@@ -62,11 +68,11 @@ void read_meta(json::Reader& r, Meta& m) {
         map.shrink_to_fit();
         return;
       }
-      case 12: return r.opt_text(m.redo);
+      case 12: return boxed_text(r, m.redo);
       case 13: return r.opt_text(m.started_at);
-      case 14: return r.opt_text(m.step_started_at);
+      case 14: return boxed_text(r, m.step_started_at);
       case 15: return r.opt_number(m.progress);
-      case 16: return r.opt_text(m.error);
+      case 16: return boxed_text(r, m.error);
     }
   });
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/boxed.h"
 #include "core/error.h"
 #include "core/json.h"
 
@@ -55,11 +56,12 @@ struct Meta {
   std::optional<std::string> kind;
   std::optional<std::string> source_path;
   std::optional<StepSeconds> step_seconds;
-  std::optional<std::string> redo;
+  // Those most records lack are on the heap.
+  Boxed<std::string> redo;
   std::optional<std::string> started_at;
-  std::optional<std::string> step_started_at;
+  Boxed<std::string> step_started_at;
   std::optional<double> progress;
-  std::optional<std::string> error;
+  Boxed<std::string> error;
 
   // The record from the text of meta.json; a known key given twice, a
   // wrong type or null for id fail.

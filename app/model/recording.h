@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/model/boxed.h"
+#include "core/boxed.h"
 #include "app/model/packed_actions.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
