@@ -57,6 +57,11 @@ class Boxed {
 
   friend bool operator==(const Boxed& a, const Boxed& b) { return a.p_ ? b.p_ && *a.p_ == *b.p_ : !b.p_; }
   friend bool operator==(const Boxed& a, std::nullopt_t) { return !a.p_; }
+  template <class U>
+    requires(!std::is_same_v<U, Boxed> && !std::is_same_v<U, std::nullopt_t>)
+  friend bool operator==(const Boxed& a, const U& b) {
+    return a.p_ && *a.p_ == b;
+  }
 
  private:
   std::unique_ptr<T> p_;

@@ -242,7 +242,7 @@ Subject subject_of(const Recording& r, unsigned parts) {
   s.folder = r.state->folder;
   s.filed_by = r.state->filed_by;
   s.said = &r;
-  if (parts == kAll) s.suggested_folder = r.suggested_folder;  // for the queue's filing only
+  if (parts == kAll && r.suggested_folder) s.suggested_folder = *r.suggested_folder;  // for the queue's filing only
   if (parts & kLength) {
     s.duration = r.meta.duration;
     s.transcript_end = Recording::last_end(r);

@@ -44,7 +44,7 @@ struct Recording {
   Defaulted<UserState> state;
   Boxed<CalendarLink> calendar;
   std::vector<library::UnknownTerm> unknown_terms;
-  std::optional<std::string> suggested_folder;
+  Boxed<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
   // The speakers' display names and then the turns' texts, folded for
