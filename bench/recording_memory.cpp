@@ -79,9 +79,7 @@ std::size_t held(const Json& j) {
   return n;
 }
 std::size_t held(const StepSeconds& s) {
-  std::size_t n = s.empty() ? 0 : block(&*s.begin());
-  for (const auto& [k, v] : s) n += held(k);
-  return n;
+  return block(s.data());  // the names are the process's
 }
 std::size_t held(const Speaker& s) {
   return held(s.label) + held(s.name) + held(s.display) + held(s.confidence) + held(s.source) + held(s.evidence);
