@@ -1,6 +1,7 @@
 // Values a record seldom has, held on the heap behind one pointer so a
 // vector of records keeps only that pointer for each: Boxed<T> reads as a
-// std::optional<T>, Defaulted<T> as a T that is empty (T{}) until set.
+// std::optional<T>, Defaulted<T> as a T that is empty (T{}) until set or
+// edited.
 #pragma once
 
 #include <memory>
@@ -87,15 +88,15 @@ class Defaulted {
     return *this;
   }
 
+  // Reading never boxes anything; a change goes through edit.
   const T& operator*() const { return p_ ? *p_ : empty(); }
   const T* operator->() const { return &**this; }
   // For a change: the value, made empty when there was none.
-  T& operator*() {
+  T& edit() {
     if (!p_) p_ = std::make_unique<T>();
     return *p_;
   }
-  T* operator->() { return &**this; }
-  // Whether anything is held (a value set, or reached for a change).
+  // Whether anything is held (a value set, or reached by edit).
   bool boxed() const { return bool(p_); }
 
   friend bool operator==(const Defaulted& a, const Defaulted& b) { return *a == *b; }

@@ -147,7 +147,7 @@ void MenuPresenter::file(const std::string& menu, const std::string& value) {
       if (std::find(known.begin(), known.end(), *folder) == known.end()) return;
     }
     if (c.snapshot)
-      r->state->folder = folder;
+      r->state.edit().folder = folder;
     else
       saved(filing::set_folder(*r, folder));
   } else if (menu == "calendar" && value == "none") {

@@ -101,7 +101,7 @@ TEST(MenuTable, EveryIdAMenuSendsIsRegistered) {
   for (const auto& id : bar) EXPECT_TRUE(registered(t.ids(Menu::App), id)) << id;
 
   RowMenu* m = s.g().find<RowMenu>();
-  s.c().view.write()->find(kMemo)->state->folder = "Home";  // so "No Folder" is offered
+  s.c().view.write()->find(kMemo)->state.edit().folder = "Home";  // so "No Folder" is offered
   for (const char* id : {kMeeting, kMemo, kWaiting, kRunning}) {
     QVariantList offered = m->entries(id) + m->folders(id);
     offered << m->kind(id) << m->delete_entry(id);

@@ -45,7 +45,7 @@ TEST(NotePresenter, ToggleCheckedSavesTheDoubtUnderItsKey) {
   // toggle unchecks it and drops the text entry too.
   {
     auto v = s.c().view.write();
-    v->find(kMeeting)->state->checked_doubts = std::vector<std::string>{"«Kavroo» may be misheard"};
+    v->find(kMeeting)->state.edit().checked_doubts = std::vector<std::string>{"«Kavroo» may be misheard"};
   }
   s.note().toggle_checked("at 13.0");
   EXPECT_FALSE(state_of(s, kMeeting).contains("checked_doubts"));

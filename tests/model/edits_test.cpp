@@ -70,7 +70,7 @@ TEST_F(EditsTest, EditsDropForeignKeysButReviewedKeepsThem) {
 
 TEST_F(EditsTest, CheckedDoubtsUnderKeyOrText) {
   Recording r = make(R"({"checked_doubts": ["Was it Marco?", 7]})");
-  r.state->checked_doubts = std::vector<std::string>{"Was it Marco?"};
+  r.state.edit().checked_doubts = std::vector<std::string>{"Was it Marco?"};
   ASSERT_TRUE(state_file::set_checked(r, "at 12.5", "Was it Marco?", false));
   EXPECT_EQ(file_json(lib, "r"), Plain::parse(R"({"actions_done": {}, "checked_doubts": [7]})"));
   EXPECT_FALSE(r.state->checked_doubts);

@@ -58,8 +58,8 @@ TEST_F(RecordingTest, TheStateAndCalendarHeldApartAreCopiedWhole) {
   Recording b = Recording::clone(a);
   EXPECT_EQ(b.state, a.state);
   EXPECT_EQ(b.calendar, a.calendar);
-  b.state->folder = "Home";
-  b.state->actions_done.erase("a1");
+  b.state.edit().folder = "Home";
+  b.state.edit().actions_done.erase("a1");
   b.calendar->title = "Other";
   EXPECT_EQ(a.state->folder, "Work");
   EXPECT_TRUE(a.state->actions_done.contains("a1"));
