@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
 
   heap::give_back();
   const std::size_t before = allocated();
+  const auto f0 = std::chrono::steady_clock::now();
   std::vector<Recording> recordings = library::load(data, Recording::Pass::Head);
+  const double first_took = std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
   const std::size_t after_first = allocated();
   const auto t0 = std::chrono::steady_clock::now();
   {
@@ -185,8 +187,8 @@ int main(int argc, char** argv) {
               double(after_first - before) / n, double(after_texts - before) / n, double(after_keys - before) / n);
   std::printf("the allocator's pages: %.0f MiB active, %.0f MiB resident for %.0f MiB allocated\n",
               double(active) / 1048576, double(resident) / 1048576, double(after_keys) / 1048576);
-  std::printf("folded text a recording: %.0f B unpacked, %.0f B packed; the texts read in %.0f ms\n",
-              double(unpacked) / n, double(packed) / n, texts_took * 1e3);
+  std::printf("folded text a recording: %.0f B unpacked, %.0f B packed; the first pass read in %.0f ms, the texts in %.0f ms\n",
+              double(unpacked) / n, double(packed) / n, first_took * 1e3, texts_took * 1e3);
   std::size_t counted = 0;
   for (const auto& [name, bytes] : t.parts) {
     std::printf("  %-40s %8.0f B\n", name, double(bytes) / n);

@@ -19,11 +19,16 @@ namespace {
 
 // The step names met in the process, each kept once: a library holds a few.
 const std::string* step_name(std::string_view step) {
+  // The readers' threads look in their own copy first, without the lock.
+  thread_local std::vector<const std::string*> known;
+  for (const std::string* name : known)
+    if (*name == step) return name;
   static std::mutex guard;
   static std::set<std::string, std::less<>> names;
   std::lock_guard lock(guard);
   auto at = names.find(step);
   if (at == names.end()) at = names.emplace(step).first;
+  if (known.size() < 32) known.push_back(&*at);
   return &*at;
 }
 

@@ -88,6 +88,28 @@ bool is_my_action(const Recording& r, std::optional<std::string_view> owner) {
 // The hash of a recorded_at text that Recording::parsed_from keeps, never 0.
 std::size_t parsed_hash(std::string_view text) { return std::hash<std::string_view>{}(text) | 1; }
 
+// The local moment of the parts a recording keeps: the wall clock at the
+// offset, as the C library gives it for that offset.
+moment::Local moment_of(const Recording::Moment& m) {
+  moment::Local t;
+  t.seconds = m.seconds;
+  t.fraction = m.fraction;
+  t.offset = m.offset;
+  std::int64_t wall = m.seconds + m.offset, days = wall / 86400, rem = wall % 86400;
+  if (rem < 0) rem += 86400, --days;
+  t.date = moment::civil_from_days(days);
+  t.hour = int(rem / 3600);
+  t.minute = int(rem / 60 % 60);
+  t.second = int(rem % 60);
+  t.weekday = moment::weekday(t.date);
+  return t;
+}
+
+bool same_moment(const moment::Local& a, const moment::Local& b) {
+  return a == b && a.date == b.date && a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
+         a.weekday == b.weekday && a.offset == b.offset;
+}
+
 // A left-out note's actions into one block.
 void pack_actions(Recording& r) {
   r.note_actions = PackedActions(r.note->actions);
@@ -181,8 +203,10 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
   r.meta.id = meta::id_or_folder(r.meta.id, folder);
   if (r.meta.id.empty()) return std::nullopt;
   if (r.meta.recorded_at) {
-    r.parsed_from = parsed_hash(*r.meta.recorded_at);
-    r.parsed_at = moment::parse(*r.meta.recorded_at);
+    // Kept only where its parts give back the very moment parse makes.
+    std::optional<moment::Local> at = moment::parse(*r.meta.recorded_at);
+    if (at) r.parsed_at = {at->seconds, at->fraction, std::int32_t(at->offset), true};
+    if (!at || same_moment(moment_of(r.parsed_at), *at)) r.parsed_from = parsed_hash(*r.meta.recorded_at);
   }
 
   std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
@@ -269,7 +293,8 @@ bool Recording::audio_ready(const Recording& r) {
 
 std::optional<moment::Local> Recording::recorded_at(const Recording& r) {
   if (!r.meta.recorded_at) return std::nullopt;
-  if (r.parsed_from && r.parsed_from == parsed_hash(*r.meta.recorded_at)) return r.parsed_at;
+  if (r.parsed_from && r.parsed_from == parsed_hash(*r.meta.recorded_at))
+    return r.parsed_at.parsed ? std::optional(moment_of(r.parsed_at)) : std::nullopt;
   return moment::parse(*r.meta.recorded_at);
 }
 

@@ -69,7 +69,13 @@ struct Recording {
   // from (0: none): recorded_at() answers from here while meta.recorded_at
   // holds that text.
   std::size_t parsed_from = 0;
-  std::optional<moment::Local> parsed_at;
+  struct Moment {
+    std::int64_t seconds = 0;
+    double fraction = 0;
+    std::int32_t offset = 0;  // seconds east of UTC
+    bool parsed = false;      // false: the text does not parse
+  };
+  Moment parsed_at;
 
   // How a folder is read: whole (the turns held), for the list (the turns
   // left out, the folded text made), or the list's first pass (neither: the

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <tuple>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/model/fixture.h"
@@ -251,6 +253,23 @@ TEST_F(RecordingTest, RecordedAtIsLocal) {
   EXPECT_EQ(t->hour, 9);
   EXPECT_EQ(t->minute, 5);
   EXPECT_EQ(t->date, (moment::Date{2025, 3, 3}));
+  // What load keeps gives back the moment parse makes, every part of it.
+  for (const char* text : {"2025-03-30T00:59:59Z", "2025-03-30T01:00:00Z", "2025-10-26T00:59:59Z",
+                           "2025-10-26T01:00:00.5Z", "1969-12-31T23:59:59.25Z", "1900-01-01T00:00:00-12:00",
+                           "2024-02-29T23:30:00.999+05:45", "9999-12-31T23:59:59+14:00", "2025-13-01T00:00:00Z"}) {
+    lib.meta("m", fmt::format(R"({{"recorded_at": "{}"}})", text));
+    const Recording r = lib.load("m");
+    EXPECT_NE(r.parsed_from, 0u) << text;  // answered from what load kept
+    auto loaded = Recording::recorded_at(r);
+    auto want = moment::parse(text);
+    ASSERT_EQ(bool(loaded), bool(want)) << text;
+    if (!want) continue;
+    EXPECT_EQ(std::tie(loaded->seconds, loaded->fraction, loaded->date, loaded->hour, loaded->minute, loaded->second,
+                       loaded->weekday, loaded->offset),
+              std::tie(want->seconds, want->fraction, want->date, want->hour, want->minute, want->second,
+                       want->weekday, want->offset))
+        << text;
+  }
   // Changed in memory: read from the new text, not the moment load made.
   Recording r = lib.load("r");
   r.meta.recorded_at = "2025-03-04T10:00:00Z";
