@@ -29,17 +29,33 @@ std::optional<std::string> owned(bool has, std::string_view s) {
 }  // namespace
 
 PackedActions::PackedActions(const std::vector<Action>& actions) : count_(std::uint32_t(actions.size())) {
+  // Packed into this thread's room, then kept in one block of its size.
+  thread_local std::string packing;
+  packing.clear();
   for (const Action& a : actions) {
-    text(bytes_, a.id);
-    optional(bytes_, a.owner);
-    text(bytes_, a.text);
-    optional(bytes_, a.owner_text);
-    optional(bytes_, a.due);
-    optional(bytes_, a.ticked);
-    number(bytes_, std::uint32_t(a.at.size()));
-    if (!a.at.empty()) bytes_.append(reinterpret_cast<const char*>(a.at.data()), a.at.size() * sizeof(double));
+    text(packing, a.id);
+    optional(packing, a.owner);
+    text(packing, a.text);
+    optional(packing, a.owner_text);
+    optional(packing, a.due);
+    optional(packing, a.ticked);
+    number(packing, std::uint32_t(a.at.size()));
+    if (!a.at.empty()) packing.append(reinterpret_cast<const char*>(a.at.data()), a.at.size() * sizeof(double));
   }
-  bytes_.shrink_to_fit();
+  *this = PackedActions(packing.data(), packing.size(), count_);
+  if (packing.capacity() > (std::size_t{1} << 20)) std::string().swap(packing);
+}
+
+PackedActions::PackedActions(const char* bytes, std::size_t size, std::uint32_t count)
+    : bytes_(size ? std::make_unique_for_overwrite<char[]>(size) : nullptr), size_(std::uint32_t(size)), count_(count) {
+  if (size) std::memcpy(bytes_.get(), bytes, size);
+}
+
+PackedActions::PackedActions(const PackedActions& o) : PackedActions(o.bytes_.get(), o.size_, o.count_) {}
+
+PackedActions& PackedActions::operator=(const PackedActions& o) {
+  if (this != &o) *this = PackedActions(o);
+  return *this;
 }
 
 std::uint32_t PackedActions::Reader::number() {
@@ -73,7 +89,7 @@ void PackedActions::Reader::skip_rest() {
 
 std::vector<Action> PackedActions::unpack() const {
   std::vector<Action> out(count_);
-  Reader in{bytes_};
+  Reader in{std::string_view(*this)};
   for (Action& a : out) {
     std::string_view s;
     a.id = in.text();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,11 @@ class PackedActions {
   std::size_t size() const { return count_; }
   std::vector<Action> unpack() const;
   // The memory it holds.
-  std::size_t held() const { return bytes_.capacity() > 15 ? bytes_.capacity() + 1 : 0; }
+  std::size_t held() const { return size_; }
   // Calls f(id, owner) for each action in order (views, owner none when it has none).
   template <class F>
   void keys(F&& f) const {
-    Reader in{bytes_};
+    Reader in{std::string_view(*this)};
     for (std::uint32_t i = 0; i < count_; ++i) {
       std::string_view id = in.text();
       std::string_view owner;
@@ -35,7 +36,13 @@ class PackedActions {
     }
   }
 
-  bool operator==(const PackedActions&) const = default;
+  PackedActions(const PackedActions& o);
+  PackedActions(PackedActions&&) noexcept = default;
+  PackedActions& operator=(const PackedActions& o);
+  PackedActions& operator=(PackedActions&&) noexcept = default;
+  bool operator==(const PackedActions& o) const {
+    return count_ == o.count_ && std::string_view(*this) == std::string_view(o);
+  }
 
  private:
   struct Reader {
@@ -46,6 +53,9 @@ class PackedActions {
     // The fields after the owner: text, owner_text, due, ticked, at.
     void skip_rest();
   };
-  std::string bytes_;
+  PackedActions(const char* bytes, std::size_t size, std::uint32_t count);
+  explicit operator std::string_view() const { return {bytes_.get(), size_}; }
+  std::unique_ptr<char[]> bytes_;
+  std::uint32_t size_ = 0;
   std::uint32_t count_ = 0;
 };

@@ -37,7 +37,6 @@ struct Recording {
   // counting its ideas: a loaded recording reads the rest when its note
   // opens. recording::actions reads the actions either way.
   std::optional<library::Note> note;
-  bool note_left_out = false;
   std::size_t note_ideas = 0;
   PackedActions note_actions;  // only while left out; note->actions is then empty
   // state.json and calendar.json, which most recordings lack, on the heap.
@@ -54,14 +53,16 @@ struct Recording {
   PackedText folded_transcript;
   // Where the turns' texts begin in folded_transcript.
   std::size_t folded_turns_at = 0;
-  // A turn's text holds a NUL: the said text is made from the file.
-  bool nul_in_turns = false;
   // What transcript.json holds beyond what is kept while the turns are left out.
   std::size_t turn_count = 0;
   std::optional<double> transcript_end;  // the last turn's end
-  bool turns_left_out = false;
   // While the turns are left out: those that unknown_terms name.
   std::vector<library::Turn> term_turns;
+  // The note and the turns left out on disk (see note and transcript).
+  bool note_left_out = false;
+  bool turns_left_out = false;
+  // A turn's text holds a NUL: the said text is made from the file.
+  bool nul_in_turns = false;
   bool from_folder = false;  // made by load: its turns can be read again
   // Read in two passes: the folded text comes with the second.
   bool text_pending = false;
