@@ -107,7 +107,7 @@ void Queue::take_noted(std::span<const Recording> recordings) {
       adopted.insert(id);  // filed once it ends
       continue;
     }
-    if (meta_status(meta) == "done" && r && !r->state.folder && !r->state.filed_by)
+    if (meta_status(meta) == "done" && r && !r->state->folder && !r->state->filed_by)
       orphans.push_back(id);  // dropped once filed
     else
       settled.insert(id);

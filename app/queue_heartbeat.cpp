@@ -87,8 +87,8 @@ std::optional<std::string> announcement(const Recording& r) {
   std::string body = "Ready";
   if (r.note && r.note->kind && *r.note->kind == "memo") {
     body += " · " + library::counted(Recording::ideas(r), "idea");
-    if (!r.note->actions.empty()) body += fmt::format(" · {} to do", r.note->actions.size());
-  } else if (auto mine = Recording::my_actions(r).size()) {
+    if (std::size_t all = recording::action_count(r)) body += fmt::format(" · {} to do", all);
+  } else if (auto mine = Recording::my_action_count(r)) {
     body += fmt::format(" · {} for you", library::counted(mine, "action"));
   }
   if (auto unsure = Recording::unsure_speakers(r))

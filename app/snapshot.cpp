@@ -192,7 +192,7 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     if (eq == std::string_view::npos) return true;
     {
       auto v = c.view.write();
-      if (Recording* r = v->find(arg.substr(0, eq))) r->state.folder = std::string(arg.substr(eq + 1));
+      if (Recording* r = v->find(arg.substr(0, eq))) r->state.edit().folder = std::string(arg.substr(eq + 1));
     }
     c.show();
   } else if (word == "fakefolder") {

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       matched.push_back(ms(Clock::now() - t));
       t = Clock::now();
       std::size_t unfiled = 0;
-      for (const auto& r : v->recordings) unfiled += !r.state.folder && r.run_state() == RunState::Done;
+      for (const auto& r : v->recordings) unfiled += !r.state->folder && r.run_state() == RunState::Done;
       filtered.push_back(ms(Clock::now() - t));
       if (round == 0) fmt::print("  {} done recordings in no folder\n", unfiled);
     }

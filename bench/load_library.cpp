@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     std::printf("  without notes: %.1f MiB\n", used());
     for (auto& r : recordings) r.transcript.reset();
     std::printf("  without speakers: %.1f MiB\n", used());
-    for (auto& r : recordings) { r.meta = Meta{}; r.parsed_from.reset(); }
+    for (auto& r : recordings) { r.meta = Meta{}; r.parsed_from = 0; }
     std::printf("  without meta: %.1f MiB\n", used());
     for (auto& r : recordings) { r.state = UserState{}; r.calendar.reset(); }
     std::printf("  without state and calendar: %.1f MiB\n", used());

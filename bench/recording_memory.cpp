@@ -53,6 +53,10 @@ std::size_t held(const std::optional<T>& o) {
   return o ? held(*o) : 0;
 }
 template <class T>
+std::size_t held(const Boxed<T>& o) {
+  return o ? block(&*o) + held(*o) : 0;
+}
+template <class T>
 std::size_t held(const std::vector<T>& v);
 template <class K, class V>
 std::size_t held(const std::map<K, V>& m) {
@@ -75,9 +79,7 @@ std::size_t held(const Json& j) {
   return n;
 }
 std::size_t held(const StepSeconds& s) {
-  std::size_t n = s.empty() ? 0 : block(&*s.begin());
-  for (const auto& [k, v] : s) n += held(k);
-  return n;
+  return block(s.data());  // the names are the process's
 }
 std::size_t held(const Speaker& s) {
   return held(s.label) + held(s.name) + held(s.display) + held(s.confidence) + held(s.source) + held(s.evidence);
@@ -136,7 +138,9 @@ int main(int argc, char** argv) {
 
   heap::give_back();
   const std::size_t before = allocated();
+  const auto f0 = std::chrono::steady_clock::now();
   std::vector<Recording> recordings = library::load(data, Recording::Pass::Head);
+  const double first_took = std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
   const std::size_t after_first = allocated();
   const auto t0 = std::chrono::steady_clock::now();
   {
@@ -163,13 +167,13 @@ int main(int argc, char** argv) {
     t.add("transcript (speakers)", r.transcript ? held(*r.transcript) : 0);
     t.add("note (kind, title, actions)", r.note ? held(*r.note) : 0);
     t.add("note actions", r.note ? held(r.note->actions) : 0);
-    t.add("state", held(r.state));
-    t.add("calendar", r.calendar ? held(*r.calendar) : 0);
+    t.add("state", r.state.boxed() ? block(&*r.state) + held(*r.state) : 0);
+    t.add("calendar", r.calendar ? block(&*r.calendar) + held(*r.calendar) : 0);
     t.add("unknown_terms", held(r.unknown_terms));
     t.add("suggested_folder", held(r.suggested_folder));
     t.add("folded_transcript (packed, its pairs)", r.folded_transcript.held());
     t.add("term_turns", held(r.term_turns));
-    t.add("parsed_from", held(r.parsed_from));
+    t.add("note actions, packed", r.note_actions.held());
     packed += r.folded_transcript.held();
     unpacked += r.folded_transcript.size();
   }
@@ -183,8 +187,8 @@ int main(int argc, char** argv) {
               double(after_first - before) / n, double(after_texts - before) / n, double(after_keys - before) / n);
   std::printf("the allocator's pages: %.0f MiB active, %.0f MiB resident for %.0f MiB allocated\n",
               double(active) / 1048576, double(resident) / 1048576, double(after_keys) / 1048576);
-  std::printf("folded text a recording: %.0f B unpacked, %.0f B packed; the texts read in %.0f ms\n",
-              double(unpacked) / n, double(packed) / n, texts_took * 1e3);
+  std::printf("folded text a recording: %.0f B unpacked, %.0f B packed; the first pass read in %.0f ms, the texts in %.0f ms\n",
+              double(unpacked) / n, double(packed) / n, first_took * 1e3, texts_took * 1e3);
   std::size_t counted = 0;
   for (const auto& [name, bytes] : t.parts) {
     std::printf("  %-40s %8.0f B\n", name, double(bytes) / n);

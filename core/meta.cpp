@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <set>
 
 #include "core/files.h"
 #include "core/json_reader.h"
@@ -14,17 +15,39 @@ StepSeconds::StepSeconds(std::initializer_list<value_type> items) {
   for (const auto& [step, seconds] : items) (*this)[step] = seconds;
 }
 
+namespace {
+
+// The step names met in the process, each kept once: a library holds a few.
+const std::string* step_name(std::string_view step) {
+  // The readers' threads look in their own copy first, without the lock.
+  thread_local std::vector<const std::string*> known;
+  for (const std::string* name : known)
+    if (*name == step) return name;
+  static std::mutex guard;
+  static std::set<std::string, std::less<>> names;
+  std::lock_guard lock(guard);
+  auto at = names.find(step);
+  if (at == names.end()) at = names.emplace(step).first;
+  if (known.size() < 32) known.push_back(&*at);
+  return &*at;
+}
+
+}  // namespace
+
+std::vector<StepSeconds::Item>::const_iterator StepSeconds::lower_bound(std::string_view step) const {
+  return std::lower_bound(items_.begin(), items_.end(), step,
+                          [](const Item& item, std::string_view s) { return *item.step < s; });
+}
+
 double& StepSeconds::operator[](std::string_view step) {
-  auto at = std::lower_bound(items_.begin(), items_.end(), step,
-                             [](const value_type& item, std::string_view s) { return item.first < s; });
-  if (at == items_.end() || at->first != step) at = items_.emplace(at, std::string(step), 0.0);
-  return at->second;
+  auto at = items_.begin() + (lower_bound(step) - items_.cbegin());
+  if (at == items_.end() || *at->step != step) at = items_.insert(at, Item{step_name(step), 0.0});
+  return at->seconds;
 }
 
 StepSeconds::const_iterator StepSeconds::find(std::string_view step) const {
-  auto at = std::lower_bound(items_.begin(), items_.end(), step,
-                             [](const value_type& item, std::string_view s) { return item.first < s; });
-  return at != items_.end() && at->first == step ? at : items_.end();
+  auto at = lower_bound(step);
+  return const_iterator(at != items_.end() && *at->step == step ? at : items_.end());
 }
 
 namespace {
@@ -34,6 +57,12 @@ constexpr std::string_view kFields[] = {
     "status",   "pid",        "queued_at",    "kind",     "source_path", "step_seconds",
     "redo",     "started_at", "step_started_at", "progress", "error",
 };
+
+void boxed_text(json::Reader& r, Boxed<std::string>& out) {
+  std::optional<std::string> text;
+  r.opt_text(text);
+  out = std::move(text);
+}
 
 void read_meta(json::Reader& r, Meta& m) {
   json::read_fields(r, kFields, json::Duplicates::fail, [&](size_t i) {
@@ -62,11 +91,11 @@ void read_meta(json::Reader& r, Meta& m) {
         map.shrink_to_fit();
         return;
       }
-      case 12: return r.opt_text(m.redo);
+      case 12: return boxed_text(r, m.redo);
       case 13: return r.opt_text(m.started_at);
-      case 14: return r.opt_text(m.step_started_at);
+      case 14: return boxed_text(r, m.step_started_at);
       case 15: return r.opt_number(m.progress);
-      case 16: return r.opt_text(m.error);
+      case 16: return boxed_text(r, m.error);
     }
   });
 }

@@ -3,7 +3,9 @@
 // (read) and key-by-key updates under one process-wide lock (update).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,15 +14,51 @@
 #include <utility>
 #include <vector>
 
+#include "core/boxed.h"
 #include "core/error.h"
 #include "core/json.h"
 
 // meta.json's "step_seconds": seconds by step name, in name order, held in
-// one block (a recording keeps a few).
+// one block (a recording keeps a few), each name kept once for the process.
 class StepSeconds {
+  struct Item {
+    const std::string* step;  // in the process's set of names
+    double seconds;
+    bool operator==(const Item& o) const { return *step == *o.step && seconds == o.seconds; }
+  };
+
  public:
   using value_type = std::pair<std::string, double>;
-  using const_iterator = std::vector<value_type>::const_iterator;
+  // Reads each step as a (name, seconds) pair.
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::pair<std::string, double>;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::pair<const std::string&, double>;
+    struct pointer {
+      reference pair;
+      const reference* operator->() const { return &pair; }
+    };
+    const_iterator() = default;
+    reference operator*() const { return {*at_->step, at_->seconds}; }
+    pointer operator->() const { return {**this}; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++at_;
+      return was;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    friend class StepSeconds;
+    explicit const_iterator(std::vector<Item>::const_iterator at) : at_(at) {}
+    std::vector<Item>::const_iterator at_;
+  };
 
   StepSeconds() = default;
   StepSeconds(std::initializer_list<value_type> items);
@@ -29,17 +67,20 @@ class StepSeconds {
   double& operator[](std::string_view step);
   const_iterator find(std::string_view step) const;
   bool contains(std::string_view step) const { return find(step) != end(); }
-  const_iterator begin() const { return items_.begin(); }
-  const_iterator end() const { return items_.end(); }
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
+  // The one block the steps are held in.
+  const void* data() const { return items_.data(); }
   // Gives back the room kept for more steps.
   void shrink_to_fit() { items_.shrink_to_fit(); }
 
   bool operator==(const StepSeconds&) const = default;
 
  private:
-  std::vector<value_type> items_;
+  std::vector<Item>::const_iterator lower_bound(std::string_view step) const;
+  std::vector<Item> items_;
 };
 
 struct Meta {
@@ -55,11 +96,12 @@ struct Meta {
   std::optional<std::string> kind;
   std::optional<std::string> source_path;
   std::optional<StepSeconds> step_seconds;
-  std::optional<std::string> redo;
+  // Those most records lack are on the heap.
+  Boxed<std::string> redo;
   std::optional<std::string> started_at;
-  std::optional<std::string> step_started_at;
+  Boxed<std::string> step_started_at;
   std::optional<double> progress;
-  std::optional<std::string> error;
+  Boxed<std::string> error;
 
   // The record from the text of meta.json; a known key given twice, a
   // wrong type or null for id fail.

@@ -150,8 +150,18 @@ constexpr Field<Speaker> kSpeakerFields[] = {
      [](element v, Speaker& s) { return fast::boolean(v, s.is_owner); }},
     {"sure", [](json::Reader& r, Speaker& s) { r.opt_boolean(s.sure); },
      [](element v, Speaker& s) { return fast::opt_boolean(v, s.sure); }},
-    {"evidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.evidence); },
-     [](element v, Speaker& s) { return fast::opt_text(v, s.evidence); }},
+    {"evidence",
+     [](json::Reader& r, Speaker& s) {
+       std::optional<std::string> text;
+       r.opt_text(text);
+       s.evidence = std::move(text);
+     },
+     [](element v, Speaker& s) {
+       std::optional<std::string> text;
+       if (!fast::opt_text(v, text)) return false;
+       s.evidence = std::move(text);
+       return true;
+     }},
 };
 
 constexpr Field<Turn> kTurnFields[] = {

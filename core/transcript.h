@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/boxed.h"
 #include "core/error.h"
 
 struct Speaker {
@@ -22,7 +23,7 @@ struct Speaker {
   std::optional<std::string> source;
   bool is_owner = false;
   std::optional<bool> sure;
-  std::optional<std::string> evidence;
+  Boxed<std::string> evidence;  // most lists leave it out
 
   bool operator==(const Speaker&) const = default;
 };

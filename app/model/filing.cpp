@@ -21,8 +21,8 @@ Result<> file(Recording& r, const std::optional<std::string>& folder, const std:
   else state.erase("folder");
   if (filed_by) state["filed_by"] = *filed_by;
   TRY(state_file::write_object(r.folder, state));
-  r.state.folder = folder;
-  if (filed_by) r.state.filed_by = *filed_by;
+  r.state.edit().folder = folder;
+  if (filed_by) r.state.edit().filed_by = *filed_by;
   return {};
 }
 

@@ -239,10 +239,10 @@ Subject subject_of(const Recording& r, unsigned parts) {
   Subject s;
   s.id = r.meta.id;
   s.done = r.run_state() == RunState::Done;
-  s.folder = r.state.folder;
-  s.filed_by = r.state.filed_by;
+  s.folder = r.state->folder;
+  s.filed_by = r.state->filed_by;
   s.said = &r;
-  if (parts == kAll) s.suggested_folder = r.suggested_folder;  // for the queue's filing only
+  if (parts == kAll && r.suggested_folder) s.suggested_folder = *r.suggested_folder;  // for the queue's filing only
   if (parts & kLength) {
     s.duration = r.meta.duration;
     s.transcript_end = Recording::last_end(r);
@@ -291,7 +291,7 @@ std::vector<Subject> unfiled_subjects(const std::vector<Recording>& recordings, 
     for (const auto& c : group) parts |= part_of(c.field);
   out.reserve(recordings.size());
   for (const auto& r : recordings)
-    if (!r.state.folder && r.run_state() == RunState::Done) out.push_back(subject_of(r, parts));
+    if (!r.state->folder && r.run_state() == RunState::Done) out.push_back(subject_of(r, parts));
   return out;
 }
 

@@ -43,7 +43,7 @@ bool passes(const Recording& r, const Sidebar& choice) {
   switch (choice.kind) {
     case Sidebar::Memos: return kind_is_memo(r);
     case Sidebar::Review: return to_review(r);
-    case Sidebar::Folder: return r.state.folder && *r.state.folder == choice.name;
+    case Sidebar::Folder: return r.state->folder && *r.state->folder == choice.name;
     default: return in_conversations(r);
   }
 }
@@ -314,7 +314,7 @@ Refs queue(std::span<const Recording> recordings) {
 bool to_review(const Recording& r) {
   RunState s = Recording::run_state(r);
   if (s == RunState::Failed) return true;
-  return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state.reviewed;
+  return s == RunState::Done && !kind_is_memo(r) && Recording::unsure_speakers(r) > 0 && !r.state->reviewed;
 }
 
 void ListKeys::Titles::set(std::size_t i, std::string_view title) {
@@ -544,8 +544,10 @@ RowStatus status(const Recording& r, std::size_t position) {
   if (r.note && r.note->kind && *r.note->kind == "memo") {
     std::size_t ideas = Recording::ideas(r);
     std::size_t todo = 0;
-    for (const Action& a : r.note->actions)
-      if (!r.state.actions_done.contains(a.id)) ++todo;
+    const auto& done = r.state->actions_done;
+    recording::action_keys(r, [&](std::string_view id, std::optional<std::string_view>) {
+      if (done.find(std::string(id)) == done.end()) ++todo;
+    });
     std::string text = counted(ideas, "idea");
     if (todo > 0) text = fmt::format("{} · {} to do", text, todo);
     return {std::move(text), "", 1};
@@ -553,8 +555,8 @@ RowStatus status(const Recording& r, std::size_t position) {
   if (kind_is_memo(r)) return {};
   if (std::size_t unsure = Recording::unsure_speakers(r); unsure > 0)
     return {fmt::format("{} unsure", counted(unsure, "speaker")), "questionmark.circle.fill", 3};
-  if (r.note && !r.note->actions.empty())
-    return {fmt::format("{} · {} yours", counted(r.note->actions.size(), "action"), Recording::my_actions(r).size()),
+  if (std::size_t all = recording::action_count(r))
+    return {fmt::format("{} · {} yours", counted(all, "action"), Recording::my_action_count(r)),
             "", 1};
   return {};
 }
@@ -606,7 +608,7 @@ std::vector<std::string> folders(std::span<const Recording> recordings, const st
   };
   for (const std::string& f : folders_pref) add(f);
   for (const Recording& r : recordings)
-    if (r.state.folder) add(*r.state.folder);
+    if (r.state->folder) add(*r.state->folder);
   std::vector<std::string> sorted;
   for (auto& [folded, group] : by_folded)
     for (std::string& name : group) sorted.push_back(std::move(name));

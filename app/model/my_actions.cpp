@@ -28,7 +28,7 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
   line.text = shown::cut(note::fill(action.text, names));
   bool memo = r.note && r.note->kind && *r.note->kind == "memo";
   if (!owner_in_meta && !memo) line.tag = mine ? "You" : owner;
-  line.done = r.state.actions_done.contains(action.id);
+  line.done = r.state->actions_done.contains(action.id);
   if (!action.at.empty()) {
     line.time = strings::clock_text(action.at.front());
     line.at = action.at.front();
@@ -40,8 +40,9 @@ Line action_line(const Recording& r, const Action& action, const std::map<std::s
 std::vector<Line> block(const Recording& r, bool show_done, const moment::Date& today) {
   std::vector<Line> out;
   std::vector<const Action*> kept;
-  for (const Action* a : Recording::my_actions(r))
-    if (show_done || !r.state.actions_done.contains(a->id)) kept.push_back(a);
+  const std::vector<Action> mine = Recording::my_actions(r);
+  for (const Action& a : mine)
+    if (show_done || !r.state->actions_done.contains(a.id)) kept.push_back(&a);
   if (kept.empty()) return out;
   out.reserve(kept.size() + 1);
   Line head;

@@ -22,12 +22,7 @@ std::map<std::string, std::string> names(const Recording& r) {
   return speaker_names(Recording::speakers(r));
 }
 
-bool is_mine(const Recording& r, const Action& action) {
-  if (r.note && r.note->kind && *r.note->kind == "memo") return true;
-  for (const Action* a : Recording::my_actions(r))
-    if (a == &action || a->id == action.id) return true;
-  return false;
-}
+bool is_mine(const Recording& r, const Action& action) { return Recording::is_mine(r, action); }
 
 std::string owner_name(const Action& action, const std::map<std::string, std::string>& names) {
   if (action.owner) {

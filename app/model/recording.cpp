@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <system_error>
 
@@ -73,12 +74,53 @@ std::string_view title_text(const Recording& r, std::string& made) {
 // Whether the speaker stands for the user: marked so, or any speaker of a memo.
 bool is_owner(const Recording& r, const Speaker& s) { return s.is_owner || r.is_memo(); }
 
-bool is_my_action(const Recording& r, const Action& a) {
-  if (r.note->kind && std::string_view(*r.note->kind) == "memo") return true;
-  if (!a.owner || !r.transcript) return false;
+bool is_memo_note(const Recording& r) { return r.note->kind && std::string_view(*r.note->kind) == "memo"; }
+
+// Whether an action of the note with this owner is the user's.
+bool is_my_action(const Recording& r, std::optional<std::string_view> owner) {
+  if (is_memo_note(r)) return true;
+  if (!owner || !r.transcript) return false;
   for (const Speaker& s : r.transcript->speakers)
-    if (s.label == *a.owner && is_owner(r, s)) return true;
+    if (s.label == *owner && is_owner(r, s)) return true;
   return false;
+}
+
+// The hash of a recorded_at text that Recording::parsed_from keeps, never 0.
+std::size_t parsed_hash(std::string_view text) { return std::hash<std::string_view>{}(text) | 1; }
+
+// The local moment of the parts a recording keeps: the wall clock at the
+// offset, as the C library gives it for that offset.
+moment::Local moment_of(const Recording::Moment& m) {
+  moment::Local t;
+  t.seconds = m.seconds;
+  t.fraction = m.fraction;
+  t.offset = m.offset;
+  std::int64_t wall = m.seconds + m.offset, days = wall / 86400, rem = wall % 86400;
+  if (rem < 0) rem += 86400, --days;
+  t.date = moment::civil_from_days(days);
+  t.hour = int(rem / 3600);
+  t.minute = int(rem / 60 % 60);
+  t.second = int(rem % 60);
+  t.weekday = moment::weekday(t.date);
+  return t;
+}
+
+bool same_moment(const moment::Local& a, const moment::Local& b) {
+  return a == b && a.date == b.date && a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
+         a.weekday == b.weekday && a.offset == b.offset;
+}
+
+// A left-out note's actions into one block.
+void pack_actions(Recording& r) {
+  r.note_actions = PackedActions(r.note->actions);
+  std::vector<Action>().swap(r.note->actions);
+}
+
+// The packed actions back in the note, which stays left out.
+void unpack_actions(Recording& r) {
+  if (r.note_actions.empty()) return;
+  r.note->actions = r.note_actions.unpack();
+  r.note_actions = PackedActions();
 }
 
 bool folded_contains(std::string_view text, std::string_view key, std::string& buf) {
@@ -99,6 +141,13 @@ std::optional<library::TranscriptHead> read_head(const fs::path& path, const fil
   if (!whole)
     if (auto head = library::TranscriptHead::from_start(start)) return head;
   return read_record<library::TranscriptHead>(path, library);
+}
+
+// What the list keeps of the speakers: all but the evidence, which only the
+// speakers sheet shows (from the file read whole).
+void leave_out_details(std::vector<Speaker>& speakers) {
+  for (Speaker& s : speakers) s.evidence.reset();
+  speakers.shrink_to_fit();
 }
 
 // The first turn each unknown term names.
@@ -154,8 +203,10 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
   r.meta.id = meta::id_or_folder(r.meta.id, folder);
   if (r.meta.id.empty()) return std::nullopt;
   if (r.meta.recorded_at) {
-    r.parsed_from = r.meta.recorded_at;
-    r.parsed_at = moment::parse(*r.meta.recorded_at);
+    // Kept only where its parts give back the very moment parse makes.
+    std::optional<moment::Local> at = moment::parse(*r.meta.recorded_at);
+    if (at) r.parsed_at = {at->seconds, at->fraction, std::int32_t(at->offset), true};
+    if (!at || same_moment(moment_of(r.parsed_at), *at)) r.parsed_from = parsed_hash(*r.meta.recorded_at);
   }
 
   std::optional<Json> corrections = read_record<Json>(dir, "corrections.json");
@@ -166,6 +217,7 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
     r.note = std::move(head->note);
     r.note_ideas = head->ideas;
     r.note_left_out = true;
+    pack_actions(r);
   }
 
   Result<std::optional<library::Analysis>> analysis = files::read_optional<library::Analysis>(dir, "analysis.json");
@@ -180,6 +232,7 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
   }
   if (pass == Pass::Head) {
     if (auto head = read_head(folder / "transcript.json", library, !r.meta.duration)) {
+      leave_out_details(head->speakers);
       r.transcript.emplace().speakers = std::move(head->speakers);
       r.turn_count = head->turns;
       r.transcript_end = head->end;
@@ -240,7 +293,8 @@ bool Recording::audio_ready(const Recording& r) {
 
 std::optional<moment::Local> Recording::recorded_at(const Recording& r) {
   if (!r.meta.recorded_at) return std::nullopt;
-  if (r.parsed_from == r.meta.recorded_at) return r.parsed_at;
+  if (r.parsed_from && r.parsed_from == parsed_hash(*r.meta.recorded_at))
+    return r.parsed_at.parsed ? std::optional(moment_of(r.parsed_at)) : std::nullopt;
   return moment::parse(*r.meta.recorded_at);
 }
 
@@ -261,9 +315,10 @@ std::string Recording::short_title(const Recording& r) {
   return r.meta.id;
 }
 
-std::vector<Speaker> Recording::speakers(const Recording& r) {
+std::vector<Speaker> Recording::speakers(const Recording& r, const library::Transcript* whole) {
   std::vector<Speaker> out;
-  if (r.transcript) out = r.transcript->speakers;
+  if (whole) out = whole->speakers;
+  else if (r.transcript) out = r.transcript->speakers;
   for (Speaker& s : out) s.is_owner = is_owner(r, s);
   return out;
 }
@@ -286,20 +341,40 @@ std::size_t Recording::ideas(const Recording& r) {
   return r.note->ideas ? r.note->ideas->size() : 0;
 }
 
-std::vector<const Action*> Recording::my_actions(const Recording& r) {
-  std::vector<const Action*> out;
+std::vector<Action> Recording::my_actions(const Recording& r) {
+  std::vector<Action> out;
   if (!r.note) return out;
-  for (const Action& a : r.note->actions)
-    if (is_my_action(r, a)) out.push_back(&a);
+  std::vector<Action> room;
+  for (const Action& a : recording::actions(r, room))
+    if (is_my_action(r, a.owner)) out.push_back(a);
   return out;
+}
+
+std::size_t Recording::my_action_count(const Recording& r) {
+  std::size_t n = 0;
+  recording::action_keys(r, [&](std::string_view, std::optional<std::string_view> owner) {
+    if (is_my_action(r, owner)) ++n;
+  });
+  return n;
 }
 
 std::size_t Recording::open_my_actions(const Recording& r) {
   std::size_t n = 0;
-  if (!r.note) return n;
-  for (const Action& a : r.note->actions)
-    if (is_my_action(r, a) && !r.state.actions_done.contains(a.id)) ++n;
+  const auto& done = r.state->actions_done;
+  recording::action_keys(r, [&](std::string_view id, std::optional<std::string_view> owner) {
+    if (is_my_action(r, owner) && done.find(std::string(id)) == done.end()) ++n;
+  });
   return n;
+}
+
+bool Recording::is_mine(const Recording& r, const Action& action) {
+  if (!r.note) return false;
+  if (is_memo_note(r)) return true;
+  bool mine = false;
+  recording::action_keys(r, [&](std::string_view id, std::optional<std::string_view> owner) {
+    if (!mine && id == action.id && is_my_action(r, owner)) mine = true;
+  });
+  return mine;
 }
 
 std::size_t Recording::unsure_speakers(const Recording& r) {
@@ -399,6 +474,7 @@ void take_text(Recording& r, std::optional<Text> read) {
   // Turns read meanwhile for the open note stay held.
   if (!r.transcript || r.turns_left_out) {
     if (!r.transcript) r.transcript.emplace();
+    leave_out_details(text.head.speakers);
     if (r.transcript->speakers != text.head.speakers) r.transcript->speakers = std::move(text.head.speakers);
     r.turn_count = text.head.turns;
     r.transcript_end = text.head.end;
@@ -443,6 +519,7 @@ void leave_out_turns(Recording& r) {
   r.turn_count = r.transcript->turns.size();
   r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
   std::vector<library::Turn>().swap(r.transcript->turns);
+  leave_out_details(r.transcript->speakers);
   r.turns_left_out = true;
 }
 
@@ -458,17 +535,42 @@ const library::Note* with_note(const Recording& r, std::optional<library::Note>&
   if (!r.note) return nullptr;
   if (!r.note_left_out) return &*r.note;
   room = whole_note(r);
+  if (!room && !r.note_actions.empty()) {
+    // What is held, its actions unpacked.
+    room = *r.note;
+    room->actions = r.note_actions.unpack();
+  }
   return room ? &*room : &*r.note;
+}
+
+const std::vector<Action>& actions(const Recording& r, std::vector<Action>& room) {
+  if (r.note_actions.empty()) {
+    if (r.note) return r.note->actions;
+    room.clear();
+    return room;
+  }
+  room = r.note_actions.unpack();
+  return room;
+}
+
+std::size_t action_count(const Recording& r) {
+  if (!r.note) return 0;
+  return r.note_actions.empty() ? r.note->actions.size() : r.note_actions.size();
 }
 
 bool hold_note(Recording& r) {
   if (!r.note_left_out) return true;
   auto whole = whole_note(r);
-  if (!whole) return false;
+  if (!whole) {
+    // What the list keeps stays, its actions where a held note has them.
+    unpack_actions(r);
+    return false;
+  }
   // The file as it is now.
   r.note = std::move(*whole);
   r.note_left_out = false;
   r.note_ideas = 0;
+  r.note_actions = PackedActions();
   return true;
 }
 
@@ -479,10 +581,10 @@ void leave_out_note(Recording& r) {
   kept.kind = std::move(n.kind);
   kept.title = std::move(n.title);
   kept.actions = std::move(n.actions);
-  kept.actions.shrink_to_fit();
   r.note_ideas = n.ideas ? n.ideas->size() : 0;
   r.note = std::move(kept);
   r.note_left_out = true;
+  pack_actions(r);
 }
 
 bool hold(Recording& r) {

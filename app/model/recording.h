@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/boxed.h"
+#include "app/model/packed_actions.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
 #include "core/meta.h"
@@ -31,15 +33,17 @@ struct Recording {
   // a loaded recording leaves them on disk until its note opens.
   std::optional<library::Transcript> transcript;
   // With corrections.json applied; while left out (note_left_out) only its
-  // kind, title and actions, with note_ideas counting its ideas: a loaded
-  // recording reads the rest when its note opens.
+  // kind and title, its actions packed in note_actions and note_ideas
+  // counting its ideas: a loaded recording reads the rest when its note
+  // opens. recording::actions reads the actions either way.
   std::optional<library::Note> note;
-  bool note_left_out = false;
   std::size_t note_ideas = 0;
-  UserState state;
-  std::optional<CalendarLink> calendar;
+  PackedActions note_actions;  // only while left out; note->actions is then empty
+  // state.json and calendar.json, which most recordings lack, on the heap.
+  Defaulted<UserState> state;
+  Boxed<CalendarLink> calendar;
   std::vector<library::UnknownTerm> unknown_terms;
-  std::optional<std::string> suggested_folder;
+  Boxed<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
   // The speakers' display names and then the turns' texts, folded for
@@ -49,21 +53,30 @@ struct Recording {
   PackedText folded_transcript;
   // Where the turns' texts begin in folded_transcript.
   std::size_t folded_turns_at = 0;
-  // A turn's text holds a NUL: the said text is made from the file.
-  bool nul_in_turns = false;
   // What transcript.json holds beyond what is kept while the turns are left out.
   std::size_t turn_count = 0;
   std::optional<double> transcript_end;  // the last turn's end
-  bool turns_left_out = false;
   // While the turns are left out: those that unknown_terms name.
   std::vector<library::Turn> term_turns;
+  // The note and the turns left out on disk (see note and transcript).
+  bool note_left_out = false;
+  bool turns_left_out = false;
+  // A turn's text holds a NUL: the said text is made from the file.
+  bool nul_in_turns = false;
   bool from_folder = false;  // made by load: its turns can be read again
   // Read in two passes: the folded text comes with the second.
   bool text_pending = false;
-  // What load made of meta.recorded_at, and the text it was made from:
-  // recorded_at() answers from here while meta.recorded_at holds that text.
-  std::optional<std::string> parsed_from;
-  std::optional<moment::Local> parsed_at;
+  // What load made of meta.recorded_at, and a hash of the text it was made
+  // from (0: none): recorded_at() answers from here while meta.recorded_at
+  // holds that text.
+  std::size_t parsed_from = 0;
+  struct Moment {
+    std::int64_t seconds = 0;
+    double fraction = 0;
+    std::int32_t offset = 0;  // seconds east of UTC
+    bool parsed = false;      // false: the text does not parse
+  };
+  Moment parsed_at;
 
   // How a folder is read: whole (the turns held), for the list (the turns
   // left out, the folded text made), or the list's first pass (neither: the
@@ -84,14 +97,20 @@ struct Recording {
   // The title as shown (cut as shown::cut cuts a field).
   static std::string title(const Recording& r);
   static std::string short_title(const Recording& r);
-  static std::vector<Speaker> speakers(const Recording& r);
+  // The speakers, owners marked; while the turns are left out they lack
+  // their evidence, which the transcript read whole gives when handed in.
+  static std::vector<Speaker> speakers(const Recording& r, const library::Transcript* whole = nullptr);
   // The transcript's turns and the last one's end, held or left out.
   static std::size_t turns(const Recording& r);
   static std::optional<double> last_end(const Recording& r);
   // The note's ideas, held or left out.
   static std::size_t ideas(const Recording& r);
-  static std::vector<const Action*> my_actions(const Recording& r);
+  static std::vector<Action> my_actions(const Recording& r);
+  static std::size_t my_action_count(const Recording& r);
   static std::size_t open_my_actions(const Recording& r);
+  // Whether the action is one of the recording's that are the user's (any
+  // of a memo's; of another's, one with the same id).
+  static bool is_mine(const Recording& r, const Action& action);
   static std::size_t unsure_speakers(const Recording& r);
   static bool matches(const Recording& r, std::string_view search);
 
@@ -133,6 +152,19 @@ std::optional<library::Note> whole_note(const Recording& r);
 // The note whole, held or read into room (what is held when it no longer
 // reads); none when it has none.
 const library::Note* with_note(const Recording& r, std::optional<library::Note>& room);
+// The note's actions: the held note's, or those packed while it is left
+// out, unpacked into room.
+const std::vector<Action>& actions(const Recording& r, std::vector<Action>& room);
+std::size_t action_count(const Recording& r);
+// Calls f(id, owner) for each of the note's actions without unpacking them
+// (views, owner none when it has none).
+template <class F>
+void action_keys(const Recording& r, F&& f) {
+  if (!r.note) return;
+  if (!r.note_actions.empty()) return r.note_actions.keys(f);
+  for (const Action& a : r.note->actions)
+    f(std::string_view(a.id), a.owner ? std::optional<std::string_view>(*a.owner) : std::nullopt);
+}
 // Reads the left-out part of the note into the recording; false when it stays out.
 bool hold_note(Recording& r);
 // Keeps only what the list reads of a loaded recording's note.

@@ -135,8 +135,9 @@ Result<> write_instructions(const fs::path& folder, std::string_view text) {
 std::map<std::string, std::string> ticks(const Recording& r) {
   std::map<std::string, std::string> out;
   if (!r.note) return out;
-  for (const Action& a : r.note->actions)
-    if (auto it = r.state.actions_done.find(a.id); it != r.state.actions_done.end()) out[a.text] = it->second;
+  std::vector<Action> room;
+  for (const Action& a : recording::actions(r, room))
+    if (auto it = r.state->actions_done.find(a.id); it != r.state->actions_done.end()) out[a.text] = it->second;
   return out;
 }
 

@@ -72,11 +72,11 @@ Result<> set_checked(Recording& r, std::string_view key, std::string_view second
   if (!list.empty()) object["checked_doubts"] = std::move(list);
   TRY(write_object(r.folder, object));
 
-  std::vector<std::string> mem = r.state.checked_doubts.value_or(std::vector<std::string>{});
+  std::vector<std::string> mem = r.state->checked_doubts.value_or(std::vector<std::string>{});
   std::erase_if(mem, [&](const std::string& e) { return e == key || e == second_key; });
   if (checked) mem.emplace_back(key);
-  if (mem.empty()) r.state.checked_doubts.reset();
-  else r.state.checked_doubts = std::move(mem);
+  if (mem.empty()) r.state.edit().checked_doubts.reset();
+  else r.state.edit().checked_doubts = std::move(mem);
   return {};
 }
 
@@ -88,8 +88,8 @@ Result<> set_reviewed(Recording& r, bool reviewed) {
   else object.erase("reviewed");
   ensure_actions_done(object);
   TRY(write_object(r.folder, object));
-  if (reviewed) r.state.reviewed = at;
-  else r.state.reviewed.reset();
+  if (reviewed) r.state.edit().reviewed = at;
+  else r.state.edit().reviewed.reset();
   return {};
 }
 
@@ -102,8 +102,8 @@ Result<> set_done(Recording& r, std::string_view action_id, bool done) {
   if (done) ticks[std::string(action_id)] = at;
   else ticks.erase(std::string(action_id));
   TRY(write_object(r.folder, object));
-  if (done) r.state.actions_done[std::string(action_id)] = at;
-  else r.state.actions_done.erase(std::string(action_id));
+  if (done) r.state.edit().actions_done[std::string(action_id)] = at;
+  else r.state.edit().actions_done.erase(std::string(action_id));
   return {};
 }
 
@@ -120,10 +120,11 @@ Result<> set_aside_ticks(const Recording& r, const std::map<std::string, std::st
 }
 
 Result<bool> settle_ticks(Recording& r) {
-  if (!r.state.ticks_to_carry || r.state.ticks_to_carry->empty()) return false;
+  if (!r.state->ticks_to_carry || r.state->ticks_to_carry->empty()) return false;
   if (!r.note || Recording::run_state(r) != RunState::Done) return false;
-  std::map<std::string, std::string> waiting(r.state.ticks_to_carry->begin(), r.state.ticks_to_carry->end());
-  reprocess::carry::Carried c = reprocess::carry::carry(waiting, r.note->actions, 0.6);
+  std::map<std::string, std::string> waiting(r.state->ticks_to_carry->begin(), r.state->ticks_to_carry->end());
+  std::vector<Action> room;
+  reprocess::carry::Carried c = reprocess::carry::carry(waiting, recording::actions(r, room), 0.6);
 
   Json object = user_keys(TRY(read_object(r.folder)));
   Json done = take(object, "actions_done");
@@ -137,11 +138,12 @@ Result<bool> settle_ticks(Recording& r) {
   if (!lost.empty()) object["lost_ticks"] = std::move(lost);
   TRY(write_object(r.folder, object));
 
-  for (const auto& [id, at] : c.carried) r.state.actions_done[id] = at;
-  r.state.ticks_to_carry.reset();
+  for (const auto& [id, at] : c.carried) r.state.edit().actions_done[id] = at;
+  r.state.edit().ticks_to_carry.reset();
   if (!c.lost.empty()) {
-    if (!r.state.lost_ticks) r.state.lost_ticks.emplace();
-    r.state.lost_ticks->insert(r.state.lost_ticks->end(), c.lost.begin(), c.lost.end());
+    auto& lost = r.state.edit().lost_ticks;
+    if (!lost) lost.emplace();
+    lost->insert(lost->end(), c.lost.begin(), c.lost.end());
   }
   return true;
 }

@@ -65,8 +65,8 @@ void header(Header& out, const Recording& r, const FolderIcon& folder_icon) {
   RunState state = Recording::run_state(r);
   out.facts.push_back({memo ? "mic" : "bubble.left.and.bubble.right", memo ? "Memos" : "Conversations", "kind", 1, 0,
                        std::uint8_t(state == RunState::Done)});
-  if (r.state.folder)
-    out.facts.push_back({folder_icon(*r.state.folder) + ".fill", shown::cut(*r.state.folder), "folder", 1, 0, 1});
+  if (r.state->folder)
+    out.facts.push_back({folder_icon(*r.state->folder) + ".fill", shown::cut(*r.state->folder), "folder", 1, 0, 1});
   else
     out.facts.push_back({"folder", "No folder", "folder", 1, 0, 1});
   if (memo) {

@@ -134,7 +134,7 @@ Item Maker::point(const Point& p, std::string_view section, std::size_t index, s
 
 Item Maker::action(const Action& a) const {
   const Recording& r = *recording;
-  bool done = r.state.actions_done.contains(a.id);
+  bool done = r.state->actions_done.contains(a.id);
   bool mine = is_mine(r, a);
   std::string owner = shown::cut(owner_name(a, names));
   bool memo = r.note && r.note->kind == "memo";
@@ -188,7 +188,7 @@ Item Maker::action(const Action& a) const {
 void Maker::actions(Stack& stack, const std::vector<const Action*>& list, bool mine_first) const {
   const Recording& r = *recording;
   std::vector<const Action*> open, done;
-  for (const Action* a : list) (r.state.actions_done.contains(a->id) ? done : open).push_back(a);
+  for (const Action* a : list) (r.state->actions_done.contains(a->id) ? done : open).push_back(a);
   if (mine_first && open.size() >= 2)
     std::stable_sort(open.begin(), open.end(),
                      [&](const Action* a, const Action* b) { return is_mine(r, *a) && !is_mine(r, *b); });
@@ -293,7 +293,7 @@ std::vector<Tab> tabs(const Recording& r, const doubts::Split& split) {
   const library::Note& n = *r.note;
   std::uint32_t open = 0;
   for (const auto& a : n.actions)
-    if (!r.state.actions_done.contains(a.id)) ++open;
+    if (!r.state->actions_done.contains(a.id)) ++open;
   auto count = [](std::size_t v) { return std::uint32_t(v); };
   if (n.kind == "memo") {
     out.push_back({"Ideas", count(n.ideas ? n.ideas->size() : 0), Section::ideas, false});
@@ -311,7 +311,7 @@ std::vector<Tab> tabs(const Recording& r, const doubts::Split& split) {
   } else if (!split.left.empty()) {
     std::uint32_t unchecked = 0;
     for (const auto& d : split.left)
-      if (!doubts::checked(d, r.state.checked_doubts)) ++unchecked;
+      if (!doubts::checked(d, r.state->checked_doubts)) ++unchecked;
     out.push_back({"Warnings", unchecked, Section::doubts, false});
   }
   return out;
@@ -391,7 +391,7 @@ void doubts_section(Stack& stack, const Maker& maker, const Recording& r, const 
   std::vector<std::pair<std::size_t, bool>> state;
   std::size_t unchecked = 0;
   for (std::size_t i = 0; i < split.left.size(); ++i) {
-    bool c = doubts::checked(split.left[i], r.state.checked_doubts);
+    bool c = doubts::checked(split.left[i], r.state->checked_doubts);
     state.emplace_back(i, c);
     if (!c) ++unchecked;
   }
@@ -487,7 +487,7 @@ Column column(const Recording& r, const doubts::Split& split, const Shown& shown
         } else {
           std::size_t open = 0, yours = 0;
           for (const auto& a : n.actions)
-            if (!r.state.actions_done.contains(a.id)) {
+            if (!r.state->actions_done.contains(a.id)) {
               ++open;
               if (is_mine(r, a)) ++yours;
             }

@@ -49,7 +49,7 @@ void delete_folder(Controller& c, const std::string& name) {
     }
     auto v = c.view.write();
     for (Recording& r : v->recordings) {
-      if (!r.state.folder || *r.state.folder != name) continue;
+      if (!r.state->folder || *r.state->folder != name) continue;
       if (auto left = filing::follow_folder(r, std::nullopt); !left) {
         std::string line = fmt::format("Could not take {} out of {}: {:#}", r.meta.id, name, left.error());
         fmt::print(stderr, "{}\n", line);

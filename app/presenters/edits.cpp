@@ -29,7 +29,7 @@ bool tick(Controller& c, const std::string& id, const std::string& key, std::opt
     auto v = c.view.write();
     Recording* r = v->find(id);
     if (!r) return false;
-    bool ticked = done ? *done : !r->state.actions_done.contains(key);
+    bool ticked = done ? *done : !r->state->actions_done.contains(key);
     if (auto saved = state_file::set_done(*r, key, ticked); !saved)
       failed = fmt::format("Could not save: {:#}", saved.error());
   }

@@ -37,7 +37,7 @@ QVariant condition(const folder_page::ConditionRow& r) {
 
 std::size_t count_in(const std::vector<Recording>& recordings, const std::string& name) {
   return std::size_t(std::count_if(recordings.begin(), recordings.end(),
-                                   [&](const Recording& r) { return r.state.folder && *r.state.folder == name; }));
+                                   [&](const Recording& r) { return r.state->folder && *r.state->folder == name; }));
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ void FolderPresenter::rename_folder(const std::string& typed) {
         return;
       }
       for (Recording& r : v->recordings) {
-        if (!r.state.folder || *r.state.folder != *old) continue;
+        if (!r.state->folder || *r.state->folder != *old) continue;
         if (auto moved = filing::follow_folder(r, now); !moved) {
           std::string line = fmt::format("Could not move {} to {}: {:#}", r.meta.id, now, moved.error());
           fmt::print(stderr, "{}\n", line);

@@ -1,6 +1,9 @@
 #include "app/presenters/list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,18 +24,32 @@ std::string folder_icon(const Prefs& prefs, const std::string& name) {
 }  // namespace
 
 // Titles' natural widths, measured once each: a title wraps where its
-// width is more than the row's.
+// width is more than the row's. Kept by two independent 64-bit hashes of
+// the title, not a copy of it (one for each row of the list).
 struct ListPresenter::Titles {
   struct Measured {
     float natural = 0;
-    double wrapped_at = -1;  // the width two_lines was last found at
     bool two_lines = false;
+    double wrapped_at = -1;  // the width two_lines was last found at
   };
-  std::unordered_map<std::string, Measured> known;
+  struct Key {
+    std::uint64_t first = 0, second = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    std::size_t operator()(const Key& k) const { return std::size_t(k.first); }
+  };
+  std::unordered_map<Key, Measured, Hash> known;
+
+  static Key key(std::string_view title) {
+    std::uint64_t fnv = 14695981039346656037ull;
+    for (unsigned char ch : title) fnv = (fnv ^ ch) * 1099511628211ull;
+    return {std::hash<std::string_view>{}(title), fnv};
+  }
 
   bool two_lines(const std::string& title, double width) {
     if (known.size() > 100000) known.clear();
-    auto [at, fresh] = known.try_emplace(title);
+    auto [at, fresh] = known.try_emplace(key(title));
     Measured& m = at->second;
     if (fresh) {
       auto advances = text::advances(14, 0, 600, 0, false, title);
@@ -102,7 +119,7 @@ void ListPresenter::show_sidebar(const presenters::State& s, Globals& g) {
   auto names = library::folders(recordings, prefs.folders, prefs.folder_order);
   std::unordered_map<std::string_view, int> filed;
   for (const auto& r : recordings)
-    if (r.state.folder) ++filed[*r.state.folder];
+    if (r.state->folder) ++filed[*r.state->folder];
   QVariantList folders;
   folders.reserve(qsizetype(names.size()));
   for (const auto& name : names) {

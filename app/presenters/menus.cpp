@@ -147,7 +147,7 @@ void MenuPresenter::file(const std::string& menu, const std::string& value) {
       if (std::find(known.begin(), known.end(), *folder) == known.end()) return;
     }
     if (c.snapshot)
-      r->state.folder = folder;
+      r->state.edit().folder = folder;
     else
       saved(filing::set_folder(*r, folder));
   } else if (menu == "calendar" && value == "none") {
@@ -237,7 +237,7 @@ QVariantList entries(const Recording& r) {
   if (!memo && r.transcript) out.push_back(QVariant::fromValue(entry("speakers", "Confirm Speakers…")));
   if (!memo) {
     bool unsure = Recording::unsure_speakers(r) > 0;
-    bool reviewed = r.state.reviewed.has_value();
+    bool reviewed = r.state->reviewed.has_value();
     if (state == RunState::Done && unsure && !reviewed)
       out.push_back(QVariant::fromValue(entry("reviewed", "Mark as Reviewed")));
     else if (reviewed && unsure)
@@ -251,10 +251,10 @@ QVariantList entries(const Recording& r) {
 QVariantList folders(const Recording& r, const view::State& state) {
   QVariantList out;
   for (const auto& name : library::folders(state.recordings, state.prefs.folders, state.prefs.folder_order)) {
-    bool here = r.state.folder && *r.state.folder == name;
+    bool here = r.state->folder && *r.state->folder == name;
     out.push_back(QVariant::fromValue(entry(q("folder=" + name), q((here ? "✓ " : "") + name))));
   }
-  if (r.state.folder) out.push_back(QVariant::fromValue(entry("none", "No Folder")));
+  if (r.state->folder) out.push_back(QVariant::fromValue(entry("none", "No Folder")));
   return out;
 }
 

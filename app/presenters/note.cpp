@@ -218,7 +218,7 @@ void NotePresenter::toggle_checked(const std::string& key) {
   if (!r || !r->note) return;
   const Point* d = doubts::find(r->note->doubts, key);
   if (!d) return;
-  edits::set_checked(c, r->meta.id, key, d->text, !doubts::checked(*d, r->state.checked_doubts));
+  edits::set_checked(c, r->meta.id, key, d->text, !doubts::checked(*d, r->state->checked_doubts));
   c.show();
 }
 

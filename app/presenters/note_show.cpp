@@ -96,11 +96,11 @@ QVariantList fact_menu(const note::Fact& f, const Recording& r, const view::Stat
   } else if (f.key == "folder") {
     for (const auto& name : library::folders(v.recordings, v.prefs.folders, v.prefs.folder_order)) {
       auto icon = v.prefs.folder_icons.find(name);
-      bool here = r.state.folder && *r.state.folder == name;
+      bool here = r.state->folder && *r.state->folder == name;
       entry("folder=" + name, icon != v.prefs.folder_icons.end() ? icon->second : "folder",
             (here ? "\u2713 " : "") + name);
     }
-    if (r.state.folder) {
+    if (r.state->folder) {
       entry("", "", "", true);
       entry("none", "", "No Folder");
     }

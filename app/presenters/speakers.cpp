@@ -62,7 +62,7 @@ void SpeakersPresenter::open(const std::string& id) {
     if (!r) return;
     std::optional<library::Transcript> whole;
     const library::Transcript* t = recording::with_turns(*r, whole);
-    for (const auto& line : speakers::rows(Recording::speakers(*r), t ? &t->turns : nullptr))
+    for (const auto& line : speakers::rows(Recording::speakers(*r, t), t ? &t->turns : nullptr))
       rows.push_back(QVariant::fromValue(row(line)));
     title = Recording::title(*r);
   }

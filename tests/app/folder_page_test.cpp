@@ -396,8 +396,8 @@ TEST_F(FolderPageShell, ARecordingThatCannotLeaveTheDeletedFolderIsTold) {
   emit s.g().find<AlertData>()->confirm();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(toast().rfind("Could not take c2 out of Clients: ", 0), 0u) << toast();
-  EXPECT_EQ(s.c().view.read()->find("c2")->state.folder, "Clients");
-  EXPECT_FALSE(s.c().view.read()->find("c1")->state.folder);
+  EXPECT_EQ(s.c().view.read()->find("c2")->state->folder, "Clients");
+  EXPECT_FALSE(s.c().view.read()->find("c1")->state->folder);
 }
 
 TEST_F(FolderPageShell, ThePlusMakesANewFolderAndOpensItsPage) {

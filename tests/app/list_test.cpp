@@ -384,11 +384,11 @@ TEST(ListRows, AnEditMadeWhileTheOtherFoldersAreReadIsKept) {
     auto v = two.view.read();
     ASSERT_EQ(v->recordings.size(), full.c().view.read()->recordings.size());
     ASSERT_TRUE(v->find(kMemo));
-    EXPECT_TRUE(v->find(kMeeting)->state.actions_done.contains("a1"));
+    EXPECT_TRUE(v->find(kMeeting)->state->actions_done.contains("a1"));
     EXPECT_EQ(v->selected, chosen);
   }
   full.c().reload(kMeeting);
-  EXPECT_TRUE(full.c().view.read()->find(kMeeting)->state.actions_done.contains("a1"));  // written
+  EXPECT_TRUE(full.c().view.read()->find(kMeeting)->state->actions_done.contains("a1"));  // written
   full.list().pick_sidebar("queue");
   full.list().select(chosen);
   EXPECT_EQ(rows_of(two.g().find<App>()->rows), rows_of(full.g().find<App>()->rows));

@@ -101,7 +101,7 @@ TEST(MenuTable, EveryIdAMenuSendsIsRegistered) {
   for (const auto& id : bar) EXPECT_TRUE(registered(t.ids(Menu::App), id)) << id;
 
   RowMenu* m = s.g().find<RowMenu>();
-  s.c().view.write()->find(kMemo)->state.folder = "Home";  // so "No Folder" is offered
+  s.c().view.write()->find(kMemo)->state.edit().folder = "Home";  // so "No Folder" is offered
   for (const char* id : {kMeeting, kMemo, kWaiting, kRunning}) {
     QVariantList offered = m->entries(id) + m->folders(id);
     offered << m->kind(id) << m->delete_entry(id);
@@ -147,7 +147,7 @@ TEST(MenuTable, EveryIdReachesItsHandler) {
       {Menu::Row, "kind=conversation", kMemo, kind_is(kMemo, "conversation")},
       {Menu::Row, "folder=Home", kMemo, folder_is(kMemo, true)},
       {Menu::Row, "none", kMeeting, [](Shell& s) {
-         EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.folder.has_value());
+         EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state->folder.has_value());
          EXPECT_THAT(file(s, kMeeting, "state.json"), ::testing::Not(HasSubstr("\"Work\"")));
        }},
       {Menu::Row, "reviewed", kMeeting, reviewed(true)},
@@ -158,7 +158,7 @@ TEST(MenuTable, EveryIdReachesItsHandler) {
       {Menu::Note, "kind:conversation", kMemo, kind_is(kMemo, "conversation")},
       {Menu::Note, "folder:folder=Home", kMemo, folder_is(kMemo, true)},
       {Menu::Note, "folder:none", kMeeting,
-       [](Shell& s) { EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.folder.has_value()); }},
+       [](Shell& s) { EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state->folder.has_value()); }},
       {Menu::Note, "calendar:none", kMeeting,
        [](Shell& s) { EXPECT_THAT(file(s, kMeeting, "calendar.json"), HasSubstr("\"user\"")); }},
       {Menu::Tray, "mic=usb-headset", nullptr, nullptr},  // checked by its spy below

@@ -91,7 +91,7 @@ TEST(Menus, AReviewMarkThatCannotBeSavedSaysSo) {
   EXPECT_TRUE(s.g().find<Toast>()->text.startsWith("Could not save: ")) << s.g().find<Toast>()->text.toStdString();
   EXPECT_FALSE(s.g().find<Toast>()->good);
   EXPECT_NE(err.find("Could not save: "), std::string::npos) << err;
-  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.reviewed);
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state->reviewed);
   EXPECT_THAT(titles(s.g().find<RowMenu>()->entries(kMeeting)), testing::Contains("Mark as Reviewed"));
 }
 

@@ -90,7 +90,7 @@ TEST_F(NoteLibrary, WriteFailuresStayInAToastAndChangeNothingInMemory) {
   fs::create_directories(folder / "state.json");
   s.note().tick_action("a1");
   EXPECT_THAT(toast(), HasSubstr("Could not save: "));
-  EXPECT_FALSE(s.c().view.read()->find(kTalk)->state.actions_done.contains("a1"));
+  EXPECT_FALSE(s.c().view.read()->find(kTalk)->state->actions_done.contains("a1"));
   clear_toast();
   s.note().toggle_checked("at 41.0");
   EXPECT_THAT(toast(), HasSubstr("Could not save: "));
@@ -204,13 +204,13 @@ TEST_F(NoteLibrary, AReplacementFromAWarningChecksItOnlyWhenStored) {
   };
   // The fixture checked the warning by its text: uncheck it first.
   s.note().toggle_checked(key);
-  ASSERT_FALSE(s.c().view.read()->find(kTalk)->state.checked_doubts);
+  ASSERT_FALSE(s.c().view.read()->find(kTalk)->state->checked_doubts);
 
   spit(folder / "corrections.json", "{broken");
   open();
   emit d->replace();
   EXPECT_FALSE(s.c().note.read()->correcting);  // taken by the replacement
-  EXPECT_FALSE(s.c().view.read()->find(kTalk)->state.checked_doubts);
+  EXPECT_FALSE(s.c().view.read()->find(kTalk)->state->checked_doubts);
 
   fs::remove(folder / "corrections.json");
   open();

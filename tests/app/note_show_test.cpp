@@ -412,5 +412,5 @@ TEST_F(NoteLibrary, FolderChoicesAreTheLibrarysFoldersAndFailuresStayInAToast) {
   std::filesystem::create_directories(folder / "state.json");
   s.c().presenter<MenuPresenter>().menu_picked("folder", "none");
   EXPECT_THAT(toast(), testing::HasSubstr("Could not save: "));
-  EXPECT_EQ(s.c().view.read()->find(kTalk)->state.folder, "Clients");
+  EXPECT_EQ(s.c().view.read()->find(kTalk)->state->folder, "Clients");
 }

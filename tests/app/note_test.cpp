@@ -18,7 +18,7 @@ TEST(NotePresenter, TickActionTogglesTheSelectedRecordingsAction) {
   EXPECT_EQ(s.g().find<MyActions>()->open_count, 2);
   s.note().tick_action("a1");
   EXPECT_TRUE(state_of(s, kMeeting)["actions_done"].contains("a1"));
-  EXPECT_TRUE(s.c().view.read()->find(kMeeting)->state.actions_done.contains("a1"));
+  EXPECT_TRUE(s.c().view.read()->find(kMeeting)->state->actions_done.contains("a1"));
   EXPECT_EQ(s.g().find<MyActions>()->open_count, 1);
   s.note().tick_action("a3");  // ticked in the fixture: unticked
   EXPECT_FALSE(state_of(s, kMeeting)["actions_done"].contains("a3"));
@@ -45,11 +45,11 @@ TEST(NotePresenter, ToggleCheckedSavesTheDoubtUnderItsKey) {
   // toggle unchecks it and drops the text entry too.
   {
     auto v = s.c().view.write();
-    v->find(kMeeting)->state.checked_doubts = std::vector<std::string>{"«Kavroo» may be misheard"};
+    v->find(kMeeting)->state.edit().checked_doubts = std::vector<std::string>{"«Kavroo» may be misheard"};
   }
   s.note().toggle_checked("at 13.0");
   EXPECT_FALSE(state_of(s, kMeeting).contains("checked_doubts"));
-  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.checked_doubts);
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state->checked_doubts);
 
   // Keys that are no doubt's (its text, another time) change nothing.
   std::string before = slurp(s.library() / kMeeting / "state.json");

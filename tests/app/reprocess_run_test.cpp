@@ -121,7 +121,7 @@ TEST(ReprocessRun, AFailedWriteSaysSoKeepsTheSheetAndQueuesNothing) {
       auto v = t.s.c().view.read();
       EXPECT_EQ(std::get<Sheet::Reprocess>(v->screens.sheet->value).instructions, "Keep this text") << c.what;
       // The ticks are where they were, on disk and as loaded.
-      EXPECT_EQ(v->find(kMeeting)->state.actions_done.count("a3"), 1u) << c.what;
+      EXPECT_EQ(v->find(kMeeting)->state->actions_done.count("a3"), 1u) << c.what;
     }
     EXPECT_EQ(slurp(t.folder / "meta.json"), before) << c.what;
     EXPECT_EQ(slurp(t.folder / "state.json"), state_before) << c.what;

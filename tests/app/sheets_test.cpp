@@ -87,7 +87,7 @@ TEST(Sheets, DeletingAFolder) {
   emit s.g().find<AlertData>()->confirm();
   EXPECT_EQ(s.g().find<App>()->sidebar_key, "all");
   EXPECT_FALSE(s.g().find<App>()->folder_page_open);
-  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state.folder);
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->state->folder);
   Json prefs = Json::parse(slurp(s.dir() / "settings.json"));
   EXPECT_EQ(prefs["folders"], Json::parse(R"(["Home"])"));
   EXPECT_EQ(prefs["folderOrder"], Json::parse(R"(["Home"])"));
@@ -114,7 +114,7 @@ TEST(Sheets, AFolderWhoseRulesCannotBeSavedStays) {
   // Nothing of the folder went: its page, its preferences, its recordings' filing, its rules file.
   EXPECT_EQ(s.g().find<App>()->sidebar_key, "folder=Work");
   EXPECT_TRUE(s.g().find<App>()->folder_page_open);
-  EXPECT_EQ(s.c().view.read()->find(kMeeting)->state.folder, "Work");
+  EXPECT_EQ(s.c().view.read()->find(kMeeting)->state->folder, "Work");
   EXPECT_EQ(slurp(s.dir() / "settings.json"), settings);
   EXPECT_EQ(slurp(s.library() / kMeeting / "state.json"), state);
   EXPECT_EQ(slurp(s.library() / "folders.json"), "{\"Work\": ");
@@ -145,6 +145,9 @@ TEST(Sheets, PublishedKeyAndPeople) {
 
 TEST(Sheets, SpeakersSheetRows) {
   Shell s;
+  // Another note open: the list keeps this one's speakers without their evidence.
+  s.list().select(kMemo);
+  ASSERT_TRUE(s.c().view.read()->find(kMeeting)->turns_left_out);
   s.sheets().open_speakers(kMeeting);
   EXPECT_EQ(s.g().find<SpeakersData>()->title, "Planning the spring release");
   RowList* rows = s.g().find<SpeakersData>()->rows;

@@ -92,7 +92,6 @@ TEST(Matching, LengthAndEnd) {
   EXPECT_EQ(calendar::end_of(1000, 1.9999), 1000 + 1999);
   EXPECT_FALSE(calendar::start_of(r));
   r.meta.recorded_at = "2026-12-30T09:30:00.250+01:00";
-  r.parsed_from.reset();
   EXPECT_EQ(calendar::start_of(r), std::int64_t{1798619400} * 1000 + 250);
 }
 

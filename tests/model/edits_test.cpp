@@ -40,10 +40,10 @@ TEST_F(EditsTest, TickingCreatesTheFileWithOnlyTheTick) {
   Json j = file_json(lib, "r");
   ASSERT_EQ(j.size(), 1u);
   ASSERT_TRUE(j["actions_done"].contains("a1"));
-  EXPECT_EQ(r.state.actions_done.at("a1"), j["actions_done"]["a1"]);
+  EXPECT_EQ(r.state->actions_done.at("a1"), j["actions_done"]["a1"]);
   ASSERT_TRUE(state_file::set_done(r, "a1", false));
   EXPECT_EQ(file_json(lib, "r"), Plain::parse(R"({"actions_done": {}})"));
-  EXPECT_TRUE(r.state.actions_done.empty());
+  EXPECT_TRUE(r.state->actions_done.empty());
   EXPECT_EQ(lib.read("r", "state.json"), "{\n  \"actions_done\" : {\n\n  }\n}");
 }
 
@@ -55,7 +55,7 @@ TEST_F(EditsTest, EditsDropForeignKeysButReviewedKeepsThem) {
   EXPECT_TRUE(j.contains("extra"));
   EXPECT_TRUE(j["filed_by"].is_null());
   EXPECT_TRUE(j["reviewed"].is_string());
-  EXPECT_EQ(r.state.reviewed, j["reviewed"]);
+  EXPECT_EQ(r.state->reviewed, j["reviewed"]);
   ASSERT_TRUE(state_file::set_done(r, "a2", true));
   j = file_json(lib, "r");
   EXPECT_FALSE(j.contains("extra"));
@@ -65,24 +65,24 @@ TEST_F(EditsTest, EditsDropForeignKeysButReviewedKeepsThem) {
   EXPECT_EQ(j["actions_done"].size(), 1u);
   ASSERT_TRUE(state_file::set_reviewed(r, false));
   EXPECT_FALSE(file_json(lib, "r").contains("reviewed"));
-  EXPECT_FALSE(r.state.reviewed);
+  EXPECT_FALSE(r.state->reviewed);
 }
 
 TEST_F(EditsTest, CheckedDoubtsUnderKeyOrText) {
   Recording r = make(R"({"checked_doubts": ["Was it Marco?", 7]})");
-  r.state.checked_doubts = std::vector<std::string>{"Was it Marco?"};
+  r.state.edit().checked_doubts = std::vector<std::string>{"Was it Marco?"};
   ASSERT_TRUE(state_file::set_checked(r, "at 12.5", "Was it Marco?", false));
   EXPECT_EQ(file_json(lib, "r"), Plain::parse(R"({"actions_done": {}, "checked_doubts": [7]})"));
-  EXPECT_FALSE(r.state.checked_doubts);
+  EXPECT_FALSE(r.state->checked_doubts);
   ASSERT_TRUE(state_file::set_checked(r, "at 12.5", "Was it Marco?", true));
   EXPECT_EQ(file_json(lib, "r")["checked_doubts"], Plain::parse(R"([7, "at 12.5"])"));
-  EXPECT_EQ(r.state.checked_doubts, std::vector<std::string>{"at 12.5"});
+  EXPECT_EQ(r.state->checked_doubts, std::vector<std::string>{"at 12.5"});
 
   std::filesystem::remove(lib.path() / "r/state.json");
   ASSERT_TRUE(state_file::set_checked(r, "at 12.5", "x", true));
   ASSERT_TRUE(state_file::set_checked(r, "at 12.5", "x", false));
   EXPECT_EQ(file_json(lib, "r"), Plain::parse(R"({"actions_done": {}})"));
-  EXPECT_FALSE(r.state.checked_doubts);
+  EXPECT_FALSE(r.state->checked_doubts);
 }
 
 TEST_F(EditsTest, UnreadableStateIsNeverWrittenOver) {
@@ -99,9 +99,9 @@ TEST_F(EditsTest, UnreadableStateIsNeverWrittenOver) {
     check(state_file::set_checked(r, "k", "t", true));
     check(state_file::set_reviewed(r, true));
     check(state_file::set_aside_ticks(r, {{"Book the room", "m"}}));
-    EXPECT_TRUE(r.state.actions_done.empty());
-    EXPECT_FALSE(r.state.checked_doubts);
-    EXPECT_FALSE(r.state.reviewed);
+    EXPECT_TRUE(r.state->actions_done.empty());
+    EXPECT_FALSE(r.state->checked_doubts);
+    EXPECT_FALSE(r.state->reviewed);
   }
 }
 
@@ -112,9 +112,9 @@ TEST_F(EditsTest, FailedWritesLeaveMemoryAlone) {
   EXPECT_FALSE(state_file::set_done(r, "a2", false));
   EXPECT_FALSE(state_file::set_checked(r, "k", "k", false));
   EXPECT_FALSE(state_file::set_reviewed(r, true));
-  EXPECT_EQ(r.state.actions_done, (std::map<std::string, std::string>{{"a2", "then"}}));
-  EXPECT_EQ(r.state.checked_doubts, std::vector<std::string>{"k"});
-  EXPECT_FALSE(r.state.reviewed);
+  EXPECT_EQ(r.state->actions_done, (std::map<std::string, std::string>{{"a2", "then"}}));
+  EXPECT_EQ(r.state->checked_doubts, std::vector<std::string>{"k"});
+  EXPECT_FALSE(r.state->reviewed);
 }
 
 TEST_F(EditsTest, TicksCarriedAcrossARedo) {
@@ -144,9 +144,9 @@ TEST_F(EditsTest, TicksCarriedAcrossARedo) {
   EXPECT_TRUE(*settled);
   EXPECT_EQ(file_json(lib, "r"), Plain::parse(R"({"folder": "W",
       "actions_done": {"n1": "t1", "n3": "t2"}, "lost_ticks": ["Call Bo"]})"));
-  EXPECT_EQ(r.state.actions_done, (std::map<std::string, std::string>{{"n1", "t1"}, {"n3", "t2"}}));
-  EXPECT_FALSE(r.state.ticks_to_carry);
-  EXPECT_EQ(r.state.lost_ticks, std::vector<std::string>{"Call Bo"});
+  EXPECT_EQ(r.state->actions_done, (std::map<std::string, std::string>{{"n1", "t1"}, {"n3", "t2"}}));
+  EXPECT_FALSE(r.state->ticks_to_carry);
+  EXPECT_EQ(r.state->lost_ticks, std::vector<std::string>{"Call Bo"});
   EXPECT_FALSE(state_file::settle_ticks(r).value());
 }
 
@@ -163,8 +163,8 @@ TEST_F(EditsTest, FailedSettleIsTriedAgain) {
   Recording r = lib.load("r");
   block_writes();
   EXPECT_FALSE(state_file::settle_ticks(r));
-  EXPECT_TRUE(r.state.ticks_to_carry);
-  EXPECT_TRUE(r.state.actions_done.empty());
+  EXPECT_TRUE(r.state->ticks_to_carry);
+  EXPECT_TRUE(r.state->actions_done.empty());
 }
 
 }  // namespace

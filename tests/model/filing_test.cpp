@@ -51,11 +51,11 @@ TEST_F(FilingTest, ByHandIntoAFolderAndOut) {
   Recording r = make(R"({"status": "done"})", R"({"folder": "Work", "reviewed": null, "other": 1, "lost_ticks": []})");
   ASSERT_TRUE(filing::set_folder(r, "Home"));
   EXPECT_EQ(state(), Plain::parse(R"({"folder": "Home", "lost_ticks": [], "actions_done": {}, "filed_by": "hand"})"));
-  EXPECT_EQ(r.state.folder, "Home");
-  EXPECT_EQ(r.state.filed_by, "hand");
+  EXPECT_EQ(r.state->folder, "Home");
+  EXPECT_EQ(r.state->filed_by, "hand");
   ASSERT_TRUE(filing::set_folder(r, std::nullopt));
   EXPECT_EQ(state(), Plain::parse(R"({"lost_ticks": [], "actions_done": {}, "filed_by": "hand"})"));
-  EXPECT_FALSE(r.state.folder);
+  EXPECT_FALSE(r.state->folder);
 }
 
 TEST_F(FilingTest, FollowingAFolderKeepsWhoFiledIt) {
@@ -64,13 +64,13 @@ TEST_F(FilingTest, FollowingAFolderKeepsWhoFiledIt) {
   EXPECT_EQ(state(), Plain::parse(R"({"folder": "New", "filed_by": "rules", "actions_done": {}})"));
   ASSERT_TRUE(filing::follow_folder(r, std::nullopt));
   EXPECT_EQ(state(), Plain::parse(R"({"filed_by": "rules", "actions_done": {}})"));
-  EXPECT_EQ(r.state.filed_by, "rules");
-  EXPECT_FALSE(r.state.folder);
+  EXPECT_EQ(r.state->filed_by, "rules");
+  EXPECT_FALSE(r.state->folder);
   ASSERT_TRUE(filing::file_on_its_own(r, std::nullopt, "none"));
   EXPECT_EQ(state()["filed_by"], "none");
   ASSERT_TRUE(filing::file_on_its_own(r, "Clients", "ai"));
-  EXPECT_EQ(r.state.folder, "Clients");
-  EXPECT_EQ(r.state.filed_by, "ai");
+  EXPECT_EQ(r.state->folder, "Clients");
+  EXPECT_EQ(r.state->filed_by, "ai");
 }
 
 TEST_F(FilingTest, UnreadableStateStays) {
@@ -79,7 +79,7 @@ TEST_F(FilingTest, UnreadableStateStays) {
   ASSERT_FALSE(res);
   EXPECT_NE(res.error().full().find("state.json"), std::string::npos);
   EXPECT_EQ(lib.read("r", "state.json"), "{not json");
-  EXPECT_FALSE(r.state.folder);
+  EXPECT_FALSE(r.state->folder);
   EXPECT_FALSE(filing::move_kind(r, true));
   EXPECT_EQ(lib.read("r", "meta.json"), R"({"status": "done"})");
 }
@@ -89,8 +89,8 @@ TEST_F(FilingTest, FailedWriteLeavesTheRecording) {
   block_writes();
   EXPECT_FALSE(filing::set_folder(r, "Home"));
   EXPECT_FALSE(filing::set_no_event(r));
-  EXPECT_EQ(r.state.folder, "Work");
-  EXPECT_EQ(r.state.filed_by, "rules");
+  EXPECT_EQ(r.state->folder, "Work");
+  EXPECT_EQ(r.state->filed_by, "rules");
   EXPECT_FALSE(r.calendar);
 }
 

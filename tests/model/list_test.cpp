@@ -155,7 +155,7 @@ TEST_F(ListTest, AnswersFollowEditsAfterLoading) {
   EXPECT_EQ(library::counts(all).open_actions, 2u);
   all[0].transcript->speakers[0].label = "S9";
   EXPECT_EQ(library::counts(all).open_actions, 1u);
-  EXPECT_EQ(Recording::my_actions(all[0]).front()->id, "y");
+  EXPECT_EQ(Recording::my_actions(all[0]).front().id, "y");
   all[0].transcript->speakers[1].is_owner = false;
   EXPECT_EQ(library::counts(all).open_actions, 0u);
   all[0].meta.kind = "memo";  // every speaker of a memo is the user

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <tuple>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/model/fixture.h"
@@ -35,11 +37,42 @@ TEST_F(RecordingTest, BareMetaLoadsWithTheFolderNameAndDefaults) {
   EXPECT_EQ(r.meta.id, "call-1");
   EXPECT_FALSE(r.note);
   EXPECT_FALSE(r.transcript);
-  EXPECT_TRUE(r.state.actions_done.empty());
-  EXPECT_FALSE(r.state.folder);
+  EXPECT_TRUE(r.state->actions_done.empty());
+  EXPECT_FALSE(r.state->folder);
   EXPECT_EQ(Recording::run_state(r), RunState::Stopped);
   EXPECT_EQ(Recording::title(r), "call-1");
   EXPECT_EQ(Recording::short_title(r), "call-1");
+}
+
+TEST_F(RecordingTest, TheStateAndCalendarHeldApartAreCopiedWhole) {
+  lib.meta("call-1", "{}");
+  lib.put("call-1", "state.json", R"({"actions_done": {"a1": "2025-03-03T10:00:00+01:00"}, "folder": "Work"})");
+  lib.put("call-1", "calendar.json", R"({"event_id": "E1", "title": "Sync"})");
+  lib.meta("call-2", "{}");
+  const Recording a = lib.load("call-1"), bare = lib.load("call-2");
+  EXPECT_EQ(a.state->folder, "Work");
+  EXPECT_EQ(a.calendar->title, "Sync");
+  EXPECT_FALSE(bare.state.boxed());
+  EXPECT_FALSE(bare.calendar);
+  EXPECT_FALSE(bare.state->folder);
+
+  // A copy is changed on its own: the first keeps its folder, tick and event.
+  Recording b = Recording::clone(a);
+  EXPECT_EQ(b.state, a.state);
+  EXPECT_EQ(b.calendar, a.calendar);
+  b.state.edit().folder = "Home";
+  b.state.edit().actions_done.erase("a1");
+  b.calendar->title = "Other";
+  EXPECT_EQ(a.state->folder, "Work");
+  EXPECT_TRUE(a.state->actions_done.contains("a1"));
+  EXPECT_EQ(a.calendar->title, "Sync");
+  EXPECT_NE(b.state, a.state);
+  // Emptied, it equals a recording that never had one.
+  b.state = UserState{};
+  b.calendar.reset();
+  EXPECT_FALSE(b.state.boxed());
+  EXPECT_EQ(b.state, bare.state);
+  EXPECT_EQ(b.calendar, bare.calendar);
 }
 
 TEST_F(RecordingTest, FoldersThatAreNoRecording) {
@@ -70,7 +103,7 @@ TEST_F(RecordingTest, BrokenSideFilesCountAsAbsent) {
   EXPECT_FALSE(r.note);
   EXPECT_FALSE(r.transcript);
   EXPECT_FALSE(r.calendar);
-  EXPECT_TRUE(r.state.actions_done.empty());
+  EXPECT_TRUE(r.state->actions_done.empty());
   EXPECT_EQ(r.fixes, 0u);
   EXPECT_EQ(Recording::run_state(r), RunState::Done);
 }
@@ -113,7 +146,7 @@ TEST_F(RecordingTest, LoadsEveryFileWithCorrectionsApplied) {
   EXPECT_EQ(r.suggested_folder, "Work");
   ASSERT_EQ(r.unknown_terms.size(), 1u);
   EXPECT_EQ(r.unknown_terms[0].heard, "kavro");
-  EXPECT_EQ(r.state.folder, "Home");
+  EXPECT_EQ(r.state->folder, "Home");
   EXPECT_EQ(Recording::title(r), "Weekly");
   Recording copy = Recording::clone(r);
   copy.note->summary.clear();
@@ -220,6 +253,31 @@ TEST_F(RecordingTest, RecordedAtIsLocal) {
   EXPECT_EQ(t->hour, 9);
   EXPECT_EQ(t->minute, 5);
   EXPECT_EQ(t->date, (moment::Date{2025, 3, 3}));
+  // What load keeps gives back the moment parse makes, every part of it.
+  for (const char* text : {"2025-03-30T00:59:59Z", "2025-03-30T01:00:00Z", "2025-10-26T00:59:59Z",
+                           "2025-10-26T01:00:00.5Z", "1969-12-31T23:59:59.25Z", "1900-01-01T00:00:00-12:00",
+                           "2024-02-29T23:30:00.999+05:45", "9999-12-31T23:59:59+14:00", "2025-13-01T00:00:00Z"}) {
+    lib.meta("m", fmt::format(R"({{"recorded_at": "{}"}})", text));
+    const Recording r = lib.load("m");
+    EXPECT_NE(r.parsed_from, 0u) << text;  // answered from what load kept
+    auto loaded = Recording::recorded_at(r);
+    auto want = moment::parse(text);
+    ASSERT_EQ(bool(loaded), bool(want)) << text;
+    if (!want) continue;
+    EXPECT_EQ(std::tie(loaded->seconds, loaded->fraction, loaded->date, loaded->hour, loaded->minute, loaded->second,
+                       loaded->weekday, loaded->offset),
+              std::tie(want->seconds, want->fraction, want->date, want->hour, want->minute, want->second,
+                       want->weekday, want->offset))
+        << text;
+  }
+  // Changed in memory: read from the new text, not the moment load made.
+  Recording r = lib.load("r");
+  r.meta.recorded_at = "2025-03-04T10:00:00Z";
+  EXPECT_EQ(Recording::recorded_at(r)->date, (moment::Date{2025, 3, 4}));
+  r.meta.recorded_at.reset();
+  EXPECT_FALSE(Recording::recorded_at(r));
+  r.meta.recorded_at = "2025-03-03T08:05:30Z";
+  EXPECT_EQ(Recording::recorded_at(r)->hour, 9);
 }
 
 TEST_F(RecordingTest, SpeakersAndActions) {
@@ -243,8 +301,8 @@ TEST_F(RecordingTest, SpeakersAndActions) {
   EXPECT_EQ(Recording::unsure_speakers(r), 3u);
   auto mine = Recording::my_actions(r);
   ASSERT_EQ(mine.size(), 2u);
-  EXPECT_EQ(mine[0]->id, "a1");
-  EXPECT_EQ(mine[1]->id, "a4");
+  EXPECT_EQ(mine[0].id, "a1");
+  EXPECT_EQ(mine[1].id, "a4");
   EXPECT_EQ(Recording::open_my_actions(r), 1u);
 
   // A memo note makes every action the user's; a memo meta marks every speaker.
@@ -261,7 +319,7 @@ TEST_F(RecordingTest, SpeakersAndActions) {
   lib.put("m", "note.json", R"({"actions": [{"id": "a"}, {"id": "b", "owner": "S2"}]})");
   m = lib.load("m");
   ASSERT_EQ(Recording::my_actions(m).size(), 1u);
-  EXPECT_EQ(Recording::my_actions(m)[0]->id, "b");
+  EXPECT_EQ(Recording::my_actions(m)[0].id, "b");
 }
 
 TEST_F(RecordingTest, Search) {

@@ -493,11 +493,11 @@ TEST(RulesFiling, LoadedRecordingsAreFiledInPlace) {
   map["Ideas"] = ai;
   ASSERT_TRUE(save(lib.path(), map).has_value());
   ASSERT_TRUE(file_finished(lib.path(), recordings, {"Ideas", "Weekly"}).has_value());
-  EXPECT_EQ(recordings[0].state.folder, "Weekly");
-  EXPECT_EQ(recordings[0].state.filed_by, "rules");
+  EXPECT_EQ(recordings[0].state->folder, "Weekly");
+  EXPECT_EQ(recordings[0].state->filed_by, "rules");
   EXPECT_NE(lib.read("call", "state.json").find("\"filed_by\" : \"rules\""), std::string::npos);
-  EXPECT_EQ(recordings[1].state.folder, "Ideas");
-  EXPECT_EQ(recordings[1].state.filed_by, "ai");
+  EXPECT_EQ(recordings[1].state->folder, "Ideas");
+  EXPECT_EQ(recordings[1].state->filed_by, "ai");
   EXPECT_FALSE(lib.has("busy", "state.json"));
 
   // While folders.json is broken nothing is filed, not even as "none".
@@ -507,7 +507,7 @@ TEST(RulesFiling, LoadedRecordingsAreFiledInPlace) {
   std::ofstream(lib.path() / "folders.json") << broken;
   EXPECT_FALSE(file_finished(lib.path(), more, {"Weekly"}).has_value());
   EXPECT_FALSE(lib.has("later", "state.json"));
-  EXPECT_FALSE(more[0].state.filed_by);
+  EXPECT_FALSE(more[0].state->filed_by);
 }
 
 TEST(RulesFiling, AFailedFilingIsReturnedAndTheOthersAreStillFiled) {
@@ -531,8 +531,8 @@ TEST(RulesFiling, AFailedFilingIsReturnedAndTheOthersAreStillFiled) {
   const std::string text = fmt::format("{:#}", done.error());
   EXPECT_TRUE(text.starts_with("Could not file 1 of 3 recordings: b-stuck (")) << text;
   EXPECT_EQ(text.find("a-fine"), std::string::npos) << text;
-  EXPECT_EQ(recordings[0].state.folder, "Ideas");
-  EXPECT_EQ(recordings[2].state.folder, "Ideas");
-  EXPECT_FALSE(recordings[1].state.folder);
+  EXPECT_EQ(recordings[0].state->folder, "Ideas");
+  EXPECT_EQ(recordings[2].state->folder, "Ideas");
+  EXPECT_FALSE(recordings[1].state->folder);
   EXPECT_EQ(lib.read("b-stuck", "state.json"), "{\"folder\": ");
 }

@@ -319,6 +319,43 @@ TEST_F(NotesLeftOut, EveryReaderAnswersAsWithTheWholeNote) {
   EXPECT_GT(left_out, 20u);
 }
 
+TEST(PackedActions, GiveBackEveryFieldAndTheKeysInOrder) {
+  std::vector<Action> actions(4);
+  actions[0] = {.id = "a1", .text = "Send the deck", .owner = "S1", .due = "Friday", .at = {12, 40.5}};
+  actions[1] = {.id = "", .text = "", .owner_text = "the team {S2}", .ticked = "2025-04-02T10:00:00+02:00"};
+  actions[2] = {.id = "a3", .text = std::string(70000, 'x') + "é", .owner = "", .owner_text = "", .due = ""};
+  actions[3] = {.id = "a1", .text = "same id again", .at = {0}};
+  for (std::size_t n = 0; n <= actions.size(); ++n) {
+    std::vector<Action> some(actions.begin(), actions.begin() + std::ptrdiff_t(n));
+    PackedActions packed(some);
+    EXPECT_EQ(packed.size(), n);
+    EXPECT_EQ(packed.unpack(), some);
+    std::vector<std::pair<std::string, std::optional<std::string>>> keys, want;
+    packed.keys([&](std::string_view id, std::optional<std::string_view> owner) {
+      keys.emplace_back(id, owner ? std::optional<std::string>(*owner) : std::nullopt);
+    });
+    for (const Action& a : some) want.emplace_back(a.id, a.owner);
+    EXPECT_EQ(keys, want);
+  }
+}
+
+TEST_F(NotesLeftOut, ANoteThatNoLongerReadsKeepsItsActionsWhenOpened) {
+  auto listed = library::load(lib.path());
+  Recording& r = listed[1];
+  const Recording whole = lib.load(r.meta.id);
+  ASSERT_TRUE(r.note_left_out);
+  ASSERT_EQ(whole.note->actions.size(), 2u);
+  lib.put(r.meta.id, "note.json", "{broken");
+  std::optional<library::Note> room;
+  EXPECT_EQ(recording::with_note(r, room)->actions, whole.note->actions);
+  EXPECT_FALSE(recording::hold(r));
+  EXPECT_EQ(r.note->actions, whole.note->actions);  // as the open note's rows read them
+  EXPECT_EQ(r.note->title, whole.note->title);
+  EXPECT_EQ(Recording::my_actions(r), Recording::my_actions(whole));
+  EXPECT_EQ(Recording::open_my_actions(r), Recording::open_my_actions(whole));
+  EXPECT_EQ(library::status(r, 0), library::status(whole, 0));
+}
+
 TEST_F(NotesLeftOut, SearchesFindWhatTheyFoundOnTheWholeRead) {
   std::vector<Recording> whole;
   for (const Recording& r : library::load(lib.path())) whole.push_back(lib.load(r.meta.id));

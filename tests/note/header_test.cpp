@@ -44,7 +44,7 @@ TEST(Header, FactsOfAConversationAndAMemo) {
   ::tzset();
   Recording r = conversation();
   r.meta.recorded_at = "2026-03-02T09:05:00Z";
-  r.state.folder = "Clients";
+  r.state.edit().folder = "Clients";
   r.calendar = CalendarLink{};
   r.calendar->event_id = "e1";
   r.calendar->title = "Revue";
@@ -55,7 +55,7 @@ TEST(Header, FactsOfAConversationAndAMemo) {
                                          {"calendar", "Revue", "calendar", 1, 0, 1}}));
   r.meta.status = "processing";
   r.calendar->event_id.reset();
-  r.state.folder.reset();
+  r.state.edit().folder.reset();
   auto h = of(r);
   EXPECT_TRUE(h.pending);
   EXPECT_EQ(h.facts[1].enabled, 0);

@@ -63,11 +63,11 @@ TEST(Rows, TimesAndCheckKeys) {
 
   Recording r = conversation();
   r.note->doubts = {point("one", {300}), point("two"), point("three", {5})};
-  EXPECT_FALSE(doubts::checked(r.note->doubts[0], r.state.checked_doubts));
-  r.state.checked_doubts = std::vector<std::string>{"at 300.0", "two", "three"};
-  EXPECT_TRUE(doubts::checked(r.note->doubts[0], r.state.checked_doubts));   // by its key
-  EXPECT_TRUE(doubts::checked(r.note->doubts[1], r.state.checked_doubts));   // by its text, which is its key
-  EXPECT_TRUE(doubts::checked(r.note->doubts[2], r.state.checked_doubts));   // by its plain text
+  EXPECT_FALSE(doubts::checked(r.note->doubts[0], r.state->checked_doubts));
+  r.state.edit().checked_doubts = std::vector<std::string>{"at 300.0", "two", "three"};
+  EXPECT_TRUE(doubts::checked(r.note->doubts[0], r.state->checked_doubts));   // by its key
+  EXPECT_TRUE(doubts::checked(r.note->doubts[1], r.state->checked_doubts));   // by its text, which is its key
+  EXPECT_TRUE(doubts::checked(r.note->doubts[2], r.state->checked_doubts));   // by its plain text
   EXPECT_EQ(doubts::find(r.note->doubts, "at 300.0"), &r.note->doubts[0]);
   EXPECT_EQ(doubts::find(r.note->doubts, "at 300"), nullptr);  // the key as it was written before
 }
@@ -115,7 +115,7 @@ TEST(Rows, FlowPlacesChipsInLines) {
 TEST(Tabs, SectionsAndCounts) {
   Recording r = conversation({speaker("S1")});
   r.note->actions = {action("a1", "x"), action("a2", "y")};
-  r.state.actions_done["a1"] = "t";
+  r.state.edit().actions_done["a1"] = "t";
   doubts::Split none;
   auto titles = [](const std::vector<note::Tab>& ts) {
     std::vector<std::string> out;
@@ -130,7 +130,7 @@ TEST(Tabs, SectionsAndCounts) {
   s.left = {point("w")};
   EXPECT_EQ(titles(note::tabs(r, s)), (V{"Summary:0", "Actions:1", "Decisions:0", "Questions:1", "To fix:2!"}));
   s.fixes.clear();
-  r.state.checked_doubts = V{"w"};
+  r.state.edit().checked_doubts = V{"w"};
   EXPECT_EQ(titles(note::tabs(r, s)).back(), "Warnings:0");
 
   Recording m = memo();
@@ -216,7 +216,7 @@ TEST(Column, ActionsOwnersAndDone) {
   Action done = action("a5", "z", "S1", std::nullopt, std::nullopt, {65});
   Action mine2 = action("a6", "Appeler", "S1");
   r.note->actions = {theirs, mine, twelve, thirteen, done, mine2};
-  r.state.actions_done["a5"] = "t";
+  r.state.edit().actions_done["a5"] = "t";
   auto c = build(r);
   EXPECT_EQ(c.rows[1].tag, "5 open \u00b7 2 yours");
   std::vector<std::string> order;
@@ -279,7 +279,7 @@ TEST(Column, WarningsCheckedAndShown) {
   EXPECT_EQ(w->side_width, links);
   EXPECT_EQ(w->text_width, 400 - (links + 22) - 20 - 24);
 
-  r.state.checked_doubts = std::vector<std::string>{"at 300.0", "Autre doute"};
+  r.state.edit().checked_doubts = std::vector<std::string>{"at 300.0", "Autre doute"};
   c = build(r);
   EXPECT_EQ(heading_tags(c).back(), "Warnings|all checked|L");
   EXPECT_EQ(row(c, "point:warnings:0"), nullptr);

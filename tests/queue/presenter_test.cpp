@@ -67,7 +67,7 @@ TEST(FinishedRuns, AreFiledOnceAndOnlyThoseThatFinished) {
   EXPECT_TRUE(s.c().queue.read()->finished.empty());
   Json state = files::read<Json>(s.library() / kMemo / "state.json").value_or(Json());
   EXPECT_EQ(state["filed_by"], "none");
-  EXPECT_EQ(s.c().view.read()->find(kMemo)->state.filed_by, "none");
+  EXPECT_EQ(s.c().view.read()->find(kMemo)->state->filed_by, "none");
   EXPECT_TRUE(s.c().view.read()->find(kMeeting));  // the list is whole again
   EXPECT_EQ(s.c().view.read()->recordings.size(), 4u);
 }

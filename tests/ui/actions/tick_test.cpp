@@ -143,7 +143,7 @@ TEST(ActionsTick, AfterTicksTheLinesAreThoseMadeAfresh) {
       {"an unknown key", tick(kMeeting, "no-such-action", true)},
       {"a change beside the ticks",
        [&] {
-         s.c().view.write()->find(kMemo)->state.actions_done[memo_key.toStdString()] = "2026-12-31T10:00:00+01:00";
+         s.c().view.write()->find(kMemo)->state.edit().actions_done[memo_key.toStdString()] = "2026-12-31T10:00:00+01:00";
          s.c().show();
        }},
       {"a redraw with nothing changed", [&] { s.c().show(); }},
