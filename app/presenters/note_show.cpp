@@ -208,6 +208,14 @@ void NotePresenter::settle() {
   // frame after it, as a recording newly opened.
   if (r && c.library_read.note_after_frame) {
     nv.state = NoteState::Held;
+    // Its transcript is laid out meanwhile, as the refresh after the frame
+    // will lay it out: the recording with its turns and note, and its levels.
+    if (!prepared_ && nv.width > 0)
+      prepared_ = Job<note_view::Prepared>::start([r = *r, pane = pane_of(nv, *r)]() mutable {
+        recording::hold(r);
+        pane.has_levels = levels::load(r.folder).has_value();
+        return note_view::prepare(pane, r);
+      });
     return;
   }
   std::optional<std::string> id = r ? std::optional(r->meta.id) : std::nullopt;
@@ -250,6 +258,7 @@ void NotePresenter::settle() {
     return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
   });
   note_view::Pane pane = pane_of(nv, *r);
+  auto ahead = std::exchange(prepared_, std::nullopt);
   if (nv.state == NoteState::Note) {
     if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
     note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
@@ -257,6 +266,10 @@ void NotePresenter::settle() {
     nv.show_tabs = built.show_tabs;
     nv.column_empty_text = std::move(built.empty_text);
     nv.column = std::move(built.column);
+    if (ahead) {
+      ahead->wait();
+      if (auto laid = ahead->take()) note_view::take(nv.following, std::move(*laid), pane, *r);
+    }
     bool holds = note_view::holds(nv.player, *r);
     nv.transcript = note_view::transcript(nv.following, pane, *r, holds ? nv.player.current : std::nullopt,
                                           holds && nv.player.playing);
@@ -269,7 +282,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   const NoteView& n = s.note;
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
-  PUT(note, state, r ? n.state : int(NoteState::Empty));
+  if (!r || n.state == NoteState::Held) PUT(note, state, r ? n.state : int(NoteState::Empty));
   if (r && n.state == NoteState::Held) return;
   if (!r) {
     auto [title, text] = empty_texts(s.view);
@@ -372,4 +385,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
   else
     note->bars->update(std::move(bars), bar_key);
+  // Last: a pane that comes with this state is made with its rows and sizes
+  // in place, and makes each row once.
+  PUT(note, state, n.state);
 }
