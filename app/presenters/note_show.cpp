@@ -282,7 +282,7 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
   const NoteView& n = s.note;
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
-  if (!r || n.state == NoteState::Held) PUT(note, state, r ? n.state : int(NoteState::Empty));
+  PUT(note, state, r ? n.state : int(NoteState::Empty));
   if (r && n.state == NoteState::Held) return;
   if (!r) {
     auto [title, text] = empty_texts(s.view);
@@ -290,6 +290,34 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     PUT(note, empty_text, q(text));
     return;
   }
+
+  // Another recording's rows keep the delegates of the rows of the same
+  // kind at the same place.
+  const bool other = rows_of_ != r->meta.id;
+  rows_of_ = r->meta.id;
+
+  // The player first: its height is the columns' (made before their rows
+  // come, so no row is made for a taller column and dropped).
+  const note_view::PlayerModel& p = n.shown_player;
+  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
+  PUT(note, loaded, p.loaded);
+  PUT(note, has_audio, p.has_audio);
+  PUT(note, play_held, audio::playback_held());
+  show_clock(note, p.clock);
+  PUT(note, has_levels, p.has_levels);
+  PUT(note, strip_height, double(p.strip_height));
+  QVariantList lanes, bars;
+  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{.name = q(l.name), .mine = l.own}));
+  for (const auto& b : p.bars)
+    bars.push_back(
+        QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
+  // Row by row: a refresh that keeps the strip makes no bar anew, and
+  // another recording's bars take the places of the bars before.
+  note->lanes->update(std::move(lanes), "name");
+  if (other)
+    note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
+  else
+    note->bars->update(std::move(bars), bar_key);
 
   // The header.
   const note::Header& h = n.header;
@@ -328,10 +356,6 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     undo = corrections::undo_text(n.last_correction->correction, n.last_correction->count);
   PUT(note, undo_text, q(undo));
   PUT(note, is_memo, r->note && r->note->kind == "memo");
-  // Another recording's rows keep the delegates of the rows of the same
-  // kind at the same place.
-  const bool other = rows_of_ != r->meta.id;
-  rows_of_ = r->meta.id;
 
   if (n.state == NoteState::Pipeline) {
     processing_pane::show(s, g);
@@ -363,29 +387,4 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
     show_transcript(note, n.transcript, other);
   }
-
-  // The player.
-  const note_view::PlayerModel& p = n.shown_player;
-  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
-  PUT(note, loaded, p.loaded);
-  PUT(note, has_audio, p.has_audio);
-  PUT(note, play_held, audio::playback_held());
-  show_clock(note, p.clock);
-  PUT(note, has_levels, p.has_levels);
-  PUT(note, strip_height, double(p.strip_height));
-  QVariantList lanes, bars;
-  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{.name = q(l.name), .mine = l.own}));
-  for (const auto& b : p.bars)
-    bars.push_back(
-        QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
-  // Row by row: a refresh that keeps the strip makes no bar anew, and
-  // another recording's bars take the places of the bars before.
-  note->lanes->update(std::move(lanes), "name");
-  if (other)
-    note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
-  else
-    note->bars->update(std::move(bars), bar_key);
-  // Last: a pane that comes with this state is made with its rows and sizes
-  // in place, and makes each row once.
-  PUT(note, state, n.state);
 }
