@@ -151,15 +151,15 @@ std::vector<TextLine> block(const note::Row& row, std::size_t from, std::size_t 
 
 }  // namespace
 
-void lay_out(Following& f, const Pane& pane, const Recording& r) {
+void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone) {
   float visible = body_height(pane, r) - 44;
   float w = pane.width - column_width(pane, r) - 1 - 30;
   std::vector<Speaker> speakers = Recording::speakers(r);
   static const std::vector<library::Turn> no_turns;
   const std::vector<library::Turn>& turns = r.transcript ? r.transcript->turns : no_turns;
   if (f.rows_id == r.meta.id && f.rows_width == w && f.rows_speakers == speakers && f.rows_turns == turns) return;
-  f.rows = note::transcript(r, w - pane.scroller);
-  if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w);
+  f.rows = note::transcript(r, w - pane.scroller, alone);
+  if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w, alone);
   f.rows_id = r.meta.id;
   f.rows_width = w;
   f.rows_speakers = std::move(speakers);
@@ -168,7 +168,8 @@ void lay_out(Following& f, const Pane& pane, const Recording& r) {
 
 Prepared prepare(const Pane& pane, const Recording& r) {
   Prepared out{.pane = pane, .visible = body_height(pane, r) - 44};
-  if (pane.width > 0) lay_out(out.laid, pane, r);
+  // On its own thread alone: the main thread is drawing the first frame.
+  if (pane.width > 0) lay_out(out.laid, pane, r, true);
   return out;
 }
 

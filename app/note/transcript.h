@@ -82,8 +82,9 @@ struct TranscriptModel {
 };
 
 // Lays the transcript's rows out for the pane into f, unless f holds them
-// already for the same recording, width, speakers and turns.
-void lay_out(Following& f, const Pane& pane, const Recording& r);
+// already for the same recording, width, speakers and turns (`alone` as for
+// note::transcript).
+void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone = false);
 
 // A transcript laid out ahead (on another thread, before the note is shown):
 // the rows lay_out made for the pane and the body height they were fitted to.
