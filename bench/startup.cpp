@@ -135,13 +135,14 @@ int main(int argc, char** argv) {
   const std::string app = other && *other ? other : KAVRO_BINARY_DIR "/bin/kavro-app";
   const std::string bare = KAVRO_BINARY_DIR "/bench/bench_bare_window";
   // Rounds alternate the three programs, so a load on the machine falls on each alike.
-  Spread window, none, many, none_ratio, many_ratio, rss_none, rss_many, note_drawn;
+  Spread window, none, many, none_ratio, many_ratio, rss_none, rss_many, note_drawn, note_ratio;
   for (int i = 0; i < kRuns; ++i) {
     auto w = first_frame(bare, {}, args.root);
     auto e = first_frame(app, {"--library", empty.string()}, args.root);
     std::optional<double> note;
     auto f = first_frame(app, {"--library", full.string()}, args.root, &note);
     if (note) note_drawn.add(*note * 1000);
+    if (note && w) note_ratio.add(*note / *w * 100);
     if (w) window.add(*w * 1000);
     if (e) none.add(*e * 1000);
     if (f) many.add(*f * 1000);
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
              many.text("ms"), many_ratio.text(""));
   // The first frame draws the list; the open note comes on a later one.
   if (!note_drawn.v.empty())
-    fmt::print("kavro-app, {} recordings, the frame with the open note (turns and all): {}\n", stats.recordings,
-               note_drawn.text("ms"));
+    fmt::print("kavro-app, {} recordings, the frame with the open note (turns and all): {}; {} % of the bare window's; "
+               "goal within 500 %\n",
+               stats.recordings, note_drawn.text("ms"), note_ratio.text(""));
   fmt::print("kavro-app idle memory (RSS), empty library: {}\n", rss_none.text("MiB"));
   fmt::print("kavro-app idle memory (RSS), {} recordings: {}; goal under 250 MiB\n", stats.recordings,
              rss_many.text("MiB"));

@@ -70,6 +70,7 @@ struct Pane {
   float scroller = 0;  // the system scroller's width
   bool has_levels = false;
   bool undo_strip = false;  // the last word correction belongs to the recording
+  bool operator==(const Pane&) const = default;
 };
 
 // The height left for the column and the transcript; may be negative.

@@ -151,26 +151,49 @@ std::vector<TextLine> block(const note::Row& row, std::size_t from, std::size_t 
 
 }  // namespace
 
-TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,
-                           bool playing) {
-  TranscriptModel out;
+void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone) {
   float visible = body_height(pane, r) - 44;
   float w = pane.width - column_width(pane, r) - 1 - 30;
   std::vector<Speaker> speakers = Recording::speakers(r);
   static const std::vector<library::Turn> no_turns;
   const std::vector<library::Turn>& turns = r.transcript ? r.transcript->turns : no_turns;
+  if (f.rows_id == r.meta.id && f.rows_width == w && f.rows_speakers == speakers && f.rows_turns == turns) return;
+  f.rows = note::transcript(r, w - pane.scroller, alone);
+  if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w, alone);
+  f.rows_id = r.meta.id;
+  f.rows_width = w;
+  f.rows_speakers = std::move(speakers);
+  f.rows_turns = turns;
+}
+
+Prepared prepare(const Pane& pane, const Recording& r) {
+  Prepared out{.pane = pane, .visible = body_height(pane, r) - 44};
+  // On its own thread alone: the main thread is drawing the first frame.
+  if (pane.width > 0) lay_out(out.laid, pane, r, true);
+  return out;
+}
+
+bool take(Following& f, Prepared prepared, const Pane& pane, const Recording& r) {
+  // Made for another pane or body height: the fit of the scroller may differ.
+  if (!(prepared.pane == pane) || prepared.visible != body_height(pane, r) - 44) return false;
+  if (prepared.laid.rows_id != r.meta.id) return false;
+  f.rows = std::move(prepared.laid.rows);
+  f.rows_id = std::move(prepared.laid.rows_id);
+  f.rows_width = prepared.laid.rows_width;
+  f.rows_speakers = std::move(prepared.laid.rows_speakers);
+  f.rows_turns = std::move(prepared.laid.rows_turns);
+  return true;
+}
+
+TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,
+                           bool playing) {
+  TranscriptModel out;
+  float visible = body_height(pane, r) - 44;
   // Until the pane has its size there is nothing to measure for: a width of
   // nothing would make a line of every word.
   static const note::Rows unsized;
   bool sized = pane.width > 0;
-  if (sized && (f.rows_id != r.meta.id || f.rows_width != w || f.rows_speakers != speakers || f.rows_turns != turns)) {
-    f.rows = note::transcript(r, w - pane.scroller);
-    if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w);
-    f.rows_id = r.meta.id;
-    f.rows_width = w;
-    f.rows_speakers = std::move(speakers);
-    f.rows_turns = turns;
-  }
+  if (sized) lay_out(f, pane, r);
   const note::Rows& built = sized ? f.rows : unsized;
   const auto& rows = built.rows;
   const note::Row* head = nullptr;

@@ -81,6 +81,24 @@ struct TranscriptModel {
   std::uint32_t seq = 0;
 };
 
+// Lays the transcript's rows out for the pane into f, unless f holds them
+// already for the same recording, width, speakers and turns (`alone` as for
+// note::transcript).
+void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone = false);
+
+// A transcript laid out ahead (on another thread, before the note is shown):
+// the rows lay_out made for the pane and the body height they were fitted to.
+struct Prepared {
+  Following laid;
+  Pane pane;
+  float visible = 0;
+};
+Prepared prepare(const Pane& pane, const Recording& r);
+// Puts prepared rows into f when they were made for this pane, body height
+// and recording; lay_out still lays them out again where the speakers or the
+// turns differ. False when they do not fit.
+bool take(Following& f, Prepared prepared, const Pane& pane, const Recording& r);
+
 // The play head's turn is `current` (none when the player holds another
 // recording); `playing` whether the audio plays.
 TranscriptModel transcript(Following& f, const Pane& pane, const Recording& r, std::optional<std::int64_t> current,

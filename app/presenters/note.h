@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/note/player_model.h"
+#include "app/note/transcript.h"
+#include "core/job.h"
 #include "app/presenters/presenter.h"
 
 class CorrectionPresenter;
@@ -86,4 +88,7 @@ class NotePresenter : public presenters::Presenter {
   CorrectionPresenter& correction_;
   // The recording whose rows the column, the transcript and the strip hold.
   std::optional<std::string> rows_of_;
+  // The held note's transcript, laid out on another thread while the
+  // window draws its first frame.
+  std::optional<Job<note_view::Prepared>> prepared_;
 };

@@ -208,6 +208,14 @@ void NotePresenter::settle() {
   // frame after it, as a recording newly opened.
   if (r && c.library_read.note_after_frame) {
     nv.state = NoteState::Held;
+    // Its transcript is laid out meanwhile, as the refresh after the frame
+    // will lay it out: the recording with its turns and note, and its levels.
+    if (!prepared_ && nv.width > 0)
+      prepared_ = Job<note_view::Prepared>::start([r = *r, pane = pane_of(nv, *r)]() mutable {
+        recording::hold(r);
+        pane.has_levels = levels::load(r.folder).has_value();
+        return note_view::prepare(pane, r);
+      });
     return;
   }
   std::optional<std::string> id = r ? std::optional(r->meta.id) : std::nullopt;
@@ -250,6 +258,7 @@ void NotePresenter::settle() {
     return icon != v->prefs.folder_icons.end() ? icon->second : std::string("folder");
   });
   note_view::Pane pane = pane_of(nv, *r);
+  auto ahead = std::exchange(prepared_, std::nullopt);
   if (nv.state == NoteState::Note) {
     if (nv.player.current) nv.shown.playing = std::uint64_t(*nv.player.current);
     note_view::ColumnModel built = note_view::column(pane, *r, nv.vocabulary, nv.shown, nv.tab, icon_width);
@@ -257,6 +266,10 @@ void NotePresenter::settle() {
     nv.show_tabs = built.show_tabs;
     nv.column_empty_text = std::move(built.empty_text);
     nv.column = std::move(built.column);
+    if (ahead) {
+      ahead->wait();
+      if (auto laid = ahead->take()) note_view::take(nv.following, std::move(*laid), pane, *r);
+    }
     bool holds = note_view::holds(nv.player, *r);
     nv.transcript = note_view::transcript(nv.following, pane, *r, holds ? nv.player.current : std::nullopt,
                                           holds && nv.player.playing);
@@ -277,6 +290,34 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     PUT(note, empty_text, q(text));
     return;
   }
+
+  // Another recording's rows keep the delegates of the rows of the same
+  // kind at the same place.
+  const bool other = rows_of_ != r->meta.id;
+  rows_of_ = r->meta.id;
+
+  // The player first: its height is the columns' (made before their rows
+  // come, so no row is made for a taller column and dropped).
+  const note_view::PlayerModel& p = n.shown_player;
+  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
+  PUT(note, loaded, p.loaded);
+  PUT(note, has_audio, p.has_audio);
+  PUT(note, play_held, audio::playback_held());
+  show_clock(note, p.clock);
+  PUT(note, has_levels, p.has_levels);
+  PUT(note, strip_height, double(p.strip_height));
+  QVariantList lanes, bars;
+  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{.name = q(l.name), .mine = l.own}));
+  for (const auto& b : p.bars)
+    bars.push_back(
+        QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
+  // Row by row: a refresh that keeps the strip makes no bar anew, and
+  // another recording's bars take the places of the bars before.
+  note->lanes->update(std::move(lanes), "name");
+  if (other)
+    note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
+  else
+    note->bars->update(std::move(bars), bar_key);
 
   // The header.
   const note::Header& h = n.header;
@@ -315,10 +356,6 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
     undo = corrections::undo_text(n.last_correction->correction, n.last_correction->count);
   PUT(note, undo_text, q(undo));
   PUT(note, is_memo, r->note && r->note->kind == "memo");
-  // Another recording's rows keep the delegates of the rows of the same
-  // kind at the same place.
-  const bool other = rows_of_ != r->meta.id;
-  rows_of_ = r->meta.id;
 
   if (n.state == NoteState::Pipeline) {
     processing_pane::show(s, g);
@@ -350,26 +387,4 @@ void NotePresenter::show(const presenters::State& s, Globals& g) {
 
     show_transcript(note, n.transcript, other);
   }
-
-  // The player.
-  const note_view::PlayerModel& p = n.shown_player;
-  if (n.state == NoteState::Note) PUT(note, can_play, p.can_play);
-  PUT(note, loaded, p.loaded);
-  PUT(note, has_audio, p.has_audio);
-  PUT(note, play_held, audio::playback_held());
-  show_clock(note, p.clock);
-  PUT(note, has_levels, p.has_levels);
-  PUT(note, strip_height, double(p.strip_height));
-  QVariantList lanes, bars;
-  for (const auto& l : p.lanes) lanes.push_back(QVariant::fromValue(Lane{.name = q(l.name), .mine = l.own}));
-  for (const auto& b : p.bars)
-    bars.push_back(
-        QVariant::fromValue(LaneBar{.level = b.level, .lane = int(b.lane), .width = b.width, .x = b.x, .y = b.y}));
-  // Row by row: a refresh that keeps the strip makes no bar anew, and
-  // another recording's bars take the places of the bars before.
-  note->lanes->update(std::move(lanes), "name");
-  if (other)
-    note->bars->update_in_place(std::move(bars), bar_key, [](const QVariant&, const QVariant&) { return true; });
-  else
-    note->bars->update(std::move(bars), bar_key);
 }

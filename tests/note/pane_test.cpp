@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -262,5 +263,49 @@ TEST(Transcript, ThreadsLayOutAsOneThreadDoes) {
     std::thread([&] { alone = note::transcript(r, width, true); }).join();
     expect_same(note::transcript(r, width), alone);
     expect_same(note::transcript(r, width), alone);  // again, from the threads' caches
+  }
+}
+
+// A transcript laid out ahead on another thread is only a head start: the
+// rows shown with it are the rows a fresh layout makes for the pane and
+// recording shown, whatever changed in between.
+TEST(Transcript, ALayoutMadeAheadShowsWhatAFreshLayoutShows) {
+  Recording r = conversation({speaker("S1", "Ada", true), speaker("S2", "Bob")});
+  for (int i = 0; i < 30; ++i) r.transcript->turns.push_back(turn(i, i % 2 ? "S2" : "S1", i * 10, i * 10 + 9, words(5 + i * 7 % 40)));
+  const note_view::Pane at = pane(2, 1000, 800, 40);
+  auto shown = [](note_view::Following& f, const note_view::Pane& p, const Recording& rec) {
+    return note_view::transcript(f, p, rec, std::nullopt, false);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(note_view::Pane&, Recording&)> change;
+    bool taken;  // the prepared rows are taken as made for this pane
+  } cases[] = {
+      {"nothing changed", [](note_view::Pane&, Recording&) {}, true},
+      {"a wider pane", [](note_view::Pane& p, Recording&) { p.width = 1200; }, false},
+      {"another split", [](note_view::Pane& p, Recording&) { p.split = 0.4; }, false},
+      // As tall as the transcript: it fits, so the scroller's room is not kept.
+      {"a pane it fits in", [](note_view::Pane& p, Recording&) { p.height = 20000; }, false},
+      {"an edited turn", [](note_view::Pane&, Recording& x) { x.transcript->turns[3].text = words(90); }, true},
+      {"a turn fewer", [](note_view::Pane&, Recording& x) { x.transcript->turns.pop_back(); }, true},
+      {"a renamed speaker", [](note_view::Pane&, Recording& x) { x.transcript->speakers[1].name = "Roberta"; }, true},
+      {"another recording", [](note_view::Pane&, Recording& x) { x.meta.id = "other"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    note_view::Prepared ahead;
+    std::thread([&] { ahead = note_view::prepare(at, r); }).join();
+    ASSERT_EQ(ahead.laid.rows_id, r.meta.id);
+    note_view::Pane p = at;
+    Recording now = r;
+    c.change(p, now);
+    note_view::Following f;
+    EXPECT_EQ(note_view::take(f, std::move(ahead), p, now), c.taken);
+    note_view::Following fresh;
+    auto want = shown(fresh, p, now);
+    auto got = shown(f, p, now);
+    EXPECT_EQ(got.turns, want.turns);
+    EXPECT_EQ(got.height, want.height);
+    expect_same(f.rows, fresh.rows);
   }
 }

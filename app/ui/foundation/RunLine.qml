@@ -31,40 +31,45 @@ Item {
             width: run.width
             height: root.height
 
-            Loader {
-                active: box.run.icon === ""
-                sourceComponent: Text {
-                    x: 0
-                    y: root.baseline_y - box.run.size * Theme.text_ascender
-                    text: box.run.text
-                    textFormat: Text.PlainText
-                    color: box.tint
-                    font.family: box.run.tabular ? "Inter Tabular" : Theme.text_font
-                    font.pixelSize: box.run.size
-                    font.weight: box.run.weight
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: box.run.text
-                }
+            // Most runs are plain text: the text is made at once; an icon, or
+            // the strike line of a marked run, only for a run that has one.
+            Text {
+                visible: box.run.icon === ""
+                x: 0
+                y: root.baseline_y - box.run.size * Theme.text_ascender
+                text: box.run.icon === "" ? box.run.text : ""
+                textFormat: Text.PlainText
+                color: box.tint
+                font.family: box.run.tabular ? "Inter Tabular" : Theme.text_font
+                font.pixelSize: box.run.size
+                font.weight: box.run.weight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: box.run.icon === "" ? box.run.text : ""
             }
             Loader {
-                active: box.run.icon !== ""
-                sourceComponent: Icon {
-                    x: 0
-                    y: Metrics.snap(root.baseline_y - baseline_y, Theme.scale)
-                    name: box.run.icon
-                    size: box.run.icon_size
-                    weight: box.run.icon_weight
-                    color: box.tint
-                }
-            }
-            Loader {
-                active: box.run.marked === true
-                sourceComponent: Rectangle {
-                    x: 0
-                    y: Metrics.snap(root.baseline_y - box.run.size * 0.29, Theme.scale)
-                    width: box.run.width
-                    height: 1
-                    color: box.tint
+                active: box.run.icon !== "" || box.run.marked === true
+                sourceComponent: Item {
+                    Loader {
+                        active: box.run.icon !== ""
+                        sourceComponent: Icon {
+                            x: 0
+                            y: Metrics.snap(root.baseline_y - baseline_y, Theme.scale)
+                            name: box.run.icon
+                            size: box.run.icon_size
+                            weight: box.run.icon_weight
+                            color: box.tint
+                        }
+                    }
+                    Loader {
+                        active: box.run.marked === true
+                        sourceComponent: Rectangle {
+                            x: 0
+                            y: Metrics.snap(root.baseline_y - box.run.size * 0.29, Theme.scale)
+                            width: box.run.width
+                            height: 1
+                            color: box.tint
+                        }
+                    }
                 }
             }
         }

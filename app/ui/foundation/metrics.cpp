@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 double Metrics::round(double v) { return std::round(v); }
 
@@ -73,9 +75,17 @@ void lay_out(const QString& text, const QFont& font, QTextOption::WrapMode wrap,
 
 double Metrics::text_width(const QString& text, const QString& family, int pixel_size, int weight,
                            double letter_spacing) {
+  // The same texts come back (speakers, headings, labels): each measured once
+  // per font, kept until the table is full, then measured afresh.
+  using Key = std::tuple<QString, QString, int, int, double>;
+  thread_local std::map<Key, double> measured;
+  Key key{text, family, pixel_size, weight, letter_spacing};
+  if (auto hit = measured.find(key); hit != measured.end()) return hit->second;
   double widest = 0;
   lay_out(text, font_of(family, pixel_size, weight, letter_spacing), QTextOption::NoWrap, FLT_MAX,
           [&](const QTextLine& line) { widest = std::max(widest, double(line.naturalTextWidth())); });
+  if (measured.size() >= 4096) measured.clear();
+  measured.emplace(std::move(key), widest);
   return widest;
 }
 

@@ -1,6 +1,7 @@
 // Pixel arithmetic the widgets share: rounding, snapping to physical pixels,
 // natural widths measured at the physical resolution, and the widths and
-// line counts of texts laid out without an item. Stateless; main thread only.
+// line counts of texts laid out without an item. Keeps only the widths it
+// measured; main thread only.
 #pragma once
 
 #include <QObject>

@@ -11,6 +11,8 @@ Item {
     property real bar_opacity: 1.0
     property real lane_height: 0
     property int lane_count: 0
+    // The lanes' colours, read once for all the bars.
+    readonly property var colors: Theme.speaker_colors
 
     Repeater {
         model: Math.max(root.lane_count, 0)
@@ -46,7 +48,7 @@ Item {
                 border.width: 0
                 // Own lanes are accent; others take their slot, none past the list.
                 color: bar.lane < 0 ? Theme.accent
-                    : bar.lane < Theme.speaker_colors.length ? Theme.speaker_colors[bar.lane] : "transparent"
+                    : bar.lane < root.colors.length ? root.colors[bar.lane] : "transparent"
             }
         }
     }

@@ -16,12 +16,13 @@ Item {
     // The pane's one correction pop-over, which warning rows open.
     property var correction_popover: null
     // How far above and below the visible part rows are made: none until
-    // the window has drawn its first frame, which then needs only the rows
-    // it shows.
-    property real ahead: drawn.drawn ? height : 0
-    FirstFrame {
-        id: drawn
+    // the frame that first shows the column is drawn, which then needs only
+    // the rows it shows; then the column's height, made in idle slices.
+    property real ahead: band.value
+    AheadBand {
+        id: band
         window: root.Window.window
+        full: root.height
     }
 
     // The counter last acted on; its first value is taken as seen.

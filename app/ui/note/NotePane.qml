@@ -44,6 +44,28 @@ Item {
     property bool started: false
     function report() { Note.laid_out(width, height) }
     Component.onCompleted: { started = true; Qt.callLater(report) }
+    // While the open note is held back for the window's first frame, the
+    // files its screens are made of are loaded on the engine's loader thread,
+    // so the frame after makes them without loading them. They are asked for
+    // once that frame is made and being drawn, behind the files it loads.
+    property var loading: []
+    readonly property bool held: Note.state === NoteState.Held
+    Connections {
+        target: root.held && root.loading.length === 0 ? root.Window.window : null
+        function onAfterAnimating() { root.load_ahead() }
+    }
+    function load_ahead() {
+        if (!held || loading.length > 0)
+            return
+        var files = ["qrc:/Kavro/Note/NoteHeader.qml", root.column_source, "qrc:/Kavro/Note/Transcript.qml",
+                     "qrc:/Kavro/Note/PlayerBar.qml", "qrc:/Kavro/Controls/SectionBar.qml",
+                     "qrc:/Kavro/Foundation/ResizeHandle.qml"]
+        var made = []
+        for (var i = 0; i < files.length; ++i)
+            if (files[i] != "")
+                made.push(Qt.createComponent(files[i], Component.Asynchronous))
+        loading = made
+    }
     onWidthChanged: if (started) Qt.callLater(report)
     onHeightChanged: if (started) Qt.callLater(report)
 

@@ -13,8 +13,15 @@ Item {
     // The rows' width; the scroll bar's room is kept free while they overflow.
     property real row_width: width - 30 - (Note.transcript_height > height - 44 ? Theme.scrollbar_width : 0)
     property int scroll_seq: Note.transcript_scroll_seq
-    // How far above and below the visible part rows are made.
-    property real ahead: list.height
+    // How far above and below the visible part rows are made: none until
+    // the frame that first shows the transcript is drawn, then the list's
+    // height, made in idle slices.
+    property real ahead: band.value
+    AheadBand {
+        id: band
+        window: root.Window.window
+        full: list.height
+    }
     // Pixels one notch of a mouse wheel scrolls.
     readonly property real wheel_step: Qt.styleHints.wheelScrollLines * 20
 

@@ -12,6 +12,13 @@
 using ui_test::Scene;
 
 namespace {
+// A run's box holds its text, then the part made only for an icon or a mark:
+// the icon (0) and the strike line (1), each in a loader, or none.
+QQuickItem* text_of(QQuickItem* box) { return box->childItems().value(0); }
+QQuickItem* extra(QQuickItem* box, int k) {
+  QQuickItem* made = box->childItems().value(1)->childItems().value(0);
+  return made ? made->childItems().value(k)->childItems().value(0) : nullptr;
+}
 QVariantMap run(QString text, double x, double width, double size = 14, int tone = 0) {
   return {{"icon", ""},     {"text", text},   {"size", size},  {"icon_size", 0.0},
           {"icon_weight", 0}, {"tone", tone}, {"weight", 400}, {"width", width},
@@ -41,7 +48,6 @@ TEST(RunLine, PlacesRunsOnOneBaseline) {
 
   auto boxes = s.find("line")->childItems();
   ASSERT_EQ(boxes.size(), 5);  // four runs and the repeater
-  auto text_of = [](QQuickItem* box) { return box->childItems()[0]->childItems().value(0); };
   EXPECT_EQ(boxes[0]->x(), 0);
   EXPECT_EQ(text_of(boxes[0])->y(), 14 - 14 * 0.96875);
   EXPECT_EQ(boxes[1]->x(), 40);
@@ -49,13 +55,17 @@ TEST(RunLine, PlacesRunsOnOneBaseline) {
   EXPECT_EQ(text_of(boxes[1])->property("color").value<QColor>(), QColor(0x1f, 0x3f, 0xb5));
   EXPECT_EQ(text_of(boxes[3])->property("color").value<QColor>(), QColor(0x56, 0x4e, 0x42));
   // The icon run draws the icon alone, its baseline on the line's.
-  EXPECT_EQ(text_of(boxes[2]), nullptr);
-  QQuickItem* glyph = boxes[2]->childItems()[1]->childItems().value(0);
+  EXPECT_FALSE(text_of(boxes[2])->isVisible());
+  EXPECT_EQ(text_of(boxes[2])->property("text").toString(), "");
+  EXPECT_EQ(extra(boxes[2], 1), nullptr);
+  EXPECT_EQ(extra(boxes[0], 0), nullptr);
+  QQuickItem* glyph = extra(boxes[2], 0);
   ASSERT_TRUE(glyph);
   double ascent = glyph->property("baseline_y").toDouble();
   EXPECT_EQ(glyph->y(), std::floor((14 - ascent) * 2 + 0.5) / 2);
   // The strike line of a marked run: 0.29 × size above the baseline.
-  QQuickItem* strike = boxes[3]->childItems()[2]->childItems().value(0);
+  EXPECT_EQ(extra(boxes[3], 0), nullptr);
+  QQuickItem* strike = extra(boxes[3], 1);
   ASSERT_TRUE(strike);
   EXPECT_EQ(strike->y(), 10);
   EXPECT_EQ(strike->width(), 30);
@@ -109,7 +119,7 @@ TEST(RunLine, HeightsBaselinesAndStrikeLinesPerSize) {
 
       QQuickItem* box = s.find("line")->childItems().value(0);
       ASSERT_TRUE(box);
-      QQuickItem* text = box->childItems()[0]->childItems().value(0);
+      QQuickItem* text = text_of(box);
       ASSERT_TRUE(text);
       EXPECT_EQ(text->y(), line.baseline - run_size * 0.96875);
       // Where the font puts its baseline in the text element, not only its top.
@@ -118,7 +128,7 @@ TEST(RunLine, HeightsBaselinesAndStrikeLinesPerSize) {
       EXPECT_EQ(font.pixelSize(), int(run_size));
       EXPECT_EQ(font.family(), tabular ? "Inter Tabular" : "Inter");
 
-      QQuickItem* strike = box->childItems()[2]->childItems().value(0);
+      QQuickItem* strike = extra(box, 1);
       ASSERT_TRUE(strike);
       EXPECT_EQ(strike->y(), std::floor((line.baseline - 0.29 * run_size) * 2 + 0.5) / 2);
       EXPECT_EQ(strike->height(), 1);
@@ -130,5 +140,5 @@ TEST(RunLine, HeightsBaselinesAndStrikeLinesPerSize) {
   s.root()->setProperty("runs", QVariantList{plain});
   QQuickItem* box = s.find("line")->childItems().value(0);
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->childItems()[2]->childItems().size(), 0);
+  EXPECT_EQ(box->childItems()[1]->childItems().size(), 0);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/ui/foundation/ahead_band.h"
 #include "tests/ui/note/column_support.h"
 
 using namespace pane_test;
@@ -221,10 +222,12 @@ TEST(ColumnFrame, OnlyTheRowsNearTheViewAreMadeWhereverItIs) {
   }
 }
 
-// Until its window has drawn a first frame the column makes only the rows it
-// shows; the rows ahead come once that frame is out, and a column made in a
-// window that already drew makes them at once.
-TEST(ColumnFrame, TheFirstFrameMakesOnlyTheRowsItShows) {
+// Until the frame that first shows it is drawn, the column makes only the
+// rows it shows; the rows ahead come after that frame, a slice at a time, and
+// after every slice the rows made are exactly the rows within the band, in
+// order. A column made in a window that drew long before waits for its own
+// first frame the same way.
+TEST(ColumnFrame, TheFirstFrameMakesOnlyTheRowsItShowsAndTheRestComeInSlices) {
   auto ids = [](Scene& s) {
     std::vector<QString> out;
     for (QQuickItem* r : rows(s)) out.push_back(find_in(r, "host")->property("row_item").value<QObject*>()->property("id").toString());
@@ -235,23 +238,66 @@ TEST(ColumnFrame, TheFirstFrameMakesOnlyTheRowsItShows) {
     for (int i = 0; i < n; ++i) out.push_back(QString("b%1").arg(i));
     return out;
   };
+  // Rows of 80 px from the top: those that meet [0, height + ahead).
+  auto within = [&](double height, double ahead) { return first(std::min(40, int(std::ceil((height + ahead) / 80)))); };
+  // Each slice's band, with the rows checked as it comes.
+  auto watch = [&](Scene& s, QQuickItem* root, std::vector<double>& bands) {
+    auto* band = root->findChild<AheadBand*>();
+    EXPECT_TRUE(band);
+    if (band)
+      QObject::connect(band, &AheadBand::value_changed, root, [&s, root, &bands, within, ids] {
+        const double ahead = root->property("ahead").toDouble();
+        bands.push_back(ahead);
+        EXPECT_EQ(ids(s), within(root->height(), ahead)) << "band " << ahead;
+      });
+  };
+  auto grown = [&](Scene& s, QQuickItem* root, const std::vector<double>& bands) {
+    QTRY_COMPARE(root->property("ahead").toDouble(), kH);
+    EXPECT_EQ(ids(s), first(10));  // 0 to 400 + 400
+    EXPECT_GT(bands.size(), 2u) << "the band grows in more than one slice";
+    EXPECT_TRUE(std::is_sorted(bands.begin(), bands.end()));
+  };
+
   column_test::Column c(kW, kH, kR);
   ASSERT_TRUE(c.root);
   NOTE_SET(c.n, column_height, 3200.0);
   put(c.n, tall());
   EXPECT_EQ(c.root->property("ahead").toDouble(), 0);
   EXPECT_EQ(ids(c.s), first(5));  // 0 to 400
+  std::vector<double> bands;
+  watch(c.s, c.root, bands);
 
+  Scene frame_seen;
+  QQuickItem* seen = frame_seen.load("Item { property bool drawn: frame.drawn; FirstFrame { id: frame } }");
+  ASSERT_TRUE(seen);
   auto window = show(c.s, 600, 900);
-  QTRY_COMPARE(c.root->property("ahead").toDouble(), kH);
-  EXPECT_EQ(ids(c.s), first(10));  // 0 to 400 + 400
+  seen->findChild<QObject*>()->setProperty("window", QVariant::fromValue(window.get()));
+  QTRY_VERIFY(seen->property("drawn").toBool());
+  grown(c.s, c.root, bands);
+  // Once full, the band follows the column's height at once.
+  c.root->setHeight(320);
+  EXPECT_EQ(c.root->property("ahead").toDouble(), 320);
+  c.root->setHeight(kH);
 
+  // A column made in the window that drew: nothing ahead until its own frame.
+  column_test::Column later(kW, kH, kR);
+  ASSERT_TRUE(later.root);
+  NOTE_SET(later.n, column_height, 3200.0);
+  put(later.n, tall());
+  std::vector<double> later_bands;
+  watch(later.s, later.root, later_bands);
+  later.root->setParentItem(window->contentItem());
+  EXPECT_EQ(later.root->property("ahead").toDouble(), 0);
+  EXPECT_EQ(ids(later.s), first(5));
+  grown(later.s, later.root, later_bands);
+
+  // A FirstFrame made after the window drew answers at once.
   Scene other;
-  QQuickItem* later = other.load("Item { property bool drawn: frame.drawn; FirstFrame { id: frame } }");
-  ASSERT_TRUE(later);
-  EXPECT_FALSE(later->property("drawn").toBool());
-  later->findChild<QObject*>()->setProperty("window", QVariant::fromValue(window.get()));
-  EXPECT_TRUE(later->property("drawn").toBool());
+  QQuickItem* after = other.load("Item { property bool drawn: frame.drawn; FirstFrame { id: frame } }");
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(after->property("drawn").toBool());
+  after->findChild<QObject*>()->setProperty("window", QVariant::fromValue(window.get()));
+  EXPECT_TRUE(after->property("drawn").toBool());
 }
 
 TEST(ColumnFrame, OnlyARaisedCounterMovesTheColumnAndMovesAreNotReported) {

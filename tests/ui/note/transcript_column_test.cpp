@@ -117,6 +117,7 @@ TEST(TranscriptColumn, EmptyMessageAndAListThatDoesNotScroll) {
   auto* list = find_in(column, "list");
   EXPECT_EQ(pos_in(list, column), QPointF(0, 44));
   EXPECT_EQ(list->height(), 400);
+  ASSERT_TRUE(transcript_test::band_full(column));
   EXPECT_EQ(list->property("contentHeight").toDouble(), 400);  // never less than the list
   EXPECT_TRUE(turn_items(list).empty());
   QSignalSpy scrolled(&n, &Note::right_scrolled);
@@ -301,6 +302,7 @@ TEST(TranscriptColumn, OnlyTheTurnsNearTheViewAreMadeWhereverItIs) {
       auto* column = find(s, "column");
       auto* list = find_in(column, "list");
       column->setHeight(p.height);
+      ASSERT_TRUE(transcript_test::band_full(column));
       if (ahead >= 0) column->setProperty("ahead", ahead);
       PUT(&n, transcript_scroll, qreal(p.jump));
       PUT(&n, transcript_scroll_seq, n.transcript_scroll_seq + 1);
@@ -333,6 +335,8 @@ TEST(TranscriptColumn, EqualTurnsKeepTheirDelegatesWhenTheWindowMoves) {
   PUT(&n, transcript_height, qreal(4350));
   transcript_test::show_turns(n, many(0, 20));
   ASSERT_TRUE(transcript_test::load(s, kColumn));
+  auto win = controls_test::show(s, 500, 1000);
+  ASSERT_TRUE(transcript_test::band_full(find(s, "column")));
   auto* list = find_in(find(s, "column"), "list");
   // The list moves down by ten turns: the turns from the fifth are within
   // its height of the view.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QQmlComponent>
+#include <QTest>
 #include <QQuickItem>
 #include <QString>
 #include <QVariant>
@@ -60,6 +61,14 @@ inline QVariantList rows(const std::vector<TurnRow>& turns) {
   QVariantList out;
   for (const auto& t : turns) out.push_back(QVariant::fromValue(t));
   return out;
+}
+
+// Waits until a shown column makes its rows within its list's height of
+// the view (it makes them in slices after its first frame); true once it does.
+inline bool band_full(QQuickItem* column) {
+  QQuickItem* list = column->findChild<QQuickItem*>("list");
+  for (int i = 0; i < 500 && column->property("ahead").toDouble() < list->height(); ++i) QTest::qWait(2);
+  return column->property("ahead").toDouble() == list->height();
 }
 
 inline void show_turns(Note& n, const std::vector<TurnRow>& turns) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/app/support/app_fixture.h"
+#include "tests/ui/note/transcript_support.h"
 
 namespace transcript_test {
 
@@ -39,6 +40,7 @@ struct TranscriptWindow {
     win.show();
     if (!QTest::qWaitForWindowExposed(&win)) error = "the window was not exposed";
     list = named(column, "list");
+    if (error.empty() && !band_full(column)) error = "the rows ahead were not made";
   }
   ~TranscriptWindow() { delete column; }
 };
