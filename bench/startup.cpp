@@ -164,8 +164,10 @@ int main(int argc, char** argv) {
                "goal within 500 %\n",
                stats.recordings, note_drawn.text("ms"), note_ratio.text(""));
   fmt::print("kavro-app idle memory (RSS), empty library: {}\n", rss_none.text("MiB"));
-  fmt::print("kavro-app idle memory (RSS), {} recordings: {}; goal under 250 MiB\n", stats.recordings,
-             rss_many.text("MiB"));
+  // 200 MiB at 10,000 recordings and 400 at 50,000, and in a line between.
+  const double rss_goal = 200 + 200 * std::clamp((static_cast<double>(stats.recordings) - 10000) / 40000, 0.0, 1.0);
+  fmt::print("kavro-app idle memory (RSS), {} recordings: {}; goal <= {:.0f} MiB\n", stats.recordings,
+             rss_many.text("MiB"), rss_goal);
   fmt::print("Kavro components loaded at start: {} with the empty library (nothing selected), {} with {} recordings\n",
              components_loaded(app, {"--library", empty.string()}, args.root),
              components_loaded(app, {"--library", full.string()}, args.root), stats.recordings);
