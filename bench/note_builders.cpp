@@ -62,7 +62,7 @@ Recording two_hours() {
     n.doubts.push_back(point("Nom entendu \u00ab mot" + std::to_string(i) + " \u00bb, " + sentence(rng, 10), {i * 200.0}));
   r.note = std::move(n);
   for (int i = 0; i < 30; ++i)
-    r.unknown_terms.push_back({i * 40, "mot" + std::to_string(i), "Mot" + std::to_string(i) + " (incertain)",
+    r.unknown_terms.edit().push_back({i * 40, "mot" + std::to_string(i), "Mot" + std::to_string(i) + " (incertain)",
                                i % 2 ? std::optional<std::string>("Motte" + std::to_string(i)) : std::nullopt,
                                i % 3 ? "term" : "person", std::nullopt});
   return r;

@@ -43,6 +43,7 @@ std::size_t block(const void* p) { return p ? malloc_usable_size(const_cast<void
 std::size_t held(const std::string& s) { return s.data() == reinterpret_cast<const char*>(&s) + 16 ? 0 : block(s.data()); }
 std::size_t held(const fs::path& p) { return held(p.native()); }
 std::size_t held(double) { return 0; }
+std::size_t held(const Interned&) { return 0; }  // the process's one copy
 std::size_t held(const StepSeconds& s);
 template <class T>
 std::size_t held(const std::vector<T>& v);
@@ -169,10 +170,10 @@ int main(int argc, char** argv) {
     t.add("note actions", r.note ? held(r.note->actions) : 0);
     t.add("state", r.state.boxed() ? block(&*r.state) + held(*r.state) : 0);
     t.add("calendar", r.calendar ? block(&*r.calendar) + held(*r.calendar) : 0);
-    t.add("unknown_terms", held(r.unknown_terms));
+    t.add("unknown_terms", r.unknown_terms.boxed() ? block(&*r.unknown_terms) + held(*r.unknown_terms) : 0);
     t.add("suggested_folder", held(r.suggested_folder));
     t.add("folded_transcript (packed, its pairs)", r.folded_transcript.held());
-    t.add("term_turns", held(r.term_turns));
+    t.add("term_turns", r.term_turns.boxed() ? block(&*r.term_turns) + held(*r.term_turns) : 0);
     t.add("note actions, packed", r.note_actions.held());
     packed += r.folded_transcript.held();
     unpacked += r.folded_transcript.size();

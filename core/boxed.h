@@ -98,6 +98,8 @@ class Defaulted {
   }
   // Whether anything is held (a value set, or reached by edit).
   bool boxed() const { return bool(p_); }
+  // Empty again.
+  void reset() { p_.reset(); }
 
   friend bool operator==(const Defaulted& a, const Defaulted& b) { return *a == *b; }
 

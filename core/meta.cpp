@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/files.h"
+#include "core/interned.h"
 #include "core/json_reader.h"
 #include "core/unicode.h"
 
@@ -15,24 +16,6 @@ StepSeconds::StepSeconds(std::initializer_list<value_type> items) {
   for (const auto& [step, seconds] : items) (*this)[step] = seconds;
 }
 
-namespace {
-
-// The step names met in the process, each kept once: a library holds a few.
-const std::string* step_name(std::string_view step) {
-  // The readers' threads look in their own copy first, without the lock.
-  thread_local std::vector<const std::string*> known;
-  for (const std::string* name : known)
-    if (*name == step) return name;
-  static std::mutex guard;
-  static std::set<std::string, std::less<>> names;
-  std::lock_guard lock(guard);
-  auto at = names.find(step);
-  if (at == names.end()) at = names.emplace(step).first;
-  if (known.size() < 32) known.push_back(&*at);
-  return &*at;
-}
-
-}  // namespace
 
 std::vector<StepSeconds::Item>::const_iterator StepSeconds::lower_bound(std::string_view step) const {
   return std::lower_bound(items_.begin(), items_.end(), step,
@@ -41,7 +24,7 @@ std::vector<StepSeconds::Item>::const_iterator StepSeconds::lower_bound(std::str
 
 double& StepSeconds::operator[](std::string_view step) {
   auto at = items_.begin() + (lower_bound(step) - items_.cbegin());
-  if (at == items_.end() || *at->step != step) at = items_.insert(at, Item{step_name(step), 0.0});
+  if (at == items_.end() || *at->step != step) at = items_.insert(at, Item{interned(step), 0.0});
   return at->seconds;
 }
 
@@ -58,7 +41,9 @@ constexpr std::string_view kFields[] = {
     "redo",     "started_at", "step_started_at", "progress", "error",
 };
 
-void boxed_text(json::Reader& r, Boxed<std::string>& out) {
+// An optional text into a Boxed or Interned one.
+template <class Out>
+void held_text(json::Reader& r, Out& out) {
   std::optional<std::string> text;
   r.opt_text(text);
   out = std::move(text);
@@ -71,18 +56,18 @@ void read_meta(json::Reader& r, Meta& m) {
       case 1: return r.opt_text(m.title);
       case 2: return r.opt_text(m.recorded_at);
       case 3: return r.opt_number(m.duration);
-      case 4: return r.opt_text(m.source);
+      case 4: return held_text(r, m.source);
       case 5:
         if (r.null()) return m.step.reset();
         m.step = r.integer();
         return;
-      case 6: return r.opt_text(m.status);
+      case 6: return held_text(r, m.status);
       case 7:
         if (r.null()) return m.pid.reset();
         m.pid = static_cast<int32_t>(r.integer_in(INT32_MIN, INT32_MAX));
         return;
       case 8: return r.opt_text(m.queued_at);
-      case 9: return r.opt_text(m.kind);
+      case 9: return held_text(r, m.kind);
       case 10: return r.opt_text(m.source_path);
       case 11: {
         if (r.null()) return m.step_seconds.reset();
@@ -91,11 +76,11 @@ void read_meta(json::Reader& r, Meta& m) {
         map.shrink_to_fit();
         return;
       }
-      case 12: return boxed_text(r, m.redo);
+      case 12: return held_text(r, m.redo);
       case 13: return r.opt_text(m.started_at);
-      case 14: return boxed_text(r, m.step_started_at);
+      case 14: return held_text(r, m.step_started_at);
       case 15: return r.opt_number(m.progress);
-      case 16: return boxed_text(r, m.error);
+      case 16: return held_text(r, m.error);
     }
   });
 }

@@ -16,6 +16,7 @@
 
 #include "core/boxed.h"
 #include "core/error.h"
+#include "core/interned.h"
 #include "core/json.h"
 
 // meta.json's "step_seconds": seconds by step name, in name order, held in
@@ -88,12 +89,12 @@ struct Meta {
   std::optional<std::string> title;
   std::optional<std::string> recorded_at;
   std::optional<double> duration;
-  std::optional<std::string> source;
+  Interned source;
   std::optional<int64_t> step;
-  std::optional<std::string> status;
+  Interned status;
   std::optional<int32_t> pid;
   std::optional<std::string> queued_at;
-  std::optional<std::string> kind;
+  Interned kind;
   std::optional<std::string> source_path;
   std::optional<StepSeconds> step_seconds;
   // Those most records lack are on the heap.

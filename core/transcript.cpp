@@ -133,35 +133,40 @@ bool fast_record(element e, const Field<T> (&table)[N], T& into) {
 using library::Turn;
 using library::Transcript;
 
+// An optional text into a Boxed or Interned one.
+template <class Out>
+void held_text(json::Reader& r, Out& out) {
+  std::optional<std::string> text;
+  r.opt_text(text);
+  out = std::move(text);
+}
+template <class Out>
+bool held_text(element v, Out& out) {
+  std::optional<std::string> text;
+  if (!fast::opt_text(v, text)) return false;
+  out = std::move(text);
+  return true;
+}
+
 constexpr Field<Speaker> kSpeakerFields[] = {
     {"label", [](json::Reader& r, Speaker& s) { r.text(s.label); },
      [](element v, Speaker& s) { return fast::text(v, s.label); }},
-    {"name", [](json::Reader& r, Speaker& s) { r.opt_text(s.name); },
-     [](element v, Speaker& s) { return fast::opt_text(v, s.name); }},
+    {"name", [](json::Reader& r, Speaker& s) { held_text(r, s.name); },
+     [](element v, Speaker& s) { return held_text(v, s.name); }},
     {"display", [](json::Reader& r, Speaker& s) { r.text(s.display); },
      [](element v, Speaker& s) { return fast::text(v, s.display); }},
-    {"confidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.confidence); },
-     [](element v, Speaker& s) { return fast::opt_text(v, s.confidence); }},
+    {"confidence", [](json::Reader& r, Speaker& s) { held_text(r, s.confidence); },
+     [](element v, Speaker& s) { return held_text(v, s.confidence); }},
     {"confirmed", [](json::Reader& r, Speaker& s) { s.confirmation = s.confirmed = r.boolean(); },
      [](element v, Speaker& s) { return fast::boolean(v, s.confirmed) && (s.confirmation = s.confirmed, true); }},
-    {"source", [](json::Reader& r, Speaker& s) { r.opt_text(s.source); },
-     [](element v, Speaker& s) { return fast::opt_text(v, s.source); }},
+    {"source", [](json::Reader& r, Speaker& s) { held_text(r, s.source); },
+     [](element v, Speaker& s) { return held_text(v, s.source); }},
     {"is_owner", [](json::Reader& r, Speaker& s) { s.is_owner = r.boolean(); },
      [](element v, Speaker& s) { return fast::boolean(v, s.is_owner); }},
     {"sure", [](json::Reader& r, Speaker& s) { r.opt_boolean(s.sure); },
      [](element v, Speaker& s) { return fast::opt_boolean(v, s.sure); }},
-    {"evidence",
-     [](json::Reader& r, Speaker& s) {
-       std::optional<std::string> text;
-       r.opt_text(text);
-       s.evidence = std::move(text);
-     },
-     [](element v, Speaker& s) {
-       std::optional<std::string> text;
-       if (!fast::opt_text(v, text)) return false;
-       s.evidence = std::move(text);
-       return true;
-     }},
+    {"evidence", [](json::Reader& r, Speaker& s) { held_text(r, s.evidence); },
+     [](element v, Speaker& s) { return held_text(v, s.evidence); }},
 };
 
 constexpr Field<Turn> kTurnFields[] = {

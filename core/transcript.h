@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "core/boxed.h"
+#include "core/interned.h"
 #include "core/error.h"
 
 struct Speaker {
   std::string label;
-  std::optional<std::string> name;
+  Interned name;
   std::string display;
-  std::optional<std::string> confidence;
+  Interned confidence;
   bool confirmed = false;
   // "confirmed" as the file gives it: none when the key is absent.
   std::optional<bool> confirmation;
-  std::optional<std::string> source;
+  Interned source;
   bool is_owner = false;
   std::optional<bool> sure;
   Boxed<std::string> evidence;  // most lists leave it out

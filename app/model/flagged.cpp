@@ -37,7 +37,7 @@ std::optional<TurnContext> turn_context(const Recording& r, std::int64_t turn) {
   if (!r.transcript) return std::nullopt;
   // Left out: the turns kept for the terms, or before the second pass the file.
   std::optional<library::Transcript> read;
-  const std::vector<library::Turn>* turns = &r.term_turns;
+  const std::vector<library::Turn>* turns = &*r.term_turns;
   if (!r.turns_left_out || r.text_pending) {
     const library::Transcript* t = recording::with_turns(r, read);
     if (!t) return std::nullopt;
@@ -75,9 +75,9 @@ std::vector<Flagged> gather_flagged(const std::vector<Recording>& recordings, co
   std::vector<Flagged> out;
   std::string word;
   for (const auto& r : recordings) {
-    if (r.unknown_terms.empty()) continue;
+    if (r.unknown_terms->empty()) continue;
     std::string title;
-    for (const auto& item : r.unknown_terms) {
+    for (const auto& item : *r.unknown_terms) {
       word = strings::lower(item.heard);
       if (word.empty() || known.contains(word) || ignored.contains(word)) continue;
       if (!seen.insert(word + r.meta.id).second) continue;

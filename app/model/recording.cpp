@@ -242,7 +242,7 @@ std::optional<Recording> Recording::load(const fs::path& folder, const files::Wi
   } else {
     r.transcript = read_record<library::Transcript>(dir, "transcript.json");
     if (r.transcript) {
-      recording::Text text = made_text(*r.transcript, r.unknown_terms);
+      recording::Text text = made_text(*r.transcript, *r.unknown_terms);
       r.folded_transcript = std::move(text.folded);
       r.folded_turns_at = text.turns_at;
       r.nul_in_turns = text.nul_in_turns;
@@ -452,7 +452,7 @@ bool matches_key(const Recording& r, std::string_view key, std::string& buf, con
 std::optional<Text> read_text(const Recording& r, const files::Within& library) {
   auto t = read_record<library::Transcript>(r.folder / "transcript.json", library);
   if (!t) return std::nullopt;
-  Text text = made_text(*t, r.unknown_terms);
+  Text text = made_text(*t, *r.unknown_terms);
   text.head = library::TranscriptHead::of(std::move(*t));
   return text;
 }
@@ -467,7 +467,7 @@ void take_text(Recording& r, std::optional<Text> read) {
     r.folded_transcript.clear();
     r.folded_turns_at = 0;
     r.nul_in_turns = false;
-    r.term_turns.clear();
+    r.term_turns.reset();
     return;
   }
   Text& text = *read;
@@ -509,13 +509,13 @@ bool hold_turns(Recording& r) {
   r.turn_count = r.transcript->turns.size();
   r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
   r.turns_left_out = false;
-  r.term_turns.clear();
+  r.term_turns.reset();
   return true;
 }
 
 void leave_out_turns(Recording& r) {
   if (!r.transcript || r.turns_left_out) return;
-  r.term_turns = named_turns(r.transcript->turns, r.unknown_terms);
+  r.term_turns = named_turns(r.transcript->turns, *r.unknown_terms);
   r.turn_count = r.transcript->turns.size();
   r.transcript_end = r.turn_count ? std::optional(r.transcript->turns.back().end) : std::nullopt;
   std::vector<library::Turn>().swap(r.transcript->turns);

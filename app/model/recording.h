@@ -42,7 +42,7 @@ struct Recording {
   // state.json and calendar.json, which most recordings lack, on the heap.
   Defaulted<UserState> state;
   Boxed<CalendarLink> calendar;
-  std::vector<library::UnknownTerm> unknown_terms;
+  Defaulted<std::vector<library::UnknownTerm>> unknown_terms;  // most have none
   Boxed<std::string> suggested_folder;
   std::size_t fixes = 0;       // corrections of analysis.json
   std::size_t word_fixes = 0;  // entries of corrections.json
@@ -57,7 +57,7 @@ struct Recording {
   std::size_t turn_count = 0;
   std::optional<double> transcript_end;  // the last turn's end
   // While the turns are left out: those that unknown_terms name.
-  std::vector<library::Turn> term_turns;
+  Defaulted<std::vector<library::Turn>> term_turns;
   // The note and the turns left out on disk (see note and transcript).
   bool note_left_out = false;
   bool turns_left_out = false;

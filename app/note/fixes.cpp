@@ -178,7 +178,7 @@ std::vector<Fix> candidates(const Recording& r) {
     return std::nullopt;
   };
 
-  for (const auto& t : r.unknown_terms) {
+  for (const auto& t : *r.unknown_terms) {
     std::string heard(trim(t.heard));
     if (heard.empty()) continue;
     // A guess of "" or "None" is no guess.

@@ -158,7 +158,8 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   if (reuse) {
     for (std::size_t at : remade) {
       library::remake_keys(keys_, at, recordings[at]);
-      known_[at].key = known_[at].heading = QString();
+      known_[at].key = QString();
+      known_[at].heading = nullptr;
     }
   } else {
     known_.assign(recordings.size(), Known{});
@@ -183,11 +184,12 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
                         : library::listed(recordings, sidebar, v.search, &keys_);
   // Only the keys and the heights are made here; each row's texts are made
   // when the list first reads it, from the recording's place.
+  constexpr std::uint32_t kHeading = UINT32_MAX;
   struct Entry {
     QString key;  // a heading's "h:" and its title, or the recording's id
-    std::size_t index = 0;
-    std::size_t position = 0;
-    bool heading = false;
+    std::uint32_t index = 0;  // kHeading for a heading
+    std::uint32_t position = 0;
+    bool heading() const { return index == kHeading; }
   };
   auto entries = std::make_shared<std::vector<Entry>>();
   entries->reserve(listed.size() + listed.size() / 2);
@@ -196,7 +198,7 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
   auto add_heading = [&](const QString& heading) {
     plan.keys.push_back(heading);
     plan.height += kHeadingHeight;
-    entries->push_back(Entry{heading, 0, 0, true});
+    entries->push_back(Entry{heading, kHeading, 0});
   };
   auto add_row = [&](const Recording* r) {
     Known& k = known_[std::size_t(r - first)];
@@ -206,7 +208,7 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
     }
     plan.keys.push_back(k.key);
     plan.height += k.height;
-    entries->push_back(Entry{k.key, std::size_t(r - first), k.position, false});
+    entries->push_back(Entry{k.key, std::uint32_t(r - first), std::uint32_t(k.position)});
   };
   if (sidebar.kind == library::Sidebar::Queue) {
     for (auto& section : library::sections(listed, sidebar, today)) {
@@ -218,22 +220,22 @@ ListPresenter::Planned ListPresenter::plan_rows(const presenters::State& s, doub
     const QString* last = nullptr;
     for (const Recording* r : listed) {
       const std::size_t at = std::size_t(r - first);
-      QString& heading = known_[at].heading;
-      if (heading.isNull()) {
+      const QString*& heading = known_[at].heading;
+      if (!heading) {
         const auto& day = keys_.days[at];
         auto [made, fresh] = headings_.try_emplace(day);
         if (fresh) made->second = "h:" + q(day ? library::day(*day, today) : std::string("Undated"));
-        heading = made->second;
+        heading = &made->second;
       }
-      if (!last || *last != heading) add_heading(heading);
-      last = &heading;
+      if (!last || *last != *heading) add_heading(*heading);
+      last = heading;
       add_row(r);
     }
   }
   found_ = Found{sidebar, std::move(key), std::move(listed)};
   plan.make = [entries, width, titles = titles_, weak = c.me](int i) -> QVariant {
     const Entry& e = (*entries)[std::size_t(i)];
-    if (e.heading) return QVariant::fromValue(ListRow{.title = e.key.mid(2), .heading = true, .height = kHeadingHeight});
+    if (e.heading()) return QVariant::fromValue(ListRow{.title = e.key.mid(2), .heading = true, .height = kHeadingHeight});
     auto c = weak.lock();
     if (!c || c->view.being_changed()) return QVariant::fromValue(ListRow{});
     auto v = c->view.read();

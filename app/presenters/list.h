@@ -82,7 +82,7 @@ class ListPresenter : public presenters::Presenter {
   // By recording index, as the last refresh found them.
   struct Known {
     QString key;  // null: not found yet
-    QString heading;  // its day's heading's key; null: not found yet
+    const QString* heading = nullptr;  // its day's heading's key, in headings_; none: not found yet
     std::size_t position = 0;  // among the waiting recordings of the queue
     double height = 0;
   };

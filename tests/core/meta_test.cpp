@@ -64,6 +64,53 @@ TEST(MetaRecord, StepSecondsByName) {
   EXPECT_EQ(s, (StepSeconds{{"turns", 4}, {"diarize", 2}, {"audio", 3}}));
 }
 
+TEST(MetaRecord, TextsKeptOnceReadAndChangeAsTheirOwn) {
+  // Read in several threads at once, as the library's readers do.
+  std::vector<Meta> read(8);
+  {
+    std::vector<std::thread> readers;
+    for (std::size_t i = 0; i < read.size(); ++i)
+      readers.emplace_back([&, i] {
+        auto m = Meta::parse(i % 2 ? R"({"id": "a", "source": "call", "status": "done", "kind": ""})"
+                                   : R"({"id": "a", "source": "call", "status": "done", "kind": null})");
+        ASSERT_TRUE(m) << m.error().full();
+        read[i] = std::move(*m);
+      });
+    for (auto& t : readers) t.join();
+  }
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const Meta& m = read[i];
+    EXPECT_EQ(m.source, "call");
+    EXPECT_EQ(m.status, std::optional<std::string>("done"));
+    EXPECT_EQ(&*m.status, &*read[0].status) << "each text is kept once";
+    if (i % 2) {
+      ASSERT_TRUE(m.kind) << "an empty text is not an absent one";
+      EXPECT_EQ(*m.kind, "");
+    } else {
+      EXPECT_FALSE(m.kind);
+      EXPECT_EQ(m.kind.value_or("conversation"), "conversation");
+    }
+  }
+  EXPECT_NE(read[0], read[1]);
+  EXPECT_EQ(read[0], read[2]);
+  // A change is the record's own.
+  Meta changed = read[0];
+  changed.status = std::string("failed");
+  changed.source.reset();
+  changed.kind = std::optional<std::string>("memo");
+  EXPECT_EQ(*read[0].status, "done");
+  EXPECT_EQ(*read[0].source, "call");
+  EXPECT_FALSE(read[0].kind);
+  EXPECT_EQ(changed.status, "failed");
+  EXPECT_FALSE(changed.source);
+  EXPECT_EQ(std::optional<std::string>(changed.kind), std::optional<std::string>("memo"));
+  EXPECT_NE(changed, read[0]);
+  changed.status = "done";
+  changed.source = "call";
+  changed.kind = std::nullopt;
+  EXPECT_EQ(changed, read[0]);
+}
+
 TEST(MetaRecord, BadInputs) {
   const char* cases[] = {
       R"({"id": null})",

@@ -30,6 +30,26 @@ TEST(TranscriptRecord, Reads) {
   EXPECT_TRUE(t->speakers[0].confirmed);
   EXPECT_TRUE(t->speakers[0].is_owner);
   EXPECT_FALSE(t->speakers[0].sure);
+  EXPECT_EQ(t->speakers[0].confidence, "high");
+  EXPECT_EQ(t->speakers[0].source, "voice");
+  EXPECT_EQ(*t->speakers[0].evidence, "said so");
+  // The name, confidence and source are kept once for the process: a
+  // speaker named again is the copy's own.
+  Transcript renamed = *t;
+  renamed.speakers[0].name = std::string("Lena Berg");
+  renamed.speakers[0].confidence = std::nullopt;
+  renamed.speakers[1].name = std::optional<std::string>("Lena");
+  EXPECT_EQ(*t->speakers[0].name, "Lena");
+  EXPECT_EQ(t->speakers[0].confidence, "high");
+  EXPECT_FALSE(t->speakers[1].name);
+  EXPECT_EQ(renamed.speakers[0].name.value_or(""), "Lena Berg");
+  EXPECT_FALSE(renamed.speakers[0].confidence);
+  EXPECT_EQ(renamed.speakers[1].name, t->speakers[0].name);
+  EXPECT_NE(renamed, *t);
+  renamed.speakers[0].name = "Lena";
+  renamed.speakers[0].confidence = "high";
+  renamed.speakers[1].name.reset();
+  EXPECT_EQ(renamed, *t);
   Speaker s2;
   s2.label = "S2";
   EXPECT_EQ(t->speakers[1], s2);

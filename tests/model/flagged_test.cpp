@@ -183,8 +183,8 @@ TEST(FlaggedWords, MistypedKeysBesideTheWordsLeaveThem) {
   lib.meta("r", R"({"id": "r", "status": "done"})");
   lib.put("r", "analysis.json", R"({"folder": 7, "unknown_terms": [{"heard": "Jon", "spelling": "John", "kind": 1}]})");
   Recording r = lib.load("r");
-  ASSERT_EQ(r.unknown_terms.size(), 1u);
-  EXPECT_EQ(r.unknown_terms[0].spelling, "John");
-  EXPECT_FALSE(r.unknown_terms[0].kind);
+  ASSERT_EQ(r.unknown_terms->size(), 1u);
+  EXPECT_EQ((*r.unknown_terms)[0].spelling, "John");
+  EXPECT_FALSE((*r.unknown_terms)[0].kind);
   EXPECT_FALSE(r.suggested_folder);
 }

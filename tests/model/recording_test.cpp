@@ -144,8 +144,8 @@ TEST_F(RecordingTest, LoadsEveryFileWithCorrectionsApplied) {
   EXPECT_EQ(r.word_fixes, 2u);
   EXPECT_EQ(r.fixes, 3u);
   EXPECT_EQ(r.suggested_folder, "Work");
-  ASSERT_EQ(r.unknown_terms.size(), 1u);
-  EXPECT_EQ(r.unknown_terms[0].heard, "kavro");
+  ASSERT_EQ(r.unknown_terms->size(), 1u);
+  EXPECT_EQ((*r.unknown_terms)[0].heard, "kavro");
   EXPECT_EQ(r.state->folder, "Home");
   EXPECT_EQ(Recording::title(r), "Weekly");
   Recording copy = Recording::clone(r);

@@ -135,7 +135,7 @@ TEST(Correction, OpensFromAWarningOrTheTitle) {
   auto c = correcting::open(rig.r, rig.vocabulary, "warning", "at 300.0", std::nullopt);
   // The warning quotes Jon, which a fix covers: it is no warning any more.
   EXPECT_FALSE(c);
-  rig.r.unknown_terms.clear();
+  rig.r.unknown_terms.reset();
   c = correcting::open(rig.r, rig.vocabulary, "warning", "at 300.0", std::nullopt);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->from, "Jon");

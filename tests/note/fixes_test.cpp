@@ -162,7 +162,7 @@ TEST(Split, KeepsTheDoubtsNoCandidateCovers) {
   EXPECT_EQ(left, expected);
 
   // Without analysis: no fixes, every doubt left.
-  r.unknown_terms.clear();
+  r.unknown_terms.reset();
   s = doubts::split(r, {}, {});
   EXPECT_TRUE(s.fixes.empty());
   EXPECT_EQ(s.left.size(), doubts_in.size());
