@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/error.h"
 #include "core/json.h"
@@ -66,6 +67,13 @@ class Reader {
   void opt_text(std::optional<std::string>& out) {
     if (null()) return out.reset();
     text(out.emplace());
+  }
+  // The same into a type an optional text is assigned to (Boxed, Interned).
+  template <class Out>
+  void opt_text(Out& out) {
+    std::optional<std::string> read;
+    opt_text(read);
+    out = std::move(read);
   }
   void opt_number(std::optional<double>& out) {
     if (null()) return out.reset();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
-#include <set>
 
 #include "core/files.h"
 #include "core/interned.h"
@@ -15,7 +14,6 @@ namespace fs = std::filesystem;
 StepSeconds::StepSeconds(std::initializer_list<value_type> items) {
   for (const auto& [step, seconds] : items) (*this)[step] = seconds;
 }
-
 
 std::vector<StepSeconds::Item>::const_iterator StepSeconds::lower_bound(std::string_view step) const {
   return std::lower_bound(items_.begin(), items_.end(), step,
@@ -41,14 +39,6 @@ constexpr std::string_view kFields[] = {
     "redo",     "started_at", "step_started_at", "progress", "error",
 };
 
-// An optional text into a Boxed or Interned one.
-template <class Out>
-void held_text(json::Reader& r, Out& out) {
-  std::optional<std::string> text;
-  r.opt_text(text);
-  out = std::move(text);
-}
-
 void read_meta(json::Reader& r, Meta& m) {
   json::read_fields(r, kFields, json::Duplicates::fail, [&](size_t i) {
     switch (i) {
@@ -56,18 +46,18 @@ void read_meta(json::Reader& r, Meta& m) {
       case 1: return r.opt_text(m.title);
       case 2: return r.opt_text(m.recorded_at);
       case 3: return r.opt_number(m.duration);
-      case 4: return held_text(r, m.source);
+      case 4: return r.opt_text(m.source);
       case 5:
         if (r.null()) return m.step.reset();
         m.step = r.integer();
         return;
-      case 6: return held_text(r, m.status);
+      case 6: return r.opt_text(m.status);
       case 7:
         if (r.null()) return m.pid.reset();
         m.pid = static_cast<int32_t>(r.integer_in(INT32_MIN, INT32_MAX));
         return;
       case 8: return r.opt_text(m.queued_at);
-      case 9: return held_text(r, m.kind);
+      case 9: return r.opt_text(m.kind);
       case 10: return r.opt_text(m.source_path);
       case 11: {
         if (r.null()) return m.step_seconds.reset();
@@ -76,11 +66,11 @@ void read_meta(json::Reader& r, Meta& m) {
         map.shrink_to_fit();
         return;
       }
-      case 12: return held_text(r, m.redo);
+      case 12: return r.opt_text(m.redo);
       case 13: return r.opt_text(m.started_at);
-      case 14: return held_text(r, m.step_started_at);
+      case 14: return r.opt_text(m.step_started_at);
       case 15: return r.opt_number(m.progress);
-      case 16: return held_text(r, m.error);
+      case 16: return r.opt_text(m.error);
     }
   });
 }

@@ -135,12 +135,6 @@ using library::Transcript;
 
 // An optional text into a Boxed or Interned one.
 template <class Out>
-void held_text(json::Reader& r, Out& out) {
-  std::optional<std::string> text;
-  r.opt_text(text);
-  out = std::move(text);
-}
-template <class Out>
 bool held_text(element v, Out& out) {
   std::optional<std::string> text;
   if (!fast::opt_text(v, text)) return false;
@@ -151,21 +145,21 @@ bool held_text(element v, Out& out) {
 constexpr Field<Speaker> kSpeakerFields[] = {
     {"label", [](json::Reader& r, Speaker& s) { r.text(s.label); },
      [](element v, Speaker& s) { return fast::text(v, s.label); }},
-    {"name", [](json::Reader& r, Speaker& s) { held_text(r, s.name); },
+    {"name", [](json::Reader& r, Speaker& s) { r.opt_text(s.name); },
      [](element v, Speaker& s) { return held_text(v, s.name); }},
     {"display", [](json::Reader& r, Speaker& s) { r.text(s.display); },
      [](element v, Speaker& s) { return fast::text(v, s.display); }},
-    {"confidence", [](json::Reader& r, Speaker& s) { held_text(r, s.confidence); },
+    {"confidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.confidence); },
      [](element v, Speaker& s) { return held_text(v, s.confidence); }},
     {"confirmed", [](json::Reader& r, Speaker& s) { s.confirmation = s.confirmed = r.boolean(); },
      [](element v, Speaker& s) { return fast::boolean(v, s.confirmed) && (s.confirmation = s.confirmed, true); }},
-    {"source", [](json::Reader& r, Speaker& s) { held_text(r, s.source); },
+    {"source", [](json::Reader& r, Speaker& s) { r.opt_text(s.source); },
      [](element v, Speaker& s) { return held_text(v, s.source); }},
     {"is_owner", [](json::Reader& r, Speaker& s) { s.is_owner = r.boolean(); },
      [](element v, Speaker& s) { return fast::boolean(v, s.is_owner); }},
     {"sure", [](json::Reader& r, Speaker& s) { r.opt_boolean(s.sure); },
      [](element v, Speaker& s) { return fast::opt_boolean(v, s.sure); }},
-    {"evidence", [](json::Reader& r, Speaker& s) { held_text(r, s.evidence); },
+    {"evidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.evidence); },
      [](element v, Speaker& s) { return held_text(v, s.evidence); }},
 };
 
