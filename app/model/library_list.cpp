@@ -443,11 +443,7 @@ Refs matching(Refs candidates, std::span<const Recording> recordings, std::strin
     }
   };
   std::atomic<std::size_t> next{0};
-  const std::function<void(std::size_t)> job = [&](std::size_t w) {
-    for (std::size_t c = next.fetch_add(1, std::memory_order_relaxed); c < chunks;
-         c = next.fetch_add(1, std::memory_order_relaxed))
-      look(w, c);
-  };
+  const std::function<void(std::size_t)> job = [&](std::size_t w) { parallel::take_turns(next, chunks, w, look); };
   if (workers == 1 || !SearchThreads::get().run(workers, job)) parallel::for_each(chunks, workers, look);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < candidates.size(); ++i)
