@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   // In this process: start-up to the first frame.
   auto t0 = Clock::now();
   int qt_argc = 1;
+  startup::draw_frames_at_once();
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   auto made = startup::make_controller(library, Prefs::load(), true);
