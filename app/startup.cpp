@@ -254,6 +254,10 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
   return c;
 }
 
+void draw_frames_at_once() {
+  if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
+}
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Prefs prefs = Prefs::load();
@@ -277,6 +281,7 @@ int main(int argc, char** argv) {
   Job<library_read::First> reading = library_read::start(library, kFirstScreen);
 
   previous_handler = qInstallMessageHandler(on_message);
+  draw_frames_at_once();
   starting_window_system = true;
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};

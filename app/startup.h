@@ -39,6 +39,11 @@ Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path&
                                                     bool snapshot,
                                                     std::optional<Job<library_read::First>> reading = std::nullopt);
 
+// Before the application object: a frame the screens ask for is drawn once
+// the events in hand are handled, in place of Qt's 5 ms wait where no display
+// clock paces the frames (QT_QPA_UPDATE_IDLE_TIME, unless it is set).
+void draw_frames_at_once();
+
 // From now on SIGTERM quits the event loop as the Quit command does (once
 // per process; needs the application object).
 void quit_on_sigterm();

@@ -3,8 +3,9 @@
 // real program in snapshot mode without steps, less its fixed 1 s script
 // timers), one Controller::show after each search keystroke and the same to
 // the next drawn frame (the texts of the whole library in), a keystroke that
-// matches nothing, the first show of the list column, and how many row
-// delegates a refresh that changes no row creates.
+// matches nothing and the one after it (also after the window was idle), the
+// first show of the list column, and how many row delegates a refresh that
+// changes no row creates.
 //
 //   bench_app_shell [--recordings N] [--keep DIR]   (DIR/data is used as it is when present)
 #include <algorithm>
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   // In this process: start-up to the first frame.
   auto t0 = Clock::now();
   int qt_argc = 1;
+  startup::draw_frames_at_once();
   QApplication qt(qt_argc, argv);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   auto made = startup::make_controller(library, Prefs::load(), true);
@@ -197,22 +199,42 @@ int main(int argc, char** argv) {
                    ms(Clock::now() - t_shown), c->g().find<App>()->rows->count());
     }
   fmt::print("search keystroke to the next drawn frame: {}; goal < 16 ms\n", median_worst(framed));
-  // A search that matches nothing looks at every recording's text.
-  std::vector<double> nothing, nothing_shown;
+  // A search that matches nothing looks at every recording's text; the key
+  // after it (a backspace) brings the rows back. The same again after the
+  // window had 0.2 s with nothing to do, as between a user's keys.
+  std::vector<double> nothing, nothing_shown, back, idle_nothing, idle_back;
   int nothing_rounds = getenv("KAVRO_BENCH_NOTHING") ? std::atoi(getenv("KAVRO_BENCH_NOTHING")) : 7;
-  for (int round = 0; round < nothing_rounds; ++round) {
+  auto timed = [&](const char* key, std::vector<double>& to, std::vector<double>* shown) {
     auto t = Clock::now();
-    list.search("zzqx");
-    nothing_shown.push_back(ms(Clock::now() - t));
+    list.search(key);
+    if (shown) shown->push_back(ms(Clock::now() - t));
     next_frame(window);
-    nothing.push_back(ms(Clock::now() - t));
-    list.search("");
-    next_frame(window);
+    to.push_back(ms(Clock::now() - t));
+  };
+  auto idle = [] {
+    QEventLoop wait;
+    QTimer::singleShot(200, &wait, &QEventLoop::quit);
+    wait.exec();
+  };
+  for (int round = 0; round < nothing_rounds; ++round) {
+    timed("zzqx", nothing, &nothing_shown);
+    timed("", back, nullptr);
+  }
+  for (int round = 0; round < nothing_rounds; ++round) {
+    idle();
+    timed("zzqx", idle_nothing, nullptr);
+    idle();
+    timed("", idle_back, nullptr);
   }
   fmt::print("a keystroke that matches nothing, to the next drawn frame: {}; goal < 5 ms\n", median_worst(nothing));
+  fmt::print("  the key after it, the rows back: {}\n", median_worst(back));
+  fmt::print("  the same after 0.2 s idle: {}; the key after it: {}\n", median_worst(idle_nothing),
+             median_worst(idle_back));
   if (getenv("KAVRO_BENCH_PARTS")) {
     fmt::print("  of which the show: {}; by round:", median_worst(nothing_shown));
     for (std::size_t i = 0; i < nothing.size() && i < 12; ++i) fmt::print(" {:.1f}/{:.1f}", nothing_shown[i], nothing[i]);
+    fmt::print("\n  the key after it, by round:");
+    for (std::size_t i = 0; i < back.size() && i < 12; ++i) fmt::print(" {:.1f}", back[i]);
     fmt::print("\n");
   }
 

@@ -23,9 +23,20 @@ double Icons::descent(const QString& name, double size, int weight, double scale
   return descent_(name, float(size), weight, float(scale));
 }
 
-void Icons::set_handlers(SymbolHandler symbol, DescentHandler descent) {
+void Icons::draw_ahead(const QVariantList& wanted, double scale) const {
+  if (!ahead_) return;
+  Wanted out;
+  for (const QVariant& entry : wanted) {
+    QVariantList one = entry.toList();
+    if (one.size() == 3) out.emplace_back(one[0].toString(), one[1].toFloat(), one[2].toInt());
+  }
+  ahead_(std::move(out), float(scale));
+}
+
+void Icons::set_handlers(SymbolHandler symbol, DescentHandler descent, AheadHandler ahead) {
   symbol_ = std::move(symbol);
   descent_ = std::move(descent);
+  ahead_ = std::move(ahead);
   ++revision;
   emit revision_changed();
 }
@@ -114,16 +125,10 @@ namespace sf {
 std::optional<Drawn> draw(std::string_view, int, float, float) { return std::nullopt; }
 }  // namespace sf
 
-Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
-  std::string name = qname.toStdString();
-  Key key{name, std::bit_cast<std::uint32_t>(size), weight, std::bit_cast<std::uint32_t>(scale)};
-  if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
-  if (busy_) {
-    std::fputs("icons: a lookup re-entered itself\n", stderr);
-    std::abort();
-  }
-  busy_ = true;
-  ++drawn_;
+namespace {
+
+// Draws one symbol; any thread.
+Drawn draw(const std::string& name, int weight, float size, float scale) {
   std::string_view bare = name;
   if (ends_with_fill(bare)) bare.remove_suffix(5);
   // Only a symbol without a filled form of its own (one a preference names)
@@ -140,10 +145,59 @@ Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
       if (!img.isNull()) drawn = Drawn{img, 0.25f * size, 1.25f * size};
     }
   }
-  Drawn entry = drawn.value_or(Drawn{});
+  return drawn.value_or(Drawn{});
+}
+
+}  // namespace
+
+Icons::~Icons() {
+  if (ahead_) ahead_->wait();
+}
+
+Drawn Icons::symbol(const QString& qname, int weight, float size, float scale) {
+  std::string name = qname.toStdString();
+  Key key{name, std::bit_cast<std::uint32_t>(size), weight, std::bit_cast<std::uint32_t>(scale)};
+  if (ahead_) take_ahead(key);
+  if (auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
+  if (busy_) {
+    std::fputs("icons: a lookup re-entered itself\n", stderr);
+    std::abort();
+  }
+  busy_ = true;
+  ++drawn_;
+  Drawn entry = draw(name, weight, size, scale);
   cache_.emplace(std::move(key), entry);
   busy_ = false;
   return entry;
+}
+
+void Icons::draw_ahead(const ::Icons::Wanted& wanted, float scale) {
+  if (ahead_) return;
+  std::vector<Key> keys;
+  for (const auto& [name, size, weight] : wanted) {
+    Key key{name.toStdString(), std::bit_cast<std::uint32_t>(size), weight, std::bit_cast<std::uint32_t>(scale)};
+    if (!cache_.contains(key) && ahead_keys_.insert(key).second) keys.push_back(std::move(key));
+  }
+  if (keys.empty()) return;
+  ahead_ = Job<Batch>::start([keys = std::move(keys)] {
+    Batch out;
+    for (const Key& key : keys) {
+      const auto& [name, size, weight, scale] = key;
+      out.emplace_back(key, draw(name, weight, std::bit_cast<float>(size), std::bit_cast<float>(scale)));
+    }
+    return out;
+  });
+}
+
+void Icons::take_ahead(const Key& key) {
+  if (!ahead_->finished()) {
+    if (!ahead_keys_.contains(key)) return;
+    ahead_->wait();
+  }
+  if (auto batch = ahead_->take())
+    for (auto& [k, drawn] : *batch) ahead_taken_ += cache_.emplace(std::move(k), std::move(drawn)).second;
+  ahead_.reset();
+  ahead_keys_.clear();
 }
 
 void install(::Icons& global, std::shared_ptr<Icons> cache) {
@@ -155,7 +209,8 @@ void install(::Icons& global, std::shared_ptr<Icons> cache) {
       },
       [cache](const QString& name, float size, int weight, float scale) {
         return cache->symbol(name, weight, size, scale).descent;
-      });
+      },
+      [cache](::Icons::Wanted wanted, float scale) { cache->draw_ahead(wanted, scale); });
 }
 
 }  // namespace icons

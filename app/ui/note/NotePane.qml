@@ -65,7 +65,15 @@ Item {
             if (files[i] != "")
                 made.push(Qt.createComponent(files[i], Component.Asynchronous))
         loading = made
+        Icons.draw_ahead(root.first_icons, Theme.scale)
     }
+    // The symbols the open note's first frame draws (name, size, weight): the
+    // header's facts and menus, the points, the time links and the player.
+    readonly property var first_icons: [
+        ["arrow.clockwise", 13, 600], ["chevron.down", 8, 700], ["clock", 11, 400],
+        ["bubble.left.and.bubble.right", 11, 400], ["mic", 11, 400], ["folder", 11, 400], ["calendar", 11, 400],
+        ["checkmark", 11, 700], ["questionmark", 11, 700], ["exclamationmark.triangle", 11, 700],
+        ["checkmark", 9, 700], ["play.fill", 7, 700], ["play.fill", 12, 500], ["play.fill", 13, 700]]
     onWidthChanged: if (started) Qt.callLater(report)
     onHeightChanged: if (started) Qt.callLater(report)
 

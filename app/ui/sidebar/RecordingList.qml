@@ -104,31 +104,40 @@ Item {
         width: Math.max(0, root.width - 2)
         height: Math.max(0, root.height - root.cell_y - 1)
         clip: true
+        // The rows by URL, so an empty list loads none of the rows' files.
+        // Once made they stay while the list is empty, hidden: a search that
+        // finds nothing and the key after it make and drop no view.
         Loader {
-            id: cell
-            objectName: root.row_count > 0 ? "rows_host" : "empty_host"
+            id: rows_host
+            objectName: "rows_host"
             x: -1
             y: 0
             width: root.width
             height: parent.height
-            // The rows by URL, so an empty list loads none of the rows' files.
-            readonly property bool has_rows: root.row_count > 0
+            visible: root.row_count > 0
             function choose() {
-                if (has_rows)
-                    setSource("qrc:/Kavro/Sidebar/RecordingRows.qml", { list: root })
+                if (!visible)
+                    return
+                if (item)
+                    item.shown_again()
                 else
-                    sourceComponent = empty_component
+                    setSource("qrc:/Kavro/Sidebar/RecordingRows.qml", { list: root })
             }
-            onHas_rowsChanged: choose()
+            onVisibleChanged: choose()
             Component.onCompleted: choose()
         }
-    }
-    Component {
-        id: empty_component
-        ListEmpty {
-            icon: root.empty_icon
-            title: root.empty_title
-            body: root.empty_body
+        Loader {
+            objectName: "empty_host"
+            x: -1
+            y: 0
+            width: root.width
+            height: parent.height
+            active: root.row_count === 0
+            sourceComponent: ListEmpty {
+                icon: root.empty_icon
+                title: root.empty_title
+                body: root.empty_body
+            }
         }
     }
 

@@ -32,6 +32,12 @@ ListView {
         if (list)
             list.overflows = list.overflows ? height < content_height : height + 1 < content_height
     }
+    // Shown again after the list was empty (RecordingList keeps the view,
+    // hidden): from the top, as a view made anew.
+    function shown_again() {
+        positionViewAtBeginning()
+        follow_view()
+    }
     Component.onCompleted: follow_view()
     onHeightChanged: follow_view()
     onContent_heightChanged: follow_content()

@@ -205,3 +205,35 @@ TEST(LineIcons, HeavierWeightsDrawBolder) {
   // The stored text stays as shipped.
   EXPECT_TRUE(icons::line_data("checkmark")->contains("stroke-width=\"2\""));
 }
+
+// Pictures drawn ahead on another thread are the ones a lookup draws: the
+// same pixels, depth and advance, failures and empty sizes included. A lookup
+// of one while the batch is being drawn waits for it instead of drawing it
+// again; a symbol outside the batch is drawn at once.
+TEST(LineIcons, PicturesDrawnAheadAreTheOnesALookupDraws) {
+  ui_test::ensure_app();
+  const ::Icons::Wanted wanted = {{"checkmark", 11, 700},     {"play.fill", 13, 700},      {"calendar.fill", 11, 400},
+                                  {"folder", 11, 400},        {"no.such.symbol", 13, 400}, {"plus", 0, 400},
+                                  {"chevron.down", 8, 700},   {"questionmark", 11, 700}};
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    icons::Icons ahead, here;
+    ahead.draw_ahead(wanted, scale);
+    for (const auto& [name, size, weight] : wanted) {
+      SCOPED_TRACE(name.toStdString());
+      icons::Drawn a = ahead.symbol(name, weight, size, scale), b = here.symbol(name, weight, size, scale);
+      EXPECT_EQ(a.image, b.image);
+      EXPECT_EQ(a.image.isNull(), b.image.isNull());
+      EXPECT_EQ(a.descent, b.descent);
+      EXPECT_EQ(a.width, b.width);
+    }
+    EXPECT_EQ(ahead.drawn_count(), 0);
+    EXPECT_EQ(ahead.drawn_ahead(), int(wanted.size()));
+    // Drawn already: nothing is drawn ahead again; another symbol is drawn here.
+    ahead.draw_ahead(wanted, scale);
+    EXPECT_EQ(ahead.symbol("checkmark", 700, 11, scale).image, here.symbol("checkmark", 700, 11, scale).image);
+    EXPECT_EQ(ahead.symbol("clock", 400, 11, scale).image, here.symbol("clock", 400, 11, scale).image);
+    EXPECT_EQ(ahead.drawn_count(), 1);
+    EXPECT_EQ(ahead.drawn_ahead(), int(wanted.size()));
+  }
+}

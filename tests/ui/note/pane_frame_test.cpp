@@ -2,6 +2,8 @@
 // geometry, the size report and the split handle's forwarding.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -77,6 +79,36 @@ TEST(PaneFrame, AHeldNoteMakesNothingUntilItComes) {
   for (const char* loader : {"header_host", "section_bar_host", "note_column", "split_host", "transcript_host", "player"})
     EXPECT_TRUE(exists(s, loader)) << loader;
   EXPECT_FALSE(exists(s, "empty_state"));
+}
+
+// Once the window has made the frame a note is held back from, the symbols
+// the note's first frame draws are drawn on another thread, at the window's
+// scale: looked up then, none is drawn on the window's thread.
+TEST(PaneFrame, AHeldNoteHasItsSymbolsDrawnAhead) {
+  Scene s;
+  auto cache = s.install_icons();
+  s.theme().scale = 2;
+  emit s.theme().scale_changed();
+  Note& n = note(s);
+  NOTE_SET(n, state, int(NoteState::Held));
+  auto* root = pane(s);
+  ASSERT_TRUE(root);
+  const QVariantList wanted = root->property("first_icons").toList();
+  ASSERT_GT(wanted.size(), 5);
+  EXPECT_EQ(cache->drawn_ahead(), 0);
+  auto win = show(s, 1000, 700);
+  QTRY_VERIFY(root->property("loading").toList().size() > 0);
+  const int before = cache->drawn_count();
+  std::set<QString> keys;
+  for (const QVariant& entry : wanted) {
+    QVariantList one = entry.toList();
+    ASSERT_EQ(one.size(), 3);
+    keys.insert(QString("%1 %2 %3").arg(one[0].toString()).arg(one[1].toDouble()).arg(one[2].toInt()));
+    EXPECT_FALSE(cache->symbol(one[0].toString(), one[2].toInt(), one[1].toFloat(), 2).image.isNull())
+        << one[0].toString().toStdString();
+  }
+  EXPECT_EQ(cache->drawn_count(), before);
+  EXPECT_EQ(cache->drawn_ahead(), int(keys.size()));
 }
 
 TEST(PaneFrame, BodyAndColumnsFollowTheSplitOnDevicePixels) {

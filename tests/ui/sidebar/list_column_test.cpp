@@ -134,7 +134,9 @@ TEST(RecordingList, EmptyStateOrRows) {
     app.rows->set(rows(c.headings, c.recordings));
     auto* empty = find(s, "list_empty");
     EXPECT_EQ(empty != nullptr, c.empty);
-    EXPECT_EQ(find(s, "rows_view") != nullptr, !c.empty);
+    // The rows' view, once made, stays hidden while the list is empty.
+    auto* view = find(s, "rows_view");
+    EXPECT_EQ(view && view->isVisible(), !c.empty);
     if (!empty) continue;
     auto* header = find(s, "list_header");
     EXPECT_DOUBLE_EQ(controls_test::pos_in(empty, find(s, "list")).y(), header->height() + 61);
@@ -204,11 +206,13 @@ TEST(RecordingList, OverflowHysteresis) {
     ASSERT_TRUE(slot);
     EXPECT_DOUBLE_EQ(slot->width(), view->width() - 10 - (step.overflows ? 25 : 10));
   }
-  // Made again with content taller by less than 1 px: on at once.
+  // Shown again after an empty list with content taller by less than 1 px:
+  // on at once, as for a view made anew.
   content(fits + 0.5);
   app.rows->set({});
-  EXPECT_FALSE(find(s, "rows_view"));
+  EXPECT_FALSE(view->isVisible());
   app.rows->set(rows(1, 0));
+  EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(overflows());
   // A view grown to the content turns it off.
   list->setHeight(list->height() + 0.5);

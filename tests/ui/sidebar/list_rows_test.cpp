@@ -148,3 +148,49 @@ TEST_F(Rows, ARowWithItsMenuOpenStaysWhileARefreshDropsIt) {
   QTest::qWait(20);
   EXPECT_FALSE(made().contains("b"));
 }
+
+// The rows' view stays, hidden, while a search finds nothing, and holds no
+// delegate once that frame is drawn; shown again, with a frame between or
+// not, it holds the new rows alone, from the top, and the empty state is
+// gone.
+TEST_F(Rows, RowsShownAgainAfterAnEmptyListAreTheNewOnesFromTheTop) {
+  QString many = "#Today";
+  for (int i = 0; i < 30; ++i) many += QString(" r%1").arg(i);
+  auto* view = find(s, "rows_view");
+  struct Step {
+    const char* rows;  // "many": 30 rows, scrolled down
+    const char* ids;   // the delegates made, in no order
+    bool drawn;        // a frame drawn before the next step
+  } steps[] = {{"many", "", true},  {"", "", true},      {"#Yesterday x y:Why z", "x y z", true},
+               {"many", "", true},  {"", "", false},     {"#Today a", "a", true},
+               {"", "", true},      {"", "", true},      {"#Today b c", "b c", false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.rows);
+    const bool scrolled = QString(step.rows) == "many";
+    show_rows(*app, scrolled ? many : QString(step.rows));
+    std::set<QString> wanted;
+    for (const QString& id : QString(step.ids).split(' ', Qt::SkipEmptyParts)) wanted.insert(id);
+    PUT(app, rows_height, qreal(scrolled ? 26 + 30 * 53 : wanted.empty() ? 0 : 26 + 53 * int(wanted.size())));
+    const bool empty = wanted.empty() && !scrolled;
+    EXPECT_EQ(find(s, "list_empty") != nullptr, empty);
+    EXPECT_EQ(view->isVisible(), !empty);
+    if (scrolled) {
+      view->setProperty("contentY", 900);
+      QTest::qWait(20);
+      ASSERT_TRUE(made().contains("r20"));
+    } else if (!empty) {
+      EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
+    }
+    if (step.drawn) {
+      QSignalSpy swapped(win.get(), &QQuickWindow::frameSwapped);
+      win->update();
+      ASSERT_TRUE(swapped.wait(2000));
+    }
+    if (scrolled) continue;
+    std::set<QString> ids;
+    for (auto& [id, row] : made()) ids.insert(id);
+    // Hidden: once drawn, no delegate is left.
+    if (!empty || step.drawn) EXPECT_EQ(ids, wanted);
+    if (wanted.contains("y")) EXPECT_EQ(made()["y"]->property("row").toMap()["title"].toString(), "Why");
+  }
+}
