@@ -14,6 +14,7 @@
 #include "app/model/packed_actions.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
+#include "core/folder_path.h"
 #include "core/meta.h"
 #include "core/moment.h"
 #include "core/note.h"
@@ -27,7 +28,7 @@ enum class RunState { Waiting, Processing, Stopped, Failed, Done, Silent, NeedsC
 inline constexpr const char* kSteps[] = {"audio", "diarize", "transcribe", "turns", "analyse", "synthese"};
 
 struct Recording {
-  std::filesystem::path folder;
+  FolderPath folder;  // its text only (see FolderPath)
   Meta meta;  // meta.id is never empty after loading
   // The speakers always; the turns only while held (turns_left_out false):
   // a loaded recording leaves them on disk until its note opens.
