@@ -44,6 +44,7 @@ std::size_t held(const std::string& s) { return s.data() == reinterpret_cast<con
 std::size_t held(const FolderPath& p) { return held(p.native()); }
 std::size_t held(double) { return 0; }
 std::size_t held(const Interned&) { return 0; }  // the process's one copy
+std::size_t held(const InternedText&) { return 0; }
 std::size_t held(const CompactText& t) { return t ? block(t->data() - sizeof(std::uint32_t)) : 0; }
 std::size_t held(const StepSeconds& s);
 template <class T>
