@@ -247,7 +247,7 @@ Changed Queue::skip(const Recording& r, Prefs& prefs, const queue::PrefsWriter& 
     return {};
   }
   if (r.meta.source_path) {
-    Json list = prefs::skipped_with(prefs, *r.meta.source_path);
+    Json list = prefs::skipped_with(prefs, std::string(*r.meta.source_path));
     save(prefs, [&](Prefs& p) { p.set("skippedSources", list); });
   }
   auto folder = folder_of(r.meta.id);

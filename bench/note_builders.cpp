@@ -38,7 +38,7 @@ Recording two_hours() {
     Speaker s;
     s.label = "S" + std::to_string(i);
     s.display = i == 1 ? "Moi" : "Personne " + std::to_string(i);
-    s.name = s.display;
+    s.name = s.display.str();
     s.is_owner = i == 1;
     s.confidence = i < 3 ? "high" : "low";
     t.speakers.push_back(s);

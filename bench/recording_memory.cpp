@@ -41,9 +41,11 @@ std::size_t allocated() { return stat("stats.allocated"); }
 std::size_t block(const void* p) { return p ? malloc_usable_size(const_cast<void*>(p)) : 0; }
 
 std::size_t held(const std::string& s) { return s.data() == reinterpret_cast<const char*>(&s) + 16 ? 0 : block(s.data()); }
-std::size_t held(const fs::path& p) { return held(p.native()); }
+std::size_t held(const FolderPath& p) { return held(p.native()); }
 std::size_t held(double) { return 0; }
 std::size_t held(const Interned&) { return 0; }  // the process's one copy
+std::size_t held(const InternedText&) { return 0; }
+std::size_t held(const CompactText& t) { return t ? block(t->data() - sizeof(std::uint32_t)) : 0; }
 std::size_t held(const StepSeconds& s);
 template <class T>
 std::size_t held(const std::vector<T>& v);

@@ -4,6 +4,8 @@
 // that changes only by assignment.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,4 +59,38 @@ class Interned {
 
  private:
   const std::string* p_ = nullptr;
+};
+
+// The same for a text that is always there (empty unless given): reads as
+// a const std::string&.
+class InternedText {
+ public:
+  InternedText() = default;
+  InternedText(std::string_view text) : p_(text.empty() ? nullptr : interned(text)) {}
+  InternedText(const std::string& text) : InternedText(std::string_view(text)) {}
+  InternedText(const char* text) : InternedText(std::string_view(text)) {}
+
+  const std::string& str() const { return p_ ? *p_ : empty_text(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return p_ == nullptr; }
+  std::size_t size() const { return str().size(); }
+  const char* data() const { return str().data(); }
+  const char* c_str() const { return str().c_str(); }
+
+  // One copy a value: equal texts are the same pointer.
+  friend bool operator==(const InternedText& a, const InternedText& b) { return a.p_ == b.p_; }
+  friend auto operator<=>(const InternedText& a, const InternedText& b) { return a.str() <=> b.str(); }
+  template <class U>
+    requires(std::is_convertible_v<const U&, std::string_view> && !std::is_same_v<U, InternedText>)
+  friend bool operator==(const InternedText& a, const U& b) {
+    return a.str() == std::string_view(b);
+  }
+
+ private:
+  static const std::string& empty_text() {
+    static const std::string none;
+    return none;
+  }
+  const std::string* p_ = nullptr;  // none: empty
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/boxed.h"
+#include "core/compact_text.h"
 #include "core/error.h"
 #include "core/interned.h"
 #include "core/json.h"
@@ -86,20 +87,21 @@ class StepSeconds {
 
 struct Meta {
   std::string id;
-  std::optional<std::string> title;
-  std::optional<std::string> recorded_at;
+  // The long texts are held compact (see CompactText).
+  CompactText title;
+  CompactText recorded_at;
   std::optional<double> duration;
   Interned source;
   std::optional<int64_t> step;
   Interned status;
   std::optional<int32_t> pid;
-  std::optional<std::string> queued_at;
+  CompactText queued_at;
   Interned kind;
-  std::optional<std::string> source_path;
+  CompactText source_path;
   std::optional<StepSeconds> step_seconds;
   // Those most records lack are on the heap.
   Boxed<std::string> redo;
-  std::optional<std::string> started_at;
+  CompactText started_at;
   Boxed<std::string> step_started_at;
   std::optional<double> progress;
   Boxed<std::string> error;

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compact_text.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/interned.h"
 #include "core/json.h"
 
 struct Speaker;
@@ -42,9 +44,9 @@ struct Action {
 namespace library {
 
 struct Note {
-  std::optional<std::string> kind;
+  Interned kind;  // few distinct values, kept once for the process
   std::optional<std::vector<Point>> ideas;
-  std::optional<std::string> title;
+  CompactText title;
   std::vector<Point> summary;
   std::vector<Point> decisions;
   std::vector<Action> actions;

@@ -142,13 +142,26 @@ bool held_text(element v, Out& out) {
   return true;
 }
 
+// A text into an InternedText, kept once for the process.
+bool interned_text(element v, InternedText& out) {
+  std::string_view text;
+  if (v.get_string().get(text)) return false;
+  out = text;
+  return true;
+}
+void interned_text(json::Reader& r, InternedText& out) {
+  std::string text;
+  r.text(text);
+  out = text;
+}
+
 constexpr Field<Speaker> kSpeakerFields[] = {
-    {"label", [](json::Reader& r, Speaker& s) { r.text(s.label); },
-     [](element v, Speaker& s) { return fast::text(v, s.label); }},
+    {"label", [](json::Reader& r, Speaker& s) { interned_text(r, s.label); },
+     [](element v, Speaker& s) { return interned_text(v, s.label); }},
     {"name", [](json::Reader& r, Speaker& s) { r.opt_text(s.name); },
      [](element v, Speaker& s) { return held_text(v, s.name); }},
-    {"display", [](json::Reader& r, Speaker& s) { r.text(s.display); },
-     [](element v, Speaker& s) { return fast::text(v, s.display); }},
+    {"display", [](json::Reader& r, Speaker& s) { interned_text(r, s.display); },
+     [](element v, Speaker& s) { return interned_text(v, s.display); }},
     {"confidence", [](json::Reader& r, Speaker& s) { r.opt_text(s.confidence); },
      [](element v, Speaker& s) { return held_text(v, s.confidence); }},
     {"confirmed", [](json::Reader& r, Speaker& s) { s.confirmation = s.confirmed = r.boolean(); },

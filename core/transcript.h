@@ -14,9 +14,9 @@
 #include "core/error.h"
 
 struct Speaker {
-  std::string label;
+  InternedText label;
   Interned name;
-  std::string display;
+  InternedText display;
   Interned confidence;
   bool confirmed = false;
   // "confirmed" as the file gives it: none when the key is absent.

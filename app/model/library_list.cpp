@@ -116,13 +116,12 @@ bool has_meta(const fs::path& folder) {
 }
 
 // The last part of a listed path, without making a path of it.
-std::string_view name_of(const fs::path& p) {
-  std::string_view s = p.native();
+std::string_view name_of(std::string_view s) {
   std::size_t slash = s.rfind('/');
   return slash == std::string_view::npos ? s : s.substr(slash + 1);
 }
 
-bool by_name(const fs::path& a, const fs::path& b) { return name_of(a) < name_of(b); }
+bool by_name(const fs::path& a, const fs::path& b) { return name_of(a.native()) < name_of(b.native()); }
 
 // The library's entries, none tested yet, in the listing's order; with
 // folders, also how many of them are folders (the listing knows their type).
@@ -158,7 +157,7 @@ bool listed_before(const Recording& a, const std::optional<moment::Local>& a_at,
   } else if (a_at.has_value() != b_at.has_value()) {
     return a_at.has_value();
   }
-  return by_name(a.folder, b.folder);
+  return name_of(a.folder.native()) < name_of(b.folder.native());
 }
 
 }  // namespace
@@ -224,10 +223,10 @@ Split split_newest(const fs::path& data_folder, std::size_t newest) {
 
 std::size_t merge(std::vector<Recording>& loaded, std::vector<Recording> later) {
   std::unordered_set<std::string> present;
-  for (const Recording& r : loaded) present.insert(r.folder.filename().native());
+  for (const Recording& r : loaded) present.insert(std::string(name_of(r.folder.native())));
   std::size_t before = loaded.size();
   for (Recording& r : later)
-    if (!present.contains(r.folder.filename().native())) loaded.push_back(std::move(r));
+    if (!present.contains(std::string(name_of(r.folder.native())))) loaded.push_back(std::move(r));
   std::size_t put = loaded.size() - before;
   if (put == 0) return 0;
   std::vector<std::optional<moment::Local>> at(loaded.size());

@@ -115,7 +115,7 @@ Result<Run> start_run(const Launcher& how, const Recording& r, const Prefs& pref
   std::vector<std::string> args;
   std::error_code ec;
   if (r.meta.source_path && fs::exists(fs::path(*r.meta.source_path), ec)) {
-    args.push_back(*r.meta.source_path);
+    args.emplace_back(*r.meta.source_path);
   } else if (!fs::exists(r.folder / "audio.wav", ec)) {
     if (!r.meta.source_path) return Error("No original file is known for this recording.");
     return Error::msg("The original file is gone: {}", *r.meta.source_path);

@@ -604,7 +604,7 @@ void said(const Recording& r, std::string& out) {
     // The folded turns joined by one space: folding leaves a space between
     // two texts as it is, so this is the fold of the joined texts.
     std::string_view whole = r.folded_transcript.view(out);
-    std::size_t at = std::min(r.folded_turns_at, whole.size());
+    std::size_t at = std::min<std::size_t>(r.folded_turns_at, whole.size());
     if (whole.data() == out.data()) out.erase(0, at);
     else
       out.assign(whole.substr(at));

@@ -14,6 +14,7 @@
 #include "app/model/packed_actions.h"
 #include "app/model/packed_text.h"
 #include "core/files.h"
+#include "core/folder_path.h"
 #include "core/meta.h"
 #include "core/moment.h"
 #include "core/note.h"
@@ -27,7 +28,7 @@ enum class RunState { Waiting, Processing, Stopped, Failed, Done, Silent, NeedsC
 inline constexpr const char* kSteps[] = {"audio", "diarize", "transcribe", "turns", "analyse", "synthese"};
 
 struct Recording {
-  std::filesystem::path folder;
+  FolderPath folder;  // its text only (see FolderPath)
   Meta meta;  // meta.id is never empty after loading
   // The speakers always; the turns only while held (turns_left_out false):
   // a loaded recording leaves them on disk until its note opens.
@@ -44,17 +45,17 @@ struct Recording {
   Boxed<CalendarLink> calendar;
   Defaulted<std::vector<library::UnknownTerm>> unknown_terms;  // most have none
   Boxed<std::string> suggested_folder;
-  std::size_t fixes = 0;       // corrections of analysis.json
-  std::size_t word_fixes = 0;  // entries of corrections.json
+  std::uint32_t fixes = 0;       // corrections of analysis.json
+  std::uint32_t word_fixes = 0;  // entries of corrections.json
   // The speakers' display names and then the turns' texts, folded for
   // search, each followed by a NUL, held packed; made from the transcript as
   // loaded (a recording made otherwise, with this left empty, is searched
   // text by text).
   PackedText folded_transcript;
   // Where the turns' texts begin in folded_transcript.
-  std::size_t folded_turns_at = 0;
+  std::uint32_t folded_turns_at = 0;
   // What transcript.json holds beyond what is kept while the turns are left out.
-  std::size_t turn_count = 0;
+  std::uint32_t turn_count = 0;
   std::optional<double> transcript_end;  // the last turn's end
   // While the turns are left out: those that unknown_terms name.
   Defaulted<std::vector<library::Turn>> term_turns;

@@ -284,7 +284,7 @@ bool is_in_library(const VoiceMemo& m, std::span<const Recording> recordings) { 
 
 Known::Known(std::span<const Recording> recordings) {
   for (const Recording& r : recordings) {
-    if (r.meta.source_path) sources.insert(*r.meta.source_path);
+    if (r.meta.source_path) sources.emplace(*r.meta.source_path);
     else bare_ids.insert(r.meta.id);
   }
 }

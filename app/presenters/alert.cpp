@@ -30,7 +30,7 @@ void delete_recording(Controller& c, const std::string& id) {
     return;
   }
   if (r->meta.source_path) {
-    Json list = prefs::skipped_with(c.view.read()->prefs, *r->meta.source_path);
+    Json list = prefs::skipped_with(c.view.read()->prefs, std::string(*r->meta.source_path));
     presenters::save_prefs(c, [&](Prefs& p) { p.set("skippedSources", std::move(list)); });
   }
   c.queue_changed(queue::Changed{{}, true});

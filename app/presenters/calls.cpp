@@ -246,7 +246,7 @@ std::optional<std::string> CallsPresenter::picked_mic() const {
 void CallsPresenter::recover_calls() {
   std::set<std::string> queued;
   for (const Recording& r : c.view.read()->recordings)
-    if (r.meta.source_path) queued.insert(*r.meta.source_path);
+    if (r.meta.source_path) queued.emplace(*r.meta.source_path);
   auto k = c.calls.write();
   k->recovery = Job<mix::Recovered>::start(
       [folder = k->folder, encoder = k->encoder, queued = std::move(queued)] { return mix::recover(folder, queued, encoder); });

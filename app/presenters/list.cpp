@@ -51,6 +51,8 @@ struct ListPresenter::Titles {
     if (known.size() > 100000) known.clear();
     auto [at, fresh] = known.try_emplace(key(title));
     Measured& m = at->second;
+    // Kept here, so the shaped clusters need not be (a title each).
+    const text::Unkept unkept;
     if (fresh) {
       auto advances = text::advances(14, 0, 600, 0, false, title);
       for (const auto& [offset, advance] : *advances) m.natural += advance;

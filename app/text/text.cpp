@@ -147,6 +147,8 @@ Fonts& fonts() {
   return f;
 }
 
+thread_local bool unkept = false;
+
 bool is_whitespace(char32_t c) {
   if ((c >= 0x09 && c <= 0x0d) || c == 0x20) return true;
   return c >= 0x85 && u_isUWhiteSpace(UChar32(c));
@@ -259,9 +261,12 @@ Advances advances(float size, float spacing, std::uint16_t weight, std::uint8_t 
     }
   }
   Advances shared = std::move(list);
-  f.cache.emplace(std::move(key), shared);
+  if (!unkept) f.cache.emplace(std::move(key), shared);
   return shared;
 }
+
+Unkept::Unkept() : was_(unkept) { unkept = true; }
+Unkept::~Unkept() { unkept = was_; }
 
 std::vector<Glyph> glyphs(const std::vector<Span>& spans) {
   std::vector<Glyph> out;

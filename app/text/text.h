@@ -91,8 +91,24 @@ class Face {
   std::unique_ptr<Impl> impl_;
 };
 
+// A text's clusters, kept for the thread (each text is shaped once) unless
+// an Unkept is alive on it.
 Advances advances(float size, float spacing, std::uint16_t weight, std::uint8_t face,
                   bool tabular, std::string_view text);
+
+// While one is alive on a thread, what is shaped there is not kept, for a
+// caller that keeps its own results of texts it measures once (the list's
+// titles, one for each recording).
+class Unkept {
+ public:
+  Unkept();
+  ~Unkept();
+  Unkept(const Unkept&) = delete;
+  Unkept& operator=(const Unkept&) = delete;
+
+ private:
+  bool was_;
+};
 std::vector<Glyph> glyphs(const std::vector<Span>& spans);
 Line pieces(const std::vector<Span>& spans, const std::vector<Glyph>& glyphs, std::size_t from,
             std::size_t to);

@@ -111,6 +111,45 @@ TEST(MetaRecord, TextsKeptOnceReadAndChangeAsTheirOwn) {
   EXPECT_EQ(changed, read[0]);
 }
 
+TEST(MetaRecord, LongTextsReadBackWholeAndChangeAsTheirOwn) {
+  // Each of the texts held compact, at the lengths around the string's own
+  // room (15), with a NUL, a multi-byte character and 100 KB.
+  const std::string texts[] = {"", "a", std::string(15, 'b'), std::string(16, 'c'), "2025-01-01T00:50:00+01:00",
+                               std::string("x\0y", 3), "Zürich ☕ équipe", std::string(100000, 'd')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    Json j = {{"id", "a"},        {"title", text},      {"recorded_at", text},
+              {"queued_at", text}, {"source_path", text}, {"started_at", text}};
+    auto m = Meta::parse(files::render(j));
+    ASSERT_TRUE(m) << m.error().full();
+    for (const CompactText* t : {&m->title, &m->recorded_at, &m->queued_at, &m->source_path, &m->started_at}) {
+      ASSERT_TRUE(*t) << "an empty text is not an absent one";
+      EXPECT_EQ(**t, text);
+      EXPECT_EQ(std::optional<std::string>(*t), text);
+    }
+    // A copy changed, reset or moved from leaves the first whole.
+    Meta copy = *m;
+    EXPECT_EQ(copy, *m);
+    copy.title = std::string(text + "!");
+    copy.recorded_at.reset();
+    Meta moved = std::move(copy);
+    EXPECT_EQ(*m->title, text);
+    EXPECT_EQ(*m->recorded_at, text);
+    EXPECT_EQ(*moved.title, text + "!");
+    EXPECT_FALSE(moved.recorded_at);
+    EXPECT_EQ(moved.recorded_at.value_or("none"), "none");
+    EXPECT_NE(moved, *m);
+    moved.title = std::string_view(text);
+    moved.recorded_at = std::optional<std::string>(text);
+    EXPECT_EQ(moved, *m);
+  }
+  auto absent = Meta::parse(R"({"id": "a", "title": null})");
+  ASSERT_TRUE(absent);
+  EXPECT_FALSE(absent->title);
+  EXPECT_EQ(absent->title, std::nullopt);
+  EXPECT_NE(absent->title, CompactText(""));
+}
+
 TEST(MetaRecord, BadInputs) {
   const char* cases[] = {
       R"({"id": null})",

@@ -33,9 +33,23 @@ TEST(TranscriptRecord, Reads) {
   EXPECT_EQ(t->speakers[0].confidence, "high");
   EXPECT_EQ(t->speakers[0].source, "voice");
   EXPECT_EQ(*t->speakers[0].evidence, "said so");
-  // The name, confidence and source are kept once for the process: a
-  // speaker named again is the copy's own.
+  EXPECT_EQ(t->speakers[0].label, "S1");
+  EXPECT_EQ(t->speakers[0].display, "Lena");
+  EXPECT_TRUE(t->speakers[1].display.empty());
+  EXPECT_EQ(t->speakers[1].display.str(), "");
+  // The label, name, display, confidence and source are kept once for the
+  // process: a speaker named again is the copy's own.
+  EXPECT_EQ(&t->speakers[0].display.str(), &*t->speakers[0].name);
   Transcript renamed = *t;
+  renamed.speakers[0].display = "Lena Berg";
+  renamed.speakers[1].label = std::string("S3");
+  EXPECT_EQ(t->speakers[0].display, "Lena");
+  EXPECT_EQ(t->speakers[1].label, "S2");
+  EXPECT_EQ(renamed.speakers[0].display, "Lena Berg");
+  EXPECT_NE(renamed, *t);
+  renamed.speakers[0].display = std::string_view("Lena");
+  renamed.speakers[1].label = "S2";
+  EXPECT_EQ(renamed, *t);
   renamed.speakers[0].name = std::string("Lena Berg");
   renamed.speakers[0].confidence = std::nullopt;
   renamed.speakers[1].name = std::optional<std::string>("Lena");

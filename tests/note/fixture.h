@@ -14,7 +14,7 @@ inline Speaker speaker(std::string label, std::optional<std::string> name = std:
   Speaker s;
   s.label = std::move(label);
   s.name = name;
-  s.display = name ? *name : s.label;
+  s.display = name ? *name : s.label.str();
   s.is_owner = owner;
   return s;
 }

@@ -59,7 +59,7 @@ TEST(StripRecords, LanesOwnFirstThenLabelsAsTextWithCappedSlots) {
     for (std::size_t i = 0; i < s0.lanes.size(); ++i) {
       std::string label;
       for (const auto& sp : c.speakers)
-        if ((sp.is_owner && s0.lanes[i].name == "you") || "name " + sp.label == s0.lanes[i].name) label = sp.label;
+        if ((sp.is_owner && s0.lanes[i].name == "you") || "name " + sp.label.str() == s0.lanes[i].name) label = sp.label;
       turns.push_back(turn(double(i * 10), double(i * 10 + 5), label));
     }
     r.turns = turns;
