@@ -125,6 +125,10 @@ struct RequestHash {
   }
 };
 
+// A thread's kept clusters are let go once they weigh this much: a text
+// measured again after that is shaped again.
+constexpr std::size_t kCacheBytes = 8 * 1024 * 1024;
+
 // Texts up to this many bytes are shaped whole.
 constexpr std::size_t kShapedWhole = 64 * 1024;
 
@@ -132,6 +136,7 @@ struct Fonts {
   Face inter;
   Face familjen;
   std::unordered_map<Request, Advances, RequestHash> cache;
+  std::size_t cached_bytes = 0;
 
   static std::vector<Face::Cut> cuts_of(std::string_view family) {
     std::vector<Face::Cut> cuts;
@@ -261,9 +266,19 @@ Advances advances(float size, float spacing, std::uint16_t weight, std::uint8_t 
     }
   }
   Advances shared = std::move(list);
-  if (!unkept) f.cache.emplace(std::move(key), shared);
+  if (!unkept) {
+    std::size_t bytes = 96 + key.text.size() + shared->size() * sizeof(shared->front());
+    if (f.cached_bytes + bytes > kCacheBytes) {
+      f.cache.clear();
+      f.cached_bytes = 0;
+    }
+    f.cached_bytes += bytes;
+    f.cache.emplace(std::move(key), shared);
+  }
   return shared;
 }
+
+std::size_t kept_bytes() { return fonts().cached_bytes; }
 
 Unkept::Unkept() : was_(unkept) { unkept = true; }
 Unkept::~Unkept() { unkept = was_; }

@@ -96,6 +96,10 @@ class Face {
 Advances advances(float size, float spacing, std::uint16_t weight, std::uint8_t face,
                   bool tabular, std::string_view text);
 
+// What this thread keeps of shaped texts, in bytes (about); bounded, the
+// whole let go at once when a text would take it past its bound.
+std::size_t kept_bytes();
+
 // While one is alive on a thread, what is shaped there is not kept, for a
 // caller that keeps its own results of texts it measures once (the list's
 // titles, one for each recording).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST(Advances, AreCachedPerRequest) {
   EXPECT_NE(a.get(), c.get());
   // Letter spacing is added after every cluster.
   for (std::size_t i = 0; i < a->size(); ++i) EXPECT_FLOAT_EQ((*c)[i].second, (*a)[i].second + 0.5f);
+}
+
+TEST(Advances, WhatIsKeptStaysBoundedAndWhatWasHandedOutStaysWhole) {
+  auto held = text::advances(14, 0, 400, 0, false, "held text");
+  const auto before = *held;
+  std::size_t most = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::string t(8 * 1024, 'a');
+    t += std::to_string(i);
+    auto adv = text::advances(14, 0, 400, 0, false, t);
+    ASSERT_EQ(adv->size(), t.size());
+    most = std::max(most, text::kept_bytes());
+  }
+  EXPECT_LE(most, 8u * 1024 * 1024);
+  EXPECT_GT(most, 4u * 1024 * 1024);  // kept until the bound, not dropped at once
+  EXPECT_EQ(*held, before);
+  EXPECT_EQ(*text::advances(14, 0, 400, 0, false, "held text"), before);
 }
 
 TEST(Advances, ClustersAreByteOffsetsInTextOrder) {
