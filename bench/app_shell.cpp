@@ -111,8 +111,12 @@ std::string median_worst(std::vector<double> times) {
 int main(int argc, char** argv) {
   int n = 10000;
   std::string keep;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     std::string a = argv[i];
+    if ((a != "--recordings" && a != "--keep") || i + 1 == argc) {
+      std::fprintf(stderr, "usage: bench_app_shell [--recordings N] [--keep DIR]\n");
+      return 2;
+    }
     if (a == "--recordings") n = std::atoi(argv[i + 1]);
     if (a == "--keep") keep = argv[i + 1];
   }
