@@ -32,6 +32,7 @@
 #include "app/tray.h"
 #include "app/ui/frame/frame.h"
 #include "app/ui/frame/tray.h"
+#include "core/heap.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -43,6 +44,9 @@ namespace {
 // The folders read before the first frame: more than a window's height of
 // the list's rows.
 constexpr std::size_t kFirstScreen = 48;
+// Fresh heap pages the main thread has faulted in for it while it makes the
+// window and the open note (it takes more than this by the note's frame).
+constexpr std::size_t kWarmHeap = std::size_t(7) << 20;
 
 int fatal(const Error& e) {
   std::fputs(e.report().c_str(), stderr);
@@ -255,6 +259,9 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
 }
 
 int main(int argc, char** argv) {
+  // The pages the main thread's heap grows into up to the open note are
+  // faulted in on a helper thread meanwhile.
+  heap::warm(kWarmHeap);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Prefs prefs = Prefs::load();
   auto chosen = library_folder(args, std::getenv("KAVRO_LIBRARY"), prefs);
