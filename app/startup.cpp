@@ -272,6 +272,10 @@ int main(int argc, char** argv) {
   const char* snapshot_value = std::getenv("KAVRO_SNAPSHOT");
   bool snapshot = snapshot_mode(snapshot_value);
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
+  // Most script functions run a few times while the window is made: only
+  // those that run often are compiled to machine code (each compiled
+  // function also changes the protection of pages every thread maps).
+  if (!std::getenv("QV4_JIT_CALL_THRESHOLD")) setenv("QV4_JIT_CALL_THRESHOLD", "1000", 1);
 
   // One copy per session: a running one comes forward and this start ends.
   one_copy::Claim held;
