@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -48,10 +47,11 @@ void warm(std::size_t bytes) {
     for (void* b : blocks) {
       const auto from = (std::uintptr_t(b) + page - 1) & ~(page - 1);
       const auto to = (std::uintptr_t(b) + kBlock) & ~(page - 1);
-      // Faulted in on this thread while the block is still ours; once
-      // freed its pages wait in the arena, dirty, for its next slabs.
-      if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
-        for (auto at = from; at < to; at += page) *reinterpret_cast<volatile char*>(at) = 0;
+      // Faulted in on this thread by a write to each page while the block
+      // is still ours (a fault takes only its own area's lock, where
+      // populating the range would hold up the other threads' mappings);
+      // once freed its pages wait in the arena, dirty, for its next slabs.
+      for (auto at = from; at < to; at += page) *reinterpret_cast<volatile char*>(at) = 0;
       std::free(b);
     }
     return true;
