@@ -1,5 +1,6 @@
 import QtQuick
 import Kavro.Foundation
+import Kavro.Window
 
 // The scrolling rows of the list: section headings and recording rows,
 // the selected one marked by id. Each row's height comes with its row, so
@@ -22,6 +23,15 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: list ? list.rows : null
     reuseItems: false
+    // The rows below the visible ones (Qt's 320 px) are made once the
+    // window has drawn the open note, or its first frame when no note is
+    // held back for the next: the frames before make only the rows they show.
+    cacheBuffer: ahead.value
+    AheadBand {
+        id: ahead
+        window: Note.state === NoteState.Held ? null : view.Window.window
+        full: 320
+    }
 
     // Growing content turns the overflow on only past 1 px.
     function follow_view() {
