@@ -1,6 +1,5 @@
 import QtQuick
 import Kavro.Foundation
-import Kavro.Window
 
 // The scrolling rows of the list: section headings and recording rows,
 // the selected one marked by id. Each row's height comes with its row, so
@@ -23,15 +22,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: list ? list.rows : null
     reuseItems: false
-    // The rows below the visible ones (Qt's 320 px) are made once the
-    // window has drawn the open note, or its first frame when no note is
-    // held back for the next: the frames before make only the rows they show.
-    cacheBuffer: ahead.value
-    AheadBand {
-        id: ahead
-        window: Note.state === NoteState.Held ? null : view.Window.window
-        full: 320
-    }
+    // How far below the visible rows it makes rows: the column's, none in
+    // the window's first frames.
+    cacheBuffer: list ? list.rows_ahead : 320
 
     // Growing content turns the overflow on only past 1 px.
     function follow_view() {

@@ -155,7 +155,8 @@ TEST_F(Rows, ARowWithItsMenuOpenStaysWhileARefreshDropsIt) {
 // The rows below the visible ones (the view's 320 px ahead) are made only
 // once no note is held back for the next frame, after the frame that
 // follows: the frames before make only the rows they show, and the rows
-// made ahead are the list's own, in order.
+// made ahead are the list's own, in order; a rows view made later has them
+// at once.
 TEST(RowsAhead, TheRowsBelowTheViewComeOnlyAfterTheHeldNoteIsDrawn) {
   Scene s;
   s.install_icons();
@@ -199,5 +200,15 @@ TEST(RowsAhead, TheRowsBelowTheViewComeOnlyAfterTheHeldNoteIsDrawn) {
   EXPECT_EQ(made(), within(0)) << "the note's own frame makes no row ahead";
   win->update();
   QTRY_COMPARE(view->property("cacheBuffer").toInt(), 320);
+  QTRY_COMPARE(made(), within(320));
+
+  // A rows view made again later (the rows back after a search that found
+  // none) is made with its rows ahead, not with none until its own frame.
+  show_rows(*app, "");
+  QTRY_VERIFY(!find(s, "rows_view"));
+  show_rows(*app, text);
+  QTRY_VERIFY(find(s, "rows_view"));
+  view = find(s, "rows_view");
+  EXPECT_EQ(view->property("cacheBuffer").toInt(), 320);
   QTRY_COMPARE(made(), within(320));
 }
