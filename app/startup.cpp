@@ -32,6 +32,7 @@
 #include "app/tray.h"
 #include "app/ui/frame/frame.h"
 #include "app/ui/frame/tray.h"
+#include "core/heap.h"
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/unicode.h"
@@ -43,6 +44,9 @@ namespace {
 // The folders read before the first frame: more than a window's height of
 // the list's rows.
 constexpr std::size_t kFirstScreen = 48;
+// Fresh heap pages the main thread has faulted in for it while it makes the
+// window and the open note (it takes more than this by the note's frame).
+constexpr std::size_t kWarmHeap = std::size_t(7) << 20;
 
 int fatal(const Error& e) {
   std::fputs(e.report().c_str(), stderr);
@@ -259,6 +263,9 @@ void draw_frames_at_once() {
 }
 
 int main(int argc, char** argv) {
+  // The pages the main thread's heap grows into up to the open note are
+  // faulted in on a helper thread meanwhile.
+  heap::warm(kWarmHeap);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Prefs prefs = Prefs::load();
   auto chosen = library_folder(args, std::getenv("KAVRO_LIBRARY"), prefs);
@@ -269,6 +276,10 @@ int main(int argc, char** argv) {
   const char* snapshot_value = std::getenv("KAVRO_SNAPSHOT");
   bool snapshot = snapshot_mode(snapshot_value);
   if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
+  // Most script functions run a few times while the window is made: only
+  // those that run often are compiled to machine code (each compiled
+  // function also changes the protection of pages every thread maps).
+  if (!std::getenv("QV4_JIT_CALL_THRESHOLD")) setenv("QV4_JIT_CALL_THRESHOLD", "1000", 1);
 
   // One copy per session: a running one comes forward and this start ends.
   one_copy::Claim held;

@@ -25,6 +25,16 @@ Item {
     property string search_text: App.search_text
     // True while the rows are taller than their view; the rows area keeps it.
     property bool overflows: false
+    // How far below the visible rows the rows view makes rows (Qt's 320 px):
+    // none until the window has drawn the open note, or its first frame when
+    // no note is held back for the next, so those frames make only the rows
+    // they show; from then on for every rows view the column makes.
+    readonly property real rows_ahead: ahead.value
+    AheadBand {
+        id: ahead
+        window: Note.state === NoteState.Held ? null : root.Window.window
+        full: 320
+    }
 
     signal action_clicked()
     signal edit_folder()

@@ -22,6 +22,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: list ? list.rows : null
     reuseItems: false
+    // How far below the visible rows it makes rows: the column's, none in
+    // the window's first frames.
+    cacheBuffer: list ? list.rows_ahead : 320
 
     // Growing content turns the overflow on only past 1 px.
     function follow_view() {

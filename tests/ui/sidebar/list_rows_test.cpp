@@ -7,6 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ui/window/global_support.h"
+#include "app/ui/window/kinds.h"
+#include "app/ui/window/note.h"
 #include "tests/ui/sidebar/support/sidebar.h"
 
 using controls_test::find;
@@ -193,4 +196,64 @@ TEST_F(Rows, RowsShownAgainAfterAnEmptyListAreTheNewOnesFromTheTop) {
     if (!empty || step.drawn) EXPECT_EQ(ids, wanted);
     if (wanted.contains("y")) EXPECT_EQ(made()["y"]->property("row").toMap()["title"].toString(), "Why");
   }
+}
+
+// The rows below the visible ones (the view's 320 px ahead) are made only
+// once no note is held back for the next frame, after the frame that
+// follows: the frames before make only the rows they show, and the rows
+// made ahead are the list's own, in order; a rows view made later has them
+// at once.
+TEST(RowsAhead, TheRowsBelowTheViewComeOnlyAfterTheHeldNoteIsDrawn) {
+  Scene s;
+  s.install_icons();
+  ASSERT_TRUE(sidebar_test::load(s, R"qml(Item { width: 340; height: 300; RecordingList { objectName: "list"; width: 340; height: 300 } })qml"));
+  App* app = sidebar_test::app_of(s);
+  ASSERT_TRUE(app);
+  Note* note = s.engine().singletonInstance<Note*>(qmlTypeId("Kavro.Window", 1, 0, "Note"));
+  ASSERT_TRUE(note);
+  PUT(note, state, int(NoteState::Held));
+  QString text = "#Today";
+  for (int i = 0; i < 30; ++i) text += QString(" r%1").arg(i, 2, 10, QChar('0'));
+  show_rows(*app, text);
+  auto made = [&s] {
+    std::map<QString, QQuickItem*> out;
+    rows_under(find(s, "rows_view"), out);
+    std::vector<QString> ids;
+    for (const auto& [id, row] : out) ids.push_back(id);
+    return ids;
+  };
+  auto first = [](int n) {
+    std::vector<QString> out;
+    for (int i = 0; i < n; ++i) out.push_back(QString("r%1").arg(i, 2, 10, QChar('0')));
+    return out;
+  };
+  auto* view = find(s, "rows_view");
+  ASSERT_TRUE(view);
+  // 26 px of heading, then rows of 53 + 4: those that meet [0, height + ahead).
+  auto within = [&](double ahead) {
+    double reach = view->height() + ahead;
+    int n = 0;
+    while (n < 30 && 26 + 4 + n * 57.0 < reach) ++n;
+    return first(n);
+  };
+  auto win = controls_test::show(s, 340, 300);
+  QTest::qWait(50);
+  // Frames drawn while the note is held: the rows shown alone.
+  EXPECT_EQ(view->property("cacheBuffer").toInt(), 0);
+  EXPECT_EQ(made(), within(0));
+  PUT(note, state, int(NoteState::Note));
+  QTest::qWait(0);
+  EXPECT_EQ(made(), within(0)) << "the note's own frame makes no row ahead";
+  win->update();
+  QTRY_COMPARE(view->property("cacheBuffer").toInt(), 320);
+  QTRY_COMPARE(made(), within(320));
+
+  // The rows back after a search that found none come with their rows
+  // ahead, not with none until a frame of their own.
+  show_rows(*app, "");
+  QTest::qWait(20);
+  show_rows(*app, text);
+  ASSERT_EQ(find(s, "rows_view"), view);
+  EXPECT_EQ(view->property("cacheBuffer").toInt(), 320);
+  QTRY_COMPARE(made(), within(320));
 }
