@@ -259,7 +259,7 @@ Result<std::shared_ptr<Controller>> make_controller(const fs::path& library, Pre
 }
 
 void draw_frames_at_once() {
-  if (!std::getenv("QT_QPA_UPDATE_IDLE_TIME")) setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
+  setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 0);  // unless set
 }
 
 int main(int argc, char** argv) {
@@ -275,11 +275,11 @@ int main(int argc, char** argv) {
   // Snapshot mode renders at scale 2 unless a scale is set.
   const char* snapshot_value = std::getenv("KAVRO_SNAPSHOT");
   bool snapshot = snapshot_mode(snapshot_value);
-  if (snapshot && !std::getenv("QT_SCALE_FACTOR")) setenv("QT_SCALE_FACTOR", "2", 1);
+  if (snapshot) setenv("QT_SCALE_FACTOR", "2", 0);  // unless set
   // Most script functions run a few times while the window is made: only
   // those that run often are compiled to machine code (each compiled
   // function also changes the protection of pages every thread maps).
-  if (!std::getenv("QV4_JIT_CALL_THRESHOLD")) setenv("QV4_JIT_CALL_THRESHOLD", "1000", 1);
+  setenv("QV4_JIT_CALL_THRESHOLD", "1000", 0);  // unless set
 
   // One copy per session: a running one comes forward and this start ends.
   one_copy::Claim held;

@@ -121,7 +121,8 @@ std::string_view name_of(std::string_view s) {
   return slash == std::string_view::npos ? s : s.substr(slash + 1);
 }
 
-bool by_name(const fs::path& a, const fs::path& b) { return name_of(a.native()) < name_of(b.native()); }
+// Two listed paths, or two recordings' folders.
+constexpr auto by_name = [](const auto& a, const auto& b) { return name_of(a.native()) < name_of(b.native()); };
 
 // The library's entries, none tested yet, in the listing's order; with
 // folders, also how many of them are folders (the listing knows their type).
@@ -157,7 +158,7 @@ bool listed_before(const Recording& a, const std::optional<moment::Local>& a_at,
   } else if (a_at.has_value() != b_at.has_value()) {
     return a_at.has_value();
   }
-  return name_of(a.folder.native()) < name_of(b.folder.native());
+  return by_name(a.folder, b.folder);
 }
 
 }  // namespace
