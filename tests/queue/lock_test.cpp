@@ -79,6 +79,9 @@ TEST(Skip, RemovesAnEmptyFolderMarksOneWithResultsAndRefusesARun) {
   std::vector<Case> cases = {
       {"only ours", {"run.log", ".DS_Store"}, "waiting", true, false},
       {"with audio", {"audio.wav"}, "failed", false, false},
+      {"a transcript, no audio", {"run.log", "transcript.json"}, "failed", false, false},
+      {"a note, no audio", {"note.json"}, "waiting", false, false},
+      {"a run's state, no audio", {"state.json"}, "failed", false, false},
       {"processing", {}, "processing", false, true},
   };
   for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "app/model/prefs.h"
 #include "app/queue_heartbeat.h"
+#include "tests/model/queue_fixture.h"
 #include "tests/queue/fixture.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +144,7 @@ TEST(RunEnd, EachWayTheCommandEndsGivesItsStatusAndError) {
       {"no_status_quiet", "failed", "The run ended with code 2."},
       {"signal", "failed", "The run ended with code -1."},
       {"done_exit1", "done", nullptr},
+      {"exit_at_once", "failed", "no models in KAVRO_MODELS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -167,6 +169,11 @@ TEST(RunEnd, EachWayTheCommandEndsGivesItsStatusAndError) {
       EXPECT_TRUE(meta["pid"].is_null());
     }
     EXPECT_EQ(q->finished, std::vector<std::string>{"r1"});
+    // Ended is ended: the next heartbeat's launch starts nothing.
+    std::string log = h.text("r1", "run.log");
+    q->launch(h.load()[0], Prefs{});
+    EXPECT_FALSE(q->run);
+    EXPECT_EQ(h.text("r1", "run.log"), log);
   }
 }
 
@@ -252,6 +259,34 @@ TEST(Stop, TermEndsTheRunAsStoppedAndItIsNotAnnounced) {
   EXPECT_EQ(h.status("r1"), "stopped");
   EXPECT_TRUE(q->finished.empty());
   EXPECT_TRUE(q->stopped.empty());
+}
+
+TEST(Stop, ARunThatDiesOnTermWithoutAWordReadsStoppedWithNoError) {
+  Home h;
+  auto q = running(h, "die_on_term");
+  ASSERT_TRUE(q->run);
+  q->stop(h.load()[0]);
+  reap_until_ended(*q, h);
+  Json meta = h.read_meta("r1");
+  EXPECT_EQ(meta["status"], "stopped");
+  EXPECT_TRUE(meta["error"].is_null()) << meta.dump();
+  EXPECT_TRUE(meta["pid"].is_null());
+  EXPECT_TRUE(q->finished.empty());
+}
+
+TEST(Stop, AfterTheGraceAPidNowHeldByAnotherProgramIsNotKilled) {
+  Home h;
+  // Stop was asked while the pid was the pipeline's; by the grace's end
+  // another program holds it.
+  process::Child other = start("/bin/sleep", {"30"});
+  h.meta("r1", fmt::format(R"({{"id":"r1","status":"processing","pid":{}}})", other.pid()));
+  auto q = h.queue();
+  q->stopping.push_back({"r1", other.pid(), queue::Clock::now() - std::chrono::seconds(60)});
+  EXPECT_EQ(q->kill_late(h.load()).ids, std::set<std::string>{"r1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(other.try_wait()) << "the other program was killed";
+  EXPECT_EQ(h.status("r1"), "stopped");
+  other.kill_and_wait();
 }
 
 TEST(Stop, ACommandIgnoringTermIsKilledAfterTheGraceAndReadsStopped) {

@@ -6,8 +6,9 @@
 //
 // KAVRO_STAND_IN_MODE (or a file "stand_in_mode" in the recording folder)
 // picks how the run ends: done, failed, silent, needs_claude, no_status,
-// no_status_quiet, signal, slow, fail_on_term, ignore_term, done_exit1,
-// bad_meta (step_seconds written as a list, which no reader takes, then failed).
+// no_status_quiet, signal, slow, fail_on_term, ignore_term, die_on_term,
+// done_exit1, exit_at_once (exits 1 before writing anything), bad_meta
+// (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
 // fail_line, fail_once (the library's first render fails), fail_blank_end,
 // slow. KAVRO_STAND_IN_FIRST_MS: a wait after "processing" is written, before
@@ -173,6 +174,11 @@ int main(int argc, char** argv) {
   if (mode.empty()) mode = "done";
   long step_ms = std::atol(env("KAVRO_STAND_IN_STEP_MS").c_str());
 
+  // Ends before it has written anything, as a command that finds no models does.
+  if (mode == "exit_at_once") {
+    std::fprintf(stderr, "loading models\nno models in KAVRO_MODELS\n");
+    return 1;
+  }
   if (mode == "ignore_term") signal(SIGTERM, SIG_IGN);
   if (mode == "slow" || mode == "fail_on_term") signal(SIGTERM, [](int) { term = true; });
 
@@ -203,7 +209,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     raise(SIGKILL);
   }
-  if (mode == "slow" || mode == "fail_on_term" || mode == "ignore_term") {
+  // die_on_term keeps the default action: SIGTERM ends it without a word.
+  if (mode == "slow" || mode == "fail_on_term" || mode == "ignore_term" || mode == "die_on_term") {
     for (int i = 0; i < 3000; ++i) {
       if (term && mode == "fail_on_term") {
         set(folder, {{"status", "failed"}, {"error", "stopped half-way"}, {"pid", nullptr}});
