@@ -317,17 +317,26 @@ TEST(ListRows, TheOpenNoteComesWithTheFrameAfterTheFirst) {
 // rows, counts and selection are a full read's, and what waited for every
 // folder runs then, once.
 TEST(ListRows, TheFoldersReadAfterTheFirstFrameEndAsAFullRead) {
-  Shell full;
-  auto split = library::split_newest(full.library(), 1);
-  ASSERT_EQ(split.first.size(), 1u);
-  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), 1));
+  // The newest folders hold a memo and a recording filed in Work; an older
+  // memo, filed too, comes with the rest.
+  TempDir source;
+  std::filesystem::copy(std::filesystem::path(KAVRO_SOURCE_DIR) / "tests/app/fixtures/library", source.path(),
+                        std::filesystem::copy_options::recursive);
+  source.write("20261120-150000/meta.json", R"({"id":"20261120-150000","title":"An older memo",
+    "recorded_at":"2026-11-20T15:00:00+01:00","duration":60,"source":"iphone","status":"done","kind":"memo"})");
+  source.write("20261120-150000/state.json", R"({"folder":"Work","filed_by":"hand"})");
+  Shell full(false, "{}", source.path());
+  auto split = library::split_newest(full.library(), 4);
+  ASSERT_EQ(split.first.size(), 4u);
+  ASSERT_EQ(split.later.size(), 1u);
+  auto made = startup::make_controller(full.library(), Prefs::load(), false, library_read::start(full.library(), 4));
   ASSERT_TRUE(made);
   Controller& two = **made;
   LibraryRead& read = two.library_read;
   int ran = 0;
   read.when_read([&] { ++ran; });
   auto rows = [](Controller& c) { return rows_of(c.g().find<App>()->rows); };
-  EXPECT_EQ(two.view.read()->recordings.size(), 1u);
+  EXPECT_EQ(two.view.read()->recordings.size(), 4u);
   EXPECT_TRUE(read.reading());
   EXPECT_EQ(ran, 0);
   // Until every folder is in, the sidebar shows no count at all.

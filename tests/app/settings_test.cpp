@@ -248,6 +248,18 @@ TEST(Settings, TurningAnAutomaticImportOnRunsThatImport) {
   EXPECT_TRUE(pd->pocket_auto);
 }
 
+// Import Now for Pocket runs with the key typed in its field, not the one
+// stored before.
+TEST(Settings, ImportNowForPocketFirstSavesTheTypedKey) {
+  Settings t;
+  t.store("pocket-api-key", "pk-old");
+  SettingsData* d = t.open();
+  d->pocket_key = "pk-typed";
+  emit d->import_now("pocket");
+  EXPECT_EQ(t.stored("pocket-api-key"), "pk-typed");
+  EXPECT_TRUE(t.s.c().importers.read()->is_running(importers::Source::Pocket));
+}
+
 // The File menu's items reach the settings window and the importers.
 TEST(Settings, TheMenuItemsReachTheWindowAndTheImports) {
   Settings t;
@@ -486,6 +498,7 @@ TEST(Settings, AFailedSaveFromTheWindowKeepsTheSwitchAndShowsTheToast) {
   EXPECT_TRUE(d->notify);
   EXPECT_TRUE(row->property("on").toBool());
   EXPECT_THAT(t.toast()->text.toStdString(), testing::StartsWith("Could not save the preferences: "));
+  EXPECT_FALSE(t.toast()->good);
   auto* toast = t.window()->findChild<QQuickItem*>("toast");
   ASSERT_TRUE(toast);
   EXPECT_TRUE(toast->isVisible());

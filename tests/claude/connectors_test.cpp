@@ -38,9 +38,16 @@ TEST(Connectors, WordsAndVerdicts) {
     EXPECT_EQ(connectors::words(c.own), c.words) << c.own;
     EXPECT_EQ(connectors::reads_only(std::string("mcp__srv__") + c.own), c.reads) << c.own;
   }
-  // The own name is the last of at most three pieces.
-  EXPECT_TRUE(connectors::reads_only("mcp__a__b__get_x"));   // own name "b__get_x"
-  EXPECT_FALSE(connectors::reads_only("mcp__a__b__send"));   // "b__send"
+  // The own name is the last of at most three pieces: the server's name,
+  // whatever words it holds, does not count.
+  const std::pair<const char*, bool> tools[] = {
+      {"mcp__a__b__get_x", true},    // own name "b__get_x"
+      {"mcp__a__b__send", false},    // "b__send"
+      {"mcp__search__sync", false},  // "sync"
+      {"mcp__send__get_x", true},    // "get_x"
+      {"mcp__list__set_x", false},   // "set_x"
+  };
+  for (const auto& [tool, reads] : tools) EXPECT_EQ(connectors::reads_only(tool), reads) << tool;
 }
 
 TEST(Connectors, InitMessageSelection) {

@@ -1,5 +1,12 @@
 #include "core/http.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/core/https_stub.h"
@@ -66,15 +73,49 @@ TEST(ImportHttp, RefusesPlainHttpAndUnknownCertificates) {
   EXPECT_EQ(loop.error().full(), "more than 10 redirects");
   EXPECT_EQ(stub.requests().size(), 12u);
 
+  // A plain-HTTP server that listens: refused before any connection.
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), size), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
   auto plain = request(stub, "/x");
-  plain.url = "http://127.0.0.1:1/x";
-  EXPECT_FALSE(http::get(plain, 1000));
+  plain.url = fmt::format("http://127.0.0.1:{}/x", ntohs(at.sin_port));
+  auto refused = http::get(plain, 1000);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().full(), plain.url + " is not an HTTPS address");
+  pollfd waiting{listener, POLLIN, 0};
+  EXPECT_EQ(::poll(&waiting, 1, 100), 0) << "a connection reached the listener";
+  ::close(listener);
 
   auto untrusted = request(stub, "/down");
   untrusted.ca_file.clear();  // the system's CAs do not know the stub
   auto r = http::get(untrusted, 1000);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().full().find("certificate"), std::string::npos) << r.error().full();
+}
+
+// Ten redirects are followed, an eleventh refused; a body of the size given
+// is taken, one byte less is refused.
+TEST(ImportHttp, RedirectsAndBodyUpToTheirBounds) {
+  Json routes = Json::object();
+  for (int i = 0; i < 11; ++i)
+    routes[fmt::format("/r{}", i)] = Json::array({{{"status", 302}, {"headers", {{"Location", fmt::format("/r{}", i + 1)}}}}});
+  routes["/r11"] = Json::array({{{"status", 200}, {"body", "0123456789abcdef"}}});
+  HttpsStub stub(routes);
+  auto ten = http::get(request(stub, "/r1"), 16);
+  ASSERT_TRUE(ten) << ten.error().full();
+  EXPECT_EQ(ten->body, "0123456789abcdef");
+  auto eleven = http::get(request(stub, "/r0"), 16);
+  ASSERT_FALSE(eleven);
+  EXPECT_EQ(eleven.error().full(), "more than 10 redirects");
+  auto past = http::get(request(stub, "/r11"), 15);
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().full(), "the answer is larger than 15 bytes");
 }
 
 TEST(ImportHttp, BodyLimitAndTimeLimit) {
