@@ -221,6 +221,11 @@ TEST_F(Wispr, OneMeetingUnderTwoDatesIsImportedOnce) {
             {"twice-the-other", "'Other', '2025-03-12 09:40:00 +0000', 1, null, null, null"}});
   audio("twice-the-same", 1h);
   audio("twice-the-other", 1h);
+  // A dry run, which writes nothing down, lists it once too.
+  auto dry = run(true);
+  ASSERT_TRUE(dry) << dry.error().full();
+  EXPECT_EQ(dry->report, (std::vector<std::string>{"would import Twice (2025-03-12 10:20)",
+                                                   "would import Other (2025-03-12 10:40)"}));
   auto r = run();
   ASSERT_TRUE(r) << r.error().full();
   EXPECT_EQ(r->report, (std::vector<std::string>{"imported Twice as 20250312-102000", "imported Other as 20250312-104000"}));

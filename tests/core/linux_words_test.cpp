@@ -57,6 +57,7 @@ TEST(LinuxWords, MacTextsTakeTheirLinuxForm) {
       {"the Machine and Macintosh", "the Machine and Macintosh"},
       {"MacBook Pro Microphone", "MacBook Pro Microphone"},
       {"Macs", "Macs"},
+      {"an iMac with a RAMdisk image", "an iMac with a RAMdisk image"},
       {"", ""},
   };
   for (const Case& c : cases) {

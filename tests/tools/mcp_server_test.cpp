@@ -274,8 +274,9 @@ TEST_F(McpServer, BadMessagesGetClearAnswers) {
       "{\"id\":[1],\"method\":\"tools/call\"}\n" +
       call(9, "delete_everything", Json::object()) + call(10, "a\"b\\c\n", Json::object()) +
       std::string(5000, '[') + "\n"
-      "{\"id\":11,\"method\":\"ping\"}\r\n");
-  ASSERT_EQ(lines.size(), 9u);
+      "{\"id\":11,\"method\":\"ping\"}\r\n"
+      "{\"id\":1,\"method\":\"ping\",\"id\":12.0}\n");  // the later id is the one kept
+  ASSERT_EQ(lines.size(), 10u);
   Json parse = Json::parse(lines[0]);
   EXPECT_EQ(parse["id"], nullptr);
   EXPECT_EQ(parse["error"]["code"], -32700);
@@ -289,6 +290,21 @@ TEST_F(McpServer, BadMessagesGetClearAnswers) {
   EXPECT_EQ(tool_text(lines[6]), std::make_pair(std::string("No tool \"a\\\"b\\\\c\\n\"."), true));
   EXPECT_EQ(Json::parse(lines[7])["error"]["code"], -32700);  // nesting too deep
   EXPECT_EQ(lines[8], R"({"jsonrpc":"2.0","id":11,"result":{}})");
+  EXPECT_EQ(lines[9], R"({"jsonrpc":"2.0","id":12.0,"result":{}})");
+}
+
+// A request nested 128 deep is read; one level more is refused where it
+// passes the bound.
+TEST_F(McpServer, NestingUpToTheBoundIsRead) {
+  auto ping = [](int id, int levels) {
+    return fmt::format("{{\"id\":{},\"method\":\"ping\",\"params\":{{\"a\":{}{}}}}}\n", id,
+                       std::string(levels - 2, '['), std::string(levels - 2, ']'));
+  };
+  auto lines = run(ping(1, 128) + ping(2, 129));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"jsonrpc":"2.0","id":1,"result":{}})");
+  EXPECT_EQ(lines[1], R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,)"
+                      R"("message":"Parse error: nesting too deep at line 1, column 165"}})");
 }
 
 TEST_F(McpServer, AnswersEachLineBeforeTheNextAndEndsWithInput) {
