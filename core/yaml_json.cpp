@@ -145,7 +145,7 @@ class Builder : public YAML::EventHandler {
 
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     if (expecting_key()) return key(mark, "null");
-    value(mark, Json(nullptr), anchor, 1);
+    value(mark, Json(nullptr), anchor, 1, 1);
   }
 
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
@@ -156,7 +156,7 @@ class Builder : public YAML::EventHandler {
         throw Failure{at(mark, "a mapping key must be a scalar")};
       return key(mark, it->second.first.get<std::string>());
     }
-    value(mark, it->second.first, 0, it->second.second);
+    value(mark, it->second.first, 0, it->second.second, it->second.second);
   }
 
   void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
@@ -166,7 +166,7 @@ class Builder : public YAML::EventHandler {
     // Quoted scalars carry the tag "!"; other explicit tags than !!str are
     // resolved like plain ones.
     bool as_text = tag == "!" || tag == "tag:yaml.org,2002:str";
-    value(mark, as_text ? Json(text) : resolve_plain(text), anchor, 1);
+    value(mark, as_text ? Json(text) : resolve_plain(text), anchor, 1, 1);
   }
 
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
@@ -208,11 +208,14 @@ class Builder : public YAML::EventHandler {
   void close() {
     Frame f = std::move(stack_.back());
     stack_.pop_back();
-    value(YAML::Mark::null_mark(), std::move(f.value), f.anchor, f.weight);
+    // Its members were counted as they came: the container adds itself.
+    value(YAML::Mark::null_mark(), std::move(f.value), f.anchor, f.weight, 1);
   }
 
-  void value(const YAML::Mark& mark, Json v, YAML::anchor_t anchor, size_t weight) {
-    total_ += weight;
+  // weight: the values v holds, itself among them; adds: those not counted
+  // yet (all of an alias's copy, one for a container that closes).
+  void value(const YAML::Mark& mark, Json v, YAML::anchor_t anchor, size_t weight, size_t adds) {
+    total_ += adds;
     if (total_ > kMaxValues) throw Failure{at(mark, fmt::format("the document expands to more than {} values", kMaxValues))};
     if (anchor != 0) anchors_[anchor] = {v, weight};
     if (stack_.empty()) {

@@ -55,3 +55,24 @@ TEST(DictionaryYaml, LargeMappingsReadInLinearTime) {
   });
   EXPECT_LT(as_map, 10 * as_list + 0.05) << as_map << " s against " << as_list << " s";
 }
+
+// Aliases may expand a document to 2,000,000 values, each counted once
+// however deep it lies; one more is refused, the refusal naming the bound.
+TEST(DictionaryYaml, AliasesExpandToTheBoundAndNoFurther) {
+  // a: 10 values, b: 101, d: 1,011, e: 10,111; with the root and the lists
+  // that hold the copies, 1,999,999 values before the last member.
+  auto copies = [](const char* anchor, int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) out += (i ? ", *" : "*") + std::string(anchor);
+    return out + "]";
+  };
+  std::string doc = "a: &a [x, x, x, x, x, x, x, x, x]\nb: &b " + copies("a", 10) + "\nd: &d " + copies("b", 10) +
+                    "\ne: &e " + copies("d", 10) + "\nf: " + copies("e", 196) + "\ng: " + copies("d", 6) +
+                    "\nh: " + copies("b", 9) + "\ni: " + copies("a", 3) + "\n";
+  auto at = yaml_json::parse(doc + "j: x\n");
+  ASSERT_TRUE(at) << at.error().full();
+  EXPECT_EQ((*at)["f"].size(), 196u);
+  auto past = yaml_json::parse(doc + "j: [x]\n");
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().message(), "the document expands to more than 2000000 values");
+}
