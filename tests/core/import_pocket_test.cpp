@@ -8,6 +8,7 @@
 #include "core/meta.h"
 #include "platform/secrets.h"
 #include "tests/core/https_stub.h"
+#include "tests/support/hostile_inputs.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -164,6 +165,28 @@ TEST_F(PocketRun, RetriesAfterTooManyRequests) {
   auto failing = api->get("/public/recordings", {{"page", "2"}, {"limit", "100"}});
   ASSERT_FALSE(failing);
   EXPECT_EQ(failing.error().full(), "Pocket answered 429 Too Many Requests.");
+  EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16}));
+}
+
+// The bounds of an exchange: an answer of 10 MiB is read, one byte more is
+// refused; four retries are made, not a fifth.
+TEST_F(PocketRun, AnAnswerAndItsRetriesUpToTheirBounds) {
+  const std::size_t kMost = 10 * files::kMiB;
+  Json routes = Json::object();
+  routes[LIST1] = Json::array({{{"body", hostile::json_of_size(R"("data":[])", kMost)}},
+                               {{"body", hostile::json_of_size(R"("data":[])", kMost + 1)}}});
+  routes["/api/v1/four"] = Json::array({{{"status", 429}}, {{"status", 429}}, {{"status", 429}}, {{"status", 429}},
+                                        {{"body", {1}}}});
+  serve(routes.dump());
+  auto at = run();
+  ASSERT_TRUE(at) << at.error().full();
+  EXPECT_TRUE(at->report.empty());
+  auto past = run();
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().full(), "the answer is larger than 10 MiB");
+
+  auto four = api->get("/four", {});
+  ASSERT_TRUE(four) << four.error().full();
   EXPECT_EQ(waits, (std::vector<double>{2, 4, 8, 16}));
 }
 

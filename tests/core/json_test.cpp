@@ -95,6 +95,11 @@ TEST(JsonParse, RejectsWithLineAndColumn) {
   EXPECT_EQ(*ok, "0123456789abcdef caf\xc3\xa9 \n \xe6\x97\xa5\xe6\x9c\xac long");
   std::string deep(200, '[');
   EXPECT_FALSE(json::parse(deep + std::string(200, ']')));
+  // The bound itself: 128 levels read, 129 refused.
+  EXPECT_TRUE(json::parse(std::string(128, '[') + std::string(128, ']')));
+  auto past = json::parse(std::string(128, '[') + "{\"a\":1}" + std::string(128, ']'));
+  ASSERT_FALSE(past);
+  EXPECT_NE(past.error().full().find("nested too deeply"), std::string::npos) << past.error().full();
 }
 
 namespace {

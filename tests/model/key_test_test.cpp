@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/https_stub.h"
+#include "tests/support/hostile_inputs.h"
 
 namespace key_test {
 void PrintTo(const KeyTest& t, std::ostream* os) { *os << "{" << int(t.state) << ", \"" << t.text << "\"}"; }
@@ -50,6 +51,17 @@ TEST(KeyTest, EachAnswerGivesItsLine) {
     EXPECT_EQ(key_test::ask(at(stub), "sk-test"), c.want) << c.answer.dump();
     EXPECT_EQ(stub.requests().size(), 1u) << c.answer.dump();
   }
+}
+
+// An answer of 10 MiB is read for its message; one byte more counts as
+// empty, and only its status answers.
+TEST(KeyTest, AnAnswerOfTheBoundIsReadOneByteMoreIsNot) {
+  const std::string members = R"("error":{"message":"Overloaded"})";
+  HttpsStub stub(Json{{"/v1/messages", {{{"status", 500}, {"body", hostile::json_of_size(members, key_test::kMaxBody)}},
+                                        {{"status", 500}, {"body", hostile::json_of_size(members, key_test::kMaxBody + 1)}}}}});
+  EXPECT_EQ(key_test::ask(at(stub), "sk-test"), (KeyTest{State::Failed, "Overloaded"}));
+  EXPECT_EQ(key_test::ask(at(stub), "sk-test"), (KeyTest{State::Failed, "The test failed (HTTP 500)."}));
+  EXPECT_EQ(key_test::kMaxBody, 10u * 1024 * 1024);
 }
 
 // One POST of the exact body, its three headers in order, the key only in

@@ -286,6 +286,18 @@ TEST(Plist, Values) {
   EXPECT_EQ(j, Json::parse(R"(["a<béA","",false,-9223372036854775808,null,1000.0,null,"<x>"])"));
   EXPECT_FALSE(plist::parse("<plist><string>open</plist>"));
   EXPECT_FALSE(plist::parse("<plist><date>2024-13-01T00:00:00Z</date></plist>"));
+  // A value inside 512 containers is read, inside 513 refused.
+  auto nested = [](int levels) {
+    std::string out = "<plist>";
+    for (int i = 0; i < levels; ++i) out += "<array>";
+    out += "<true/>";
+    for (int i = 0; i < levels; ++i) out += "</array>";
+    return out + "</plist>";
+  };
+  EXPECT_TRUE(plist::parse(nested(512)));
+  auto past = plist::parse(nested(513));
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().full(), "values nested too deeply at line 1");
   // A key given twice keeps its later value at the place of the first, in a
   // large dictionary too, read in time linear in its keys.
   std::string dict = "<plist><dict><key>k0</key><true/>", array = "<plist><array><string>k0</string><true/>";

@@ -2,6 +2,7 @@
 // disk by a tampered, short, oversized, cancelled or foreign download.
 #include "app/model/update_download.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "tests/core/https_stub.h"
@@ -157,6 +158,33 @@ TEST(UpdateDownload, FailuresLeaveNoFile) {
     EXPECT_TRUE(empty_folder(cache / "updates")) << c.name;
     // Never more held than the list says.
     EXPECT_LE(progress.received, s.content.size()) << c.name;
+  }
+}
+
+// The size bound takes a download of its size and refuses one byte more,
+// whether the list gives the length or not.
+TEST(UpdateDownload, TheSizeBoundTakesADownloadOfItsSizeAndNoMore) {
+  EXPECT_EQ(updates::DownloadInput{}.max_body, std::uint64_t{2} << 30);
+  Served s;
+  HttpsStub stub(Json{{"/ok", Json::array({{{"file", s.file.string()}}})}});
+  for (std::uint64_t listed : {std::uint64_t{0}, std::uint64_t{s.content.size()}}) {
+    SCOPED_TRACE(listed);
+    TempDir cache;
+    auto in = input(stub, s, "/ok", cache / "updates");
+    in.release.length = listed;
+    in.max_body = s.content.size();
+    updates::Progress progress;
+    auto at = updates::download(in, progress);
+    ASSERT_TRUE(at) << at.error().full();
+    EXPECT_EQ(slurp(at->file), s.content);
+    TempDir again;
+    in.folder = again / "updates";
+    in.max_body = s.content.size() - 1;
+    auto past = updates::download(in, progress);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().full(), fmt::format("downloading the update: the download is larger than {} bytes",
+                                               s.content.size() - 1));
+    EXPECT_TRUE(empty_folder(again / "updates"));
   }
 }
 

@@ -122,6 +122,14 @@ TEST(Updates, AFeedNestedTooDeepIsRefusedAndItemsAreFoundAtAnyRealDepth) {
   EXPECT_EQ(got[2].version, "3");
 }
 
+// The bound itself: elements 64 deep are read, 65 deep refused.
+TEST(Updates, ElementsNestedToTheBoundAreReadOneDeeperRefused) {
+  EXPECT_TRUE(updates::releases(hostile::nested_xml(64)));
+  auto past = updates::releases(hostile::nested_xml(65));
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().message(), "line 1: the elements are nested deeper than 64");
+}
+
 TEST(Updates, TheGreatestEligibleVersionWinsAndTheLaterAmongEquals) {
   std::vector<Release> all(4);
   all[0].version = "3";
@@ -208,4 +216,26 @@ TEST(UpdatesCheck, ChoosesFromTheFeedAndFailsWithTheRightContext) {
 
   in.feed = "";
   EXPECT_EQ(updates::check(in).error().message(), "no update feed is set");
+}
+
+// A list of 10 MiB is read, one byte more is refused.
+TEST(UpdatesCheck, AListOfTheBoundIsReadOneByteMoreRefused) {
+  constexpr std::size_t kMost = 10 * 1024 * 1024;
+  auto padded = [](std::size_t bytes) {
+    std::string xml = feed(item("3"));
+    std::string comment = "<!--" + std::string(bytes - xml.size() - 7, 'x') + "-->";
+    return xml.insert(xml.find("<rss"), comment);
+  };
+  ASSERT_EQ(padded(kMost).size(), kMost);
+  Json routes = Json::object();
+  routes["/at.xml"] = Json::array({{{"body", padded(kMost)}}});
+  routes["/past.xml"] = Json::array({{{"body", padded(kMost + 1)}}});
+  HttpsStub stub(routes);
+  auto at = updates::check(input(stub, "/at.xml"));
+  ASSERT_TRUE(at) << at.error().full();
+  ASSERT_TRUE(*at);
+  EXPECT_EQ((*at)->version, "3");
+  auto past = updates::check(input(stub, "/past.xml"));
+  ASSERT_FALSE(past);
+  EXPECT_EQ(past.error().full(), "reading the list of versions: the list is larger than 10485760 bytes");
 }

@@ -30,6 +30,14 @@ inline std::string long_line(std::size_t bytes) {
          std::string(bytes, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+// A JSON object of exactly `bytes` bytes: these members (a text such as
+// `"data":[]`), then a "pad" member that fills it up.
+inline std::string json_of_size(const std::string& members, std::size_t bytes) {
+  std::string out = "{" + members + ",\"pad\":\"";
+  out.append(bytes - out.size() - 2, 'x');
+  return out + "\"}";
+}
+
 // Elements nested depth deep.
 inline std::string nested_xml(std::size_t depth) {
   std::string out;
