@@ -78,6 +78,15 @@ TEST(Installed, TreeEntryIconAndAcknowledgements) {
   }
 
   fs::path prefix = cases[0].prefix;
+  // The icon theme's folder holds the icon in each size and nothing else.
+  std::set<std::string> icons, want;
+  for (const auto& e : fs::recursive_directory_iterator(prefix / "share/icons"))
+    if (!e.is_directory()) icons.insert(fs::relative(e.path(), prefix / "share/icons").string());
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    std::string name = std::to_string(size) + "x" + std::to_string(size);
+    want.insert("hicolor/" + name + "/apps/me.dravi.kavro.png");
+  }
+  EXPECT_EQ(icons, want);
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     std::string name = std::to_string(size) + "x" + std::to_string(size);
     QImage icon(QString::fromStdString((prefix / "share/icons/hicolor" / name / "apps/me.dravi.kavro.png").string()));
