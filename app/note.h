@@ -40,6 +40,9 @@ struct NoteView {
   // A clock without sound until start-up gives it the sound output.
   Player player{Silent::open};
   std::optional<std::vector<float>> levels;
+  // The shown recording's audio.wav as the player and the levels last
+  // loaded it: written again (a run that ends), both load again.
+  std::optional<FileStamp> audio_stamp;
   note_view::Following following;
   float strip_width = 0;
   // The recording the screen last showed.

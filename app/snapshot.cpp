@@ -203,11 +203,15 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
     }
     c.show();
   } else if (word == "pref") {
-    // A text preference set in memory ("pref:claudeConnection=api"); snapshot
-    // mode reads no preferences file and writes none.
+    // A preference set in memory ("pref:claudeConnection=api", "true" and
+    // "false" as switches: "pref:queuePaused=true"); snapshot mode reads no
+    // preferences file and writes none.
     auto eq = arg.find('=');
     if (eq == std::string_view::npos) return true;
-    c.view.write()->prefs.set(arg.substr(0, eq), Json(std::string(arg.substr(eq + 1))));
+    std::string_view value = arg.substr(eq + 1);
+    c.view.write()->prefs.set(arg.substr(0, eq), value == "true"    ? Json(true)
+                                                 : value == "false" ? Json(false)
+                                                                    : Json(std::string(value)));
     c.show();
   } else if (word == "editfolder") {
     c.presenter<FolderPresenter>().open(a);

@@ -81,7 +81,7 @@ inline void keep_to(const std::filesystem::path& root) {
 // Audio that plays without moving.
 class Still final : public Audio {
  public:
-  void play() override {}
+  std::expected<void, std::string> play() override { return {}; }
   void pause() override {}
   double position() override { return 1234.5; }
   void seek(double) override {}

@@ -52,7 +52,7 @@ constexpr const char* kLong = "20990102-100000";  // three hours
 // Audio whose position the benchmark moves, 100 ms per tick.
 class Moving final : public Audio {
  public:
-  void play() override {}
+  std::expected<void, std::string> play() override { return {}; }
   void pause() override {}
   double position() override { return at; }
   void seek(double t) override { at = t; }

@@ -46,16 +46,18 @@ std::expected<std::unique_ptr<Audio>, std::string> Sound::open(const std::filesy
 
 Sound::~Sound() { output_.reset(); }
 
-void Sound::play() {
-  if (audio::playback_held()) return;
+std::expected<void, std::string> Sound::play() {
+  if (audio::playback_held()) return std::unexpected(kPlaybackWaits);
   if (output_ && queue_) {
     std::lock_guard lock(queue_->m);
     if (!queue_->run_out) {
       queue_->paused = false;
-      return;
+      return {};
     }
   }
-  auto fail = [](const std::string& why) { fmt::print(stderr, "Could not play the audio: {}\n", why); };
+  auto fail = [](const std::string& why) {
+    return std::unexpected(fmt::format("Could not play the audio: {}", why));
+  };
   auto wav = Wav::open(path_);
   if (!wav) return fail(kNotWav);
   auto q = std::make_shared<Queue>();
@@ -68,6 +70,7 @@ void Sound::play() {
   queue_ = q;
   std::lock_guard lock(q->m);
   q->paused = false;
+  return {};
 }
 
 void Sound::pause() {
@@ -120,8 +123,9 @@ double Silent::elapsed() {
   return e < 0 ? 0 : e;
 }
 
-void Silent::play() {
+std::expected<void, std::string> Silent::play() {
   if (!started_) started_ = clock_();
+  return {};
 }
 
 void Silent::pause() {
@@ -146,6 +150,16 @@ void Silent::set_rate(float r) {
   rate_ = r;
 }
 
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
+  std::error_code ec;
+  FileStamp s;
+  s.time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  s.size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return s;
+}
+
 Player::Player(Opener o) : open(std::move(o)) {}
 
 void Player::find_turn(double t) {
@@ -168,11 +182,21 @@ void Player::seek(bool resume, double t) {
   find_turn(t);
   if (resume) {
     if (audio->ended()) audio->seek(0);
-    audio->play();
-    playing = true;
-    engaged = true;
+    play();
     find_turn(t);
   }
+}
+
+void Player::play() {
+  if (!audio) return;
+  auto started = audio->play();
+  playing = started.has_value();
+  if (!started) {
+    play_failed = started.error();
+    return;
+  }
+  play_failed.reset();
+  engaged = true;
 }
 
 bool Player::tick() {
@@ -200,8 +224,10 @@ void Player::unload() {
     audio.reset();
   }
   audio_path.reset();
-  audio_time.reset();
+  audio_stamp.reset();
   recording.reset();
+  error.reset();
+  play_failed.reset();
   turns.clear();
   current.reset();
   clock = length = 0;
@@ -216,11 +242,8 @@ void Player::take_turns(const levels::Shown& r) {
 
 void Player::load(const levels::Shown& r) {
   auto path = r.folder / "audio.wav";
-  std::error_code ec;
-  auto now_time = std::filesystem::last_write_time(path, ec);
-  std::optional<std::filesystem::file_time_type> t;
-  if (!ec) t = now_time;
-  if (recording == r.id && audio && audio_path && audio_time && t && *audio_time == *t && *audio_path == path) return;
+  std::optional<FileStamp> stamp = stamp_of(path);
+  if (recording == r.id && audio && audio_path && *audio_path == path && stamp && audio_stamp == stamp) return;
   unload();
   recording = r.id;
   if (r.turns) turns = *r.turns;
@@ -230,6 +253,7 @@ void Player::load(const levels::Shown& r) {
     length = turns.back().end;
   else
     length = 0;
+  std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
   auto a = open(path);
   if (!a) {
@@ -239,7 +263,7 @@ void Player::load(const levels::Shown& r) {
   (*a)->set_rate(rate);
   length = (*a)->duration();
   audio_path = path;
-  audio_time = t;
+  audio_stamp = stamp;
   audio = std::move(*a);
   error.reset();
 }

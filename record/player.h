@@ -15,10 +15,23 @@
 #include "platform/audio/audio.h"
 #include "record/levels.h"
 
+// A file's size and last write time, to see it was written again.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time{};
+  bool operator==(const FileStamp&) const = default;
+};
+// None when the file cannot be read.
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path);
+
+// What a press of Play meets while a call records.
+inline constexpr const char* kPlaybackWaits = "Playback waits until the call recording stops.";
+
 class Audio {
  public:
   virtual ~Audio() = default;
-  virtual void play() = 0;
+  // The reason when it cannot play.
+  virtual std::expected<void, std::string> play() = 0;
   virtual void pause() = 0;
   virtual double position() = 0;
   virtual void seek(double t) = 0;
@@ -33,7 +46,7 @@ class Sound final : public Audio {
  public:
   static std::expected<std::unique_ptr<Audio>, std::string> open(const std::filesystem::path& path);
   ~Sound() override;
-  void play() override;
+  std::expected<void, std::string> play() override;
   void pause() override;
   double position() override;
   void seek(double t) override;
@@ -66,7 +79,7 @@ class Silent final : public Audio {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static std::expected<std::unique_ptr<Audio>, std::string> open(const std::filesystem::path& path);
   Silent(double duration, Clock clock);
-  void play() override;
+  std::expected<void, std::string> play() override;
   void pause() override;
   double position() override;
   void seek(double t) override;
@@ -87,6 +100,9 @@ class Player {
  public:
   explicit Player(Opener open);
   void seek(bool resume, double t);
+  // Plays from the play head; when the audio cannot play, `playing` stays
+  // false and `play_failed` says why.
+  void play();
   bool tick();
   void unload();
   void load(const levels::Shown& recording);
@@ -96,9 +112,11 @@ class Player {
   std::optional<int64_t> current;
   std::vector<library::Turn> turns;
   std::optional<std::filesystem::path> audio_path;
-  std::optional<std::filesystem::file_time_type> audio_time;
+  std::optional<FileStamp> audio_stamp;
   std::optional<std::string> recording;
+  // Why the recording's audio did not open, and why the last play did not start.
   std::optional<std::string> error;
+  std::optional<std::string> play_failed;
   Opener open;
   std::unique_ptr<Audio> audio;
   double clock = 0;

@@ -177,40 +177,54 @@ bool SideWriter::flush() {
   bool ok = write_at_end(in_.buf.data(), in_.buf.size());
   in_.buf.clear();
   if (!ok) {
-    // What the buffer held never reached the file: not written, so the next
-    // block's clock check fills the hole.
+    // What the buffer held never reached the file: not written, and owed as
+    // silence; its sound is missing (its silence was counted when put in).
     in_.written -= in_.buffered;
-    in_.filled -= in_.buffered_filled;
+    in_.owed += in_.buffered;
+    in_.filled += in_.buffered_sound;
     if (in_.at == 0) {
       in_.buf.resize(side::kHeader);
       side::header(in_.buf.data(), 0);
     }
   }
-  in_.buffered = in_.buffered_filled = 0;
+  in_.buffered = in_.buffered_sound = 0;
   return ok;
 }
 
-bool SideWriter::put(const float* data, size_t count, bool missed) {
+void SideWriter::lose(uint64_t count, Kind kind) {
+  in_.owed += count;
+  if (kind == Kind::Sound || kind == Kind::Missed) in_.filled += count;
+}
+
+bool SideWriter::put(const float* data, size_t count, Kind kind) {
   size_t bytes = count * 4;
-  if (in_.buf.size() + bytes > side::kBuffer && !flush()) return false;
-  if (bytes >= side::kBuffer) {
-    if (!write_at_end(data, bytes)) return false;
-  } else {
+  bool ok = in_.buf.size() + bytes <= side::kBuffer || flush();
+  if (ok && bytes >= side::kBuffer) {
+    ok = write_at_end(data, bytes);
+  } else if (ok) {
     const char* p = reinterpret_cast<const char*>(data);
     in_.buf.insert(in_.buf.end(), p, p + bytes);
     in_.buffered += count;
-    if (missed) in_.buffered_filled += count;
+    if (kind == Kind::Sound) in_.buffered_sound += count;
+  }
+  if (!ok) {
+    lose(count, kind);
+    return false;
   }
   in_.written += count;
-  if (missed) in_.filled += count;
+  if (kind == Kind::Missed) in_.filled += count;
   return true;
 }
 
-bool SideWriter::silence(uint64_t count, bool missed) {
+bool SideWriter::silence(uint64_t count, Kind kind) {
+  if (kind == Kind::Owed) in_.owed -= count;
   while (count > 0 && in_.fd) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(count, side::kChunk));
-    if (!put(side::kZeros, n, missed)) return false;
     count -= n;
+    if (!put(side::kZeros, n, kind)) {
+      lose(count, kind);
+      return false;
+    }
   }
   return true;
 }
@@ -284,20 +298,29 @@ void SideWriter::write(std::span<const float> samples, unsigned channels, double
   }
   in.last_sample = mono[frames - 1];
 
+  // Samples a failed write lost go back as silence whatever their length;
+  // a side behind the clock otherwise is filled only past 0.25 s, for a
+  // device that delivers late.
   int64_t expected = std::llround((now - in.start) * side::kRate);
-  int64_t deficit = expected - static_cast<int64_t>(in.written + count);
+  int64_t deficit = expected - static_cast<int64_t>(in.written + in.owed + count);
+  bool placed = in.owed == 0 || silence(in.owed, Kind::Owed);
+  if (placed && deficit > 12000) placed = silence(static_cast<uint64_t>(deficit), Kind::Missed);
   // A hole that could not be filled would put this block early: it is
-  // dropped, and the next block's fill covers it.
-  if (deficit > 12000 && !silence(static_cast<uint64_t>(deficit), true)) return;
-  if (count > 0 && in.fd) put(out, count, false);
+  // dropped, owed like the rest.
+  if (!placed) {
+    lose(count, Kind::Sound);
+    return;
+  }
+  if (count > 0 && in.fd) put(out, count, Kind::Sound);
 }
 
 void SideWriter::idle(double upto, double now) {
   std::lock_guard lock(m_);
   if (!in_.fd) return;
   in_.last_data = now;
-  int64_t fill = std::llround((upto - in_.start) * side::kRate) - static_cast<int64_t>(in_.written);
-  if (fill > 0) silence(static_cast<uint64_t>(fill), false);
+  int64_t fill = std::llround((upto - in_.start) * side::kRate) - static_cast<int64_t>(in_.written + in_.owed);
+  if (in_.owed > 0 && !silence(in_.owed, Kind::Owed)) return;
+  if (fill > 0) silence(static_cast<uint64_t>(fill), Kind::Quiet);
 }
 
 double SideWriter::level(double now) {
@@ -317,7 +340,8 @@ double SideWriter::quiet(double now) {
 
 double SideWriter::missing(double now) {
   std::lock_guard lock(m_);
-  double tail = std::max(now - in_.start - static_cast<double>(in_.written) / side::kRate, 0.0);
+  // Owed samples are counted in `filled` already.
+  double tail = std::max(now - in_.start - static_cast<double>(in_.written + in_.owed) / side::kRate, 0.0);
   return static_cast<double>(in_.filled) / side::kRate + (tail > 0.25 ? tail : 0);
 }
 

@@ -64,10 +64,16 @@ struct Inner {
   std::vector<char> buf;  // write buffer
   uint64_t at = 0;  // bytes known to be in the file
   uint64_t written = 0;
+  // Samples the side misses: silence put in for a late delivery, and
+  // samples of sound lost to a failed write.
   uint64_t filled = 0;
-  // Samples of `written` and of `filled` still in the write buffer.
+  // Samples lost to a failed write, owed to the file as silence before the
+  // next block, so that what follows lands at its moment.
+  uint64_t owed = 0;
+  // Samples of `written` still in the write buffer, and how many of them are
+  // the side's sound.
   uint64_t buffered = 0;
-  uint64_t buffered_filled = 0;
+  uint64_t buffered_sound = 0;
   double last_data = 0;
   double last_sound = 0;
   double level = 0;
@@ -102,12 +108,18 @@ class SideWriter {
 
  private:
   SideWriter() = default;
+  // What a run of samples is: the side's sound, silence for time the side
+  // missed, silence owed for samples a failed write lost, or silence of a
+  // side known to be quiet.
+  enum class Kind { Sound, Missed, Owed, Quiet };
   // Through the write buffer; counts the samples in `written` (and in
-  // `filled` when missed). A failed flush takes back what it dropped.
-  bool put(const float* data, size_t count, bool missed);
+  // `filled` when missed). Samples that do not reach the file, here or at a
+  // failed flush, are owed.
+  bool put(const float* data, size_t count, Kind kind);
+  void lose(uint64_t count, Kind kind);
   bool flush();
   bool write_at_end(const void* data, size_t bytes);
-  bool silence(uint64_t count, bool missed);  // false: not all of it
+  bool silence(uint64_t count, Kind kind);  // false: not all of it
   std::mutex m_;
   side::Inner in_;
 };

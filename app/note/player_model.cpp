@@ -84,9 +84,8 @@ void toggle_play(Player& p) {
   }
   if (!p.audio) return;
   if (p.audio->ended()) p.audio->seek(0);
-  p.audio->play();
-  p.playing = p.engaged = true;
-  p.current = note::turn_at(p.turns, p.clock + 0.05);
+  p.play();
+  if (p.playing) p.current = note::turn_at(p.turns, p.clock + 0.05);
 }
 
 double jump_target(const Recording& r, double t) {

@@ -158,8 +158,27 @@ void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone) {
   static const std::vector<library::Turn> no_turns;
   const std::vector<library::Turn>& turns = r.transcript ? r.transcript->turns : no_turns;
   if (f.rows_id == r.meta.id && f.rows_width == w && f.rows_speakers == speakers && f.rows_turns == turns) return;
+  // The same recording wrapped again (another width): the turn at the top of
+  // the view stays there, as far into it by its share of its height.
+  std::optional<std::pair<std::uint64_t, float>> top;
+  if (f.rows_id == r.meta.id && f.scroll > 0) {
+    auto at = std::upper_bound(f.rows.rows.begin(), f.rows.rows.end(), f.scroll,
+                               [](float y, const note::Row& row) { return y < row.y; });
+    if (at != f.rows.rows.begin()) {
+      const note::Row& row = *(at - 1);
+      top = std::pair(row.i, row.height > 0 ? std::min((f.scroll - row.y) / row.height, 1.f) : 0.f);
+    }
+  }
   f.rows = note::transcript(r, w - pane.scroller, alone);
   if (f.rows.height <= visible && pane.scroller > 0) f.rows = note::transcript(r, w, alone);
+  if (top)
+    for (const note::Row& row : f.rows.rows)
+      if (row.i == top->first) {
+        float y = std::clamp(row.y + top->second * row.height, 0.f, std::max(f.rows.height + 1.5f - visible, 0.f));
+        f.scroll = snap(y, pane.scale);
+        ++f.seq;
+        break;
+      }
   f.rows_id = r.meta.id;
   f.rows_width = w;
   f.rows_speakers = std::move(speakers);

@@ -20,12 +20,6 @@
 #include "app/speakers.h"
 #include "platform/audio/audio.h"
 
-namespace {
-
-constexpr const char* kPlaybackWaits = "Playback waits until the call recording stops.";
-
-}  // namespace
-
 Result<> NotePresenter::connect(Globals& g) {
   Note* n = g.find<Note>();
   auto me = self(this);
@@ -94,6 +88,8 @@ void NotePresenter::toggle_play() {
   if (!c.note.read()->player.playing && held_back()) return;
   {
     auto n = c.note.write();
+    // Audio that did not open says why at a press of Play.
+    if (!n->player.audio && n->player.error) n->player.play_failed = n->player.error;
     note_view::toggle_play(n->player);
   }
   c.show_only<NotePresenter>();
@@ -127,7 +123,13 @@ void NotePresenter::skip(double seconds) {
   {
     auto n = c.note.write();
     Player& p = n->player;
-    double t = std::clamp(p.clock + seconds, 0.0, std::max(p.length, 0.0));
+    double t = p.clock + seconds;
+    // A skip to the end stops there, as playing to the end does: played on
+    // from the end, the audio would start again from 0.
+    if (p.playing && p.audio && t >= p.length) {
+      p.audio->pause();
+      p.playing = false;
+    }
     p.seek(p.playing, t);
   }
   c.show_only<NotePresenter>();
@@ -176,6 +178,8 @@ void NotePresenter::right_scrolled(double y) {
 }
 
 void NotePresenter::start_clock() {
+  // A play that did not start says why, where the user pressed.
+  if (auto why = std::exchange(c.note.write()->player.play_failed, std::nullopt)) c.say(*why);
   if (c.note.read()->player.playing && !c.keep_time.isActive()) c.keep_time.start(100);
 }
 

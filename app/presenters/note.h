@@ -82,7 +82,8 @@ class NotePresenter : public presenters::Presenter {
   // transcript's rows, marks and follow scroll and the clock, nothing else;
   // false where a full refresh is due.
   bool show_turn(bool scrolled = false);
-  // Starts the clock when the audio plays and it is not running.
+  // Starts the clock when the audio plays and it is not running; a play
+  // that did not start shows its reason in a toast.
   void start_clock();
 
   CorrectionPresenter& correction_;

@@ -163,6 +163,13 @@ void show_transcript(Note* note, const note_view::TranscriptModel& t, bool other
   PUT(note, transcript_scroll_seq, int(t.seq));
 }
 
+// The recording's levels and player, and the audio.wav they were loaded from.
+void load_audio(NoteView& nv, const Recording& r) {
+  nv.audio_stamp = stamp_of(r.folder / "audio.wav");
+  nv.levels = levels::load(r.folder);
+  nv.player.load(note_view::strip_input(r));
+}
+
 note_view::Pane pane_of(const NoteView& nv, const Recording& r) {
   return {nv.width,           nv.height, nv.split, nv.scale, float(nv.scrollbar_width), nv.levels.has_value(),
           nv.last_correction && nv.last_correction->id == r.meta.id};
@@ -232,11 +239,14 @@ void NotePresenter::settle() {
     ++nv.column_seq;
     if (!r) {
       nv.levels.reset();
+      nv.audio_stamp.reset();
       nv.player.unload();
     } else {
-      nv.levels = levels::load(r->folder);
-      nv.player.load(note_view::strip_input(*r));
+      load_audio(nv, *r);
     }
+  } else if (r && stamp_of(r->folder / "audio.wav") != nv.audio_stamp) {
+    // The shown recording's audio appeared or was written again.
+    load_audio(nv, *r);
   } else if (r && nv.player.turns.empty() && r->transcript && !r->transcript->turns.empty()) {
     // Turns read after the recording was loaded (a reload whose turns did not read at first).
     nv.player.take_turns(note_view::strip_input(*r));
@@ -280,6 +290,9 @@ void NotePresenter::settle() {
 void NotePresenter::show(const presenters::State& s, Globals& g) {
   Note* note = g.find<Note>();
   const NoteView& n = s.note;
+  // The reason to wait goes with the call.
+  Toast* toast = g.find<Toast>();
+  if (!audio::playback_held() && toast->text == QLatin1String(kPlaybackWaits)) PUT(toast, text, QString());
   const Recording* r = s.view.selected ? s.view.find(*s.view.selected) : nullptr;
   PUT(note, split, n.split);
   PUT(note, state, r ? n.state : int(NoteState::Empty));

@@ -54,7 +54,17 @@ void use(std::shared_ptr<Backend> backend) {
   g_backend = std::move(backend);
 }
 
-void hold_playback(bool held) { g_held = held; }
+void hold_playback(bool held) {
+  // Set first: from here the streams are given silence.
+  bool was = g_held.exchange(held);
+  if (!held || was) return;
+  std::shared_ptr<Backend> b;
+  {
+    std::lock_guard lock(g_lock);
+    b = g_backend;
+  }
+  if (b) b->flush_playback();
+}
 bool playback_held() { return g_held; }
 
 }  // namespace audio

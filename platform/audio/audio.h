@@ -72,6 +72,9 @@ class Backend {
 
   // Plays 32-bit float frames pulled from `pull` on the default output.
   virtual Result<std::unique_ptr<Stream>> open_output(uint16_t channels, uint32_t rate, Pull pull) = 0;
+  // Drops what the playback streams hold and have not played yet, and
+  // returns once the server has.
+  virtual void flush_playback() {}
 
   virtual Permission permission() = 0;
   // Asks the user; blocks until answered. True when granted.
@@ -87,6 +90,8 @@ std::shared_ptr<Backend> pulse(std::string server = "");
 
 // While held (a call is being recorded), playback stays paused: the computer's
 // sound is captured from a monitor, which would also hold our own playback.
+// Holding drops what the playback streams still hold before it returns, so
+// a capture begun after it hears none of it.
 void hold_playback(bool held);
 bool playback_held();
 

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "core/shared_library.h"
 #include "platform/audio/audio.h"
@@ -52,6 +54,7 @@ namespace {
   X(pa_stream_connect_record) \
   X(pa_stream_disconnect) \
   X(pa_stream_drop) \
+  X(pa_stream_flush) \
   X(pa_stream_get_sample_spec) \
   X(pa_stream_get_state) \
   X(pa_stream_new) \
@@ -77,6 +80,7 @@ Result<const PulseApi*> load_pulse() {
 }
 
 constexpr auto kTimeout = std::chrono::seconds(4);
+constexpr auto kPlayedOut = std::chrono::milliseconds(20);
 
 // One answer from the server's thread to a waiting caller.
 struct Waiter {
@@ -287,6 +291,35 @@ class Conn {
     return c;
   }
 
+  // The playback streams open on this connection, under the loop's lock.
+  std::set<pa_stream*> outputs;
+
+  // Drops what every playback stream holds and has not played yet, on our
+  // side and the server's, and waits until the server has done so.
+  void flush_outputs() {
+    Asking asking(loop);
+    std::vector<std::pair<pa_operation*, std::unique_ptr<Waiter>>> ops;
+    {
+      Lock lock(loop);
+      for (pa_stream* s : outputs) {
+        if (pa->pa_stream_get_state(s) != PA_STREAM_READY) continue;
+        auto w = std::make_unique<Waiter>();
+        pa_operation* op = pa->pa_stream_flush(
+            s, [](pa_stream*, int, void* ud) { static_cast<Waiter*>(ud)->finish(); }, w.get());
+        if (op) ops.emplace_back(op, std::move(w));
+      }
+    }
+    for (auto& [op, w] : ops) {
+      bool answered = w->wait();
+      Lock lock(loop);
+      if (!answered && !w->finished()) pa->pa_operation_cancel(op);
+      pa->pa_operation_unref(op);
+    }
+    // What the output had already taken past its rewind margin (a
+    // fraction of a millisecond) plays out before anyone listens.
+    if (!ops.empty()) std::this_thread::sleep_for(kPlayedOut);
+  }
+
   // Runs one request: `start` (called under the loop's lock) returns the
   // operation; its callback finishes `w`. False on time-out or failure.
   template <class Start>
@@ -353,6 +386,7 @@ class PulseStream final : public Stream {
     pa->pa_stream_set_state_callback(s, nullptr, nullptr);
     pa->pa_stream_set_read_callback(s, nullptr, nullptr);
     pa->pa_stream_set_write_callback(s, nullptr, nullptr);
+    conn->outputs.erase(s);
     pa->pa_stream_disconnect(s);
     pa->pa_stream_unref(s);
   }
@@ -499,6 +533,7 @@ class Pulse final : public Backend {
       if (!st->s) return Error::msg("the playback stream could not be made ({})", pa->pa_strerror(pa->pa_context_errno(c->ctx)));
       pa->pa_stream_set_state_callback(st->s, &PulseStream::on_state, st.get());
       pa->pa_stream_set_write_callback(st->s, &PulseStream::on_write, st.get());
+      c->outputs.insert(st->s);
       pa_buffer_attr attr;
       attr.maxlength = static_cast<uint32_t>(-1);
       attr.tlength = static_cast<uint32_t>(pa->pa_usec_to_bytes(100 * 1000, &spec));
@@ -512,6 +547,15 @@ class Pulse final : public Backend {
     st->counted = &c->loop.playbacks;
     ++*st->counted;
     return std::unique_ptr<Stream>(std::move(st));
+  }
+
+  void flush_playback() override {
+    std::shared_ptr<Conn> c;
+    {
+      std::lock_guard lock(lock_);
+      c = conn_;
+    }
+    if (c) c->flush_outputs();
   }
 
   Permission permission() override { return Permission::Authorized; }

@@ -166,3 +166,108 @@ TEST_F(Window, EscapeClosesTheKindMenuThenThePopOver) {
   EXPECT_FALSE(opened("correction_popover"));
   EXPECT_EQ(w->activeFocusItem(), before);
 }
+
+// A pop-over that does not fit the window where it is asked for is moved
+// inside it, whole, its pointer hidden (it would point at nothing); one that
+// fits opens where asked, with its pointer. Each opening of the correction
+// pop-over sets no focus in its panel, however the last one was left.
+TEST_F(Window, PopOversStayInsideTheWindowAndOpenWithNoFieldFocused) {
+  w->resize(1440, 900);
+  frames();
+  // Made by a first opening from the header.
+  s.note().open_correction("title", "");
+  PUT(n, header_note, QStringLiteral("title"));
+  frames(1);
+  PUT(n, open_menu, QStringLiteral("calendar"));
+  frames(1);
+  for (const char* name : {"correction_popover", "calendar_popover"}) {
+    QObject* p = popover(name);
+    ASSERT_TRUE(p) << name;
+    QQuickItem* pane = qobject_cast<QQuickItem*>(p->parent());
+    ASSERT_TRUE(pane) << name;
+    struct Case {
+      const char* where;
+      double x, y;
+      bool moved;
+    } cases[] = {
+        {"near the bottom", 200, pane->height() - 40, true},
+        {"past the right edge", pane->width() - 60, 80, true},
+        {"where it fits", 200, 80, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.where);
+      QMetaObject::invokeMethod(p, "open_at", Q_ARG(QVariant, c.x), Q_ARG(QVariant, c.y));
+      frames(1);
+      ASSERT_TRUE(p->property("opened").toBool());
+      QQuickItem* box = p->property("contentItem").value<QQuickItem*>();
+      ASSERT_TRUE(box);
+      QRectF r = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+      // The card as drawn, whole inside the window.
+      QQuickItem* card = find_item(box, "card");
+      ASSERT_TRUE(card);
+      QRectF drawn = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+      EXPECT_GE(drawn.left(), 0);
+      EXPECT_GE(r.top(), 0);
+      EXPECT_LE(drawn.right(), w->width());
+      EXPECT_LE(drawn.bottom(), w->height());
+      EXPECT_EQ(p->property("moved").toBool(), c.moved);
+      QQuickItem* pointer = find_item(box, "pointer");
+      EXPECT_EQ(pointer != nullptr, !c.moved);
+      if (!c.moved) {
+        QPointF at = pane->mapToScene(QPointF(c.x, c.y));
+        EXPECT_NEAR(r.top(), at.y(), 1);
+      }
+      QMetaObject::invokeMethod(p, "close");
+      frames(1);
+    }
+  }
+
+  // A field typed in, then Cancel: the next opening focuses none of them.
+  QQuickItem* search = item("search_field");
+  click(search);
+  QQuickItem* before = w->activeFocusItem();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    s.note().open_correction("title", "");
+    PUT(n, header_note, QStringLiteral("title"));
+    frames(1);
+    ASSERT_TRUE(opened("correction_popover"));
+    QQuickItem* focused = w->activeFocusItem();
+    for (const char* field : {"from_field", "to_field"}) {
+      QQuickItem* f = item(field);
+      ASSERT_TRUE(f);
+      EXPECT_FALSE(f->hasActiveFocus()) << field;
+      EXPECT_FALSE(focused && f->isAncestorOf(focused)) << field;
+    }
+    click(item("to_field"));
+    shown_window::type(w, "Kavro");
+    click(item("cancel"));
+    frames(1);
+    EXPECT_EQ(w->activeFocusItem(), before);
+  }
+}
+
+// Escape closes the note header's folder menu, which holds the focus while
+// open, and gives the focus back.
+TEST_F(Window, EscapeClosesTheFolderMenu) {
+  QQuickItem* search = item("search_field");
+  click(search);
+  QQuickItem* before = w->activeFocusItem();
+  s.c().view.write()->prefs.folders = {"Work", "Clients"};
+  s.c().show();
+  frames(1);
+  QQuickItem* folder = fact("folder");
+  ASSERT_TRUE(folder);
+  click(folder);
+  frames(1);
+  auto menu_open = [&] {
+    for (QObject* m : folder->findChildren<QObject*>("fact_menu"))
+      if (m->property("opened").toBool()) return true;
+    return false;
+  };
+  ASSERT_TRUE(menu_open());
+  key(Qt::Key_Escape);
+  frames(1);
+  EXPECT_FALSE(menu_open());
+  EXPECT_EQ(w->activeFocusItem(), before);
+}

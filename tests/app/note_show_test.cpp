@@ -414,3 +414,58 @@ TEST_F(NoteLibrary, FolderChoicesAreTheLibrarysFoldersAndFailuresStayInAToast) {
   EXPECT_THAT(toast(), testing::HasSubstr("Could not save: "));
   EXPECT_EQ(s.c().view.read()->find(kTalk)->state->folder, "Clients");
 }
+
+// Scrolled far into a long transcript, the turn at the top of the view stays
+// there when the pane narrows or the split moves: the view is asked to move
+// to it.
+TEST_F(NoteLibrary, TheTranscriptKeepsTheTurnAtTheTopWhenItsWidthChanges) {
+  std::string turns;
+  for (int i = 0; i < 420; ++i)
+    turns += fmt::format(R"({}{{"i": {}, "speaker": "{}", "start": {}, "end": {}, "text": "{}"}})", i ? ", " : "", i,
+                         i % 2 ? "S1" : "S2", i * 10, i * 10 + 9,
+                         std::string(size_t(20 + i % 37), 'a') + " le client attend une réponse avant vendredi, "
+                                                                 "et Jérôme relit le contrat demain matin.");
+  spit(folder / "transcript.json",
+       R"({"speakers": [{"label": "S1", "display": "Nadia"}, {"label": "S2", "display": "Marc"}], "turns": [)" + turns +
+           "]}");
+  s.c().queue_changed({{kTalk}, false});
+  Note* n = s.g().find<Note>();
+  emit n->laid_out(1300, 860);
+  ASSERT_EQ(n->state, 1);
+  auto top_turn = [&] {
+    double at = n->transcript_scroll;
+    for (int i = 0; i < n->turns->count(); ++i) {
+      TurnRow t = n->turns->row<TurnRow>(i);
+      if (t.part == 0 && t.y <= at && at < t.y + t.height) return double(t.start);
+    }
+    return -1.0;
+  };
+  // To turn 340, a quarter into it, as the user's wheel would.
+  double y = -1, h = 0;
+  emit n->right_scrolled(200000);  // far down: the rows there are handed over
+  for (int round = 0; round < 2 && y < 0; ++round) {
+    for (int i = 0; i < n->turns->count(); ++i) {
+      TurnRow t = n->turns->row<TurnRow>(i);
+      if (t.part == 0 && t.start == 3400) y = t.y, h = t.height;
+    }
+    if (y < 0) emit n->right_scrolled(n->transcript_height * 340 / 420);
+  }
+  ASSERT_GE(y, 0);
+  emit n->right_scrolled(y + h / 4);
+  ASSERT_EQ(top_turn(), 3400);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"the pane narrower", [&] { emit n->laid_out(950, 860); }},
+      {"the split moved", [&] { emit n->split_dragged(0.35); }},
+      {"the pane wider", [&] { emit n->laid_out(1500, 860); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    int seq = n->transcript_scroll_seq;
+    st.change();
+    EXPECT_NE(n->transcript_scroll_seq, seq);
+    EXPECT_EQ(top_turn(), 3400);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <random>
@@ -188,6 +189,47 @@ TEST(Transcript, FollowsThePlayHead) {
     // The last turn scrolls no further than the end.
     m = note_view::transcript(f, p, r, 59, true);
     EXPECT_EQ(m.scroll, note_view::snap(std::max(f.rows.height + 1.5f - visible, 0.f), scale));
+  }
+}
+
+// The turn at the top of the view stays at the top, as far into it, when
+// the transcript is wrapped again for another width (the split, the window)
+// or scale; the view is asked to move there.
+TEST(Transcript, KeepsTheTurnAtTheTopAcrossAWidthOrScale) {
+  Recording r = conversation({speaker("S1")});
+  for (int i = 0; i < 420; ++i) r.transcript->turns.push_back(turn(i, "S1", i * 10, i * 10 + 9, words(12 + i % 40)));
+  auto split = [](note_view::Pane p, double share) {
+    p.split = share;
+    return p;
+  };
+  struct Case {
+    const char* name;
+    note_view::Pane from, to;
+  } cases[] = {
+      {"the window narrower", pane(2, 1300, 800, 15), pane(2, 900, 800, 15)},
+      {"the window wider", pane(2, 900, 800, 15), pane(2, 1600, 800, 15)},
+      {"the split moved", pane(2, 1300, 800, 15), split(pane(2, 1300, 800, 15), 0.3)},
+      {"another scale", pane(2, 1301, 800, 15), pane(1, 1301, 800, 15)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    note_view::Following f;
+    note_view::transcript(f, c.from, r, std::nullopt, false);
+    ASSERT_GT(f.rows.rows.size(), 340u);
+    const note::Row& row = f.rows.rows[340];
+    note_view::scrolled(f, row.y + 0.25f * row.height);
+    std::uint32_t seq = f.seq;
+    float before_width = f.rows_width;
+    auto m = note_view::transcript(f, c.to, r, std::nullopt, false);
+    ASSERT_NE(f.rows_width, before_width);
+    EXPECT_GT(m.seq, seq);
+    auto at = std::upper_bound(f.rows.rows.begin(), f.rows.rows.end(), m.scroll,
+                               [](float y, const note::Row& row) { return y < row.y; });
+    ASSERT_NE(at, f.rows.rows.begin());
+    const note::Row& top = *(at - 1);
+    EXPECT_EQ(top.i, 340u);
+    EXPECT_NEAR((m.scroll - top.y) / top.height, 0.25, 0.02);
+    EXPECT_TRUE(m.following);  // still the user's place, not the audio's
   }
 }
 

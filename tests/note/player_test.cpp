@@ -21,7 +21,10 @@ class FakeAudio final : public Audio {
     int seeks = 0;
   };
   explicit FakeAudio(State* s) : s_(s) {}
-  void play() override { s_->playing = true; }
+  std::expected<void, std::string> play() override {
+    s_->playing = true;
+    return {};
+  }
   void pause() override { s_->playing = false; }
   double position() override { return s_->at; }
   void seek(double t) override {

@@ -2,9 +2,15 @@
 // made as start-up makes one.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QTest>
+
 #include <gmock/gmock.h>
 
+#include "app/model/model_store.h"
 #include "app/model/queue_intake.h"
+#include "app/model/queue_lock.h"
 #include "app/model/settings_form.h"
 #include "app/presenters/queue.h"
 #include "core/files.h"
@@ -176,4 +182,49 @@ TEST(Intake, TheHeartbeatWritesTheStartOnceAndSaysAFailedWriteOnce) {
   EXPECT_THAT(s.g().find<Toast>()->text.toStdString(), testing::StartsWith("Could not save the preferences: "));
   EXPECT_FALSE(s.c().view.read()->prefs.auto_since);
   EXPECT_EQ(slurp(s.dir() / "settings.json"), "[1]");
+}
+
+// A run that ends while its recording is shown, as the stand-in runs it (its
+// audio written at its first step, the transcript and the note at its end)
+// and the heartbeat follows it: the note that appears plays, with its
+// levels, without the user moving.
+TEST(ShownRun, TheNoteOfARunThatEndsWhileShownPlays) {
+  ::setenv("KAVRO_STAND_IN_STEP_MS", "150", 1);
+  Shell s(false, R"({"notify": false})", std::filesystem::path(KAVRO_SOURCE_DIR) / "tests/note/fixtures/library");
+  const char* id = "20261231-083000";
+  {
+    auto q = s.c().queue.write();
+    q->self = std::filesystem::path(KAVRO_STAND_IN_DIR) / "kavro-app";
+    q->keep_awake.clear();
+    q->shell.clear();
+    q->lock = queue::take_lock(s.library(), ::getpid());
+  }
+  s.c().models.write()->state = models::State::Ready;
+  s.c().note.write()->player.open = Silent::open;
+  std::filesystem::path source = s.dir().write("in line.m4a", "audio");
+  ASSERT_TRUE(files::write(s.library() / id / "meta.json",
+                          Json{{"id", id}, {"recorded_at", "2026-12-31T08:30:00+01:00"}, {"source", "file"},
+                               {"status", "waiting"}, {"queued_at", "2026-12-31T08:31:00+01:00"},
+                               {"source_path", source.string()}}));
+  s.c().queue_changed({{id}, false});
+  s.list().select(id);
+  Note* n = s.g().find<Note>();
+  ASSERT_EQ(n->state, int(NoteState::Pipeline));
+  s.c().presenter<QueuePresenter>().launch({});
+  bool audio_while_running = false;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (n->state != int(NoteState::Note) && std::chrono::steady_clock::now() < until) {
+    QTest::qWait(50);
+    s.c().presenter<QueuePresenter>().tick();
+    if (n->state == int(NoteState::Pipeline) && std::filesystem::exists(s.library() / id / "audio.wav"))
+      audio_while_running = true;
+  }
+  ::unsetenv("KAVRO_STAND_IN_STEP_MS");
+  EXPECT_TRUE(audio_while_running);
+  ASSERT_EQ(n->state, int(NoteState::Note)) << meta_of(s, id).dump();
+  EXPECT_TRUE(n->loaded);
+  EXPECT_TRUE(n->has_levels);
+  emit n->toggle_play();
+  EXPECT_TRUE(s.c().note.read()->player.playing);
+  EXPECT_TRUE(n->playing);
 }

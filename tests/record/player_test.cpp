@@ -147,13 +147,18 @@ TEST_F(PlayerTest, SoundPlaysThroughTheOutputAtItsRate) {
   EXPECT_FALSE(p.audio->ended());
 }
 
-TEST_F(PlayerTest, NoOutputOnlyPrintsAnError) {
+// Without an output the play does not start: the player stays paused and
+// says why, and a later play that starts lets the reason go.
+TEST_F(PlayerTest, NoOutputIsAPlayThatDidNotStart) {
   fake->default_out.reset();
   Player p(&Sound::open);
   p.load(shown);
-  testing::internal::CaptureStderr();
   p.seek(true, 0);
-  auto err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "Could not play the audio: no sound output\n");
+  EXPECT_FALSE(p.playing);
+  EXPECT_EQ(p.play_failed.value_or(""), "Could not play the audio: no sound output");
   EXPECT_FALSE(p.error);
+  fake->default_out = "speakers";
+  p.play();
+  EXPECT_TRUE(p.playing);
+  EXPECT_FALSE(p.play_failed);
 }

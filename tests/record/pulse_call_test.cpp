@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio.h"
 #include "record/mix.h"
+#include "record/player.h"
 #include "record/recorder.h"
 #include "tests/platform/audio_daemon.h"
 #include "tests/record/support.h"
@@ -149,6 +150,42 @@ TEST_F(CallTest, FollowsTheDefaultOutputToAHeadset) {
   std::vector<float> after(mac.begin() + static_cast<long>(std::min<double>(before, mac.size())), mac.end());
   EXPECT_GT(loudest(after), 0.02);
   EXPECT_TRUE(std::filesystem::exists(rec.path));
+}
+
+// A call started while a recording plays records none of it: holding
+// playback drops what the playback stream still held before the capture of
+// the computer's sound begins, so its side is silent where nothing else
+// played.
+TEST_F(CallTest, ACallStartedWhileARecordingPlaysRecordsNoneOfIt) {
+  auto loud = dir.path() / "loud.wav";
+  ASSERT_EQ(daemon.run({"/usr/bin/sox", "-q", "-n", "-r", "48000", "-c", "1", "-b", "16", loud.string(), "synth", "20",
+                        "sine", "440", "vol", "0.5"}),
+            0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto sound = Sound::open(loud);
+    ASSERT_TRUE(sound) << sound.error();
+    ASSERT_TRUE((*sound)->play()) << "playback did not start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400 + 70 * round));
+    Recorder r(dir.path() / ("calls" + std::to_string(round)));
+    ASSERT_NO_FATAL_FAILURE(begin(r));
+    auto base = r.session()->base();
+    tick_for(r, 0.6);
+    finish(r);
+    auto mac = side::read(mix::with(base, "mac.wav")).value();
+    ASSERT_GT(mac.size(), 12000u);
+    float peak = 0;
+    size_t first = mac.size(), last = 0;
+    for (size_t i = 0; i < mac.size(); ++i) {
+      peak = std::max(peak, std::fabs(mac[i]));
+      if (std::fabs(mac[i]) > 0.01f) {
+        first = std::min(first, i);
+        last = i;
+      }
+    }
+    EXPECT_LT(peak, 0.01f) << "sound from " << double(first) / 48000 << " s to " << double(last) / 48000 << " s";
+    sound->reset();
+  }
 }
 
 TEST(StuckServer, StartGivesUpWithinSeconds) {

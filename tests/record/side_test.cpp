@@ -5,9 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "tests/record/support.h"
@@ -240,69 +244,125 @@ TEST(SideRead, RefusesWhatIsNotASideAndReadsWhatTheHeaderCovers) {
   EXPECT_FALSE(side::read(t.path() / "none.wav"));
 }
 
-// A disk that is full for a while: what did not reach the file is not
-// counted, so the file holds exactly `written` samples, every block after
-// the failure sits at its moment on the clock, and a hole over 0.25 s is
-// filled with silence and reported missing.
-TEST(SideWriter, WritesThatFailStayUncountedAndTheClockFillsTheHole) {
+namespace {
+
+// One side of a call in a test: blocks of `block` samples every block /
+// 48000 s, each sample holding the number of the 10 ms of the clock it
+// belongs to, so a sample that lands early or late shows.
+struct Fed {
+  const char* ext;
+  size_t block;
+  std::shared_ptr<SideWriter> w;
+  size_t quiet = 0;  // samples of silence an idle put in
+};
+
+float sample_at(size_t i) { return static_cast<float>(i / 480 + 1); }
+
+}  // namespace
+
+// A disk that is full for a while, under a real limit on the size of files
+// (in a child process, so the limit is its own): whatever a failed write lost
+// comes back as silence however short the outage, so every block after it
+// sits at its moment and the two sides stay aligned; `filled` counts exactly
+// the sound lost and the silence put in for a late delivery, never an idle
+// side's silence, also when the failure falls on silence still in the write
+// buffer.
+TEST(SideWriter, SamplesAFailedWriteLostComeBackAsSilenceCountedMissing) {
   struct Case {
     const char* name;
-    double full_at;       // the limit is set to the file's size on disk plus `room`
+    double full_at;  // the limit is set to the smaller side's size on disk plus `room`
     double lifted_at;
-    rlim_t room;
+    rlim_t room = 0;
     double stall_from = -1;  // no blocks arrive in [stall_from, stall_to)
     double stall_to = -1;
-    double missing;       // about, at the end
+    bool idle_after_stall = false;  // the stall is declared idle, not missed
+    double missing = 0;             // about, per side, at the end
   };
   const Case cases[] = {
-      {"one second full", 2.0, 3.0, 0, -1, -1, 1.0},
-      {"full for one flush", 2.0, 2.05, 0, -1, -1, 0.0},
-      {"a write cut inside a sample", 2.0, 3.0, 2, -1, -1, 1.0},
-      {"full before the header reached the disk", 0.0, 0.5, 0, -1, -1, 0.5},
-      {"full during the silence of a stall", 1.0, 3.5, 50000, 1.0, 3.0, 2.5},
+      {"full for 0.05 s", 2.0, 2.05, 0, -1, -1, false, 0.05},
+      {"full for 0.1 s", 2.0, 2.1, 0, -1, -1, false, 0.1},
+      {"full for 0.25 s", 2.0, 2.25, 0, -1, -1, false, 0.25},
+      {"full for one second", 2.0, 3.0, 0, -1, -1, false, 1.0},
+      {"a write cut inside a sample", 2.0, 2.2, 2, -1, -1, false, 0.2},
+      {"full before the header reached the disk", 0.0, 0.5, 0, -1, -1, false, 0.5},
+      {"full during the silence of a stall", 1.0, 3.5, 50000, 1.0, 3.0, false, 2.5},
+      // 0.32 s late: three chunks of silence written, the last 960 samples
+      // of it still in the buffer when the disk fills.
+      {"full on a late delivery's silence", 1.325, 1.4, 0, 1.0, 1.32, false, 0.4},
+      {"full on an idle side's silence", 1.035, 1.1, 0, 1.0, 1.03, true, 0.07},
   };
-  constexpr int kBlocks = 600;  // 6 s in blocks of 10 ms
+  constexpr double kEnd = 4.0;
+  const size_t total = static_cast<size_t>(kEnd * 48000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir t;
-    auto path = t.path() / "a.mic.wav";
-    auto w = *SideWriter::create(path, 0);
-    std::optional<FileSizeLimit> full;
-    bool was_full = false;
-    for (int k = 1; k <= kBlocks; ++k) {
-      double now = k * 0.01;
-      if (!was_full && now >= c.full_at - 1e-9) {
-        full.emplace(size_of(path) + c.room);
-        was_full = true;
-      }
-      if (full && now >= c.lifted_at - 1e-9) full.reset();
-      if (now >= c.stall_from - 1e-9 && now < c.stall_to - 1e-9) continue;
-      // Each block holds its own number, so a block landed early shows.
-      w->write(std::vector<float>(480, static_cast<float>(k)), 1, 48000, now);
-    }
-    full.reset();
-    double end = kBlocks * 0.01;
-    EXPECT_NEAR(w->missing(end), c.missing, 0.06);
-    w->close();
-    auto s = samples_of(path);
-    ASSERT_EQ(s.size(), w->written());
-    if (c.missing > 0.25) {
-      EXPECT_EQ(s.size(), static_cast<size_t>(kBlocks * 480));
-    }
-    EXPECT_NEAR(static_cast<double>(w->filled()) / 48000, c.missing, 0.06);
-    // Whatever reached the file is whole samples: a block's number or silence.
-    size_t bad = 0;
-    for (float v : s)
-      if (v != std::floor(v) || v < 0 || v > kBlocks) ++bad;
-    EXPECT_EQ(bad, 0u);
-    // A filled hole puts every block back at its moment: a sample is
-    // silence or the number of the block of its time.
-    if (c.missing > 0.25) {
-      for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != 0) {
-          ASSERT_EQ(s[i], static_cast<float>(i / 480 + 1)) << "sample " << i;
+    auto report = t.path() / "report";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Mic in 10 ms blocks, the computer's sound in 5 ms ones: their
+      // buffers fill, and fail, at different moments.
+      Fed sides[] = {{"a.mic.wav", 480, nullptr}, {"a.mac.wav", 240, nullptr}};
+      for (auto& f : sides) f.w = *SideWriter::create(t.path() / f.ext, 0);
+      std::optional<FileSizeLimit> full;
+      bool was_full = false;
+      for (size_t at = 240; at <= total; at += 240) {
+        double now = static_cast<double>(at) / 48000;
+        if (!was_full && now >= c.full_at - 1e-9) {
+          full.emplace(std::min(size_of(t.path() / "a.mic.wav"), size_of(t.path() / "a.mac.wav")) + c.room);
+          was_full = true;
+        }
+        if (full && now >= c.lifted_at - 1e-9) full.reset();
+        bool stalled = now >= c.stall_from - 1e-9 && now < c.stall_to - 1e-9;
+        for (auto& f : sides) {
+          if (at % f.block != 0 || stalled) continue;
+          if (c.idle_after_stall && std::fabs(now - c.stall_to) < 1e-9) {
+            f.quiet = static_cast<size_t>((c.stall_to - c.stall_from) * 48000 + 0.5);
+            f.w->idle(now - static_cast<double>(f.block) / 48000, now);
+          }
+          std::vector<float> block(f.block);
+          for (size_t i = 0; i < f.block; ++i) block[i] = sample_at(at - f.block + i);
+          f.w->write(block, 1, 48000, now);
         }
       }
+      full.reset();
+      FILE* out = std::fopen(report.c_str(), "w");
+      for (auto& f : sides) {
+        std::fprintf(out, "%llu %.9f %zu\n", static_cast<unsigned long long>(f.w->filled()), f.w->missing(kEnd),
+                     f.quiet);
+        f.w->close();
+      }
+      std::fclose(out);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(report);
+    for (const char* ext : {"a.mic.wav", "a.mac.wav"}) {
+      SCOPED_TRACE(ext);
+      unsigned long long filled = 0;
+      double missing = 0;
+      size_t quiet = 0;
+      ASSERT_TRUE(in >> filled >> missing >> quiet);
+      auto s = samples_of(t.path() / ext);
+      // Every block at its moment: the side is as long as the clock, and a
+      // sample is silence or the sound of its own moment.
+      ASSERT_EQ(s.size(), total);
+      size_t zeros = 0, misplaced = 0;
+      for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == 0)
+          ++zeros;
+        else if (s[i] != sample_at(i))
+          ++misplaced;
+      }
+      EXPECT_EQ(misplaced, 0u);
+      // Missing is exactly the silence, less what an idle side put in.
+      EXPECT_EQ(filled + quiet, zeros);
+      EXPECT_NEAR(missing, static_cast<double>(filled) / 48000, 1e-6);
+      EXPECT_NEAR(missing, c.missing, 0.05);
+      EXPECT_GT(filled, 0u);
     }
   }
 }

@@ -13,6 +13,10 @@ Item {
     id: root
     objectName: "calendar_panel"
 
+    // The host's: false when the pop-over was moved off its anchor, where
+    // the pointer would point at nothing.
+    property bool pointed: true
+
     // CalendarAccess: NotAsked, Granted, Refused, NoCalendar; any other value
     // shows the title alone.
     property int access: 0
@@ -56,6 +60,7 @@ Item {
     }
     PopoverPointer {
         objectName: "pointer"
+        visible: root.pointed
         x: root.arrow_x - 10
         y: 0
     }
@@ -72,6 +77,7 @@ Item {
     }
     Rectangle {
         objectName: "seam"
+        visible: root.pointed
         x: root.arrow_x - 9
         y: 9
         width: 18

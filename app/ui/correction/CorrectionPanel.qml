@@ -11,6 +11,10 @@ Item {
     id: root
     objectName: "correction_panel"
 
+    // The host's: false when the pop-over was moved off its anchor, where
+    // the pointer would point at nothing.
+    property bool pointed: true
+
     signal close()
 
     // The column's preferred height: 18 above and below, 12 between the
@@ -42,6 +46,7 @@ Item {
     }
     PopoverPointer {
         objectName: "pointer"
+        visible: root.pointed
         x: 190
         y: 0
     }
@@ -57,6 +62,7 @@ Item {
     }
     Rectangle {
         objectName: "seam"
+        visible: root.pointed
         x: 191
         y: 9
         width: 18

@@ -40,6 +40,9 @@ Window {
     readonly property real note_y: Theme.titlebar_height + 10
     readonly property real note_width: width - note_x - 10
     readonly property real note_height: content.height - Theme.titlebar_height - 20
+    // The toast sits above the note's player bar, never over its play disc.
+    readonly property real toast_lift: screen_host.item && screen_host.item.player_room > 0
+        ? content.height - (note_y + note_height) + screen_host.item.player_room : 0
     // The note column's screen, first match wins.
     readonly property string screen: !columns_shown ? App.sidebar_key
         : App.folder_page_open ? "folder"
@@ -164,6 +167,7 @@ Window {
                 height: card.height - 2
                 clip: true
                 Loader {
+                    id: screen_host
                     objectName: "screen_host"
                     property string screen: root.screen
                     x: -1
@@ -191,6 +195,7 @@ Window {
             onLoaded: {
                 item.area_width = Qt.binding(() => content.width)
                 item.area_height = Qt.binding(() => content.height)
+                item.lift = Qt.binding(() => root.toast_lift)
             }
         }
 

@@ -10,6 +10,8 @@ Item {
     objectName: "toast"
     property real area_width: 0
     property real area_height: 0
+    // Room kept free at the area's foot (the note's player bar).
+    property real lift: 0
 
     readonly property real icon_w: icon.box_width
     readonly property real link_w: link.implicitWidth
@@ -25,7 +27,7 @@ Item {
         width: root.toast_w
         height: root.toast_h
         x: Metrics.snap((root.area_width - width) / 2, Theme.scale)
-        y: root.area_height - 22 - height
+        y: root.area_height - 22 - root.lift - height
 
         // The shadow: offset 3 down, softened by a few widening copies.
         Repeater {

@@ -18,6 +18,8 @@ Item {
 
     readonly property real header_height: header.item ? header.item.height : 0
     readonly property real bar_height: player.item ? player.item.bar_height : 0
+    // What the player bar and its rule take at the pane's foot (the toast stays above it).
+    readonly property real player_room: showing && Note.can_play ? bar_height + 1 : 0
     readonly property real body_height: height - (header_height + 1) - (Note.can_play ? bar_height + 1 : 0)
     readonly property real column_width: Note.is_memo ? width
         : Math.floor(width * Note.split * Theme.scale + 0.5) / Theme.scale

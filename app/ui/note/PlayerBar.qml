@@ -60,7 +60,8 @@ Item {
                 objectName: "play_touch"
                 width: 36
                 height: 36
-                enabled: Note.loaded
+                // Audio there that did not open takes the press, to say why.
+                enabled: Note.loaded || Note.has_audio
                 cursorShape: Qt.PointingHandCursor
                 onClicked: Note.toggle_play()
             }

@@ -27,6 +27,8 @@ Item {
     readonly property real button_w: edit_label.natural_width
     readonly property real button_h: edit_label.height
     readonly property real text_x: icon_w + 30
+    // The action link and its gap: the subtitle is cut before it.
+    readonly property real action_w: action_link.item ? action_link.item.width + 8 : 0
     readonly property real title_w: Math.max(0, Math.min(title_text.natural_width,
         width - text_x - 22 - (is_folder ? button_w + 8 : 0)))
 
@@ -68,7 +70,7 @@ Item {
         overflow: Text.ElideRight
         x: root.text_x + root.title_w + 8
         y: 22
-        width: Math.max(0, Math.min(natural_width, root.width - x - 22))
+        width: Math.max(0, Math.min(natural_width, root.width - x - 22 - root.action_w))
     }
 
     Item {
@@ -106,6 +108,7 @@ Item {
     }
 
     Loader {
+        id: action_link
         objectName: "action_link"
         active: root.action !== ""
         x: item ? root.width - 22 - item.width : 0

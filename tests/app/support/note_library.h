@@ -16,7 +16,10 @@ struct FakeAudio final : Audio {
   double at = 0;
   double length = 60;
   float rate = 1;
-  void play() override { on = true; }
+  std::expected<void, std::string> play() override {
+    on = true;
+    return {};
+  }
   void pause() override { on = false; }
   double position() override { return at; }
   void seek(double t) override { at = t; }

@@ -12,7 +12,9 @@
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
 // fail_line, fail_once (the library's first render fails), fail_blank_end,
 // slow. KAVRO_STAND_IN_FIRST_MS: a wait after "processing" is written, before
-// the steps. KAVRO_STAND_IN_TRACE set: a line "stand-in begins <pid>" once
+// the steps; KAVRO_STAND_IN_STEP_MS: a wait in each step. A run writes a
+// 5 s 16-bit audio.wav after its first step, the transcript and the note at
+// its end. KAVRO_STAND_IN_TRACE set: a line "stand-in begins <pid>" once
 // "processing" is written and "stand-in ends <pid>" after the last write, on
 // the standard output.
 #include <signal.h>
@@ -20,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -80,8 +83,20 @@ void sleep_ms(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(m
 
 const char* kSteps[] = {"audio", "diarize", "transcribe", "turns", "analyse", "synthese"};
 
+// What the first step makes of the recording: 5 s of 16-bit mono audio at
+// 16 kHz, written beside and renamed over audio.wav.
+void write_audio(const fs::path& folder) {
+  constexpr uint32_t rate = 16000, frames = rate * 5;
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  std::string wav = "RIFF" + u32(36 + frames * 2) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                    u32(rate * 2) + u16(2) + u16(16) + "data" + u32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i) wav += u16(static_cast<uint16_t>(i % 80 < 40 ? 4000 : -4000));
+  std::ofstream(folder / "audio.wav.part", std::ios::binary) << wav;
+  fs::rename(folder / "audio.wav.part", folder / "audio.wav");
+}
+
 void write_results(const fs::path& folder) {
-  std::ofstream(folder / "audio.wav") << "RIFF";
   std::ofstream(folder / "transcript.json")
       << R"({"speakers":[{"label":"S1","display":"S1"}],"turns":[{"i":0,"start":0,"end":5,"text":"Hello.","speaker":"S1"}]})";
   std::ofstream(folder / "note.json") << R"({"title":"Stand-in note","summary":[],"decisions":[],"open_questions":[],"doubts":[],"actions":[]})";
@@ -228,6 +243,7 @@ int main(int argc, char** argv) {
   for (int step = 1; step <= 6; ++step) {
     set(folder, {{"step", step}, {"step_started_at", now_text()}, {"progress", 0.5}, {"step_seconds", seconds}});
     if (step_ms > 0) sleep_ms(step_ms);
+    if (step == 1) write_audio(folder);
     seconds[kSteps[step - 1]] = double(step_ms) / 1000;
   }
   write_results(folder);

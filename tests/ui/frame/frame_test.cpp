@@ -450,6 +450,13 @@ TEST_F(Frame, MenuBar) {
     QTest::qWait(20);
     EXPECT_TRUE(menu->property("visible").toBool()) << menus[i].first;
     EXPECT_EQ(item_names(menu), menus[i].second) << menus[i].first;
+    // Every row is drawn whole: as wide as its title and shortcut want.
+    for (int k = 0; k < menu->property("count").toInt(); ++k) {
+      QQuickItem* row = nullptr;
+      QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, k));
+      ASSERT_NE(row, nullptr);
+      EXPECT_GE(row->width(), row->implicitWidth()) << row->objectName().toStdString();
+    }
     picture(("menu_" + std::to_string(i)).c_str());
     QTest::mouseClick(w->window(), Qt::LeftButton, {}, middle.toPoint());
     QTest::qWait(20);

@@ -56,7 +56,9 @@ TEST(PlayerBar, StripFollowsTheClockAndTheBarTheLanes) {
   }
 }
 
-TEST(PlayerBar, DiscPlaysOnlyLoadedAudioAndDimsWhilePressed) {
+// The disc plays loaded audio; dimmed over audio that did not open, a
+// press still reaches the logic (which says why); with no audio it takes none.
+TEST(PlayerBar, DiscPlaysLoadedAudioSaysWhyOverUnopenedAudioAndDimsWhilePressed) {
   Scene s;
   s.install_icons();
   Note& n = note(s);
@@ -69,9 +71,11 @@ TEST(PlayerBar, DiscPlaysOnlyLoadedAudioAndDimsWhilePressed) {
   EXPECT_EQ(find(s, "play_icon")->property("name").toString(), "play.fill");
   EXPECT_EQ(layer->opacity(), 0.6);
   QTest::mouseClick(win.get(), Qt::LeftButton, {}, centre(disc));
-  EXPECT_EQ(play.count(), 0);
+  EXPECT_EQ(play.count(), 1);
   NOTE_SET(n, has_audio, false);
   EXPECT_EQ(layer->opacity(), 1);
+  QTest::mouseClick(win.get(), Qt::LeftButton, {}, centre(disc));
+  EXPECT_EQ(play.count(), 1);
 
   NOTE_SET(n, loaded, true);
   NOTE_SET(n, playing, true);
@@ -82,7 +86,7 @@ TEST(PlayerBar, DiscPlaysOnlyLoadedAudioAndDimsWhilePressed) {
   EXPECT_EQ(find(s, "play_icon")->opacity(), 1);
   QTest::mouseRelease(win.get(), Qt::LeftButton, {}, centre(disc));
   EXPECT_EQ(find(s, "press_layer")->opacity(), 1);
-  EXPECT_EQ(play.count(), 1);
+  EXPECT_EQ(play.count(), 2);
 
   // The speed link answers whether or not the audio is loaded.
   NOTE_SET(n, loaded, false);

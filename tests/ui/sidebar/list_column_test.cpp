@@ -102,6 +102,48 @@ TEST(ListHeader, ActionLinkFollowsTheActionAndRaisesItsCallback) {
   EXPECT_EQ(edit.count(), 0);
 }
 
+// The paused queue's subtitle is cut with "…" before its Resume link, at
+// the list's default width and narrower; a short one is not cut, and with
+// no link a long one runs to the header's margin.
+TEST(ListHeader, TheSubtitleEndsBeforeTheActionLink) {
+  struct Case {
+    double width;
+    const char* subtitle;
+    const char* action;
+    bool cut;
+  } cases[] = {
+      {340, "paused · 2 in line", "Resume", true},
+      {300, "paused · 2 in line", "Resume", true},
+      {260, "paused · 2 in line", "Resume", true},  // no room left: nothing of it drawn
+      {520, "paused · 2 in line", "Resume", false},
+      {300, "20261231-090000 is processing · 2 in line", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " " << c.subtitle << " " << c.action);
+    Scene s;
+    s.install_icons();
+    ASSERT_TRUE(load(s, QString(R"qml(Item { width: %1; height: 100
+      ListHeader { objectName: "h"; width: %1; title: "Import queue"; icon: "tray.and.arrow.down.fill"
+                   subtitle: "%2"; action: "%3"; action_icon: "play.fill" } })qml")
+                            .arg(c.width)
+                            .arg(c.subtitle)
+                            .arg(c.action)));
+    auto win = controls_test::show(s, int(c.width), 100);
+    QQuickItem* sub = find(s, "list_subtitle");
+    ASSERT_TRUE(sub);
+    double right = c.width - 22;
+    if (*c.action) {
+      auto* made = find(s, "action_link")->property("item").value<QQuickItem*>();
+      ASSERT_TRUE(made);
+      right = find(s, "action_link")->x() - 8;
+    }
+    if (sub->width() > 0) {
+      EXPECT_LE(sub->x() + sub->width(), right + 0.01);
+    }
+    EXPECT_EQ(sub->width() < sub->property("natural_width").toDouble() - 0.01, c.cut);
+  }
+}
+
 // Which of the empty state and the rows the column holds, and which lines
 // the empty state has.
 TEST(RecordingList, EmptyStateOrRows) {
