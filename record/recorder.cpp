@@ -217,8 +217,10 @@ void Recorder::start(std::optional<std::string> choice) {
   if (state_ != RecorderState::Idle) return;
   state_ = RecorderState::Starting;
   audio::hold_playback(true);
-  starting_ = Job<Result<std::unique_ptr<Session>>>::start(
-      [folder = folder_, choice = std::move(choice)] { return open(folder, choice); });
+  starting_ = Job<Result<std::unique_ptr<Session>>>::start([folder = folder_, choice = std::move(choice)] {
+    audio::flush_playback();
+    return open(folder, choice);
+  });
 }
 
 void Recorder::stop() {

@@ -54,10 +54,9 @@ void use(std::shared_ptr<Backend> backend) {
   g_backend = std::move(backend);
 }
 
-void hold_playback(bool held) {
-  // Set first: from here the streams are given silence.
-  bool was = g_held.exchange(held);
-  if (!held || was) return;
+void hold_playback(bool held) { g_held = held; }
+
+void flush_playback() {
   std::shared_ptr<Backend> b;
   {
     std::lock_guard lock(g_lock);

@@ -90,9 +90,11 @@ std::shared_ptr<Backend> pulse(std::string server = "");
 
 // While held (a call is being recorded), playback stays paused: the computer's
 // sound is captured from a monitor, which would also hold our own playback.
-// Holding drops what the playback streams still hold before it returns, so
-// a capture begun after it hears none of it.
+// Holding gives the streams silence from then on; what they still hold is
+// dropped by flush_playback, which waits for the sound server (off the main
+// thread), so a capture begun after it hears none of it.
 void hold_playback(bool held);
 bool playback_held();
+void flush_playback();
 
 }  // namespace audio
