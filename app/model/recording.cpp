@@ -630,9 +630,11 @@ void said(const Recording& r, std::string& out) {
 
 namespace recording {
 
-std::optional<std::vector<std::string>> command_line(std::int32_t pid) {
+std::optional<std::vector<std::string>> command_line(std::int32_t pid) { return proc_strings(pid, "cmdline"); }
+
+std::optional<std::vector<std::string>> proc_strings(std::int32_t pid, const char* file) {
   if (pid <= 0) return std::nullopt;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> out;
