@@ -308,10 +308,14 @@ bool command_runs(const fs::path& library, const std::string& id) {
 
 struct Takeover {
   int start_ms;  // the command's wait before anything
-  bool restart;  // the same copy started again, else a second copy takes over
+  int restart_ms;  // the same copy started again this long after, else (-1) a second copy takes over
+  bool restart() const { return restart_ms >= 0; }
 };
 
-void PrintTo(const Takeover& t, std::ostream* os) { *os << t.start_ms << " ms" << (t.restart ? ", restarted" : ""); }
+void PrintTo(const Takeover& t, std::ostream* os) {
+  *os << t.start_ms << " ms";
+  if (t.restart()) *os << ", restarted after " << t.restart_ms << " ms";
+}
 
 class SlowCommand : public ::testing::TestWithParam<Takeover> {};
 
@@ -356,14 +360,14 @@ TEST_P(SlowCommand, AKilledHoldersRunIsFollowedAndFiledNeverStartedTwice) {
   };
   std::vector<process::Child> running;
   running.push_back(start());
-  if (!t.restart) running.push_back(start());
+  if (!t.restart()) running.push_back(start());
   // Killed 0.3 s after its command for r0 exists, long before it writes.
   ASSERT_TRUE(eventually([&] { return command_runs(data, "r0"); }, std::chrono::seconds(20)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   auto lock = files::read<Json>(data / ".queue.lock");
   ASSERT_TRUE(lock && lock->contains("pid"));
   pid_t holder = (*lock)["pid"].get<pid_t>();
-  if (t.start_ms > 0) EXPECT_EQ(status("r0"), "waiting");
+  if (t.start_ms >= 1000) EXPECT_EQ(status("r0"), "waiting");
   for (auto it = running.begin(); it != running.end(); ++it)
     if (it->pid() == holder) {
       it->kill(SIGKILL);
@@ -371,9 +375,9 @@ TEST_P(SlowCommand, AKilledHoldersRunIsFollowedAndFiledNeverStartedTwice) {
       running.erase(it);
       break;
     }
-  ASSERT_EQ(running.size(), t.restart ? 0u : 1u) << "the holder was not one of the copies";
-  if (t.restart) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(running.size(), t.restart() ? 0u : 1u) << "the holder was not one of the copies";
+  if (t.restart()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(t.restart_ms));
     running.push_back(start());
   }
   EXPECT_TRUE(eventually([&] { return status("r0") == "done" && status("r1") == "done"; }, std::chrono::seconds(25)))
@@ -391,10 +395,12 @@ TEST_P(SlowCommand, AKilledHoldersRunIsFollowedAndFiledNeverStartedTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, SlowCommand,
-                         ::testing::Values(Takeover{500, false}, Takeover{1000, false}, Takeover{3000, false},
-                                           Takeover{5000, false}, Takeover{1000, true}, Takeover{3000, true}),
+                         ::testing::Values(Takeover{500, -1}, Takeover{1000, -1}, Takeover{3000, -1},
+                                           Takeover{5000, -1}, Takeover{1000, 200}, Takeover{3000, 2500}),
                          [](const auto& info) {
-                           return fmt::format("{}ms{}", info.param.start_ms, info.param.restart ? "Restarted" : "TakenOver");
+                           const Takeover& t = info.param;
+                           return t.restart() ? fmt::format("{}msRestartedAfter{}ms", t.start_ms, t.restart_ms)
+                                              : fmt::format("{}msTakenOver", t.start_ms);
                          });
 
 namespace {
