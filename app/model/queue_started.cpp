@@ -1,8 +1,6 @@
 #include "app/model/queue_started.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <unistd.h>
@@ -21,9 +19,11 @@ namespace {
 
 fs::path file_of(const fs::path& library) { return library / ".queue.run"; }
 
+// A /proc file; empty when it cannot be read (the process ended meanwhile).
 std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+  std::string text;
+  (void)files::read_whole(path, text, files::kMiB, false);
+  return text;
 }
 
 std::optional<std::int32_t> as_pid(const Json* v) {

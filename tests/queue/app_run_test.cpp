@@ -6,10 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include <fmt/format.h>
@@ -299,9 +298,8 @@ bool command_runs(const fs::path& library, const std::string& id) {
     if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
     auto line = queue::command_line(std::stoi(name));
     if (!line || !recording::shows_pipeline(*line, id)) continue;
-    std::ifstream in(e.path() / "environ", std::ios::binary);
-    std::string env((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (env.find("KAVRO_LIBRARY=" + library.string() + '\0') != std::string::npos) return true;
+    auto env = queue::environment(std::stoi(name)).value_or(std::vector<std::string>());
+    if (std::find(env.begin(), env.end(), "KAVRO_LIBRARY=" + library.string()) != env.end()) return true;
   }
   return false;
 }
