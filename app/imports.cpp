@@ -61,13 +61,9 @@ bool is_available() {
   return ::stat(db.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-fs::path home_of(const fs::path& library) {
-  return library.has_parent_path() && library.parent_path() != library ? library.parent_path() : library;
-}
-
 Outcome run(const fs::path& library, const std::optional<fs::path>& program, Source source,
             const std::optional<std::string>& key) {
-  fs::path home = home_of(library);
+  fs::path home = library::home_of(library);
   Outcome o;
   o.at = moment::now();
   if (!program) {
@@ -113,7 +109,7 @@ bool Importers::pocket_key_stored() const {
 
 void Importers::run(importers::Source source, const fs::path& library) {
   if (running.contains(source)) return;
-  fs::path home = importers::home_of(library);
+  fs::path home = library::home_of(library);
   std::optional<fs::path> program;
   if (find_program) {
     program = find_program(home);

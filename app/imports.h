@@ -71,9 +71,6 @@ inline constexpr std::string_view kPocketAccount = "pocket-api-key";
 Outcome run(const std::filesystem::path& library, const std::optional<std::filesystem::path>& program, Source source,
             const std::optional<std::string>& pocket_key);
 
-// The library's parent folder, the library itself when it has none.
-std::filesystem::path home_of(const std::filesystem::path& library);
-
 }  // namespace importers
 
 struct Importers {

@@ -34,7 +34,7 @@ const char* const kNoServer = "This copy of kavro has no kavro-mcp to start.";
 
 std::optional<CommandLine> mcp_command(const fs::path& library, const std::optional<fs::path>& self) {
   if (!self) return std::nullopt;
-  fs::path home = library.has_parent_path() ? library.parent_path() : library;
+  fs::path home = library::home_of(library);
   auto found = queue::tool("kavro-mcp", *self, home);
   if (!found) return std::nullopt;
   return CommandLine{unicode::to_valid_utf8(found->string())};
@@ -49,7 +49,12 @@ claude_access::Environment mcp_environment(const fs::path& library) {
     return real.has_filename() ? real : real.parent_path();
   };
   auto same = [&](const fs::path& a, const fs::path& b) { return plain(a) == plain(b); };
-  if (same(library, library::default_data_folder())) return {};
+  // kavro-mcp, started with Claude's environment, reads the usual settings
+  // file itself on every call: a library found there needs no variable, and
+  // Claude follows when another is chosen in the settings window.
+  const char* prefs = std::getenv("KAVRO_PREFS");
+  if ((!prefs || !*prefs) && same(library, library::saved_library().value_or(library::default_data_folder())))
+    return {};
   return {{"KAVRO_LIBRARY", unicode::to_valid_utf8(fs::absolute(library).lexically_normal().string())}};
 }
 

@@ -43,7 +43,8 @@ using CommandLine = std::vector<std::string>;
 std::optional<CommandLine> mcp_command(const std::filesystem::path& library,
                                        const std::optional<std::filesystem::path>& self = paths::self_executable());
 // The variables kavro-mcp is started with, so that it reads this library:
-// KAVRO_LIBRARY, unless the library is the default one (then none).
+// KAVRO_LIBRARY, unless kavro-mcp finds it in the usual settings file (the
+// saved libraryPath, else the default library; then none).
 claude_access::Environment mcp_environment(const std::filesystem::path& library);
 
 // The Claude Code row's "Connect" (on) or "Remove". Nothing at all, and

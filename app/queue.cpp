@@ -80,6 +80,13 @@ Changed Queue::start(std::span<const Recording> recordings) {
   lock = queue::take_lock(library_, ::getpid(), &lock_said);
   Changed out;
   if (!ours()) return out;
+  // A run the copy before launched lives on, maybe before its first write:
+  // it is followed and filed here, never started again.
+  std::optional<queue::Started> left = queue::live_run(library_);
+  if (left) {
+    adopted.insert(left->id);
+    out.ids.insert(left->id);
+  }
   // After a takeover the loaded copies may be older than the files: a run of
   // the holder before may have begun or ended since. The file decides.
   for (const Recording& r : recordings) {
@@ -87,23 +94,23 @@ Changed Queue::start(std::span<const Recording> recordings) {
     Json meta = meta::read(r.folder);
     std::string status = meta_status(meta);
     if (status != *r.meta.status || meta_pid(meta) != r.meta.pid) out.ids.insert(r.meta.id);
-    if (status == "processing" && !live_processing(meta, r.meta.id)) {
+    if (status == "processing" && !live_processing(meta, r.meta.id) && !(left && left->id == r.meta.id)) {
       queue::set_status(r.folder, "waiting", {{"queued_at", "0000"}, {"pid", nullptr}});
       out.ids.insert(r.meta.id);
     }
   }
-  if (!noted.empty()) take_noted(recordings);
+  if (!noted.empty()) take_noted(recordings, left);
   return out;
 }
 
-void Queue::take_noted(std::span<const Recording> recordings) {
+void Queue::take_noted(std::span<const Recording> recordings, const std::optional<queue::Started>& left) {
   std::set<std::string> settled;
   for (const std::string& id : queue::noted(noted, library_)) {
     const Recording* r = find(recordings, id);
     // After a takeover the loaded copy may predate the run: the file tells.
     auto folder = r ? std::optional<fs::path>(r->folder) : folder_of(id);
     Json meta = folder ? meta::read(*folder) : Json::object();
-    if (live_processing(meta, id)) {
+    if (live_processing(meta, id) || (left && left->id == id)) {
       adopted.insert(id);  // filed once it ends
       continue;
     }
@@ -119,18 +126,26 @@ void Queue::take_noted(std::span<const Recording> recordings) {
 
 Changed Queue::adopted_ended() {
   Changed out;
+  if (adopted.empty()) return out;
+  std::optional<queue::Started> left = queue::live_run(library_);
   for (auto it = adopted.begin(); it != adopted.end();) {
     auto folder = folder_of(*it);
-    if (folder && live_processing(meta::read(*folder), *it)) {
+    if ((left && left->id == *it) || (folder && live_processing(meta::read(*folder), *it))) {
       ++it;
       continue;
     }
+    queue::forget_started(library_, *it);
     // Filed when done; dropped from the noted runs either way.
     orphans.push_back(*it);
     out.ids.insert(*it);
     it = adopted.erase(it);
   }
   return out;
+}
+
+void Queue::say_started(const queue::Started& run) {
+  if (auto written = queue::note_started(library_, run); !written)
+    fmt::print(stderr, "Could not note the run of {}: {:#}\n", run.id, written.error());
 }
 
 void Queue::quit() {
@@ -242,7 +257,7 @@ Changed Queue::requeue_paused(std::span<const Recording> recordings) {
 }
 
 Changed Queue::skip(const Recording& r, Prefs& prefs, const queue::PrefsWriter& save) {
-  if (Recording::run_state(r) == RunState::Processing || (run && run->id == r.meta.id)) {
+  if (Recording::run_state(r) == RunState::Processing || (run && run->id == r.meta.id) || adopted.contains(r.meta.id)) {
     fmt::print(stderr, "Could not leave {} out: it is processing.\n", r.meta.id);
     return {};
   }
@@ -279,19 +294,35 @@ Changed Queue::launch(const Recording& r, const Prefs& prefs) {
   Changed out;
   out.ids.insert(r.meta.id);
   // The loaded copy may be a heartbeat old, or older after a takeover: a
-  // run another copy left behind may still work on it.
-  if (Json meta = meta::read(r.folder); meta_status(meta) != "waiting" || live_processing(meta, r.meta.id))
+  // run another copy left behind may still work on it, written or not yet.
+  Json meta = meta::read(r.folder);
+  if (live_processing(meta, r.meta.id)) {
+    adopted.insert(r.meta.id);
     return out;
+  }
+  if (auto left = queue::live_run(library_)) {
+    adopted.insert(left->id);
+    return out;
+  }
+  if (meta_status(meta) != "waiting") return out;
   // Noted first: a run that outlives this program is filed at the next start.
   if (!noted.empty())
     if (auto written = queue::note(noted, library_, {r.meta.id}, {}); !written)
       fmt::print(stderr, "Could not note the run of {}: {:#}\n", r.meta.id, written.error());
+  // Every copy on the library sees the run from here on, before the lock
+  // can pass to one of them.
+  queue::Started begun{r.meta.id, ::getpid(), std::nullopt, std::nullopt};
+  say_started(begun);
   queue::Launcher how{library_, self, keep_awake, shell_path->get(), stored_key};
   auto started = queue::start_run(how, r, prefs);
   if (!started) {
+    queue::forget_started(library_, r.meta.id);
     queue::set_status(r.folder, "failed", {{"error", fmt::format("{:#}", started.error())}});
     return out;
   }
+  begun.pid = started->child.pid();
+  begun.since = queue::start_time(*begun.pid);
+  say_started(begun);
   seen[r.meta.id] = queue::modified(r.folder);
   current = r.meta.id;
   run = std::move(*started);
@@ -306,6 +337,7 @@ Changed Queue::reap(std::span<const Recording> recordings) {
   run.reset();
   current.reset();
   if (ended.keep_awake && !ended.keep_awake->reaped()) ended.keep_awake->kill_and_wait();
+  queue::forget_started(library_, ended.id);
   bool user_stop = stopped.erase(ended.id) > 0;
   if (!user_stop) finished.push_back(ended.id);
   fs::path folder;

@@ -26,6 +26,7 @@
 #include "app/model/queue_process.h"
 #include "app/model/queue_run.h"
 #include "app/model/queue_shell.h"
+#include "app/model/queue_started.h"
 #include "app/model/voice_memos.h"
 #include "core/error.h"
 
@@ -131,7 +132,9 @@ class Queue {
   std::filesystem::path noted;
   // Noted runs found done and not filed at the start: filed, not announced.
   std::vector<std::string> orphans;
-  // Noted runs still working at the start, under a copy that is gone.
+  // Runs still working that a copy now gone launched (noted, or named by
+  // the library's .queue.run): followed, filed once they end; nothing else
+  // starts meanwhile.
   std::set<std::string> adopted;
   std::shared_ptr<queue::ShellPath> shell_path = std::make_shared<queue::ShellPath>();
 
@@ -150,7 +153,8 @@ class Queue {
   std::chrono::milliseconds stop_grace = std::chrono::seconds(10);
 
  private:
-  void take_noted(std::span<const Recording> recordings);
+  void take_noted(std::span<const Recording> recordings, const std::optional<queue::Started>& left);
+  void say_started(const queue::Started& run);
 
   std::filesystem::path library_;
   std::size_t folders_;

@@ -39,7 +39,7 @@ bool follow_runner(const Queue& q, std::optional<std::string>& running) {
 }
 
 queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, const Prefs& prefs, bool models_ready) {
-  if (!models_ready || !q.ours() || q.current || q.run) return {};
+  if (!models_ready || !q.ours() || q.current || q.run || !q.adopted.empty()) return {};
   for (const Recording& r : recordings)
     if (Recording::run_state(r) == RunState::Processing) return {};
   std::optional<std::string> marked = std::move(q.process_next);

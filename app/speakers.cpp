@@ -100,10 +100,11 @@ Result<> render(const fs::path& library, const std::vector<std::string>& ids, co
                 std::chrono::milliseconds limit) {
   if (ids.empty()) return {};
   fs::path program = exe.parent_path() / "kavro";
-  fs::path home = library.has_parent_path() ? library.parent_path() : library;
+  fs::path home = library::home_of(library);
   process::Command cmd(program.string(), {"--render", "--id"});
   for (const auto& id : ids) cmd.args.push_back(id);
   cmd.set.emplace_back("KAVRO_HOME", home.string());
+  cmd.set.emplace_back("KAVRO_LIBRARY", library.string());
   cmd.cwd = home.string();
   cmd.in = process::Stdio::Null;
   cmd.out = process::Stdio::Pipe;

@@ -146,6 +146,10 @@ void fill_hosts(QQuickWindow* window) {
 namespace startup {
 
 Result<fs::path> library_folder(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
+  return library::absolute(TRY(named_library(args, env_library, prefs)));
+}
+
+Result<fs::path> named_library(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
   std::optional<fs::path> chosen;
   if (env_library && *env_library) chosen = env_library;
   for (std::size_t i = 0; i < args.size(); i += 2) {

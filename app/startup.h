@@ -20,9 +20,14 @@ namespace startup {
 
 // The library folder from the arguments (pairs of "--library" and a folder,
 // the last one counting), else KAVRO_LIBRARY (when set and not empty), else
-// the libraryPath preference (when not empty), else the default data folder.
+// the libraryPath preference (when not empty), else the default data folder;
+// made absolute against the working folder at start, once, so that every
+// child gets one library whatever its own working folder.
 Result<std::filesystem::path> library_folder(const std::vector<std::string>& args, const char* env_library,
                                              const Prefs& prefs);
+// The same, as named.
+Result<std::filesystem::path> named_library(const std::vector<std::string>& args, const char* env_library,
+                                            const Prefs& prefs);
 
 // Snapshot mode: KAVRO_SNAPSHOT set, valid UTF-8 and not empty.
 bool snapshot_mode(const char* value);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,30 +19,49 @@ bool present(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
+const char* set_text(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? v : nullptr;
+}
+
+// The empty path when it cannot be found.
+fs::path working_folder() {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  return ec ? fs::path() : cwd;
+}
+
 Error fs_error(const std::error_code& ec) { return Error(ec.message()); }
 
 }  // namespace
 
-Paths Paths::in_home(const fs::path& home) {
+Paths Paths::in_home(const fs::path& home) { return in_library(home, join(home, "data")); }
+
+Paths Paths::in_library(const fs::path& home, const fs::path& data) {
   Paths p;
   p.home = home;
-  p.data = join(home, "data");
-  p.dictionary = join(p.data, "dictionary.yml");
+  p.data = data;
+  p.dictionary = join(data, "dictionary.yml");
   return p;
 }
 
 Paths Paths::from_environment() {
-  const char* env = std::getenv("KAVRO_HOME");
-  if (env != nullptr && *env != '\0') return in_home(fs::path(env));
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  return in_home(ec ? fs::path() : cwd);
+  const char* home = set_text("KAVRO_HOME");
+  // The library the app hands its children, whatever its name.
+  if (const char* chosen = set_text("KAVRO_LIBRARY")) {
+    fs::path data(chosen);
+    return in_library(home ? fs::path(home) : library::home_of(data), data);
+  }
+  if (home) return in_home(fs::path(home));
+  // Run by hand: the library chosen in the settings window.
+  if (auto saved = library::saved_library()) return in_library(working_folder(), *saved);
+  return in_home(working_folder());
 }
 
 fs::path Paths::import_library() {
-  const char* chosen = std::getenv("KAVRO_LIBRARY");
-  if (chosen != nullptr && *chosen != '\0') return fs::path(chosen);
-  return from_environment().data;
+  if (const char* chosen = set_text("KAVRO_LIBRARY")) return fs::path(chosen);
+  const char* home = set_text("KAVRO_HOME");
+  return in_home(home ? fs::path(home) : working_folder()).data;
 }
 
 Result<> Paths::settle_dictionary(const Paths& paths) {

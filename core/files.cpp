@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -542,6 +545,47 @@ std::uint64_t random_word() {
   return (std::uint64_t(::getpid()) << 40) ^ std::uint64_t(::time(nullptr)) ^ (++counter * 0x9e3779b97f4a7c15u);
 }
 
+// A writer's temporary file beside the target: ".<name>.kavro-<pid>-<16 hex
+// digits>.tmp"; earlier builds wrote ".<name>.<16 hex digits>.tmp".
+constexpr std::string_view kTempMark = "kavro-";
+
+std::string temp_prefix(std::string_view name) { return "." + std::string(name.substr(0, 200)) + "."; }
+
+bool all_hex(std::string_view s) {
+  return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+bool alive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files of the target's earlier writers that are
+// gone: those that name a process that no longer exists, and those of the
+// earlier form an hour old (no writer holds one that long). A live
+// writer's file, this process's own included, stays.
+void remove_leftovers(const fs::path& target, std::string_view name) {
+  std::string prefix = temp_prefix(name);
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) continue;
+    std::string_view middle = std::string_view(entry).substr(prefix.size(), entry.size() - prefix.size() - 4);
+    bool gone = false;
+    if (middle.starts_with(kTempMark)) {
+      middle.remove_prefix(kTempMark.size());
+      auto dash = middle.find('-');
+      if (dash == std::string_view::npos || !all_hex(middle.substr(dash + 1))) continue;
+      long pid = 0;
+      auto [p, err] = std::from_chars(middle.data(), middle.data() + dash, pid);
+      if (err != std::errc() || p != middle.data() + dash || pid <= 0) continue;
+      gone = pid != ::getpid() && !alive(pid);
+    } else if (all_hex(middle)) {
+      struct stat st {};
+      gone = ::lstat(it->path().c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > 3600;
+    }
+    if (gone) ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
 
 void files::testing::refuse_writes(const fs::path& target, bool refuse) {
@@ -566,7 +610,7 @@ Result<> files::replace(const fs::path& target, std::string_view bytes, const ch
   fs::path temp;
   Fd fd;
   for (int tries = 0; !fd; ++tries) {
-    temp = target.parent_path() / fmt::format(".{}.{:016x}.tmp", std::string_view(name).substr(0, 200), random_word());
+    temp = target.parent_path() / fmt::format("{}{}{}-{:016x}.tmp", temp_prefix(name), kTempMark, ::getpid(), random_word());
     fd.reset(retry_eintr([&] {
       return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? *mode & 0600 : 0644);
     }));
@@ -582,6 +626,7 @@ Result<> files::replace(const fs::path& target, std::string_view bytes, const ch
   if (fd.close() != 0) return undo(os_error(errno));
   // rename replaces a link at the target itself, never what it leads to.
   if (::rename(temp.c_str(), target.c_str()) != 0) return undo(os_error(errno));
+  remove_leftovers(target, name);
   return {};
 }
 

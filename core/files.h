@@ -228,10 +228,11 @@ Error os_error(int err);
 // Writes all of bytes to fd, going on after short and interrupted writes.
 Result<> write_all(int fd, std::string_view bytes);
 
-// The one whole-file writer: bytes go to a new file of a random name beside
-// the target (created exclusively, never through a link), are synced, and
-// the file is renamed over the target; a link at the target is replaced
-// itself, never written through. Errors carry the context (e.g. "writing
+// The one whole-file writer: bytes go to a new file beside the target,
+// ".<name>.kavro-<pid>-<random>.tmp" (created exclusively, never through a
+// link), are synced, and the file is renamed over the target; a link at the
+// target is replaced itself, never written through. Then the temporary
+// files that writers now gone left beside the target are removed. Errors carry the context (e.g. "writing
 // {}") filled with the target's path. With a mode, the file gets exactly
 // those permission bits.
 Result<> replace(const std::filesystem::path& target, std::string_view bytes, const char* context = "writing {}",

@@ -80,14 +80,32 @@ std::optional<fs::path> library::settings_file() {
   return *support / "settings.json";
 }
 
-fs::path library::data_folder(bool saved) {
-  if (std::string chosen = env("KAVRO_LIBRARY"); !chosen.empty()) return chosen;
-  if (std::string home = env("KAVRO_HOME"); !home.empty()) return fs::path(home) / "data";
-  // The library chosen in the settings window; a file that does not read
-  // is passed over.
-  if (auto file = saved ? settings_file() : std::nullopt)
+std::optional<fs::path> library::saved_library() {
+  // A file that does not read is passed over.
+  if (auto file = settings_file())
     if (auto read = files::read_optional<Json>(*file); read && *read)
       if (const Json* path = json::member(**read, "libraryPath"); path && path->is_string() && !path->get_ref<const std::string&>().empty())
         return fs::path(path->get<std::string>());
+  return std::nullopt;
+}
+
+fs::path library::data_folder(bool saved) {
+  if (std::string chosen = env("KAVRO_LIBRARY"); !chosen.empty()) return chosen;
+  if (std::string home = env("KAVRO_HOME"); !home.empty()) return fs::path(home) / "data";
+  if (auto chosen = saved ? saved_library() : std::nullopt) return *chosen;
   return default_data_folder();
+}
+
+fs::path library::absolute(const fs::path& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  fs::path whole = fs::absolute(path, ec);
+  if (ec) return path;
+  whole = whole.lexically_normal();
+  if (!whole.has_filename() && whole != whole.root_path()) whole = whole.parent_path();
+  return whole;
+}
+
+fs::path library::home_of(const fs::path& library) {
+  return library.has_parent_path() && library.parent_path() != library ? library.parent_path() : library;
 }

@@ -44,6 +44,19 @@ std::filesystem::path default_data_folder();
 // support_folder(); none without a home.
 std::optional<std::filesystem::path> settings_file();
 
+// The libraryPath that settings.json holds, when it is a text that is not
+// empty; none when the file is missing or does not read.
+std::optional<std::filesystem::path> saved_library();
+
+// The path made absolute against the working folder, its "." and ".."
+// parts and a final separator taken away; links are kept as named. The
+// empty path stays empty.
+std::filesystem::path absolute(const std::filesystem::path& path);
+
+// The folder a child started on the library works in and gets as
+// KAVRO_HOME: the library's parent, the library itself when it has none.
+std::filesystem::path home_of(const std::filesystem::path& library);
+
 // The library's data folder: KAVRO_LIBRARY when set and not empty; else
 // KAVRO_HOME/data when KAVRO_HOME is set and not empty; else (with `saved`)
 // the libraryPath that settings.json holds, when it is a text that is not

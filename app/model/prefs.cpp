@@ -7,6 +7,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include "core/files.h"
@@ -147,13 +149,11 @@ void Prefs::save() const {
     std::fprintf(stderr, "%s\n", prefs::could_not_save(saved.error()).c_str());
 }
 
-Result<> Prefs::save_to(const fs::path& path) const {
-  if (path.has_parent_path()) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) return Error(ec.message());
-  }
-  // Never replace a file whose contents we could not read.
+namespace {
+
+// What the file holds now: none when it is missing; an error (the file left
+// as it is) when it does not read as an object.
+Result<std::optional<Json>> held(const fs::path& path) {
   Result<std::optional<Json>> existing = files::read_optional<Json>(path);
   if (!existing)
     return std::move(existing).error().push_context(
@@ -161,7 +161,42 @@ Result<> Prefs::save_to(const fs::path& path) const {
   if (*existing && !(*existing)->is_object())
     return Error::msg("{} holds {}, not an object", path.string(), json::kind_name(**existing))
         .context("leaving {} as it is", path.string());
-  return state_file::replace(path, state_file::render(values));
+  return existing;
+}
+
+Result<> replace_keeping_mode(const fs::path& path, const Json& values) {
+  std::optional<mode_t> mode;
+  if (struct stat st; ::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  return files::replace(path, state_file::render(values), "replacing {}", mode);
+}
+
+// Puts into `base` what differs from `before` to `after`: keys set or
+// changed, keys removed; objects key by key.
+void put_changes(Json& base, const Json& before, const Json& after) {
+  for (const auto& [key, value] : after.items()) {
+    auto was = before.find(key);
+    if (was != before.end() && *was == value) continue;
+    auto now = base.find(key);
+    if (was != before.end() && was->is_object() && value.is_object() && now != base.end() && now->is_object())
+      put_changes(*now, *was, value);
+    else
+      base[key] = value;
+  }
+  for (const auto& [key, value] : before.items())
+    if (!after.contains(key)) base.erase(key);
+}
+
+}  // namespace
+
+Result<> Prefs::save_to(const fs::path& path) const {
+  if (path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return Error(ec.message());
+  }
+  // Never replace a file whose contents we could not read.
+  TRY(held(path));
+  return replace_keeping_mode(path, values);
 }
 
 std::string Prefs::uv() const {
@@ -180,8 +215,17 @@ namespace prefs {
 Result<> write(Prefs& prefs, const Change& change, bool snapshot) {
   Prefs next = prefs;
   change(next);
-  if (!snapshot)
-    if (auto path = Prefs::file()) TRY(next.save_to(*path));
+  std::optional<fs::path> path = snapshot ? std::nullopt : Prefs::file();
+  if (path) {
+    // Only the keys this change sets, on top of what the file holds now:
+    // another copy or another writer may have written since it was read.
+    std::optional<Json> now = TRY(held(*path));
+    if (now) {
+      put_changes(*now, prefs.values, next.values);
+      next = Prefs::from_values(std::move(*now));
+    }
+    TRY(next.save_to(*path));
+  }
   prefs = std::move(next);
   return {};
 }

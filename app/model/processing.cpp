@@ -51,7 +51,7 @@ std::optional<std::string> time_left_phrase(std::optional<double> seconds) {
   return fmt::format("about {} min left", std::lround(*seconds / 60));
 }
 
-Pane pane(const Recording& r, std::span<const Recording> recordings, const moment::Local& now) {
+Pane pane(const Recording& r, std::span<const Recording> recordings, const moment::Local& now, bool paused) {
   TimeLeft estimate = TimeLeft::make(recordings);
   auto fraction = estimate.step_fraction(r, now);
   RunState state = Recording::run_state(r);
@@ -70,7 +70,7 @@ Pane pane(const Recording& r, std::span<const Recording> recordings, const momen
       }
       if (!found) before = 0;
       std::size_t count = before + (running ? 1 : 0);
-      p.facts = count == 0 ? "starting" : fmt::format("waiting · after {}", library::counted(count, "other"));
+      p.facts = count == 0 ? (paused ? "paused" : "starting") : fmt::format("waiting · after {}", library::counted(count, "other"));
       p.message = "Runs go one at a time. This one starts when the ones before it are done, or now with Process Now.";
       p.buttons = {{"Process Now", true}, {"Don't Process", false}};
       break;

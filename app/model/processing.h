@@ -53,8 +53,9 @@ std::string step_title(const Recording& r);
 // "less than a minute left", "about {} min left"; none without an estimate.
 std::optional<std::string> time_left_phrase(std::optional<double> seconds);
 
-// The pane of one recording; `recordings` serve the estimate and the place in line.
-Pane pane(const Recording& r, std::span<const Recording> recordings, const moment::Local& now);
+// The pane of one recording; `recordings` serve the estimate and the place
+// in line. While the queue is paused the first in line reads "paused".
+Pane pane(const Recording& r, std::span<const Recording> recordings, const moment::Local& now, bool paused = false);
 
 // None when nothing is in line.
 std::optional<Card> card(std::span<const Recording> recordings, bool paused, const moment::Local& now);

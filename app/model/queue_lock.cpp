@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -58,13 +59,41 @@ struct Read {
   Seen seen = Seen::Gone;
   std::string label;
   struct stat st {};  // the file as it was found, for a takeover
+  std::string why;    // said when a live holder works on another library
 };
+
+// The library a running kavro-app was given: its last --library, else its
+// KAVRO_LIBRARY, against its working folder; none when it found its
+// library by its preferences (then it is taken for this one).
+std::optional<fs::path> library_of(pid_t pid, const std::vector<std::string>& line) {
+  std::string named;
+  for (std::size_t i = 1; i + 1 < line.size(); ++i)
+    if (line[i] == "--library") named = line[i + 1];
+  if (named.empty())
+    for (const std::string& e : environment(pid).value_or(std::vector<std::string>()))
+      if (e.starts_with("KAVRO_LIBRARY=")) named = e.substr(14);
+  if (named.empty()) return std::nullopt;
+  fs::path p(named);
+  if (p.is_relative()) {
+    std::error_code ec;
+    fs::path cwd = fs::read_symlink(fmt::format("/proc/{}/cwd", pid), ec);
+    if (ec) return std::nullopt;
+    p = cwd / p;
+  }
+  return p;
+}
+
+bool same_folder(const fs::path& a, const fs::path& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 constexpr auto kEmptyGrace = std::chrono::seconds(5);
 
 Read read_lock(const fs::path& path, pid_t own) {
   Read r;
   if (::lstat(path.c_str(), &r.st) != 0) return r;
+  const fs::path library = path.parent_path();
   struct stat target{};
   if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
     r.seen = Seen::NotAFile;
@@ -79,8 +108,24 @@ Read read_lock(const fs::path& path, pid_t own) {
         r.label = h->app;
         // A pid reused by another program does not hold a lock labelled as ours.
         if (h->app == kLabel)
-          if (auto line = command_line(h->pid); line && (line->empty() || base_name(line->front()) != kLabel))
+          if (auto line = command_line(h->pid); line && (line->empty() || base_name(line->front()) != kLabel)) {
             r.seen = Seen::Stale;
+          } else if (auto other = line ? library_of(h->pid, *line) : std::nullopt; other && !same_folder(*other, library)) {
+            // A lock copied with the folder, or one of another library.
+            r.label = fmt::format("{} of {}", h->app, other->string());
+            r.why = fmt::format(
+                "The queue's lock {} names {} ({}), which shows the library {}: recordings here wait until it quits, "
+                "or remove the lock.",
+                path.string(), h->app, h->pid, other->string());
+          }
+        if (r.seen == Seen::Held && S_ISLNK(r.st.st_mode)) {
+          std::error_code ec;
+          fs::path target = fs::read_symlink(path, ec);
+          r.label = fmt::format("{} of {}", h->app, target.parent_path().string());
+          r.why = fmt::format("The queue's lock {} is a link to {}, the lock of another library: recordings here wait "
+                              "until it is removed.",
+                              path.string(), target.string());
+        }
       }
       return r;
     }
@@ -165,7 +210,10 @@ LockState take_lock(const fs::path& library, pid_t own, std::string* said) {
       r = read_lock(path, own);  // read back that it names this program
     }
     if (r.seen == Seen::Ours) result = LockState::ours();
-    if (r.seen == Seen::Held) result = LockState::held_by(r.label);
+    if (r.seen == Seen::Held) {
+      result = LockState::held_by(r.label);
+      problem = r.why;
+    }
     if (r.seen == Seen::NotAFile)
       problem = fmt::format("The queue's lock {} is not a file: remove it to let recordings be processed.", path.string());
     if (r.seen != Seen::Gone && r.seen != Seen::Stale) break;

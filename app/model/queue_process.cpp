@@ -16,6 +16,8 @@ bool probe(std::int32_t pid, bool eperm) {
 
 std::optional<std::vector<std::string>> command_line(std::int32_t pid) { return recording::command_line(pid); }
 
+std::optional<std::vector<std::string>> environment(std::int32_t pid) { return recording::proc_strings(pid, "environ"); }
+
 bool runs_pipeline(std::int32_t pid, std::string_view id) { return recording::run_alive(pid, id); }
 
 bool is_pipeline(std::int32_t pid, std::string_view id) {

@@ -14,6 +14,9 @@ namespace queue {
 bool probe(std::int32_t pid, bool eperm = false);
 // The process's command line, none when it cannot be read.
 std::optional<std::vector<std::string>> command_line(std::int32_t pid);
+// The process's environment as it was started, NAME=value each; none when
+// it cannot be read.
+std::optional<std::vector<std::string>> environment(std::int32_t pid);
 // Whether the pid runs the pipeline command for this id (its command line
 // says so, or cannot be read while the probe finds it).
 bool runs_pipeline(std::int32_t pid, std::string_view id);

@@ -100,6 +100,8 @@ std::vector<std::pair<std::string, std::string>> run_environment(const Launcher&
   env.emplace_back("PATH", clean_path(path));
   env.emplace_back("PWD", home.string());
   env.emplace_back("KAVRO_HOME", home.string());
+  // The library whatever its name; the command may know only KAVRO_HOME/data.
+  env.emplace_back("KAVRO_LIBRARY", how.library.string());
   env.emplace_back("KAVRO_MODELS", models_folder().string());
   auto route = claude_route::choose(prefs.claude_api, how.stored_key);
   if (!route.from_environment) {
@@ -126,7 +128,7 @@ Result<Run> start_run(const Launcher& how, const Recording& r, const Prefs& pref
   if (r.meta.redo) args.insert(args.end(), {"--redo", *r.meta.redo});
   if (connectors && connectors->is_boolean() && connectors->get<bool>()) args.push_back("--connectors");
 
-  fs::path home = how.library.has_parent_path() ? how.library.parent_path() : how.library;
+  fs::path home = library::home_of(how.library);
   fs::path exe = how.self;
   if (exe.empty()) {
     auto own = paths::self_executable();

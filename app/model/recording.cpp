@@ -630,11 +630,13 @@ void said(const Recording& r, std::string& out) {
 
 namespace recording {
 
-std::optional<std::vector<std::string>> command_line(std::int32_t pid) {
+std::optional<std::vector<std::string>> command_line(std::int32_t pid) { return proc_strings(pid, "cmdline"); }
+
+std::optional<std::vector<std::string>> proc_strings(std::int32_t pid, const char* file) {
   if (pid <= 0) return std::nullopt;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A process may end while it is read: that is a failed read, never a throw.
+  std::string text;
+  if (!files::read_whole("/proc/" + std::to_string(pid) + "/" + file, text, 4 * files::kMiB, false)) return std::nullopt;
   std::vector<std::string> out;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t nul = std::min(text.find('\0', start), text.size());

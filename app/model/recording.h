@@ -185,6 +185,9 @@ void said(const Recording& r, std::string& out);
 
 // The process's command line, none when it cannot be read.
 std::optional<std::vector<std::string>> command_line(std::int32_t pid);
+// The NUL-separated texts of /proc/<pid>/<file> (cmdline, environ); none
+// when it cannot be read.
+std::optional<std::vector<std::string>> proc_strings(std::int32_t pid, const char* file);
 // Whether a command line runs the pipeline command for this id.
 bool shows_pipeline(const std::vector<std::string>& line, std::string_view id);
 // The pid of a recording's run is alive: a signal-0 probe finds it, and its

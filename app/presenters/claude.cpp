@@ -6,6 +6,8 @@
 #include "app/controller.h"
 #include "app/presenters/settings_link.h"
 
+namespace fs = std::filesystem;
+
 Result<> ClaudePresenter::connect(Globals& g) {
   data_ = TRY(presenters::global<ClaudeData>(g));
   // A look asked for before the first heartbeat reads the stored key too.
@@ -93,6 +95,20 @@ void ClaudePresenter::desktop_app_connected(bool on) {
   auto command = mcp_command();
   mcp_access::desktop_app_connected(c.settings.write()->access, command, on, claude_access::desktop_config_file(),
                                     mcp_access::mcp_environment(c.library));
+  settings_.show_settings();
+}
+
+void ClaudePresenter::library_chosen(const fs::path& library) {
+  auto command = mcp_command();
+  auto env = mcp_access::mcp_environment(library);
+  std::optional<std::string> claude = c.claude.read()->claude_path;
+  {
+    auto st = c.settings.write();
+    if (st->access.in_desktop_app)
+      mcp_access::desktop_app_connected(st->access, command, true, claude_access::desktop_config_file(), env);
+    if (st->access.in_claude_code == true)
+      mcp_access::claude_code_connected(st->access, claude, command, true, env);
+  }
   settings_.show_settings();
 }
 

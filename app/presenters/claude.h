@@ -38,6 +38,9 @@ class ClaudePresenter : public presenters::Presenter {
   // The settings window's connection rows.
   void claude_code_connected(bool on);
   void desktop_app_connected(bool on);
+  // Another library chosen in the settings window (saved already): a
+  // registration that exists is written again for it, so Claude reads it.
+  void library_chosen(const std::filesystem::path& library);
   // The settings window's first opening in a run: looks at both places.
   void settings_opened();
   // The settings window's tick: takes a registration worker's result.

@@ -9,7 +9,7 @@ bool show(const presenters::State& s, Globals& g) {
   if (!s.view.selected) return false;
   const Recording* r = s.view.find(*s.view.selected);
   if (!r || r->note || Recording::run_state(*r) == RunState::Done) return false;
-  processing::Pane pane = processing::pane(*r, s.view.recordings, moment::now());
+  processing::Pane pane = processing::pane(*r, s.view.recordings, moment::now(), s.view.prefs.queue_paused);
   ProcessingData* d = g.find<ProcessingData>();
   PUT(d, facts, q(pane.facts));
   PUT(d, error, q(pane.error));

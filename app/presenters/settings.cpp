@@ -414,7 +414,14 @@ void SettingsFormPresenter::check_updates() {
 void SettingsFormPresenter::choose_library() {
   QString folder = QFileDialog::getExistingDirectory(nullptr, "Choose the library folder");
   if (folder.isEmpty()) return;
-  link_.change_pref("libraryPath", folder.toStdString());
+  library_chosen(folder.toStdString());
+}
+
+void SettingsFormPresenter::library_chosen(const std::filesystem::path& folder) {
+  std::filesystem::path library = library::absolute(folder);
+  link_.change_pref("libraryPath", library.string());
+  if (c.view.read()->prefs.library_path != library.string()) return;  // not saved
+  if (ClaudePresenter* claude = link_.claude()) claude->library_chosen(library);
 }
 
 void SettingsFormPresenter::save_pocket_field() {

@@ -79,6 +79,9 @@ class SettingsFormPresenter : public presenters::Presenter {
 
   void show(const presenters::State& s, Globals& g) override;
   Result<> connect(Globals& g) override;
+  // The folder the chooser gave: saved for the next start, and Claude's
+  // registration follows it.
+  void library_chosen(const std::filesystem::path& folder);
 
  private:
   SettingsPresenter& link_;

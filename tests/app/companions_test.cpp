@@ -7,6 +7,9 @@
 
 #include "app/imports.h"
 #include "app/mcp_access.h"
+#include "app/presenters/claude.h"
+#include "app/presenters/settings.h"
+#include "tests/app/support/app_fixture.h"
 #include "core/json.h"
 #include "core/paths.h"
 #include "core/process.h"
@@ -18,6 +21,23 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kBin = KAVRO_BINARY_DIR "/bin";
+
+// kavro-mcp as Claude starts it: the registered command, its variables,
+// nothing of this process's KAVRO_ ones; the cards of list_recordings.
+Json listed_by(const std::string& program, const fs::path& home, const claude_access::Environment& env) {
+  process::Command c(program);
+  c.clear_env = true;
+  c.set = {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / ".local/share").string()}, {"PATH", "/usr/bin:/bin"}};
+  c.set.insert(c.set.end(), env.begin(), env.end());
+  c.in = c.out = c.err = process::Stdio::Pipe;
+  auto out = process::run(
+      c, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recordings","arguments":{}}})" "\n", 30s);
+  EXPECT_TRUE(out);
+  auto reply = json::parse(out->out);
+  EXPECT_TRUE(reply) << out->out;
+  auto cards = json::parse((*reply)["result"]["content"][0]["text"].get<std::string>());
+  return cards ? *cards : Json();
+}
 
 // A private home with Wispr Flow's data, and the environment put back after.
 struct Companions : ::testing::Test {
@@ -44,21 +64,8 @@ struct Companions : ::testing::Test {
     for (auto& [n, v] : saved) v ? ::setenv(n.c_str(), v->c_str(), 1) : ::unsetenv(n.c_str());
   }
 
-  // kavro-mcp as Claude starts it: the registered command, its variables,
-  // nothing of this process's KAVRO_ ones.
   Json list_recordings(const claude_access::Environment& env) {
-    process::Command c(std::string(kBin) + "/kavro-mcp");
-    c.clear_env = true;
-    c.set = {{"HOME", home.string()}, {"PATH", "/usr/bin:/bin"}};
-    c.set.insert(c.set.end(), env.begin(), env.end());
-    c.in = c.out = c.err = process::Stdio::Pipe;
-    auto out = process::run(
-        c, R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_recordings","arguments":{}}})" "\n", 30s);
-    EXPECT_TRUE(out);
-    auto reply = json::parse(out->out);
-    EXPECT_TRUE(reply) << out->out;
-    auto cards = json::parse((*reply)["result"]["content"][0]["text"].get<std::string>());
-    return cards ? *cards : Json();
+    return listed_by(std::string(kBin) + "/kavro-mcp", home, env);
   }
 };
 
@@ -111,4 +118,83 @@ TEST_F(Companions, TheRegistrationCarriesTheLibrary) {
   EXPECT_EQ((*config)["mcpServers"]["kavro"]["env"]["KAVRO_LIBRARY"], library.string());
   auto plain = json::parse(*claude_access::edit_desktop_config(std::nullopt, {"/k/kavro-mcp"}, true));
   EXPECT_FALSE((*plain)["mcpServers"]["kavro"].contains("env"));
+}
+
+namespace {
+
+// kavro-mcp's list as Claude gets it from a desktop app registration.
+Json listed_as_registered(const fs::path& config, const fs::path& home) {
+  auto file = files::read<Json>(config);
+  EXPECT_TRUE(file) << config;
+  const Json& entry = (*file)["mcpServers"]["kavro"];
+  claude_access::Environment env;
+  if (entry.contains("env"))
+    for (const auto& [name, value] : entry["env"].items()) env.emplace_back(name, value.get<std::string>());
+  return listed_by(entry["command"].get<std::string>(), home, env);
+}
+
+}  // namespace
+
+// Registered for the desktop app while the window shows one library, then
+// another library chosen in the settings window: Claude reads that one.
+TEST(ClaudeReads, TheLibraryChosenInTheSettingsWindowOnceRegistered) {
+  Shell s;
+  ::setenv("XDG_CONFIG_HOME", (s.dir() / "config").c_str(), 1);
+  fs::create_directories(s.dir() / "config/Claude");
+  fs::path config = s.dir() / "config/Claude/claude_desktop_config.json";
+  fs::path chosen = s.dir() / "Meetings 2027";
+  spit(chosen / "m1/meta.json", R"({"id":"m1","status":"done","recorded_at":"2027-01-02T09:00:00+01:00"})");
+  auto& claude = s.c().presenter<ClaudePresenter>();
+  claude.program = fs::path(kBin) / "kavro-app";
+  claude.desktop_app_connected(true);
+  ASSERT_TRUE(s.c().settings.read()->access.in_desktop_app);
+  EXPECT_NE(listed_as_registered(config, s.dir().path()).dump().find(kMeeting), std::string::npos);
+
+  s.c().presenter<SettingsPresenter>().open_settings();
+  SettingsFormPresenter* form = nullptr;
+  for (const auto& p : s.c().settings_window.read()->value().presenters->presenters())
+    if (auto* f = dynamic_cast<SettingsFormPresenter*>(p.get())) form = f;
+  ASSERT_TRUE(form);
+  form->library_chosen(chosen);
+  EXPECT_EQ(s.c().view.read()->prefs.library_path, chosen.string());
+  Json cards = listed_as_registered(config, s.dir().path());
+  ASSERT_TRUE(cards.is_array()) << cards.dump();
+  ASSERT_EQ(cards.size(), 1u) << cards.dump();
+  EXPECT_EQ(cards[0]["id"], "m1");
+}
+
+// A library kavro-mcp finds in the usual settings file needs no variable;
+// one given on the command line does.
+TEST_F(Companions, TheSavedLibraryAddsNoVariable) {
+  EXPECT_FALSE(mcp_access::mcp_environment(library).empty());
+  spit(home / ".local/share/kavro/settings.json", Json{{"libraryPath", library.string()}}.dump());
+  EXPECT_TRUE(mcp_access::mcp_environment(library).empty());
+  EXPECT_FALSE(mcp_access::mcp_environment(home / ".local/share/kavro/data").empty());
+  ::setenv("KAVRO_PREFS", (home / ".local/share/kavro/settings.json").c_str(), 1);
+  EXPECT_FALSE(mcp_access::mcp_environment(library).empty());  // Claude would not read that file
+}
+
+// kavro-dict as the app's children get it (KAVRO_LIBRARY beside KAVRO_HOME)
+// and as a person runs it (the library saved in settings.json) saves where
+// the dictionary screen reads: in the library, whatever its name.
+TEST_F(Companions, TheDictionaryIsSavedInTheLibraryWhateverItsName) {
+  auto save = [&](std::vector<std::pair<std::string, std::string>> env) {
+    process::Command c(std::string(kBin) + "/kavro-dict", {"save"});
+    c.clear_env = true;
+    c.set = {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / ".local/share").string()}, {"PATH", "/usr/bin:/bin"}};
+    c.set.insert(c.set.end(), env.begin(), env.end());
+    c.cwd = dir.path().string();
+    c.in = c.out = c.err = process::Stdio::Pipe;
+    auto out = process::run(c, R"({"people":[{"name":"Ann"}],"terms":[]})", 30s);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status.code, 0) << out->err;
+  };
+  save({{"KAVRO_HOME", dir.path().string()}, {"KAVRO_LIBRARY", library.string()}});
+  EXPECT_TRUE(fs::exists(library / "dictionary.yml"));
+  EXPECT_FALSE(fs::exists(dir / "data"));
+  fs::remove(library / "dictionary.yml");
+  spit(home / ".local/share/kavro/settings.json", Json{{"libraryPath", library.string()}}.dump());
+  save({});
+  EXPECT_TRUE(fs::exists(library / "dictionary.yml"));
+  EXPECT_FALSE(fs::exists(dir / "data"));
 }

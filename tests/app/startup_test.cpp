@@ -26,20 +26,20 @@ TEST(Startup, LibraryFolderFromArgumentsEnvironmentAndPreferences) {
   Prefs none = prefs_with("{}");
   Prefs saved = prefs_with(R"({"libraryPath": "/saved"})");
   Prefs empty = prefs_with(R"({"libraryPath": ""})");
-  EXPECT_EQ(*startup::library_folder({"--library", "/a"}, nullptr, none), "/a");
-  EXPECT_EQ(*startup::library_folder({"--library", "/a", "--library", "/b"}, nullptr, none), "/b");
-  EXPECT_EQ(*startup::library_folder({"--library", "/a"}, "/env", saved), "/a");
-  EXPECT_EQ(*startup::library_folder({}, "/env", saved), "/env");
-  EXPECT_EQ(*startup::library_folder({}, "", saved), "/saved");
-  EXPECT_EQ(*startup::library_folder({"--library", ""}, nullptr, saved), "");
+  EXPECT_EQ(*startup::named_library({"--library", "/a"}, nullptr, none), "/a");
+  EXPECT_EQ(*startup::named_library({"--library", "/a", "--library", "/b"}, nullptr, none), "/b");
+  EXPECT_EQ(*startup::named_library({"--library", "/a"}, "/env", saved), "/a");
+  EXPECT_EQ(*startup::named_library({}, "/env", saved), "/env");
+  EXPECT_EQ(*startup::named_library({}, "", saved), "/saved");
+  EXPECT_EQ(*startup::named_library({"--library", ""}, nullptr, saved), "");
   setenv("KAVRO_HOME", "/khome", 1);
-  EXPECT_EQ(*startup::library_folder({}, "", empty), "/khome/data");
+  EXPECT_EQ(*startup::named_library({}, "", empty), "/khome/data");
   unsetenv("KAVRO_HOME");
 
-  auto only = startup::library_folder({"--library"}, nullptr, none);
+  auto only = startup::named_library({"--library"}, nullptr, none);
   ASSERT_FALSE(only);
   EXPECT_EQ(only.error().full(), "--library takes the library's folder");
-  auto extra = startup::library_folder({"--library", "/a", "more"}, nullptr, none);
+  auto extra = startup::named_library({"--library", "/a", "more"}, nullptr, none);
   ASSERT_FALSE(extra);
   EXPECT_EQ(extra.error().full(), "Unknown argument \"more\". Usage: kavro-app [--library <dir>]");
 }

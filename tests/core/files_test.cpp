@@ -1,7 +1,9 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,9 @@
 #include <functional>
 #include <future>
 #include <set>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +247,50 @@ TEST(SharedWriter, ReplacesLeavingNothingBeside) {
   auto back = files::read<Json>(target);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->dump(), a.dump());
+}
+
+// Writers killed mid-way leave their temporary files; the next write of the
+// same file removes those of writers that are gone, never a live writer's
+// nor another file's, and old-style names only once they are an hour old.
+TEST(SharedWriter, TheNextWriteRemovesTheLeftoversOfWritersThatAreGone) {
+  TempDir dir;
+  auto target = dir / "settings.json";
+  std::string big(4 << 20, 'x');
+  int left = 0;
+  for (int round = 0; round < 20 && left == 0; ++round) {
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      for (;;) (void)files::replace(target, big);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + round * 7));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    for (const auto& name : names_in(dir.path())) left += name.ends_with(".tmp") ? 1 : 0;
+  }
+  ASSERT_GT(left, 0) << "no writer was killed mid-way";
+
+  // A live writer (a process that is alive) and other leftovers.
+  pid_t live = ::fork();
+  if (live == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string kept_live = fmt::format(".settings.json.kavro-{}-00000000000000ab.tmp", live);
+  const std::string fresh_old = ".settings.json.0123456789abcdef.tmp";
+  const std::string stale_old = ".settings.json.fedcba9876543210.tmp";
+  const std::string other = ".meta.json.kavro-999999999-00000000000000cd.tmp";
+  for (const auto& name : {kept_live, fresh_old, stale_old, other}) spit(dir / name, "part");
+  auto hour_ago = fs::file_time_type::clock::now() - std::chrono::minutes(61);
+  fs::last_write_time(dir / stale_old, hour_ago);
+
+  ASSERT_TRUE(files::replace(target, "{}"));
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"settings.json", kept_live, fresh_old, other}));
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  // Once that writer is gone too, the next write takes its file away.
+  ASSERT_TRUE(files::replace(target, "{}"));
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"settings.json", fresh_old, other}));
 }
 
 TEST(SharedWriter, Failures) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,62 @@ TEST_F(PrefsTest, TheOneWriterKeepsAChangeOnlyOnceWritten) {
   ASSERT_TRUE(prefs::write(p, [](Prefs& q) { q.set("model", "haiku"); }, true));
   EXPECT_EQ(p.model, "haiku");
   EXPECT_EQ(slurp(path), "[1]");
+}
+
+// Another copy, or another writer of this one (the intake's autoSince),
+// wrote since these preferences were read: a write sets only the keys its
+// change touches, on top of what the file holds now, and keeps its mode.
+TEST_F(PrefsTest, AWriteSetsOnlyItsKeysOnTopOfTheFileAndKeepsItsMode) {
+  auto path = use_file();
+  std::filesystem::create_directories(path.parent_path());
+  // Objects compared whatever their keys' order.
+  auto plain = [](const Json& j) { return nlohmann::json::parse(j.dump()); };
+  struct Case {
+    const char* name;
+    prefs::Change change;
+    std::function<void(const Json&)> check;
+  };
+  std::vector<Case> cases = {
+      {"a key set", [](Prefs& q) { q.set("queuePaused", true); },
+       [](const Json& file) {
+         EXPECT_EQ(file["queuePaused"], true);
+         EXPECT_EQ(file["model"], "haiku");  // not set back to what this copy read
+         EXPECT_EQ(file["autoSince"], "2027-01-02T00:00:00+01:00");
+       }},
+      {"a key inside an object",
+       [](Prefs& q) {
+         Json a = q.values["autoImport"];
+         a["wispr"] = true;
+         q.set("autoImport", a);
+       },
+       [&](const Json& file) { EXPECT_EQ(plain(file["autoImport"]), plain(Json{{"wispr", true}, {"pocket", true}})); }},
+      {"a key taken out",
+       [](Prefs& q) {
+         Json v = q.values;
+         v.erase("notify");
+         q = Prefs::from_values(v);
+       },
+       [](const Json& file) {
+         EXPECT_FALSE(file.contains("notify"));
+         EXPECT_EQ(file["uvPath"], "/u/uv");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << R"({"model": "opus", "notify": true, "autoImport": {"wispr": false, "pocket": false}})";
+    ::chmod(path.c_str(), 0600);
+    Prefs p = Prefs::load();
+    // Meanwhile, elsewhere.
+    std::ofstream(path) << R"({"model": "haiku", "notify": true, "autoSince": "2027-01-02T00:00:00+01:00",)"
+                           R"( "autoImport": {"wispr": false, "pocket": true}, "uvPath": "/u/uv"})";
+    ASSERT_TRUE(prefs::write(p, c.change, false));
+    auto file = Json::parse(slurp(path));
+    c.check(file);
+    EXPECT_EQ(plain(p.values), plain(file));  // and memory holds what the file holds
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
 }
 
 TEST_F(PrefsTest, SnapshotModeNeitherReadsNorWrites) {

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/model/queue_lock.h"
+#include "app/model/queue_process.h"
 #include "core/files.h"
 #include "core/process.h"
 #include "tests/model/queue_fixture.h"
@@ -184,4 +186,74 @@ TEST(QueueLock, NeverWritesThroughAPlantedLink) {
   test_support::expect_no_write_through(
       lib, ".queue.lock", fmt::format(".queue.lock.{}.part", ::getpid()),
       [&] { return queue::take_lock(lib, ::getpid()) == LockState::ours(); }, own_lock(), "not json at all");
+}
+
+// A lock that names a live kavro-app of another library (copied along with
+// the folder, say), or that is a link to another library's lock, keeps the
+// queue waiting, and the queue says why, once; a holder of this library,
+// however it was named, is just the holder.
+TEST(Lock, AHolderOfAnotherLibrarySaysWhyTheQueueWaits) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // after the fake kavro-app's own
+    const char* env;                // its KAVRO_LIBRARY, "" for none
+    bool link;                      // the lock is a link to the other library's
+    bool other;                     // the holder works on the other library
+  };
+  TempDir dir;
+  const fs::path lib = dir / "Meetings 2027", elsewhere = dir / "data";
+  fs::create_directories(lib);
+  fs::create_directories(elsewhere);
+  std::vector<Case> cases = {
+      {"--library names another", {"--library", elsewhere.string()}, "", false, true},
+      {"KAVRO_LIBRARY names another", {}, "data", false, true},
+      {"a relative --library naming this one", {"--library", "Meetings 2027"}, "", false, false},
+      {"--library naming this one through ..", {"--library", (elsewhere / ".." / "Meetings 2027").string()}, "", false, false},
+      {"no library named", {}, "", false, false},
+      {"a link to the other's lock", {"--library", elsewhere.string()}, "", true, true},
+  };
+  fs::path app = dir / "bin/kavro-app";
+  fs::create_directories(app.parent_path());
+  fs::create_symlink("/bin/sh", app);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-c", "sleep 30; :"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    process::Command cmd(app.string(), args);
+    cmd.cwd = dir.path().string();
+    if (*c.env) cmd.set = {{"KAVRO_LIBRARY", c.env}};
+    cmd.in = cmd.out = cmd.err = process::Stdio::Null;
+    process::Child holder = std::move(*process::Child::spawn(cmd));
+    for (int i = 0; i < 500; ++i) {
+      auto shown = queue::command_line(holder.pid());
+      if (shown && shown->size() == args.size() + 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string line = fmt::format("{{\"pid\":{},\"app\":\"kavro-app\"}}\n", holder.pid());
+    std::error_code ec;
+    fs::remove(lib / ".queue.lock", ec);
+    if (c.link) {
+      spit(elsewhere / ".queue.lock", line);
+      fs::create_symlink(elsewhere / ".queue.lock", lib / ".queue.lock");
+    } else {
+      spit(lib / ".queue.lock", line);
+    }
+    std::string said;
+    testing::internal::CaptureStderr();
+    LockState state;
+    for (int beat = 0; beat < 3; ++beat) state = queue::take_lock(lib, ::getpid(), &said);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(state, LockState::held_by(c.other ? "kavro-app of " + elsewhere.string() : "kavro-app"));
+    if (c.other) {
+      const char* why = c.link ? ", the lock of another library: recordings here wait until it is removed.\n"
+                               : ": recordings here wait until it quits, or remove the lock.\n";
+      std::size_t first = err.find(why);
+      EXPECT_NE(first, std::string::npos) << err;
+      EXPECT_EQ(err.find(why, first + 1), std::string::npos) << err;  // once
+    } else {
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_TRUE(fs::exists(elsewhere / ".queue.lock") || !c.link);
+    holder.kill_and_wait();
+  }
 }

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -285,3 +287,164 @@ TEST(AppRun, WithIntakeOffNothingComesInAndNoStartIsWritten) {
   EXPECT_FALSE(run.settings().contains("autoSince")) << run.settings().dump();
   quit(*child);
 }
+
+namespace {
+
+// Whether a pipeline command for the recording runs on this library: its
+// command line says `kavro … --id <id>`, its environment names the library.
+bool command_runs(const fs::path& library, const std::string& id) {
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::string name = e.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    auto line = queue::command_line(std::stoi(name));
+    if (!line || !recording::shows_pipeline(*line, id)) continue;
+    auto env = queue::environment(std::stoi(name)).value_or(std::vector<std::string>());
+    if (std::find(env.begin(), env.end(), "KAVRO_LIBRARY=" + library.string()) != env.end()) return true;
+  }
+  return false;
+}
+
+struct Takeover {
+  int start_ms;  // the command's wait before anything
+  int restart_ms;  // the same copy started again this long after, else (-1) a second copy takes over
+  bool restart() const { return restart_ms >= 0; }
+};
+
+void PrintTo(const Takeover& t, std::ostream* os) {
+  *os << t.start_ms << " ms";
+  if (t.restart()) *os << ", restarted after " << t.restart_ms << " ms";
+}
+
+class SlowCommand : public ::testing::TestWithParam<Takeover> {};
+
+}  // namespace
+
+// Two recordings wait; the copy that holds the queue launches r0 and is
+// killed with SIGKILL soon after, before its command (slow to start, as a
+// real one is) writes anything. The copy that takes the queue over, or the
+// same copy started again, follows that run and files it; r0 runs once.
+TEST_P(SlowCommand, AKilledHoldersRunIsFollowedAndFiledNeverStartedTwice) {
+  const Takeover t = GetParam();
+  TempDir dir;
+  fs::path data = checkout_library(dir);
+  for (int i = 0; i < 2; ++i) {
+    std::string id = fmt::format("r{}", i);
+    dir.write(fmt::format("home/data/{}/meta.json", id),
+              waiting_json(id, dir.write(id + ".m4a", "audio"), fmt::format("2026-12-31T10:0{}:00+01:00", i)));
+  }
+  use_models(dir);
+  int copies = 0;
+  // Each copy its own data and runtime folders; one home and one settings file.
+  auto start = [&] {
+    process::Command cmd = app_command(dir, {"--library", data.string()},
+                                       {{"KAVRO_STAND_IN_TRACE", "1"},
+                                        {"KAVRO_STAND_IN_START_MS", std::to_string(t.start_ms)},
+                                        {"KAVRO_STAND_IN_STEP_MS", "20"}});
+    fs::path runtime = dir / fmt::format("runtime-{}", ++copies);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    for (auto& [name, value] : cmd.set) {
+      if (name == "XDG_RUNTIME_DIR") value = runtime.string();
+      if (name == "XDG_DATA_HOME") value = (dir / fmt::format("xdg-{}", copies)).string();
+    }
+    cmd.out = cmd.err = process::Stdio::Null;
+    auto child = process::Child::spawn(cmd);
+    EXPECT_TRUE(child) << child.error().full();
+    return std::move(*child);
+  };
+  auto status = [&](const char* id) {
+    auto m = files::read<Json>(data / id / "meta.json");
+    return m && m->contains("status") ? (*m)["status"].get<std::string>() : std::string();
+  };
+  std::vector<process::Child> running;
+  running.push_back(start());
+  if (!t.restart()) running.push_back(start());
+  // Killed 0.3 s after its command for r0 exists, long before it writes.
+  ASSERT_TRUE(eventually([&] { return command_runs(data, "r0"); }, std::chrono::seconds(20)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto lock = files::read<Json>(data / ".queue.lock");
+  ASSERT_TRUE(lock && lock->contains("pid"));
+  pid_t holder = (*lock)["pid"].get<pid_t>();
+  if (t.start_ms >= 1000) EXPECT_EQ(status("r0"), "waiting");
+  for (auto it = running.begin(); it != running.end(); ++it)
+    if (it->pid() == holder) {
+      it->kill(SIGKILL);
+      it->wait();
+      running.erase(it);
+      break;
+    }
+  ASSERT_EQ(running.size(), t.restart() ? 0u : 1u) << "the holder was not one of the copies";
+  if (t.restart()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(t.restart_ms));
+    running.push_back(start());
+  }
+  EXPECT_TRUE(eventually([&] { return status("r0") == "done" && status("r1") == "done"; }, std::chrono::seconds(25)))
+      << status("r0") << " " << status("r1");
+  EXPECT_TRUE(eventually([&] { return fs::exists(data / "r0/state.json"); }, std::chrono::seconds(5)))
+      << "the run that outlived its copy was not filed";
+  for (auto& c : running) quit(c);
+  for (const char* id : {"r0", "r1"}) {
+    SCOPED_TRACE(id);
+    Runs r = runs_in(data / id / "run.log");
+    EXPECT_EQ(r.headers, 1) << files::read_text(data / id / "run.log").value_or("");
+    EXPECT_EQ(r.begun, 1);
+    EXPECT_FALSE(r.overlapped);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SlowCommand,
+                         ::testing::Values(Takeover{500, -1}, Takeover{1000, -1}, Takeover{3000, -1},
+                                           Takeover{5000, -1}, Takeover{1000, 200}, Takeover{3000, 2500}),
+                         [](const auto& info) {
+                           const Takeover& t = info.param;
+                           return t.restart() ? fmt::format("{}msRestartedAfter{}ms", t.start_ms, t.restart_ms)
+                                              : fmt::format("{}msTakenOver", t.start_ms);
+                         });
+
+namespace {
+
+struct Named {
+  const char* name;  // the library's folder in the home
+  bool relative;     // given relative to the working folder
+};
+
+void PrintTo(const Named& n, std::ostream* os) { *os << n.name << (n.relative ? ", relative" : ""); }
+
+class AnyLibrary : public ::testing::TestWithParam<Named> {};
+
+}  // namespace
+
+// A library of any name, given by an absolute or a relative path: its
+// recording is processed by the pipeline command, which is given the
+// library's absolute folder.
+TEST_P(AnyLibrary, ARecordingIsProcessedAndTheCommandGetsTheAbsoluteLibrary) {
+  const Named n = GetParam();
+  TempDir dir;
+  fs::path home = checkout_library(dir).parent_path();
+  fs::path library = home / n.name;
+  fs::path source = dir.write("a.m4a", "audio");
+  spit(library / "r1/meta.json", waiting_json("r1", source));
+  use_models(dir);
+  process::Command cmd = app_command(dir, {"--library", n.relative ? std::string(n.name) : library.string()});
+  cmd.cwd = home.string();
+  cmd.out = cmd.err = process::Stdio::Null;
+  auto child = process::Child::spawn(cmd);
+  ASSERT_TRUE(child) << child.error().full();
+  auto meta = [&] { return files::read<Json>(library / "r1/meta.json").value_or(Json::object()); };
+  EXPECT_TRUE(eventually([&] { return meta().value("status", "") == "done"; }, std::chrono::seconds(30))) << meta().dump();
+  quit(*child);
+  Json seen = files::read<Json>(library / "r1/seen.json").value_or(Json::object());
+  EXPECT_EQ(seen.value("KAVRO_LIBRARY", ""), library.string()) << seen.dump();
+  EXPECT_EQ(seen.value("KAVRO_HOME", ""), home.string());
+  EXPECT_EQ(seen.value("cwd", ""), home.string());
+  EXPECT_FALSE(fs::exists(library / n.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AnyLibrary,
+                         ::testing::Values(Named{"data", false}, Named{"data", true}, Named{"Meetings 2027", false},
+                                           Named{"Meetings 2027", true}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, ' ');
+                           return name + (info.param.relative ? "Relative" : "Absolute");
+                         });

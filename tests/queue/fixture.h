@@ -106,6 +106,21 @@ inline queue::Changed reap_until_ended(Queue& q, const Home& h) {
   return out;
 }
 
+// A live process whose command line shows the pipeline for the id,
+// `kavro … --id <id>`: a run that outlived the copy that launched it.
+inline process::Child live_pipeline(const Home& h, const std::string& id) {
+  std::filesystem::path named = h.home() / "bin" / "kavro";
+  std::filesystem::create_directories(named.parent_path());
+  std::error_code ec;
+  std::filesystem::create_symlink("/bin/sh", named, ec);
+  process::Command cmd(named.string(), {"-c", "sleep 30; :", "--id", id});
+  cmd.in = cmd.out = cmd.err = process::Stdio::Null;
+  auto child = process::Child::spawn(cmd);
+  if (!child) throw std::runtime_error(child.error().full());
+  EXPECT_TRUE(eventually([&] { return queue::runs_pipeline(child->pid(), id); }));
+  return std::move(*child);
+}
+
 // A recording waiting with a source file.
 inline std::string waiting_json(std::string_view id, const std::filesystem::path& source, std::string_view queued = "2026-12-31T10:00:00+01:00") {
   return fmt::format(R"({{"id":"{}","status":"waiting","queued_at":"{}","source_path":"{}"}})", id, queued, source.string());

@@ -191,11 +191,7 @@ TEST(Start, ANotedRunStillProcessingStaysNotedAndOneFiledByHandIsLeftAlone) {
   Home h;
   fs::path noted = h.home() / "settings" / "unfiled.json";
   // A live run of the pipeline for it, as its command line shows: `kavro … --id live`.
-  fs::path named = h.home() / "bin" / "kavro";
-  fs::create_directories(named.parent_path());
-  fs::create_symlink("/bin/sh", named);
-  process::Child pipeline = start(named.string(), {"-c", "sleep 30; :", "--id", "live"});
-  ASSERT_TRUE(eventually([&] { return queue::runs_pipeline(pipeline.pid(), "live"); }));
+  process::Child pipeline = live_pipeline(h, "live");
   h.meta("live", fmt::format(R"({{"id":"live","status":"processing","pid":{}}})", pipeline.pid()));
   h.meta("byhand", R"({"id":"byhand","status":"done"})");
   h.put("byhand", "state.json", R"({"filed_by":"hand"})");

@@ -111,6 +111,30 @@ TEST(NoteState, APendingRecordingGetsTheProcessingPaneAndANoteOrNothingDoesNot) 
   }
 }
 
+// The first in line reads "starting" while the queue runs and "paused" once
+// the Pause link paused it, as the list's processing box says.
+TEST(NoteState, TheFirstInLineSaysPausedWhileTheQueueIsPaused) {
+  Shell s;
+  s.c().queue.write()->lock = queue::LockState::ours();
+  {
+    auto v = s.c().view.write();
+    for (Recording& r : v->recordings)
+      if (r.meta.id == kRunning) r.meta.status = "stopped";  // nothing runs before it
+    v->selected = std::string(kWaiting);
+  }
+  s.c().show();
+  ProcessingData* d = s.g().find<ProcessingData>();
+  EXPECT_EQ(d->facts.toStdString(), "starting");
+  s.c().presenter<QueuePresenter>().pause_link();
+  ASSERT_TRUE(s.c().view.read()->prefs.queue_paused);
+  s.c().show();
+  EXPECT_EQ(d->facts.toStdString(), "paused");
+  EXPECT_EQ(s.g().find<App>()->processing_detail.toStdString(), "paused");
+  s.c().presenter<QueuePresenter>().pause_link();
+  s.c().show();
+  EXPECT_EQ(d->facts.toStdString(), "starting");
+}
+
 TEST(NoteState, TheRunningStepCarriesItsProgressAndNoIcon) {
   Shell s;
   s.c().view.write()->selected = std::string(kRunning);

@@ -4,6 +4,8 @@
 #include "app/speakers.h"
 #include "tests/queue/fixture.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 Speaker speaker(const char* label, std::optional<std::string> name, bool confirmed, std::optional<bool> sure,
@@ -103,4 +105,17 @@ TEST(Render, ACommandThatOutlastsTheLimitIsKilled) {
   EXPECT_EQ(done.error().message(), "Rendering failed.");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
   EXPECT_TRUE(speakers::render(h.data(), {}, "/nowhere/kavro-app"));  // nothing to render: nothing run
+}
+
+// A library not named "data": the re-render is given it as KAVRO_LIBRARY.
+TEST(Render, ReachesALibraryOfAnyName) {
+  TempDir dir;
+  fs::path library = dir / "Meetings 2027";
+  spit(library / "a/meta.json", R"({"id":"a","status":"done"})");
+  ::setenv("KAVRO_STAND_IN_RENDER", "ok", 1);
+  auto done = speakers::render(library, {"a"}, kStandIn.parent_path() / "kavro-app");
+  ::unsetenv("KAVRO_STAND_IN_RENDER");
+  ASSERT_TRUE(done) << fmt::format("{:#}", done.error());
+  EXPECT_EQ(files::read_text(library / "a/rendered.txt").value_or(""), "rendered\n");
+  EXPECT_FALSE(fs::exists(dir / "data"));
 }

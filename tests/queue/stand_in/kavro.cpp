@@ -11,10 +11,13 @@
 // (step_seconds written as a list, which no reader takes, then failed).
 // KAVRO_STAND_IN_RENDER picks the render mode's end: ok, fail_empty,
 // fail_line, fail_once (the library's first render fails), fail_blank_end,
-// slow. KAVRO_STAND_IN_FIRST_MS: a wait after "processing" is written, before
-// the steps; KAVRO_STAND_IN_STEP_MS: a wait in each step. A run writes a
-// 5 s 16-bit audio.wav after its first step, the transcript and the note at
-// its end. KAVRO_STAND_IN_TRACE set: a line "stand-in begins <pid>" once
+// slow. KAVRO_STAND_IN_START_MS: a wait before anything, as a real command
+// loading its interpreter and models takes. KAVRO_STAND_IN_FIRST_MS: a wait
+// after "processing" is written, before the steps; KAVRO_STAND_IN_STEP_MS: a
+// wait in each step. A run writes a 5 s 16-bit audio.wav after its first
+// step, the transcript and the note at its end. The library is KAVRO_LIBRARY
+// when set, else the folder data in KAVRO_HOME. KAVRO_STAND_IN_TRACE set: a
+// line "stand-in begins <pid>" once
 // "processing" is written and "stand-in ends <pid>" after the last write, on
 // the standard output.
 #include <signal.h>
@@ -134,11 +137,12 @@ int render(const std::vector<std::string>& ids, const fs::path& data) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  sleep_ms(std::atol(env("KAVRO_STAND_IN_START_MS").c_str()));
   std::string home = env("KAVRO_HOME");
   if (home.empty()) fail_check("KAVRO_HOME is not set");
   std::error_code ec;
   if (fs::current_path(ec) != fs::path(home)) fail_check("the working folder is not KAVRO_HOME");
-  fs::path data = fs::path(home) / "data";
+  fs::path data = env("KAVRO_LIBRARY").empty() ? fs::path(home) / "data" : fs::path(env("KAVRO_LIBRARY"));
 
   if (!args.empty() && args[0] == "--render") {
     if (args.size() < 3 || args[1] != "--id") fail_check("usage: --render --id ids...");
@@ -175,7 +179,7 @@ int main(int argc, char** argv) {
   Json seen = Json::object();
   seen["args"] = args;
   seen["cwd"] = fs::current_path().string();
-  for (const char* name : {"PATH", "PWD", "KAVRO_HOME", "KAVRO_MODELS", "KAVRO_CLAUDE", "ANTHROPIC_API_KEY"})
+  for (const char* name : {"PATH", "PWD", "KAVRO_HOME", "KAVRO_LIBRARY", "KAVRO_MODELS", "KAVRO_CLAUDE", "ANTHROPIC_API_KEY"})
     seen[name] = std::getenv(name) ? Json(env(name)) : Json(nullptr);
   seen["connectors"] = connectors;
   if (!files::write(folder / "seen.json", seen)) fail_check("seen.json cannot be written");
