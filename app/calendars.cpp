@@ -12,7 +12,7 @@ namespace calendars {
 std::optional<Around> around(const Recording& r) {
   std::optional<std::int64_t> start = calendar::start_of(r);
   if (!start) return std::nullopt;
-  return Around{r.meta.id, *start, calendar::length_of(r)};
+  return Around{r.meta.id, *start, calendar::length_of(r), r.folder};
 }
 
 std::set<std::string> my_emails(platform::CalendarStore& store, const std::string& text) {
@@ -54,7 +54,13 @@ Answer read(platform::CalendarStore& store, const Ask& ask) {
     out.tried.push_back(r.id);
     std::vector<EventInfo> best =
         calendar::candidates(events_around(store, r, ask.excluded, me), r.start, r.length);
-    if (!best.empty()) out.best.emplace_back(r.id, std::move(best.front()));
+    if (best.empty()) continue;
+    Json link = calendar::link(best.front(), "auto");
+    Result<bool> placed = calendar::place_link(r.folder, link);
+    if (!placed)
+      out.failed.emplace_back(r.id, std::move(placed.error()));
+    else if (*placed)
+      out.linked.emplace_back(r.id, std::move(link));
   }
   return out;
 }
