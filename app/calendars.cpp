@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/parallel.h"
 #include "core/paths.h"
 
 using platform::CalendarAccess;
@@ -12,7 +13,7 @@ namespace calendars {
 std::optional<Around> around(const Recording& r) {
   std::optional<std::int64_t> start = calendar::start_of(r);
   if (!start) return std::nullopt;
-  return Around{r.meta.id, *start, calendar::length_of(r)};
+  return Around{r.meta.id, *start, calendar::length_of(r), r.folder};
 }
 
 std::set<std::string> my_emails(platform::CalendarStore& store, const std::string& text) {
@@ -50,11 +51,23 @@ Answer read(platform::CalendarStore& store, const Ask& ask) {
                         calendar::offered(events_around(store, *ask.popover, ask.excluded, me), ask.popover->start,
                                           ask.popover->length));
   if (out.seen.access != CalendarAccess::Granted) return out;
+  std::vector<std::pair<const Around*, Json>> links;
   for (const Around& r : ask.match) {
     out.tried.push_back(r.id);
     std::vector<EventInfo> best =
         calendar::candidates(events_around(store, r, ask.excluded, me), r.start, r.length);
-    if (!best.empty()) out.best.emplace_back(r.id, std::move(best.front()));
+    if (!best.empty()) links.emplace_back(&r, calendar::link(best.front(), "auto"));
+  }
+  // Each write waits for its sync: several at once.
+  std::vector<std::optional<Result<bool>>> placed(links.size());
+  parallel::for_each(links.size(), parallel::workers_for(links.size(), 4, 8), [&](std::size_t, std::size_t i) {
+    placed[i] = calendar::place_link(links[i].first->folder, links[i].second);
+  });
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (!*placed[i])
+      out.failed.emplace_back(links[i].first->id, std::move(placed[i]->error()));
+    else if (**placed[i])
+      out.linked.emplace_back(links[i].first->id, std::move(links[i].second));
   }
   return out;
 }

@@ -22,17 +22,19 @@
 
 namespace calendars {
 
-// A recording as a read needs it: its id, start and length.
+// A recording as a read needs it: its id, start and length, and its folder
+// for the link.
 struct Around {
   std::string id;
   std::int64_t start = 0;
   double length = 0;
+  std::filesystem::path folder;
 };
 // None without a start that parses.
 std::optional<Around> around(const Recording& r);
 
 // What a read is asked: the pop-over's events for a recording, the best
-// candidate of recordings to match.
+// candidate of recordings to match, written as their link.
 struct Ask {
   std::optional<Around> popover;
   std::vector<Around> match;
@@ -50,10 +52,11 @@ struct Answer {
   Seen seen;
   // The pop-over's recording and its events, as offered.
   std::optional<std::pair<std::string, std::vector<EventInfo>>> popover;
-  // The recordings matched (with access), and the best candidate of those
-  // that have one.
+  // The recordings matched (with access); the links written, for those that
+  // had a candidate and still no calendar.json; the writes that failed.
   std::vector<std::string> tried;
-  std::vector<std::pair<std::string, EventInfo>> best;
+  std::vector<std::pair<std::string, Json>> linked;
+  std::vector<std::pair<std::string, Error>> failed;
 };
 
 // The addresses of the text and, with access, the accounts that are mail
@@ -63,7 +66,8 @@ std::set<std::string> my_emails(platform::CalendarStore& store, const std::strin
 // end, of the calendars not excluded; none without access.
 std::vector<EventInfo> events_around(platform::CalendarStore& store, const Around& r,
                                      const std::set<std::string>& excluded, const std::set<std::string>& me);
-// Looks at the store afresh and answers what was asked.
+// Looks at the store afresh and answers what was asked; writes the links
+// (off the main thread, where it runs).
 Answer read(platform::CalendarStore& store, const Ask& ask);
 
 }  // namespace calendars
@@ -71,6 +75,9 @@ Answer read(platform::CalendarStore& store, const Ask& ask);
 struct Calendars {
   std::shared_ptr<platform::CalendarStore> store;
   std::set<std::string> tried;
+  // Recordings matched by one read at most: a pop-over asked meanwhile is
+  // answered by the next.
+  static constexpr std::size_t kMatchTurn = 64;
   // The last look's findings, and when it was.
   std::optional<calendars::Seen> seen;
   std::optional<std::chrono::steady_clock::time_point> looked;

@@ -26,12 +26,14 @@ namespace {
   X(icalcomponent_get_next_component)         \
   X(icalcomponent_get_next_property)          \
   X(icalcomponent_get_status)                 \
+  X(icalcomponent_get_timezone)               \
   X(icalcomponent_get_uid)                    \
   X(icalcomponent_isa)                        \
   X(icalcomponent_remove_component)           \
   X(icaldurationtype_as_int)                  \
   X(icalparameter_get_cn)                     \
   X(icalparameter_get_partstat)               \
+  X(icalparameter_get_tzid)                   \
   X(icalparser_parse_string)                  \
   X(icalproperty_get_attendee)                \
   X(icalproperty_get_datetime_with_component) \
@@ -51,7 +53,9 @@ namespace {
   X(icaltime_get_timezone)                    \
   X(icaltime_is_null_time)                    \
   X(icaltime_is_utc)                          \
-  X(icaltime_null_time)
+  X(icaltime_null_time)                       \
+  X(icaltimezone_get_builtin_timezone)        \
+  X(icaltimezone_get_builtin_timezone_from_tzid)
 
 struct IcalApi {
   ICAL_FUNCTIONS(SHARED_LIBRARY_POINTER)
@@ -119,6 +123,17 @@ std::optional<std::string> common_name(icalproperty* p) {
 // A property's time with its TZID resolved in the file.
 icaltimetype time_of(icalproperty* p, icalcomponent* c) { return ical->icalproperty_get_datetime_with_component(p, c); }
 
+// The zone a property's TZID names, as libical resolves it for a time: the
+// file's own, else one libical knows; none without a TZID.
+std::optional<const icaltimezone*> zone_of(icalproperty* p, icalcomponent* c) {
+  icalparameter* param = ical->icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+  const char* tzid = param ? ical->icalparameter_get_tzid(param) : nullptr;
+  if (!tzid) return std::nullopt;
+  if (icaltimezone* z = ical->icalcomponent_get_timezone(c, tzid)) return z;
+  if (icaltimezone* z = ical->icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
+  return ical->icaltimezone_get_builtin_timezone(tzid);
+}
+
 struct IterFree {
   void operator()(icalrecur_iterator* it) const { ical->icalrecur_iterator_free(it); }
 };
@@ -131,54 +146,89 @@ using Clock = std::chrono::steady_clock;
 
 bool cancelled(icalcomponent* c) { return ical->icalcomponent_get_status(c) == ICAL_STATUS_CANCELLED; }
 
-// The first line longer than longest, if any.
+// Whether a line, without its line end, is longer than longest.
 bool has_longer_line(std::string_view text, std::size_t longest) {
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    if (end - at > longest) return true;
+    std::size_t length = end - at;
+    if (length > 0 && text[end - 1] == '\r') --length;
+    if (length > longest) return true;
     at = end + 1;
   }
   return false;
 }
 
-// A zone rule that changes more often than monthly: below monthly, or more
-// than 12 changes in its first year.
-bool too_fine(icalproperty* rrule, icalcomponent* rule) {
-  icalrecurrencetype r = ical->icalproperty_get_rrule(rrule);
-  if (r.freq < ICAL_MONTHLY_RECURRENCE) return true;
-  icalproperty* p = ical->icalcomponent_get_first_property(rule, ICAL_DTSTART_PROPERTY);
-  if (!p) return false;
-  icaltimetype start = time_of(p, rule);
+// A component's properties, or its components, of one kind. libical walks
+// them with one cursor per component, which every lookup of a first property
+// or component moves: each walk is collected whole before anything else
+// looks at the component.
+template <class T, class Kind, class First, class Next>
+std::vector<T*> walked(icalcomponent* c, Kind kind, First first_of, Next next_of) {
+  std::vector<T*> out;
+  for (T* x = first_of(c, kind); x; x = next_of(c, kind)) out.push_back(x);
+  return out;
+}
+std::vector<icalproperty*> properties(icalcomponent* c, icalproperty_kind kind) {
+  return walked<icalproperty>(c, kind, ical->icalcomponent_get_first_property, ical->icalcomponent_get_next_property);
+}
+std::vector<icalcomponent*> components(icalcomponent* c, icalcomponent_kind kind) {
+  return walked<icalcomponent>(c, kind, ical->icalcomponent_get_first_component,
+                               ical->icalcomponent_get_next_component);
+}
+icalproperty* first(icalcomponent* c, icalproperty_kind kind) { return ical->icalcomponent_get_first_property(c, kind); }
+
+// Real zones change once or twice a year: a rule may change at most this
+// often.
+constexpr int kZoneChangesAYear = 4;
+// libical works a zone's rules out from their start to about this year, and
+// a zone may ask it for this many changes at most.
+constexpr int kZoneYearsTo = 2040;
+constexpr long kZoneChanges = 100000;
+
+// The changes a zone rule asks libical for up to kZoneYearsTo, judged on
+// libical's own time fields (no time_t: most zones' rules start before
+// 1970), from the first years of the rule; -1 when it changes more often
+// than real zones do.
+long zone_changes(const icalrecurrencetype& r, const icaltimetype& start) {
+  if (r.freq == ICAL_NO_RECURRENCE || ical->icaltime_is_null_time(start)) return 0;
+  if (r.freq < ICAL_MONTHLY_RECURRENCE) return -1;
+  int interval = std::max<int>(1, r.interval);
+  int span = r.freq == ICAL_YEARLY_RECURRENCE ? interval : (interval + 11) / 12;
+  // The start's year and the span after it hold one whole period at least.
+  long most = static_cast<long>(kZoneChangesAYear) * (span + 1);
   std::unique_ptr<icalrecur_iterator, IterFree> it(ical->icalrecur_iterator_new(r, start));
-  if (!it) return false;
-  icaltimetype year_on = start;
-  year_on.year += 1;
-  std::int64_t limit = ical->icaltime_as_timet(year_on);
-  for (int n = 0; n <= 12; ++n) {
+  if (!it) return 0;
+  long seen = 0;
+  for (;;) {
     icaltimetype t = ical->icalrecur_iterator_next(it.get());
-    if (ical->icaltime_is_null_time(t) || ical->icaltime_as_timet(t) >= limit) return false;
+    if (ical->icaltime_is_null_time(t) || t.year > start.year + span) break;
+    if (++seen > most) return -1;
   }
-  return true;
+  int last = kZoneYearsTo;
+  if (!ical->icaltime_is_null_time(r.until)) last = std::min(last, r.until.year);
+  long changes = seen * std::max(1, last - start.year + 1) / (span + 1) + seen;
+  return r.count > 0 ? std::min<long>(changes, r.count) : changes;
 }
 
-// Drops the zones with a rule too fine, before any time is read in them.
+// Drops the zones whose rules change more often than real zones do, or ask
+// for too many changes in all, before any time is read in them: an event in
+// one reads as in a zone the file does not define.
 void drop_fine_zones(icalcomponent* root, const fs::path& path) {
-  std::vector<icalcomponent*> dropped;
-  for (icalcomponent* z = ical->icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); z;
-       z = ical->icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
-    bool fine = false;
+  for (icalcomponent* z : components(root, ICAL_VTIMEZONE_COMPONENT)) {
+    long changes = 0;
     for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT})
-      for (icalcomponent* rule = ical->icalcomponent_get_first_component(z, kind); rule && !fine;
-           rule = ical->icalcomponent_get_next_component(z, kind))
-        for (icalproperty* p = ical->icalcomponent_get_first_property(rule, ICAL_RRULE_PROPERTY); p && !fine;
-             p = ical->icalcomponent_get_next_property(rule, ICAL_RRULE_PROPERTY))
-          fine = too_fine(p, rule);
-    if (fine) dropped.push_back(z);
-  }
-  for (icalcomponent* z : dropped) {
-    fmt::print(stderr, "The calendar file {} has a time zone that changes more often than monthly: it is left out.\n",
-               path.string());
+      for (icalcomponent* rule : components(z, kind)) {
+        icalproperty* dtstart = first(rule, ICAL_DTSTART_PROPERTY);
+        icaltimetype start = dtstart ? time_of(dtstart, rule) : ical->icaltime_null_time();
+        for (icalproperty* p : properties(rule, ICAL_RRULE_PROPERTY)) {
+          long n = zone_changes(ical->icalproperty_get_rrule(p), start);
+          changes = n < 0 || changes < 0 ? -1 : changes + n;
+        }
+      }
+    if (changes >= 0 && changes <= kZoneChanges) continue;
+    fmt::print(stderr, "The calendar file {} has a time zone that changes more often than time zones do: it is left "
+               "out.\n", path.string());
     ical->icalcomponent_remove_component(root, z);
     ical->icalcomponent_free(z);
   }
@@ -232,10 +282,9 @@ namespace {
 using File = IcsStore::File;
 
 void read_people(icalcomponent* c, EventInfo& e) {
-  if (icalproperty* o = ical->icalcomponent_get_first_property(c, ICAL_ORGANIZER_PROPERTY))
+  if (icalproperty* o = first(c, ICAL_ORGANIZER_PROPERTY))
     e.organizer = mail_address(ical->icalproperty_get_organizer(o));
-  for (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_ATTENDEE_PROPERTY); p;
-       p = ical->icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY)) {
+  for (icalproperty* p : properties(c, ICAL_ATTENDEE_PROPERTY)) {
     AttendeeInfo a;
     a.email = mail_address(ical->icalproperty_get_attendee(p));
     a.name = common_name(p);
@@ -249,12 +298,12 @@ void read_people(icalcomponent* c, EventInfo& e) {
 // is one day, of a time without an end none.
 std::pair<icaltimetype, std::int64_t> start_and_length(icalcomponent* c) {
   icaltimetype start = ical->icaltime_null_time();
-  if (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY)) start = time_of(p, c);
+  if (icalproperty* p = first(c, ICAL_DTSTART_PROPERTY)) start = time_of(p, c);
   std::int64_t begin = ms_of(start);
   std::int64_t length = start.is_date ? kDayMs : 0;
-  if (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)) {
+  if (icalproperty* p = first(c, ICAL_DTEND_PROPERTY)) {
     length = ms_of(time_of(p, c)) - begin;
-  } else if (icalproperty* d = ical->icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
+  } else if (icalproperty* d = first(c, ICAL_DURATION_PROPERTY)) {
     length = static_cast<std::int64_t>(ical->icaldurationtype_as_int(ical->icalproperty_get_duration(d))) * 1000;
   }
   return {start, std::max<std::int64_t>(length, 0)};
@@ -264,25 +313,20 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
   if (f.filled) return;
   f.filled = true;
   icalcomponent* root = f.root.get();
-  for (icalproperty* p = ical->icalcomponent_get_first_property(root, ICAL_X_PROPERTY); p;
-       p = ical->icalcomponent_get_next_property(root, ICAL_X_PROPERTY)) {
+  for (icalproperty* p : properties(root, ICAL_X_PROPERTY)) {
     const char* name = ical->icalproperty_get_x_name(p);
     if (name && std::string_view(name) == "X-WR-CALNAME")
       if (const char* v = ical->icalproperty_get_x(p)) f.name = v;
   }
   // Moved occurrences by UID, to take out of their rule.
   std::unordered_map<std::string, std::vector<std::int64_t>> moved;
-  std::vector<icalcomponent*> events;
-  for (icalcomponent* c = ical->icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
-       c = ical->icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
-    events.push_back(c);
   int unnamed = 0;
-  for (icalcomponent* c : events) {
+  for (icalcomponent* c : components(root, ICAL_VEVENT_COMPONENT)) {
     Item item;
     const char* uid = ical->icalcomponent_get_uid(c);
     std::string key = uid && *uid ? uid : fmt::format("{}-{}", stem, ++unnamed);
     item.base.id = calendar_id + "/" + key;
-    icalproperty* summary = ical->icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY);
+    icalproperty* summary = first(c, ICAL_SUMMARY_PROPERTY);
     const char* title = summary ? ical->icalproperty_get_summary(summary) : nullptr;
     item.base.title = summary ? (title ? title : "") : "Untitled event";
     read_people(c, item.base);
@@ -290,30 +334,29 @@ void parse_into(File& f, const std::string& calendar_id, const std::string& stem
     if (ical->icaltime_is_null_time(start)) continue;
     item.base.all_day = start.is_date;
     std::int64_t begin = ms_of(start);
-    icalproperty* recurrence_id = ical->icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-    icalproperty* rrule = ical->icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
-    icalproperty* rdate = ical->icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+    icalproperty* recurrence_id = first(c, ICAL_RECURRENCEID_PROPERTY);
+    icalproperty* rrule = first(c, ICAL_RRULE_PROPERTY);
+    std::vector<icalproperty*> rdates = properties(c, ICAL_RDATE_PROPERTY);
     if (recurrence_id) {
       moved[key].push_back(ms_of(time_of(recurrence_id, c)));
       item.base.recurring = true;
     }
     // A cancelled occurrence only takes its place out of the rule.
     if (cancelled(c)) continue;
-    if (!recurrence_id && (rrule || rdate)) {
+    if (!recurrence_id && (rrule || !rdates.empty())) {
       item.repeats = true;
       item.base.recurring = true;
       item.dtstart = start;
       item.length = length;
-      for (icalproperty* p = ical->icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
-           p = ical->icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
-        item.skipped.insert(ms_of(time_of(p, c)));
+      for (icalproperty* p : properties(c, ICAL_EXDATE_PROPERTY)) item.skipped.insert(ms_of(time_of(p, c)));
       if (rrule) item.rule.reset(ical->icalrecur_iterator_new(ical->icalproperty_get_rrule(rrule), start));
       if (!item.rule) item.extra.push_back({begin, begin + length});
-      for (icalproperty* p = rdate; p; p = ical->icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+      for (icalproperty* p : rdates) {
         icaldatetimeperiodtype d = ical->icalproperty_get_rdate(p);
         icaltimetype t = ical->icaltime_is_null_time(d.time) ? d.period.start : d.time;
         if (ical->icaltime_is_null_time(t)) continue;
-        if (!t.is_date && !ical->icaltime_is_utc(t)) t.zone = start.zone;
+        // In its own zone, else in the event's.
+        if (!t.is_date && !ical->icaltime_is_utc(t)) t.zone = zone_of(p, c).value_or(start.zone);
         std::int64_t s = ms_of(t);
         item.extra.push_back({s, s + length});
       }
@@ -340,8 +383,15 @@ struct Allowance {
   std::size_t occurrences = 0;
   Clock::time_point until;
   bool out = false;
+  std::size_t steps = 0;
   std::vector<std::string> capped;  // rules cut at kMostOccurrences
 };
+
+// Repeating events are worked out in turns of this much work, file by file,
+// so that the files that need little are done before a costly one takes
+// what all files may spend.
+constexpr std::size_t kTurnOccurrences = 4096;
+constexpr std::chrono::milliseconds kTurnTime{5};
 
 // What is left of a bound after used (never below nothing).
 template <class T>
@@ -363,7 +413,7 @@ Allowance allowance(const IcsBounds& b, const File& f, std::pair<std::size_t, st
 // allowance runs out).
 void expand(Item& r, std::int64_t until, Allowance& a) {
   while (r.rule && !r.ended && r.reached < until && !a.out) {
-    if (a.occurrences == 0 || (r.walked % 1024 == 0 && Clock::now() > a.until)) {
+    if (a.occurrences == 0 || (a.steps++ % 256 == 0 && Clock::now() > a.until)) {
       a.out = true;
       break;
     }
@@ -471,7 +521,7 @@ std::shared_ptr<IcsStore::File> IcsStore::file(const fs::path& path) {
 }
 
 std::pair<std::size_t, std::chrono::nanoseconds> IcsStore::spent() const {
-  std::pair<std::size_t, std::chrono::nanoseconds> all{0, {}};
+  std::pair<std::size_t, std::chrono::nanoseconds> all = dropped_;
   for (const auto& [path, f] : files_)
     if (f->ok) {
       all.first += f->made;
@@ -496,6 +546,9 @@ void IcsStore::skip(File& f) {
              "for one file, {} or {} ms for all).\n",
              f.path.string(), bounds_.file_occurrences, bounds_.file_time.count(), bounds_.all_occurrences,
              bounds_.all_time.count());
+  // What it did still counts for this look.
+  dropped_.first += f.made;
+  dropped_.second += f.time_spent;
   f.ok = false;
   f.singles.clear();
   f.repeating.clear();
@@ -504,6 +557,7 @@ void IcsStore::skip(File& f) {
 
 void IcsStore::refresh() {
   calendars_.clear();
+  dropped_ = {};
   std::error_code ec;
   if (!fs::exists(folder_, ec) && !ec) {
     files_.clear();
@@ -584,39 +638,63 @@ std::vector<std::string> IcsStore::source_titles() const {
 
 std::vector<EventInfo> IcsStore::events(std::int64_t from, std::int64_t to, const std::vector<std::string>& ids,
                                         const std::set<std::string>& me) {
-  std::vector<EventInfo> out;
-  for (const auto& cal : calendars_) {
-    if (std::find(ids.begin(), ids.end(), cal->choice.id) == ids.end()) continue;
-    for (const auto& f : cal->files) {
-      if (!f->ok) continue;
-      std::vector<EventInfo> mine;
-      auto add = [&](const EventInfo& base, const Span& s) {
-        mine.push_back(occurrence(base, s, me));
-        mine.back().calendar = cal->choice.title;
-      };
-      auto first = std::lower_bound(f->singles.begin(), f->singles.end(), from - f->longest,
-                                    [](const Item& i, std::int64_t t) { return i.times.first < t; });
-      for (auto it = first; it != f->singles.end() && it->times.first < to; ++it)
-        if (overlaps(it->times, from, to)) add(it->base, it->times);
+  struct Work {
+    const Calendar* cal;
+    File* f;
+    std::vector<std::string> capped;
+    bool done = false;
+  };
+  std::vector<Work> work;
+  for (const auto& cal : calendars_)
+    if (std::find(ids.begin(), ids.end(), cal->choice.id) != ids.end())
+      for (const auto& f : cal->files)
+        if (f->ok) work.push_back({cal.get(), f.get()});
+  // Turn by turn until every file has worked its rules out to the window's
+  // end or is over a bound.
+  for (bool more = true; more;) {
+    more = false;
+    for (Work& w : work) {
+      if (w.done) continue;
+      File& f = *w.f;
       auto began = Clock::now();
-      Allowance a = allowance(bounds_, *f, spent(), began);
-      std::size_t left = a.occurrences;
-      for (Item& r : f->repeating) {
-        expand(r, to, a);
-        in_window(r.occurrences, r.length, from, to, [&](const Span& s) { add(r.base, s); });
-        in_window(r.extra, r.length, from, to, [&](const Span& s) { add(r.base, s); });
+      Allowance bound = allowance(bounds_, f, spent(), began);
+      Allowance turn;
+      turn.occurrences = std::min(bound.occurrences, kTurnOccurrences);
+      turn.until = std::min(bound.until, began + kTurnTime);
+      for (Item& r : f.repeating) expand(r, to, turn);
+      std::size_t used = std::min(bound.occurrences, kTurnOccurrences) - turn.occurrences;
+      f.made += used;
+      f.time_spent += Clock::now() - began;
+      w.capped.insert(w.capped.end(), turn.capped.begin(), turn.capped.end());
+      if (!turn.out) {
+        w.done = true;
+      } else if (used >= bound.occurrences || Clock::now() > bound.until) {
+        skip(f);
+        w.done = true;
+      } else {
+        more = true;
       }
-      f->made += left - a.occurrences;
-      f->time_spent += Clock::now() - began;
-      if (a.out) {
-        skip(*f);
-        continue;
-      }
-      for (const std::string& id : a.capped)
-        fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", id,
-                   kMostOccurrences);
-      out.insert(out.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
     }
+  }
+  std::vector<EventInfo> out;
+  for (const Work& w : work) {
+    const File& f = *w.f;
+    if (!f.ok) continue;
+    auto add = [&](const EventInfo& base, const Span& s) {
+      out.push_back(occurrence(base, s, me));
+      out.back().calendar = w.cal->choice.title;
+    };
+    auto first = std::lower_bound(f.singles.begin(), f.singles.end(), from - f.longest,
+                                  [](const Item& i, std::int64_t t) { return i.times.first < t; });
+    for (auto it = first; it != f.singles.end() && it->times.first < to; ++it)
+      if (overlaps(it->times, from, to)) add(it->base, it->times);
+    for (const Item& r : f.repeating) {
+      in_window(r.occurrences, r.length, from, to, [&](const Span& s) { add(r.base, s); });
+      in_window(r.extra, r.length, from, to, [&](const Span& s) { add(r.base, s); });
+    }
+    for (const std::string& id : w.capped)
+      fmt::print(stderr, "The repeating event {} has more than {} occurrences: the rest are left out.\n", id,
+                 kMostOccurrences);
   }
   std::stable_sort(out.begin(), out.end(), [](const EventInfo& a, const EventInfo& b) { return a.start < b.start; });
   return out;

@@ -88,12 +88,15 @@ struct IcsBounds {
 // one-event folders (a folder of .ics files, titled by its displayname
 // file). Calendar ids are paths under the folder; event ids the calendar's
 // id, "/" and the event's UID. Repeating events are expanded only as far as
-// the windows asked for. A file is parsed again only when its time or size
-// changes; a file that does not parse, is larger than 64 MiB, has a line
-// longer than the bound or asks for more work than the bounds allow is
-// skipped with one line on the error stream. A time zone whose rule changes
-// more often than monthly is dropped (an event in it reads as in a zone the
-// file does not define). Cancelled events and occurrences are left out.
+// the windows asked for, file by file in turns, so that a costly file never
+// takes the share of those that need little. A file is parsed again only
+// when its time or size changes; a file that does not parse, is larger than
+// 64 MiB, has a line longer than the bound or asks for more work than the
+// bounds allow is skipped with one line on the error stream (its work still
+// counts for all files in that look). A time zone whose rules change more
+// often than real zones do (a few times a year) is dropped: an event in it
+// reads as in a zone the file does not define. Cancelled events and
+// occurrences are left out.
 // Not for use from two threads at once.
 class IcsStore final : public CalendarStore {
  public:
@@ -121,9 +124,12 @@ class IcsStore final : public CalendarStore {
   std::vector<std::unique_ptr<Calendar>> calendars_;
   std::map<std::filesystem::path, std::shared_ptr<File>> files_;
   std::size_t parses_ = 0;
+  // The work of the files skipped since the look began: it still counts.
+  std::pair<std::size_t, std::chrono::nanoseconds> dropped_{0, {}};
 
   std::shared_ptr<File> file(const std::filesystem::path& path);
-  // The occurrences and time of every file held.
+  // The occurrences and time of every file held, and of those skipped in
+  // this look.
   std::pair<std::size_t, std::chrono::nanoseconds> spent() const;
   // False (and the file skipped, with its line) when it is over a bound.
   bool within(File& f);

@@ -1,6 +1,12 @@
 #include "app/model/calendar.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <ctime>
 
@@ -9,6 +15,8 @@
 #include "app/model/library_list.h"
 #include "core/moment.h"
 #include "core/state_file.h"
+
+namespace fs = std::filesystem;
 
 namespace calendar {
 
@@ -106,6 +114,23 @@ Result<> set_link(Recording& r, const Json& link) {
   TRY(state_file::replace(r.folder / "calendar.json", state_file::render(link)));
   r.calendar = std::move(*read);
   return {};
+}
+
+Result<bool> place_link(const std::filesystem::path& folder, const Json& link) {
+  if (auto read = CalendarLink::deserialize(link); !read) return std::move(read.error()).context("reading the link");
+  fs::path file = folder / "calendar.json";
+  // Written whole beside it, then renamed only where no file is.
+  fs::path beside = folder / ".calendar.json.auto";
+  TRY(state_file::replace(beside, state_file::render(link)));
+  if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int err = errno;
+  ::unlink(beside.c_str());
+  if (err == EEXIST) return false;
+  return Error(std::strerror(err)).context("replacing {}", file.string());
+}
+
+void take_link(Recording& r, const Json& link) {
+  if (auto read = CalendarLink::deserialize(link)) r.calendar = std::move(*read);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,11 @@ Json link(const EventInfo& e, std::string_view chosen_by);
 // Writes calendar.json whole and takes the link into memory; on failure the
 // recording keeps its link.
 Result<> set_link(Recording& r, const Json& link);
+// The automatic matching's write, off the main thread: calendar.json into
+// the folder only where none is, so that a link the user makes meanwhile
+// stays (false then). The main thread takes it with take_link.
+Result<bool> place_link(const std::filesystem::path& folder, const Json& link);
+void take_link(Recording& r, const Json& link);
 
 // The addresses of a text cut at ",", ";", spaces and line feeds, lower case.
 std::set<std::string> email_set(std::string_view text);

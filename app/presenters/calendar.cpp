@@ -147,11 +147,19 @@ void CalendarPresenter::read() {
       const Recording* r = v->selected ? v->find(*v->selected) : nullptr;
       if (r) ask.popover = calendars::around(*r);
     }
+    bool more = false;
     if (cal->want_match)
       for (const Recording& r : v->recordings)
         if (calendar::matchable(r) && !cal->tried.contains(r.meta.id))
-          if (auto a = calendars::around(r)) ask.match.push_back(std::move(*a));
-    cal->want_look = cal->want_popover = cal->want_match = false;
+          if (auto a = calendars::around(r)) {
+            if (ask.match.size() == Calendars::kMatchTurn) {
+              more = true;
+              break;
+            }
+            ask.match.push_back(std::move(*a));
+          }
+    cal->want_look = cal->want_popover = false;
+    cal->want_match = more;
     ask.excluded = calendar::excluded(v->prefs.values);
     ask.my_emails = v->prefs.my_emails;
     store = cal->get();
@@ -200,16 +208,17 @@ void CalendarPresenter::land(calendars::Answer answer) {
     cal->tried.insert(answer.tried.begin(), answer.tried.end());
   }
   bool changed = false;
-  for (auto& [id, best] : answer.best) {
+  {
     auto v = c.view.write();
-    Recording* r = v->find(id);
-    // Linked while the read ran (by the user, say): left alone.
-    if (!r || !calendar::matchable(*r)) continue;
-    if (auto set = calendar::set_link(*r, calendar::link(best, "auto")); !set) {
-      fmt::print(stderr, "Could not write calendar.json for {}: {:#}\n", id, set.error());
-      continue;
-    }
-    changed = true;
+    for (const auto& [id, error] : answer.failed)
+      if (v->find(id)) fmt::print(stderr, "Could not write calendar.json for {}: {:#}\n", id, error);
+    // The links were written by the read; a recording linked meanwhile (by
+    // the user, say) keeps its own.
+    for (const auto& [id, link] : answer.linked)
+      if (Recording* r = v->find(id); r && calendar::matchable(*r)) {
+        calendar::take_link(*r, link);
+        changed = true;
+      }
   }
   if (!c.calendar_access) {
     Note* n = globals().find<Note>();
@@ -221,7 +230,15 @@ void CalendarPresenter::land(calendars::Answer answer) {
     }
   }
   settings_.show_settings();
-  if (changed) c.show();
+  // A pass in turns shows its links every quarter second and at its end,
+  // not after each turn.
+  unshown_ = unshown_ || changed;
+  auto now = std::chrono::steady_clock::now();
+  if (unshown_ && (!c.calendars.read()->want_match || now - shown_at_ >= std::chrono::milliseconds(250))) {
+    unshown_ = false;
+    shown_at_ = now;
+    c.show();
+  }
 }
 
 void CalendarPresenter::calendar_button(const std::string& label) {

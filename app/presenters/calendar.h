@@ -8,6 +8,7 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class CalendarPresenter : public presenters::Presenter {
   QTimer poll_;
   // The recording whose events the pop-over shows.
   std::optional<std::string> filled_for_;
+  // Links taken but not shown yet, and when the screens last were.
+  bool unshown_ = false;
+  std::chrono::steady_clock::time_point shown_at_{};
 
   // Starts the read asked for when none runs.
   void read();

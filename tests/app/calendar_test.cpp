@@ -214,6 +214,8 @@ TEST(CalendarMatching, EachEligibleRecordingIsTriedOncePerRun) {
   // kRunning: 2026-12-31T09:00:00+01:00, 600 s, and a calendar.json that cannot be written.
   f.all.push_back({"work", event("work/run", "Run", 1410, 1420)});
   files::testing::refuse_writes(s.library() / kRunning / "calendar.json");
+  // The automatic link is written beside it first, then put in its place.
+  files::testing::refuse_writes(s.library() / kRunning / ".calendar.json.auto");
   testing::internal::CaptureStderr();
   p.match_calendar();
   landed(s);
@@ -488,4 +490,83 @@ TEST(CalendarPopover, NothingWaitsForACalendarRead) {
   EXPECT_EQ(n->calendar_access, 1);
   EXPECT_EQ(titles(n->events), std::vector<std::string>{"Weekly sync"});
   EXPECT_EQ(read_json(s.library() / kMeeting / "calendar.json")["event_id"], "work/sync");
+}
+
+// The links are written by the read, off the main thread: once its Job has
+// ended, and before the main thread has taken its answer, calendar.json is
+// on disk and the recording in memory still has no link; the main thread
+// then only takes it.
+TEST(CalendarMatching, TheLinksAreWrittenByTheReadNotByTheMainThread) {
+  Zone zone;
+  Shell s;
+  fake(s);
+  auto& p = s.c().presenter<CalendarPresenter>();
+  p.match_calendar();
+  s.c().calendars.read()->reading->wait();
+  EXPECT_EQ(read_json(s.library() / kMeeting / "calendar.json")["event_id"], "work/sync");
+  EXPECT_FALSE(s.c().view.read()->find(kMeeting)->calendar);
+  landed(s);
+  ASSERT_TRUE(s.c().view.read()->find(kMeeting)->calendar);
+  EXPECT_EQ(s.c().view.read()->find(kMeeting)->calendar->event_id, "work/sync");
+}
+
+// The exports of Outlook, Google and Apple over a library of calls made
+// during their events, read in Tokyo: each call is linked to its event at
+// the event's real moment, across each change of offset; the call on the
+// Monday the Google series leaves out is not linked.
+TEST(CalendarMatching, TheExportsOfOutlookGoogleAndAppleAreLinkedAtTheirRealMoments) {
+  setenv("TZ", "Asia/Tokyo", 1);
+  tzset();
+  TempDir lib;
+  struct Case {
+    const char* id;
+    const char* at;
+    double duration;
+    const char* title;  // none: no link
+    const char* start;
+  };
+  const std::vector<Case> cases = {
+      {"20260120-140200", "2026-01-20T14:02:00+01:00", 3300, "Budget review", "2026-01-20T13:00:00Z"},
+      {"20260325-090000", "2026-03-25T09:00:00+01:00", 1800, "Team sync", "2026-03-25T08:00:00Z"},
+      {"20260401-090100", "2026-04-01T09:01:00+02:00", 1500, "Team sync", "2026-04-01T07:00:00Z"},
+      {"20260210-083500", "2026-02-10T08:35:00+01:00", 2400, "Dentist", "2026-02-10T07:30:00Z"},
+      {"20261012-100000", "2026-10-12T10:00:00+02:00", 3600, "Planning", "2026-10-12T08:00:00Z"},
+      {"20261026-100000", "2026-10-26T10:00:00+01:00", 3000, "Planning", "2026-10-26T09:00:00Z"},
+      {"20261021-140000", "2026-10-21T14:00:00+02:00", 3000, "Planning", "2026-10-21T12:00:00Z"},
+      {"20261019-100000", "2026-10-19T10:00:00+02:00", 3000, nullptr, nullptr},
+      {"20260302-100000", "2026-03-02T10:00:00-05:00", 900, "Standup", "2026-03-02T15:00:00Z"},
+      {"20260309-100000", "2026-03-09T10:00:00-04:00", 900, "Standup", "2026-03-09T14:00:00Z"},
+      {"20260720-150000", "2026-07-20T15:00:00-04:00", 5400, "Book club", "2026-07-20T19:00:00Z"},
+  };
+  for (const Case& c : cases)
+    lib.write(std::string(c.id) + "/meta.json",
+              Json{{"id", c.id}, {"title", "Call"}, {"recorded_at", c.at}, {"duration", c.duration},
+                   {"source", "call"}, {"status", "done"}, {"kind", "conversation"}}
+                  .dump(1));
+  Shell s(false, "{}", lib.path());
+  fs::create_directories(s.dir() / "home/calendars");
+  for (const char* name : {"outlook.ics", "google.ics", "apple.ics"})
+    fs::copy_file(fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures/exports" / name,
+                  s.dir() / "home/calendars" / name);
+  testing::internal::CaptureStderr();
+  s.c().presenter<CalendarPresenter>().match_calendar();
+  landed(s);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    fs::path file = s.library() / c.id / "calendar.json";
+    if (!c.title) {
+      EXPECT_FALSE(fs::exists(file));
+      continue;
+    }
+    Json link = read_json(file);
+    EXPECT_EQ(link["title"], c.title);
+    EXPECT_EQ(link["start"], c.start);
+    EXPECT_EQ(link["chosen_by"], "auto");
+    const Recording* r = s.c().view.read()->find(c.id);
+    ASSERT_TRUE(r && r->calendar);
+    EXPECT_EQ(r->calendar->title, c.title);
+  }
+  unsetenv("TZ");
+  tzset();
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -232,7 +234,7 @@ TEST_F(IcsStoreTest, HostileFilesCostAMomentAndOneLine) {
     std::size_t events;  // in 2027-01-01 UTC
   };
   const std::vector<Case> cases = {
-      {"zone.ics", hostile::zone_every_second(), "changes more often than monthly", 1},
+      {"zone.ics", hostile::zone_every_second(), "changes more often than time zones do", 1},
       {"minutely.ics", hostile::minutely_events(300), "more work than calendars may take", 0},
       {"long.ics", hostile::long_line(std::size_t{16} << 20), "a line longer than 262144 bytes", 0},
   };
@@ -350,4 +352,223 @@ TEST_F(IcsStoreTest, ALongRepeatingEventThatBeganBeforeTheWindowIsFound) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].start, utc(2027, 1, 11, 5, 0));
   EXPECT_EQ(events[0].end, utc(2027, 1, 11, 10, 0));
+}
+
+namespace {
+
+fs::path fixture(const std::string& name) { return fs::path(KAVRO_SOURCE_DIR) / "tests/platform/fixtures" / name; }
+
+struct Seen {
+  std::string calendar, title;
+  std::int64_t start, end;
+  bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << s.calendar << " " << s.title << " " << s.start << "-" << s.end;
+}
+
+std::vector<Seen> seen(const std::vector<EventInfo>& events) {
+  std::vector<Seen> out;
+  for (const EventInfo& e : events) out.push_back({e.calendar.value_or(""), e.title, e.start, e.end});
+  return out;
+}
+
+// Every event of the exports in 2026, at its real moment: winter and summer
+// time, each weekly series over its change of offset (Outlook's ends by an
+// UNTIL in UTC and leaves one out; Google's leaves two out and adds two on
+// Wednesdays; Apple's crosses the American change, two weeks before the
+// European one).
+const std::vector<Seen>& exported() {
+  static const std::vector<Seen> all = {
+      {"Home", "Parent meeting", utc(2026, 1, 15, 14, 0), utc(2026, 1, 15, 15, 0)},
+      {"Calendar", "Budget review", utc(2026, 1, 20, 13, 0), utc(2026, 1, 20, 14, 0)},
+      {"anna@example.com", "Dentist", utc(2026, 2, 10, 7, 30), utc(2026, 2, 10, 8, 15)},
+      {"Home", "Standup", utc(2026, 3, 2, 15, 0), utc(2026, 3, 2, 15, 15)},
+      {"Home", "Standup", utc(2026, 3, 9, 14, 0), utc(2026, 3, 9, 14, 15)},
+      {"Calendar", "Team sync", utc(2026, 3, 11, 8, 0), utc(2026, 3, 11, 8, 30)},
+      {"Home", "Standup", utc(2026, 3, 16, 14, 0), utc(2026, 3, 16, 14, 15)},
+      {"Calendar", "Team sync", utc(2026, 3, 18, 8, 0), utc(2026, 3, 18, 8, 30)},
+      {"Calendar", "Team sync", utc(2026, 3, 25, 8, 0), utc(2026, 3, 25, 8, 30)},
+      {"Calendar", "Team sync", utc(2026, 4, 1, 7, 0), utc(2026, 4, 1, 7, 30)},
+      {"Calendar", "Team sync", utc(2026, 4, 15, 7, 0), utc(2026, 4, 15, 7, 30)},
+      {"Calendar", "Summer planning", utc(2026, 7, 14, 8, 0), utc(2026, 7, 14, 9, 0)},
+      {"Home", "Book club", utc(2026, 7, 20, 19, 0), utc(2026, 7, 20, 20, 30)},
+      {"anna@example.com", "Garden party", utc(2026, 8, 22, 14, 0), utc(2026, 8, 22, 17, 0)},
+      {"anna@example.com", "Planning", utc(2026, 10, 12, 8, 0), utc(2026, 10, 12, 9, 0)},
+      {"anna@example.com", "Planning", utc(2026, 10, 21, 12, 0), utc(2026, 10, 21, 13, 0)},
+      {"anna@example.com", "Planning", utc(2026, 10, 26, 9, 0), utc(2026, 10, 26, 10, 0)},
+      {"anna@example.com", "Planning", utc(2026, 10, 28, 13, 0), utc(2026, 10, 28, 14, 0)},
+      {"anna@example.com", "Planning", utc(2026, 11, 9, 9, 0), utc(2026, 11, 9, 10, 0)},
+  };
+  return all;
+}
+
+// A calendars folder of the three exports (and what the test adds), read
+// in Tokyo: no zone of theirs, and no change of its own.
+class ExportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    fs::create_directories(dir / "calendars");
+    for (const char* name : {"outlook.ics", "google.ics", "apple.ics"})
+      fs::copy_file(fixture(std::string("exports/") + name), dir / "calendars" / name);
+  }
+  void TearDown() override {
+    unsetenv("TZ");
+    tzset();
+  }
+  std::vector<EventInfo> year(IcsStore& store) {
+    std::vector<std::string> ids;
+    for (const auto& c : store.calendars()) ids.push_back(c.id);
+    return store.events(utc(2026, 1, 1, 0, 0), utc(2027, 1, 1, 0, 0), ids, {"anna@example.com"});
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+// The exports beside the hostile zones: a yearly rule after its DTSTART
+// (the smallest file that once never ended a read), a rule every minute
+// from 1601 and one every second. Each hostile zone costs a line naming its
+// file and reads as a zone the file does not define; the exports' zones are
+// all kept.
+TEST_F(ExportsTest, OutlookGoogleAndAppleEventsAtTheirRealMomentsBesideHostileZones) {
+  for (const char* name : {"zone-dtstart-first.ics", "zone-every-minute-1601.ics", "zone-every-second.ics"})
+    fs::copy_file(fixture(std::string("hostile/") + name), dir / "calendars" / name);
+  IcsStore store(dir / "calendars");
+  auto began = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  store.refresh();
+  std::vector<EventInfo> events = year(store);
+  auto next = store.events(utc(2027, 1, 1, 0, 0), utc(2027, 1, 2, 0, 0), {"zone-every-minute-1601.ics"}, {});
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_EQ(seen(events), exported());
+  EXPECT_THAT(said, testing::HasSubstr("zone-every-minute-1601.ics has a time zone that changes more often"));
+  EXPECT_THAT(said, testing::HasSubstr("zone-every-second.ics has a time zone that changes more often"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  // 10:00 in the dropped zone is 10:00 in Tokyo.
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0].start, utc(2027, 1, 1, 1, 0));
+  EXPECT_EQ(store.calendars().size(), 6u);
+
+  // The participants as each program writes them, folded lines and quoted
+  // names included.
+  const EventInfo* planning = titled(events, "Planning");
+  ASSERT_NE(planning, nullptr);
+  EXPECT_EQ(planning->organizer, "anna@example.com");
+  EXPECT_EQ(planning->attendees, (std::vector<AttendeeInfo>{{"anna@example.com", "anna@example.com", true, false},
+                                                            {"Ben Klaus", "ben.klaus@example.org", false, true}}));
+  const EventInfo* sync = titled(events, "Team sync");
+  ASSERT_NE(sync, nullptr);
+  EXPECT_TRUE(sync->recurring);
+  EXPECT_EQ(sync->attendees.size(), 2u);
+  EXPECT_EQ(sync->attendees[1].name, "Sam Lee");
+  EXPECT_EQ(sync->attendees[1].email, "sam.lee@contoso.com");
+  const EventInfo* club = titled(events, "Book club");
+  ASSERT_NE(club, nullptr);
+  EXPECT_EQ(club->organizer, "mia@icloud.com");
+  EXPECT_EQ(club->attendees[1].name, "Leo Park");
+}
+
+// 200 files of events every minute since 1900 beside the exports, named to
+// be read before them: all files together stay within their bound of work,
+// every hostile file is skipped with its line, and the exports, which need
+// little, are all read.
+TEST_F(ExportsTest, TwoHundredCostlyFilesStayWithinTheBoundOfAllFiles) {
+  for (int i = 0; i < 200; ++i) spit(dir / "calendars" / fmt::format("a-minutely-{:03}.ics", i), hostile::minutely_events(20));
+  IcsStore store(dir / "calendars");
+  auto began = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  store.refresh();
+  std::vector<EventInfo> events = year(store);
+  std::string said = testing::internal::GetCapturedStderr();
+  // The bound of all files is 10 s; parsing comes on top.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(12));
+  EXPECT_EQ(seen(events), exported());
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 200) << said.substr(0, 2000);
+  EXPECT_THAT(said, testing::HasSubstr("a-minutely-199.ics: it asks for more work"));
+  // The skipped files cost nothing more: the next look reads the exports alone.
+  began = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  store.refresh();
+  EXPECT_EQ(seen(year(store)), exported());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+}
+
+// An RDATE in its own zone, in the event's when it names none, in UTC, and
+// as a period; read in New York, which is neither zone.
+TEST_F(IcsStoreTest, AnRdateWithoutItsOwnZoneTakesTheEvents) {
+  spit(dir / "calendars/rdates.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:extra\r\n"
+       "DTSTART;TZID=Europe/Berlin:20261201T093000\r\nDTEND;TZID=Europe/Berlin:20261201T100000\r\n"
+       "RDATE:20261208T093000\r\n"
+       "RDATE;TZID=America/New_York:20261215T093000\r\n"
+       "RDATE:20261222T093000Z\r\n"
+       "RDATE;VALUE=PERIOD;TZID=Asia/Tokyo:20261229T093000/PT30M\r\n"
+       "SUMMARY:Extra\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  IcsStore store(dir / "calendars");
+  store.refresh();
+  std::vector<std::int64_t> starts;
+  for (const auto& e : store.events(utc(2026, 12, 1, 0, 0), utc(2027, 1, 1, 0, 0), {"rdates.ics"}, {}))
+    starts.push_back(e.start);
+  EXPECT_EQ(starts, (std::vector<std::int64_t>{utc(2026, 12, 1, 8, 30), utc(2026, 12, 8, 8, 30),
+                                               utc(2026, 12, 15, 14, 30), utc(2026, 12, 22, 9, 30),
+                                               utc(2026, 12, 29, 0, 30)}));
+}
+
+// A one-event folder's displayname: its text trimmed, else (empty, blank or
+// missing) the folder's name.
+TEST_F(IcsStoreTest, AnEmptyOrBlankDisplaynameGivesTheFoldersName) {
+  struct Case {
+    const char* folder;
+    std::optional<std::string> displayname;
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"named", " Family\n", "Family"},
+      {"empty", "", "empty"},
+      {"blank", " \t\r\n", "blank"},
+      {"missing", std::nullopt, "missing"},
+  };
+  fs::path account = dir / "calendars/me@example.com";
+  for (const Case& c : cases) {
+    fs::create_directories(account / c.folder);
+    spit(account / c.folder / "one.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    if (c.displayname) spit(account / c.folder / "displayname", *c.displayname);
+  }
+  IcsStore store(dir / "calendars");
+  testing::internal::CaptureStderr();
+  store.refresh();
+  testing::internal::GetCapturedStderr();
+  for (const Case& c : cases) {
+    std::string id = std::string("me@example.com/") + c.folder;
+    auto calendars = store.calendars();
+    auto found = std::find_if(calendars.begin(), calendars.end(), [&](const auto& ch) { return ch.id == id; });
+    ASSERT_NE(found, calendars.end()) << id;
+    EXPECT_EQ(found->title, c.title) << id;
+  }
+}
+
+// The longest line a file may have, line end not counted: at the bound it
+// is read, one byte past it the file is skipped.
+TEST_F(IcsStoreTest, ALineAtTheLongestIsReadAndOneBytePastItIsNot) {
+  constexpr std::size_t kLongest = 4096;
+  auto with_line = [](std::size_t length) {
+    std::string head = "DESCRIPTION:";
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:long\r\nDTSTART:20270101T100000Z\r\n" + head +
+           std::string(length - head.size(), 'x') + "\r\nSUMMARY:Long\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  };
+  for (auto [length, read] : {std::pair{kLongest, true}, std::pair{kLongest + 1, false}}) {
+    TempDir d;
+    spit(d / "calendars/long.ics", with_line(length));
+    IcsStore store(d / "calendars", {.longest_line = kLongest});
+    testing::internal::CaptureStderr();
+    store.refresh();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.calendars().size(), read ? 1u : 0u) << length << said;
+    EXPECT_EQ(said.empty(), read) << length << said;
+  }
 }
