@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fd.h"
 
@@ -37,14 +38,29 @@ struct Claim {
   std::string note;     // what to say on the error stream, when anything
 };
 
-// Asks a running copy in the folder to come forward, waiting at most
-// `wait` for its answer; without one this copy takes the socket over.
-Claim claim(const std::filesystem::path& runtime, std::chrono::milliseconds wait = std::chrono::seconds(2));
+// What a later start hands the running copy: the token its launcher gave
+// it to raise a window with (XDG_ACTIVATION_TOKEN on Wayland,
+// DESKTOP_STARTUP_ID on X11); both empty when it was given none.
+struct Token {
+  std::string kind;   // the variable's name
+  std::string value;  // printable ASCII only, at most 512 bytes
+  bool operator==(const Token&) const = default;
+};
+
+// The token in this start's environment (Wayland's first); none when it
+// holds none that is fit to hand on.
+Token token_from_environment();
+
+// Asks a running copy in the folder to come forward (handing it the
+// token), waiting at most `wait` for its answer; without one this copy
+// takes the socket over.
+Claim claim(const std::filesystem::path& runtime, std::chrono::milliseconds wait = std::chrono::seconds(2),
+            const Token& token = {});
 
 // Answers every start waiting on the listening socket with the library's
 // folder; the number answered. Connections of another user are closed
-// without an answer.
-int answer(int listening, std::string_view library);
+// without an answer. tokens: what the answered starts handed over.
+int answer(int listening, std::string_view library, std::vector<Token>* tokens = nullptr);
 
 // Removes the socket file when it is still the one this copy bound.
 void give_up(Claim& c);
