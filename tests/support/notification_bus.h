@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -20,6 +21,14 @@
 #include "tests/support/temp_dir.h"
 
 namespace testing_bus {
+
+// The application object a test of the bus needs, made once.
+inline void core_application() {
+  static int argc = 1;
+  static char name[] = "bus_test";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
 
 // A notification service that remembers what it was asked to show.
 class FakeNotifications : public QObject {
