@@ -76,12 +76,14 @@ void end_launch_feedback(const std::string& id) {
 // compositor lets a window come forward only with one; Qt's Wayland shell
 // takes it from XDG_ACTIVATION_TOKEN when the window asks to be activated,
 // and clears it.
-void raise_with(Controller& c, const one_copy::Token& t) {
+void raise_with(Controller& c, const std::vector<one_copy::Token>& tokens) {
   bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-  if (wayland && t.kind == "XDG_ACTIVATION_TOKEN") qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(t.value));
+  for (const one_copy::Token& t : tokens)
+    if (wayland && t.kind == "XDG_ACTIVATION_TOKEN") qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(t.value));
   c.bring_forward();
   if (wayland) qunsetenv("XDG_ACTIVATION_TOKEN");  // never handed on to a child
-  if (t.kind == "DESKTOP_STARTUP_ID") end_launch_feedback(t.value);
+  for (const one_copy::Token& t : tokens)
+    if (t.kind == "DESKTOP_STARTUP_ID") end_launch_feedback(t.value);
 }
 
 void say(const std::string& line) {
@@ -98,7 +100,7 @@ bool hand_over(const fs::path& library, one_copy::Claim& held) {
     if (!why.empty()) say(fmt::format("Could not look for a running kavro: {}.", why));
     return false;
   }
-  held = one_copy::claim(*runtime, std::chrono::seconds(2), one_copy::token_from_environment());
+  held = one_copy::claim(*runtime, std::chrono::seconds(2), one_copy::tokens_from_environment());
   if (!held.note.empty()) say(held.note);
   if (held.kind != one_copy::Claim::Kind::Answered) return false;
   if (comparable(held.library) != comparable(library))
@@ -124,9 +126,10 @@ void serve(one_copy::Claim& held, const fs::path& library, std::weak_ptr<Control
       if (c) c->bring_forward();
       return;
     }
-    const one_copy::Token& t = tokens.back();
-    qCDebug(copy_log).noquote() << "brought forward by another start with" << QString::fromStdString(t.kind + "=" + t.value);
-    if (c) raise_with(*c, t);
+    std::string handed;
+    for (const one_copy::Token& t : tokens) handed += " " + t.kind + "=" + t.value;
+    qCDebug(copy_log).noquote() << "brought forward by another start with" + QString::fromStdString(handed);
+    if (c) raise_with(*c, tokens);
   });
 }
 

@@ -83,13 +83,14 @@ Token fit_token(std::string_view kind, std::string_view value) {
   return {std::string(kind), std::string(value)};
 }
 
-// A later start's request: "<kind>=<token>" and a line break (an empty line
-// when it has none), read for a short while only: the start sends it at once.
-Token read_request(int fd) {
+// A later start's request: "<kind>=<token>" pairs between blanks and a line
+// break (an empty line when it has none), read for a short while only: the
+// start sends it at once.
+std::vector<Token> read_request(int fd) {
   std::string got;
   auto until = Clock::now() + std::chrono::milliseconds(200);
   char buf[1024];
-  while (got.find('\n') == std::string::npos && got.size() <= kLongestToken + 64) {
+  while (got.find('\n') == std::string::npos && got.size() <= 2 * kLongestToken + 64) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) return {};
     pollfd p{fd, POLLIN, 0};
@@ -103,10 +104,17 @@ Token read_request(int fd) {
   }
   auto end = got.find('\n');
   if (end == std::string::npos) return {};
+  std::vector<Token> out;
   std::string_view line(got.data(), end);
-  auto eq = line.find('=');
-  if (eq == std::string_view::npos) return {};
-  return fit_token(line.substr(0, eq), line.substr(eq + 1));
+  while (!line.empty()) {
+    auto blank = line.find(' ');
+    std::string_view pair = line.substr(0, blank);
+    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    auto eq = pair.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (Token t = fit_token(pair.substr(0, eq), pair.substr(eq + 1)); !t.kind.empty()) out.push_back(std::move(t));
+  }
+  return out;
 }
 
 // The running copy's answer: its library's folder and a line break, read
@@ -151,15 +159,16 @@ std::optional<fs::path> runtime_folder(std::string* why) {
 
 fs::path socket_path(const fs::path& runtime) { return runtime / "kavro-app.socket"; }
 
-Token token_from_environment() {
+std::vector<Token> tokens_from_environment() {
+  std::vector<Token> out;
   for (const char* kind : kTokenKinds) {
     const char* value = std::getenv(kind);
-    if (Token t = fit_token(kind, value ? value : ""); !t.kind.empty()) return t;
+    if (Token t = fit_token(kind, value ? value : ""); !t.kind.empty()) out.push_back(std::move(t));
   }
-  return {};
+  return out;
 }
 
-Claim claim(const fs::path& runtime, std::chrono::milliseconds wait, const Token& token) {
+Claim claim(const fs::path& runtime, std::chrono::milliseconds wait, const std::vector<Token>& tokens) {
   fs::path path = socket_path(runtime);
   sockaddr_un addr{};
   if (!address_of(path, addr)) return alone(fmt::format("The runtime folder's path is too long for a socket: {}", path.string()));
@@ -174,7 +183,9 @@ Claim claim(const fs::path& runtime, std::chrono::milliseconds wait, const Token
     files::Fd ask(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!ask) return alone(fmt::format("Could not ask for a running kavro: {}", std::strerror(errno)));
     if (::connect(ask.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-      std::string request = token.kind.empty() ? "\n" : token.kind + "=" + token.value + "\n";
+      std::string request;
+      for (const Token& t : tokens) request += (request.empty() ? "" : " ") + t.kind + "=" + t.value;
+      request += "\n";
       (void)::send(ask.get(), request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       auto answer = read_answer(ask.get(), until);
       if (answer && !answer->empty()) {
@@ -221,10 +232,10 @@ int answer(int listening, std::string_view library, std::vector<Token>* tokens) 
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) continue;
-    Token token = read_request(peer.get());
+    std::vector<Token> handed = read_request(peer.get());
     if (::send(peer.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(line.size())) continue;
     ++answered;
-    if (tokens && !token.kind.empty()) tokens->push_back(std::move(token));
+    if (tokens) tokens->insert(tokens->end(), handed.begin(), handed.end());
   }
 }
 

@@ -38,24 +38,23 @@ struct Claim {
   std::string note;     // what to say on the error stream, when anything
 };
 
-// What a later start hands the running copy: the token its launcher gave
+// What a later start hands the running copy: the tokens its launcher gave
 // it to raise a window with (XDG_ACTIVATION_TOKEN on Wayland,
-// DESKTOP_STARTUP_ID on X11); both empty when it was given none.
+// DESKTOP_STARTUP_ID on X11; a launcher may give both).
 struct Token {
   std::string kind;   // the variable's name
-  std::string value;  // printable ASCII only, at most 512 bytes
+  std::string value;  // printable ASCII without blanks, at most 512 bytes
   bool operator==(const Token&) const = default;
 };
 
-// The token in this start's environment (Wayland's first); none when it
-// holds none that is fit to hand on.
-Token token_from_environment();
+// The tokens in this start's environment that are fit to hand on.
+std::vector<Token> tokens_from_environment();
 
 // Asks a running copy in the folder to come forward (handing it the
-// token), waiting at most `wait` for its answer; without one this copy
+// tokens), waiting at most `wait` for its answer; without one this copy
 // takes the socket over.
 Claim claim(const std::filesystem::path& runtime, std::chrono::milliseconds wait = std::chrono::seconds(2),
-            const Token& token = {});
+            const std::vector<Token>& tokens = {});
 
 // Answers every start waiting on the listening socket with the library's
 // folder; the number answered. Connections of another user are closed

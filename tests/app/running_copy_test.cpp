@@ -68,7 +68,7 @@ TEST(RunningCopy, ALaterStartBringsTheRunningCopyForwardAndEnds) {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;
     std::string said;    // on the error stream
-    std::string handed;  // the token the running copy was handed
+    std::string handed;  // the tokens the running copy was handed
   };
   std::string other = (dir / "other").string();
   std::string named = "kavro is already running on the library \"" + (dir / "data").string() + "\": " + other +
@@ -82,6 +82,8 @@ TEST(RunningCopy, ALaterStartBringsTheRunningCopyForwardAndEnds) {
       // The launcher's token (StartupNotify=true) goes to the copy that raises its window.
       {{"--library", data}, {{"XDG_ACTIVATION_TOKEN", "kwin-17_TIME2041"}}, "", "XDG_ACTIVATION_TOKEN=kwin-17_TIME2041"},
       {{"--library", data}, {{"DESKTOP_STARTUP_ID", "host-9-kavro_TIME77"}}, "", "DESKTOP_STARTUP_ID=host-9-kavro_TIME77"},
+      {{"--library", data}, {{"XDG_ACTIVATION_TOKEN", "wl-3"}, {"DESKTOP_STARTUP_ID", "x-3_TIME5"}}, "",
+       "XDG_ACTIVATION_TOKEN=wl-3 DESKTOP_STARTUP_ID=x-3_TIME5"},
   };
   std::size_t n = 0;
   for (const Case& c : cases) {

@@ -208,18 +208,20 @@ TEST(OneCopy, TheLockIsAFileOfItsOwnAndWhatElseStandsThereIsNamed) {
   EXPECT_EQ(pipe.note, "Could not lock " + lock.string() + ": something other than a file stands at its name");
 }
 
-TEST(OneCopy, ALaterStartHandsItsActivationTokenToTheRunningCopy) {
+TEST(OneCopy, ALaterStartHandsItsActivationTokensToTheRunningCopy) {
+  using Tokens = std::vector<one_copy::Token>;
   struct Case {
     std::string wayland, x11;  // the start's environment ("-": unset)
-    one_copy::Token handed;
+    Tokens handed;
   };
   const Case cases[] = {
-      {"kwin-8a2f_TIME1234", "-", {"XDG_ACTIVATION_TOKEN", "kwin-8a2f_TIME1234"}},
-      {"-", "host-1-2-kavro_TIME99", {"DESKTOP_STARTUP_ID", "host-1-2-kavro_TIME99"}},
-      {"wl", "x11", {"XDG_ACTIVATION_TOKEN", "wl"}},
+      {"kwin-8a2f_TIME1234", "-", {{"XDG_ACTIVATION_TOKEN", "kwin-8a2f_TIME1234"}}},
+      {"-", "host-1-2-kavro_TIME99", {{"DESKTOP_STARTUP_ID", "host-1-2-kavro_TIME99"}}},
+      // Both (a Wayland launcher starting a program on X11 as well): both go.
+      {"wl", "x11", {{"XDG_ACTIVATION_TOKEN", "wl"}, {"DESKTOP_STARTUP_ID", "x11"}}},
       // Nothing a terminal or the running copy's parser could take for more.
       {"tok\x1b]0;title\x07", "-", {}},
-      {"two words", "-", {}},
+      {"two words", "x=1", {{"DESKTOP_STARTUP_ID", "x=1"}}},
       {std::string(513, 'a'), "-", {}},
       {"", "", {}},
       {"-", "-", {}},
@@ -232,22 +234,22 @@ TEST(OneCopy, ALaterStartHandsItsActivationTokenToTheRunningCopy) {
     };
     put("XDG_ACTIVATION_TOKEN", c.wayland);
     put("DESKTOP_STARTUP_ID", c.x11);
-    one_copy::Token token = one_copy::token_from_environment();
-    EXPECT_EQ(token, c.handed);
+    Tokens tokens = one_copy::tokens_from_environment();
+    EXPECT_EQ(tokens, c.handed);
 
     TempDir dir;
     fs::path run = private_folder(dir, "run");
     auto first = one_copy::claim(run);
     ASSERT_EQ(first.kind, Kind::Owner);
-    std::vector<one_copy::Token> tokens;
+    Tokens got;
     std::thread running([&] {
-      for (int i = 0; i < 200 && one_copy::answer(first.socket.get(), "/lib", &tokens) == 0; ++i)
+      for (int i = 0; i < 200 && one_copy::answer(first.socket.get(), "/lib", &got) == 0; ++i)
         std::this_thread::sleep_for(10ms);
     });
-    auto second = one_copy::claim(run, 2s, token);
+    auto second = one_copy::claim(run, 2s, tokens);
     running.join();
     EXPECT_EQ(second.kind, Kind::Answered);
-    EXPECT_EQ(tokens, c.handed.kind.empty() ? std::vector<one_copy::Token>{} : std::vector<one_copy::Token>{c.handed});
+    EXPECT_EQ(got, c.handed);
   }
   unsetenv("XDG_ACTIVATION_TOKEN");
   unsetenv("DESKTOP_STARTUP_ID");
