@@ -10,6 +10,9 @@
 
 #include "app/show_in_files.h"
 #include "platform/desktop_open.h"
+#include "app/ui/window/row_menu.h"
+#include "app/ui/window/toast.h"
+#include "tests/app/support/app_fixture.h"
 #include "tests/support/notification_bus.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +36,7 @@ class FakeFileManager : public QObject, protected QDBusContext {
 }  // namespace
 
 TEST(ShowInFiles, TheFileManagerShowsTheFolderElseXdgOpenOpensTheLibraryElseItIsSaid) {
-  testing_bus::core_application();
+  ensure_app();
   struct Case {
     const char* name;
     bool manager, refuses;
@@ -101,6 +104,25 @@ TEST(ShowInFiles, TheFolderIsNamedByItsFileUri) {
   EXPECT_EQ(platform::file_uri("/home/u/my library/20260105-093000 #1"),
             "file:///home/u/my%20library/20260105-093000%20%231");
   EXPECT_EQ(platform::file_uri("/d/é,%?"), "file:///d/%C3%A9%2C%25%3F");
+}
+
+// The row menu's "Show in Files" (and the recording menu's, which goes to it)
+// in the real presenter: the session's file manager is asked for the
+// recording's own folder.
+TEST(ShowInFiles, TheRowMenuAsksTheSessionsFileManagerForTheRecordingsFolder) {
+  testing_bus::Bus bus;
+  // This process's session bus from its first use, which is the menu's.
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toStdString().c_str(), 1);
+  ensure_app();
+  QDBusConnection manager_side = bus.connect("manager");
+  FakeFileManager manager;
+  ASSERT_TRUE(manager_side.registerObject("/org/freedesktop/FileManager1", &manager, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(manager_side.registerService("org.freedesktop.FileManager1"));
+  Shell s;
+  emit s.g().find<RowMenu>()->picked(kMeeting, "finder");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.asked.isEmpty(); }, 10000));
+  EXPECT_EQ(manager.asked, QStringList{QString::fromStdString(platform::file_uri(s.library() / kMeeting))});
+  EXPECT_EQ(s.g().find<Toast>()->text, "");
 }
 
 #include "show_in_files_test.moc"

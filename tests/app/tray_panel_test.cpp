@@ -5,8 +5,11 @@
 // looks at the X server for the window. --hidden keeps the window closed
 // only where there is a tray.
 #include <signal.h>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
+
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -48,23 +51,43 @@ class Watcher : public QObject, protected QDBusContext {
   void RegisterStatusNotifierHost(const QString&) {}
 };
 
-// An X server of the test's own.
+// An X server of the test's own, once it takes connections, on a display
+// number of its own; it never resets when its last client leaves (the
+// test's own looks come and go before kavro-app connects).
 struct Display {
   std::optional<process::Child> server;
   std::string name;
   Display() {
-    process::Command cmd("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-    cmd.in = process::Stdio::Null;
-    cmd.out = process::Stdio::Pipe;
-    cmd.err = process::Stdio::Null;
-    auto c = process::Child::spawn(cmd);
-    if (!c) return;
-    server.emplace(std::move(*c));
-    std::string line;
-    if (server->read_line(line, process::Clock::now() + 10s) == process::ReadResult::Line && !line.empty()) name = ":" + line;
+    for (int attempt = 0; attempt < 5 && name.empty(); ++attempt) {
+      std::string display = ":" + std::to_string(200 + (::getpid() * 7 + attempt * 977) % 30000);
+      process::Command cmd("/usr/bin/Xvfb", {display, "-noreset", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+      cmd.in = process::Stdio::Null;
+      cmd.out = process::Stdio::Null;
+      cmd.err = process::Stdio::Null;
+      auto c = process::Child::spawn(cmd);
+      if (!c) return;
+      server.emplace(std::move(*c));
+      if (takes_connections(display)) name = display;
+      else stop();
+    }
   }
-  ~Display() {
-    if (server) server->kill_and_wait();
+  ~Display() { stop(); }
+  void stop() {
+    if (!server) return;
+    server->kill(SIGTERM);  // its socket and lock go with it
+    if (!server->wait_until(process::Clock::now() + 5s)) server->kill_and_wait();
+    server.reset();
+  }
+  bool takes_connections(const std::string& display) {
+    for (int i = 0; i < 250; ++i) {
+      if (server->try_wait()) return false;  // the number was taken
+      xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+      bool ok = !xcb_connection_has_error(c);
+      xcb_disconnect(c);
+      if (ok) return !server->try_wait();
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
   }
 };
 
