@@ -55,13 +55,19 @@ double bar_height(int i, bool recording, double level, double seconds) {
 namespace {
 
 // The bars drawn into a width × height image at `scale` pixels per point,
-// the shape's top left corner at pixel (x0, y0).
+// the shape's top left corner at pixel (x0, y0). snap: where a bar is about
+// one pixel wide (the smallest size), the bars stand on whole pixels at an
+// even pitch, centred, so that they stay sharp instead of two grey
+// half-covered columns.
 std::vector<std::uint8_t> draw(int width, int height, double scale, double x0, double y0, bool recording, double level,
-                               double seconds, const Tone& tone) {
+                               double seconds, const Tone& tone, bool snap = false) {
   double top[8], bottom[8], x[8];
+  snap = snap && 2 * kRadius * scale < 1.5;
+  long pitch = std::max(2L, std::lround((bar_x(1) - bar_x(0)) * scale));
+  double first = std::floor((width - 7.0 * pitch - 1) / 2) + 0.5;
   for (int i = 0; i < 8; ++i) {
     double h = bar_height(i, recording, level, seconds);
-    x[i] = bar_x(i);
+    x[i] = snap ? (first + i * pitch - x0) / scale : bar_x(i);
     top[i] = 8 - h / 2 + kRadius;
     bottom[i] = 8 + h / 2 - kRadius;
   }
@@ -99,7 +105,7 @@ std::vector<std::uint8_t> square_picture(int side, bool recording, double level,
   // 17 points across, with a margin of half a point each side.
   double scale = side / 18.0;
   double x0 = (side - 17 * scale) / 2, y0 = (side - 16 * scale) / 2;
-  return draw(side, side, scale, x0, y0, recording, level, seconds, tone);
+  return draw(side, side, scale, x0, y0, recording, level, seconds, tone, true);
 }
 
 }  // namespace tray

@@ -30,6 +30,18 @@ inline void core_application() {
   if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 }
 
+// A connection to the daemon at the address: one whose socket exists may not
+// take connections yet.
+inline QDBusConnection connect_when_ready(const QString& address, const QString& name) {
+  QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+  for (int i = 0; i < 250 && !bus.isConnected(); ++i) {
+    QDBusConnection::disconnectFromBus(name);
+    QThread::msleep(20);
+    bus = QDBusConnection::connectToBus(address, name);
+  }
+  return bus;
+}
+
 // A notification service that remembers what it was asked to show.
 class FakeNotifications : public QObject {
   Q_OBJECT
@@ -78,13 +90,7 @@ class Server : public QThread {
 
  protected:
   void run() override {
-    // A daemon whose socket exists may not take connections yet.
-    QDBusConnection bus = QDBusConnection::connectToBus(address_, "server");
-    for (int i = 0; i < 250 && !bus.isConnected(); ++i) {
-      QDBusConnection::disconnectFromBus("server");
-      QThread::msleep(20);
-      bus = QDBusConnection::connectToBus(address_, "server");
-    }
+    QDBusConnection bus = connect_when_ready(address_, "server");
     FakeNotifications fake;
     fake.capabilities = caps_;
     bus.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots);
@@ -130,7 +136,7 @@ class Bus {
   QString address() const { return QString::fromStdString(address_); }
   QDBusConnection connect(const QString& name) {
     names_.push_back(name);
-    return QDBusConnection::connectToBus(QString::fromStdString(address_), name);
+    return connect_when_ready(QString::fromStdString(address_), name);
   }
 
  private:

@@ -180,6 +180,15 @@ TEST_F(TrayFixture, TheTrayIsHandedSquarePicturesAtRatioOne) {
           EXPECT_GE(im.width(), side);
           EXPECT_EQ(testing_box::box_of(im).fault(), "");
         }
+      // The smallest still shows eight bars, each a sharp column of its own.
+      QImage small = icon.pixmap(QSize(16, 16), 1.0).toImage();
+      int bars = 0;
+      for (int x = 0, was = 0; x < 16; ++x) {
+        int now = qAlpha(small.pixel(x, 8)) >= 200;
+        bars += now && !was;
+        was = now;
+      }
+      EXPECT_EQ(bars, 8);
       // Each size is drawn for itself, not scaled from another.
       EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).devicePixelRatio(), 1.0);
       EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
