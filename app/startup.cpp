@@ -19,6 +19,7 @@
 #include "app/controller.h"
 #include "app/presenters/drags.h"
 #include "app/model/library_list.h"
+#include "app/model/login_item.h"
 #include "app/model/queue_meta.h"
 #include "app/notifications.h"
 #include "app/presenters/calendar.h"
@@ -145,6 +146,31 @@ void fill_hosts(QQuickWindow* window) {
 
 namespace startup {
 
+const char* const kHelp =
+    "Usage: kavro-app [--library <dir>] [--hidden]\n"
+    "  --library <dir>  the library folder (else KAVRO_LIBRARY, the one chosen in Settings, or the default)\n"
+    "  --hidden         start with the window closed, ready to record from the tray (how it opens at login);\n"
+    "                   where the desktop has no tray the window opens all the same\n"
+    "  --help           this text\n";
+
+Result<Arguments> arguments(const std::vector<std::string>& args) {
+  Arguments out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--hidden") {
+      out.hidden = true;
+    } else if (args[i] == "--help") {
+      out.help = true;
+    } else if (args[i] == "--library") {
+      if (i + 1 >= args.size()) return Error("--library takes the library's folder");
+      out.library = args[++i];
+    } else {
+      return Error(fmt::format("Unknown argument {}. Usage: kavro-app [--library <dir>] [--hidden]",
+                               strings::quoted(args[i])));
+    }
+  }
+  return out;
+}
+
 Result<fs::path> library_folder(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
   return library::absolute(TRY(named_library(args, env_library, prefs)));
 }
@@ -152,12 +178,9 @@ Result<fs::path> library_folder(const std::vector<std::string>& args, const char
 Result<fs::path> named_library(const std::vector<std::string>& args, const char* env_library, const Prefs& prefs) {
   std::optional<fs::path> chosen;
   if (env_library && *env_library) chosen = env_library;
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (args[i] != "--library")
-      return Error(fmt::format("Unknown argument {}. Usage: kavro-app [--library <dir>]", strings::quoted(args[i])));
-    if (i + 1 >= args.size()) return Error("--library takes the library's folder");
-    chosen = args[i + 1];
-  }
+  auto given = arguments(args);
+  if (!given) return std::move(given.error());
+  if (given->library) chosen = given->library;
   if (chosen) return *chosen;
   if (prefs.library_path && !prefs.library_path->empty()) return fs::path(*prefs.library_path);
   // The preferences were asked already (and are not read in snapshot mode).
@@ -272,6 +295,11 @@ int main(int argc, char** argv) {
   heap::warm(kWarmHeap);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   Prefs prefs = Prefs::load();
+  auto given = arguments(args);
+  if (given && given->help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   auto chosen = library_folder(args, std::getenv("KAVRO_LIBRARY"), prefs);
   if (!chosen) return fatal(chosen.error());
   fs::path library = *chosen;
@@ -320,8 +348,12 @@ int main(int argc, char** argv) {
   }
   QApplication::setQuitOnLastWindowClosed(!c->tray.read()->has_value());
   if (!snapshot) answer_notification_clicks(weak);
+  // An entry for open at login written before it said --hidden says it now.
+  if (!snapshot) login_item::system::renew();
 
-  if (auto shown = c->app->show(); !shown) {
+  // --hidden keeps the window closed only where the tray is a way in.
+  bool hidden = given && given->hidden && c->tray.read()->has_value();
+  if (auto shown = hidden ? Result<>() : c->app->show(); !shown) {
     int status = fatal(shown.error());
     return status;
   }

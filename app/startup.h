@@ -18,11 +18,23 @@ class Controller;
 
 namespace startup {
 
-// The library folder from the arguments (pairs of "--library" and a folder,
-// the last one counting), else KAVRO_LIBRARY (when set and not empty), else
-// the libraryPath preference (when not empty), else the default data folder;
-// made absolute against the working folder at start, once, so that every
-// child gets one library whatever its own working folder.
+// The command line: "--library" and a folder (the last one counting),
+// "--hidden" (the window stays closed where the desktop has a tray: the
+// start at login), "--help".
+struct Arguments {
+  std::optional<std::filesystem::path> library;
+  bool hidden = false;
+  bool help = false;
+};
+Result<Arguments> arguments(const std::vector<std::string>& args);
+
+// What --help prints: the usage line and a line per argument.
+extern const char* const kHelp;
+
+// The library folder from the arguments, else KAVRO_LIBRARY (when set and
+// not empty), else the libraryPath preference (when not empty), else the
+// default data folder; made absolute against the working folder at start,
+// once, so that every child gets one library whatever its own working folder.
 Result<std::filesystem::path> library_folder(const std::vector<std::string>& args, const char* env_library,
                                              const Prefs& prefs);
 // The same, as named.

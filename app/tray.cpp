@@ -1,7 +1,9 @@
 #include "app/tray.h"
 
 #include <QDBusConnection>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include "app/color_scheme.h"
 #include "app/model/tray_picture.h"
@@ -18,7 +20,7 @@ void Painter::draw(bool recording, double level, double seconds) {
   recording_ = recording;
   level_ = level;
   seconds_ = seconds;
-  data_->icon = image(recording, level, seconds, tone());
+  data_->icon = QVariant::fromValue(icon(recording, level, seconds, tone()));
   emit data_->icon_changed();
 }
 
@@ -36,12 +38,26 @@ State state_of(const TrayData& d) {
   return s;
 }
 
+namespace {
+
+QImage as_image(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  QImage out(width, height, QImage::Format_RGBA8888);
+  for (int r = 0; r < height; ++r) std::copy_n(rgba.data() + r * width * 4, width * 4, out.scanLine(r));
+  return out;
+}
+
+}  // namespace
+
 QImage image(bool recording, double level, double seconds, const Tone& tone) {
-  auto rgba = picture(recording, level, seconds, tone);
-  QImage out(kPictureWidth, kPictureHeight, QImage::Format_RGBA8888);
-  for (int r = 0; r < kPictureHeight; ++r)
-    std::copy_n(rgba.data() + r * kPictureWidth * 4, kPictureWidth * 4, out.scanLine(r));
+  QImage out = as_image(picture(recording, level, seconds, tone), kPictureWidth, kPictureHeight);
   out.setDevicePixelRatio(2);
+  return out;
+}
+
+QIcon icon(bool recording, double level, double seconds, const Tone& tone) {
+  QIcon out;
+  for (int side : kTraySides)
+    out.addPixmap(QPixmap::fromImage(as_image(square_picture(side, recording, level, seconds, tone), side, side)));
   return out;
 }
 
@@ -53,7 +69,7 @@ Tray attach(TrayData* d, std::shared_ptr<TrayIcon> icon, std::shared_ptr<ColorSc
   QObject::connect(scheme.get(), &ColorScheme::changed, t, [p = std::weak_ptr<Painter>(painter)] {
     if (auto painter = p.lock()) painter->redraw();
   });
-  auto follow = [d, t] { t->update(state_of(*d), d->icon.value<QImage>()); };
+  auto follow = [d, t] { t->update(state_of(*d), d->icon.value<QIcon>()); };
   for (auto changed : {&TrayData::can_record_changed, &TrayData::elapsed_changed, &TrayData::icon_changed,
                        &TrayData::recording_changed, &TrayData::status_changed, &TrayData::warning_changed})
     QObject::connect(d, changed, t, follow);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QIcon>
 #include <QImage>
 
 #include "app/model/tray.h"
@@ -48,6 +49,10 @@ State state_of(const TrayData& d);
 
 // The picture as an image at 2 pixels per point.
 QImage image(bool recording, double level, double seconds, const Tone& tone = kTemplate);
+
+// The picture as the tray is handed it: square images at ratio 1, one per
+// size a panel asks for (a StatusNotifierItem host reads them as they are).
+QIcon icon(bool recording, double level, double seconds, const Tone& tone = kTemplate);
 
 // The icon's menu and picture following TrayData, its choices reporting
 // through it, the picture drawn in the scheme's tone.

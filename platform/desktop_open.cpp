@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "core/paths.h"
 #include "core/process.h"
 
@@ -17,10 +19,13 @@ Result<> start_detached(const std::string& program, const std::vector<std::strin
 
 Result<> open(const std::string& target) { return start_detached("/usr/bin/xdg-open", {target}); }
 
-Result<> reveal(const std::string& path) {
-  std::filesystem::path p(path);
-  if (!p.has_filename()) p = p.parent_path();
-  return open(p.parent_path().empty() ? p.string() : p.parent_path().string());
+std::string file_uri(const std::filesystem::path& path) {
+  std::string out = "file://";
+  for (unsigned char c : path.string()) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') out += char(c);
+    else out += fmt::format("%{:02X}", c);
+  }
+  return out;
 }
 
 const char* version() { return KAVRO_VERSION; }

@@ -18,8 +18,9 @@ Result<> start_detached(const std::string& program, const std::vector<std::strin
 // Opens a file, folder or address with the desktop's default application.
 Result<> open(const std::string& target);
 
-// Shows a file or folder in the file manager: opens the folder that holds it.
-Result<> reveal(const std::string& path);
+// The file: URI of an absolute path, every byte but the unreserved ones
+// and "/" percent-encoded.
+std::string file_uri(const std::filesystem::path& path);
 
 // The program's version, compiled in.
 const char* version();

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -40,15 +41,80 @@ Claim alone(std::string note) {
 }
 
 // Holds the folder's lock while one start looks and binds, so two starts
-// at once never both take the socket.
-files::Fd lock_folder(const fs::path& runtime, Clock::time_point until) {
-  files::Fd fd(::open((runtime / "kavro-app.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd) return fd;
+// at once never both take the socket. The lock is opened without following
+// a link (one planted there would have each start make a file at its
+// target); why: what stands in the way when it cannot be held.
+files::Fd lock_folder(const fs::path& lock, Clock::time_point until, std::string& why) {
+  files::Fd fd(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
+  struct stat st {};
+  if (!fd) {
+    int e = errno;
+    if (::lstat(lock.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) why = "a link stands at its name";
+    else if (::lstat(lock.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) why = "a folder stands at its name";
+    else why = std::strerror(e);
+    return fd;
+  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "something other than a file stands at its name";
+    return files::Fd();
+  }
   while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || Clock::now() >= until) return files::Fd();
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      why = std::strerror(errno);
+      return files::Fd();
+    }
+    if (Clock::now() >= until) {
+      why = "another start holds it";
+      return files::Fd();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return fd;
+}
+
+constexpr std::size_t kLongestToken = 512;
+constexpr const char* kTokenKinds[] = {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
+
+// A token as a start hands it on: a known kind and printable ASCII, else none.
+Token fit_token(std::string_view kind, std::string_view value) {
+  bool known = std::any_of(std::begin(kTokenKinds), std::end(kTokenKinds), [&](const char* k) { return kind == k; });
+  bool printable = std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < 0x7f; });
+  if (!known || value.empty() || value.size() > kLongestToken || !printable) return {};
+  return {std::string(kind), std::string(value)};
+}
+
+// A later start's request: "<kind>=<token>" pairs between blanks and a line
+// break (an empty line when it has none), read for a short while only: the
+// start sends it at once.
+std::vector<Token> read_request(int fd) {
+  std::string got;
+  auto until = Clock::now() + std::chrono::milliseconds(200);
+  char buf[1024];
+  while (got.find('\n') == std::string::npos && got.size() <= 2 * kLongestToken + 64) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return {};
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return {};
+    ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return {};
+    got.append(buf, std::size_t(n));
+  }
+  auto end = got.find('\n');
+  if (end == std::string::npos) return {};
+  std::vector<Token> out;
+  std::string_view line(got.data(), end);
+  while (!line.empty()) {
+    auto blank = line.find(' ');
+    std::string_view pair = line.substr(0, blank);
+    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    auto eq = pair.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (Token t = fit_token(pair.substr(0, eq), pair.substr(eq + 1)); !t.kind.empty()) out.push_back(std::move(t));
+  }
+  return out;
 }
 
 // The running copy's answer: its library's folder and a line break, read
@@ -93,19 +159,34 @@ std::optional<fs::path> runtime_folder(std::string* why) {
 
 fs::path socket_path(const fs::path& runtime) { return runtime / "kavro-app.socket"; }
 
-Claim claim(const fs::path& runtime, std::chrono::milliseconds wait) {
+std::vector<Token> tokens_from_environment() {
+  std::vector<Token> out;
+  for (const char* kind : kTokenKinds) {
+    const char* value = std::getenv(kind);
+    if (Token t = fit_token(kind, value ? value : ""); !t.kind.empty()) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+Claim claim(const fs::path& runtime, std::chrono::milliseconds wait, const std::vector<Token>& tokens) {
   fs::path path = socket_path(runtime);
   sockaddr_un addr{};
   if (!address_of(path, addr)) return alone(fmt::format("The runtime folder's path is too long for a socket: {}", path.string()));
   auto until = Clock::now() + wait;
-  files::Fd lock = lock_folder(runtime, until + std::chrono::seconds(1));
-  if (!lock) return alone(fmt::format("Could not lock {}: another start holds it", (runtime / "kavro-app.lock").string()));
+  fs::path lock_path = runtime / "kavro-app.lock";
+  std::string why;
+  files::Fd lock = lock_folder(lock_path, until + std::chrono::seconds(1), why);
+  if (!lock) return alone(fmt::format("Could not lock {}: {}", lock_path.string(), why));
 
   std::string note;
   {
     files::Fd ask(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!ask) return alone(fmt::format("Could not ask for a running kavro: {}", std::strerror(errno)));
     if (::connect(ask.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      std::string request;
+      for (const Token& t : tokens) request += (request.empty() ? "" : " ") + t.kind + "=" + t.value;
+      request += "\n";
+      (void)::send(ask.get(), request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       auto answer = read_answer(ask.get(), until);
       if (answer && !answer->empty()) {
         Claim c;
@@ -139,7 +220,7 @@ Claim claim(const fs::path& runtime, std::chrono::milliseconds wait) {
   return c;
 }
 
-int answer(int listening, std::string_view library) {
+int answer(int listening, std::string_view library, std::vector<Token>* tokens) {
   std::string line = std::string(library) + "\n";
   int answered = 0;
   for (;;) {
@@ -151,7 +232,10 @@ int answer(int listening, std::string_view library) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) continue;
-    if (::send(peer.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(line.size())) ++answered;
+    std::vector<Token> handed = read_request(peer.get());
+    if (::send(peer.get(), line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(line.size())) continue;
+    ++answered;
+    if (tokens) tokens->insert(tokens->end(), handed.begin(), handed.end());
   }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fd.h"
 
@@ -37,14 +38,28 @@ struct Claim {
   std::string note;     // what to say on the error stream, when anything
 };
 
-// Asks a running copy in the folder to come forward, waiting at most
-// `wait` for its answer; without one this copy takes the socket over.
-Claim claim(const std::filesystem::path& runtime, std::chrono::milliseconds wait = std::chrono::seconds(2));
+// What a later start hands the running copy: the tokens its launcher gave
+// it to raise a window with (XDG_ACTIVATION_TOKEN on Wayland,
+// DESKTOP_STARTUP_ID on X11; a launcher may give both).
+struct Token {
+  std::string kind;   // the variable's name
+  std::string value;  // printable ASCII without blanks, at most 512 bytes
+  bool operator==(const Token&) const = default;
+};
+
+// The tokens in this start's environment that are fit to hand on.
+std::vector<Token> tokens_from_environment();
+
+// Asks a running copy in the folder to come forward (handing it the
+// tokens), waiting at most `wait` for its answer; without one this copy
+// takes the socket over.
+Claim claim(const std::filesystem::path& runtime, std::chrono::milliseconds wait = std::chrono::seconds(2),
+            const std::vector<Token>& tokens = {});
 
 // Answers every start waiting on the listening socket with the library's
 // folder; the number answered. Connections of another user are closed
-// without an answer.
-int answer(int listening, std::string_view library);
+// without an answer. tokens: what the answered starts handed over.
+int answer(int listening, std::string_view library, std::vector<Token>* tokens = nullptr);
 
 // Removes the socket file when it is still the one this copy bound.
 void give_up(Claim& c);

@@ -1,5 +1,6 @@
 #include "app/model/login_item.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +32,19 @@ std::string exec_argument(const std::string& arg) {
   for (char c : quoted) {
     if (c == '\\') out += "\\\\";
     else if (c == '%') out += "%%";
+    else if (c == '\t') out += "\\t";
     else out += c;
   }
   return out;
 }
+
+// A control character other than a tab has no escape in an entry.
+bool unnameable(const std::string& path) {
+  return std::any_of(path.begin(), path.end(),
+                     [](char c) { return (c != '\t' && static_cast<unsigned char>(c) < 0x20) || c == 0x7f; });
+}
+
+std::string exec_line(const fs::path& executable) { return "Exec=" + exec_argument(executable.string()); }
 
 std::string change_error(const std::string& why) { return fmt::format("Couldn't change Open at Login: {}", why); }
 
@@ -48,7 +58,7 @@ std::string entry_text(const fs::path& executable) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=kavro\n"
-         "Exec=" + exec_argument(executable.string()) + "\n"
+         + exec_line(executable) + " " + kHiddenArgument + "\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
@@ -70,14 +80,22 @@ std::optional<std::string> set(const Place& place, bool on) {
     if (ec) return change_error(fmt::format("removing {}: {}", file.string(), ec.message()));
     return std::nullopt;
   }
-  if (place.executable->string().find_first_of("\n\r") != std::string::npos)
-    return change_error("the program's path holds a line break");
+  if (unnameable(place.executable->string())) return change_error("the program's path holds a control character");
   fs::create_directories(file.parent_path(), ec);
   if (ec) return change_error(fmt::format("making {}: {}", file.parent_path().string(), ec.message()));
   std::string text = entry_text(*place.executable);
   auto done = files::replace(file, text);
   if (!done) return change_error(fmt::format("{:#}", done.error()));
   return std::nullopt;
+}
+
+std::optional<std::string> renew(const Place& place) {
+  if (!place.executable || !is_on(place)) return std::nullopt;
+  auto text = files::read_text(entry_file(place));
+  if (!text) return std::nullopt;
+  std::string old = "\n" + exec_line(*place.executable) + "\n";
+  if (text->find(old) == std::string::npos) return std::nullopt;
+  return set(place, true);
 }
 
 namespace system {
@@ -95,6 +113,12 @@ bool in_bundle() {
 }
 
 bool is_on() { return in_bundle() && login_item::is_on(place()); }
+
+std::optional<std::string> renew() {
+  Place p = place();
+  if (p.config_home.empty()) return std::nullopt;
+  return login_item::renew(p);
+}
 
 std::optional<std::string> set(bool on) {
   Place p = place();

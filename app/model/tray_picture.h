@@ -44,6 +44,15 @@ double contrast(Rgb a, Rgb b);
 // the louder input, 0…1; seconds: the recording time (0 when idle).
 std::vector<std::uint8_t> picture(bool recording, double level, double seconds, const Tone& tone = kTemplate);
 
+// The same bars in a square of side × side pixels, as a tray is handed them
+// (at ratio 1, in each size a panel asks for): the 17 × 16 point shape
+// scaled to span nearly the whole width and centred both ways.
+std::vector<std::uint8_t> square_picture(int side, bool recording, double level, double seconds,
+                                         const Tone& tone = kTemplate);
+
+// The sizes the tray is handed: those panels ask for.
+inline constexpr int kTraySides[] = {16, 22, 24, 32, 48, 64};
+
 // Bar i's full height in points for those inputs.
 double bar_height(int i, bool recording, double level, double seconds);
 

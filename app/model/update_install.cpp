@@ -9,6 +9,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
@@ -286,9 +287,16 @@ std::variant<fs::path, NotSelfUpdating> update_root(const fs::path& executable, 
   bool installed = executable.filename() == "kavro-app" && bin.filename() == "bin" &&
                    fs::is_directory(root / "share" / "kavro", ec);
   if (!installed) return NotSelfUpdating{"it was built from a checkout"};
+  if (!has_key) return NotSelfUpdating{"it was built without an update feed"};
+  // The update swaps the whole tree: one this user owns and may write, and
+  // a folder of kavro's own (not a prefix such as ~/.local or /usr).
+  struct stat st {};
+  if (::stat(root.c_str(), &st) != 0 || st.st_uid != ::geteuid() || ::access(root.c_str(), W_OK) != 0)
+    return NotSelfUpdating{fmt::format("it was installed in {}, a folder it may not write", root.string())};
   if (root.filename() != "kavro")
-    return NotSelfUpdating{"it was installed by the system's package manager, which updates it"};
-  if (!has_key) return NotSelfUpdating{"it was built without an update key"};
+    return NotSelfUpdating{fmt::format(
+        "it was installed in {} beside other programs, and only a folder of its own named kavro is updated in place",
+        root.string())};
   return root;
 }
 

@@ -13,6 +13,7 @@
 #include "app/model/user_state.h"
 #include "app/presenters/updater.h"
 #include "platform/audio/audio.h"
+#include "app/show_in_files.h"
 #include "platform/desktop_open.h"
 
 namespace fs = std::filesystem;
@@ -320,7 +321,12 @@ Result<> MenuPresenter::connect(Globals& g) {
            if (!r) return;
            folder = r->folder;
          }
-         if (!m.c.snapshot) (void)platform::reveal(folder.string());
+         if (m.c.snapshot) return;
+         // The recording's folder selected; else its library opened; else a toast.
+         show_in_files::show(QDBusConnection::sessionBus(), {folder, m.c.library, "/usr/bin/xdg-open"},
+                             [weak = m.c.me](const std::string& why) {
+                               if (auto c = weak.lock()) c->say(why);
+                             });
        })},
       {"reviewed", on(weak, [](MenuPresenter& m, const std::string& id) { m.set_reviewed(id, true); })},
       {"unreviewed", on(weak, [](MenuPresenter& m, const std::string& id) { m.set_reviewed(id, false); })},

@@ -5,7 +5,10 @@
 // update script's release tree made by the same install.
 #include <unistd.h>
 
+#include <cctype>
+#include <csignal>
 #include <set>
+#include <thread>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -57,6 +60,8 @@ TEST(Installed, TreeEntryIconAndAcknowledgements) {
       {d / "kavro", "Exec=" + (d / "kavro/bin/kavro-app").string()},
       // A reserved character: the path quoted, its "$" escaped, the escape's backslash doubled.
       {d / "my $kavro", "Exec=\"" + (d / "my \\\\$kavro/bin/kavro-app\"").string()},
+      // A tab: quoted, and written as the entry's escape.
+      {d / "tab\tkavro", "Exec=\"" + (d / "tab\\tkavro/bin/kavro-app\"").string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix.string());
@@ -72,10 +77,29 @@ TEST(Installed, TreeEntryIconAndAcknowledgements) {
     EXPECT_EQ(line_of(text, "Icon"), "Icon=me.dravi.kavro");
     EXPECT_EQ(line_of(text, "Categories"), "Categories=AudioVideo;Audio;Recorder;");
     EXPECT_EQ(line_of(text, "StartupWMClass"), "StartupWMClass=kavro");
+    // The launcher hands a start its token, which a second start passes on.
+    EXPECT_EQ(line_of(text, "StartupNotify"), "StartupNotify=true");
     auto valid = run_it(process::Command("/usr/bin/desktop-file-validate", {entry.string()}));
     EXPECT_EQ(valid.status.code, 0) << valid.out << valid.err;
     EXPECT_EQ(valid.out + valid.err, "");
   }
+
+  // Another control character has no escape: the install refuses the prefix
+  // and says why, and writes no entry.
+  fs::path odd = d / "odd\x01kavro";
+  auto refused = install(odd);
+  EXPECT_NE(refused.status.code, 0);
+  std::string said;  // CMake wraps its message: blanks and line breaks as one space
+  for (char ch : refused.err) {
+    bool blank = std::isspace(static_cast<unsigned char>(ch));
+    if (blank && !said.empty() && said.back() == ' ') continue;
+    said += blank ? ' ' : ch;
+  }
+  EXPECT_NE(said.find("The install prefix holds a control character (code 1), which a desktop entry cannot name: install "
+                      "under another prefix than " + (d / "odd?kavro").string()),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(odd / "share/applications/me.dravi.kavro.desktop"));
 
   fs::path prefix = cases[0].prefix;
   // The icon theme's folder holds the icon in each size and nothing else.
@@ -124,7 +148,10 @@ TEST(Installed, WhatOnlyAnInstalledCopyMayDo) {
   // Open at login names the installed program; the build's copy is refused.
   login_item::Place place{d / "config", app};
   EXPECT_EQ(login_item::set(place, true), std::nullopt);
-  EXPECT_EQ(line_of(slurp(d / "config/autostart/kavro-app.desktop"), "Exec"), "Exec=\"" + app.string() + "\"");
+  fs::path autostart = d / "config/autostart/kavro-app.desktop";
+  EXPECT_EQ(line_of(slurp(autostart), "Exec"), "Exec=\"" + app.string() + "\" --hidden");
+  auto valid = run_it(process::Command("/usr/bin/desktop-file-validate", {autostart.string()}));
+  EXPECT_EQ(valid.status.code, 0) << valid.out << valid.err;
   EXPECT_EQ(login_item::set({d / "config2", built}, true),
             "Only an installed kavro can open at login: this copy runs from its build folder.");
 
@@ -184,4 +211,28 @@ TEST(Installed, TheUpdateScriptMakesItsReleaseTreeWithTheSameInstall) {
   EXPECT_TRUE(fs::is_regular_file(root / "share/icons/hicolor/48x48/apps/me.dravi.kavro.png"));
   EXPECT_FALSE(fs::exists(root / "share/applications"));  // it would name the staging folder
   EXPECT_EQ(std::get<fs::path>(updates::update_root(root / "bin/kavro-app", true)), root);
+}
+
+// An entry an earlier copy wrote (no argument: the window opened at login) is
+// written again by the installed program's next start while the switch is on.
+TEST(Installed, AStartRenewsAnOpenAtLoginEntryWrittenBefore) {
+  TempDir d;
+  fs::path prefix = d / "kavro";
+  ASSERT_EQ(install(prefix).status.code, 0);
+  fs::path app = prefix / "bin/kavro-app";
+  std::string before = "[Desktop Entry]\nType=Application\nName=kavro\nExec=\"" + app.string() +
+                       "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+  d.write("config/autostart/kavro-app.desktop", before);
+  d.write("data/.keep", "");
+  auto cmd = app_command(d, {"--library", (d / "data").string()}, {{"XDG_CONFIG_HOME", (d / "config").string()}});
+  cmd.program = app.string();
+  cmd.out = cmd.err = process::Stdio::Null;
+  auto child = process::Child::spawn(cmd);
+  ASSERT_TRUE(child);
+  fs::path entry = d / "config/autostart/kavro-app.desktop";
+  auto until = std::chrono::steady_clock::now() + 30s;
+  while (slurp(entry) == before && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+  ::kill(child->pid(), SIGTERM);
+  (void)child->wait();
+  EXPECT_EQ(line_of(slurp(entry), "Exec"), "Exec=\"" + app.string() + "\" --hidden");
 }

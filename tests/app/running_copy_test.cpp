@@ -1,12 +1,17 @@
 // Two real starts of kavro-app on one runtime folder: the second hands over
 // to the first (which comes forward and keeps its library and queue lock)
 // and ends with 0; a copy that was killed stops no one.
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/fd.h"
 #include "core/process.h"
 #include "tests/app/support/run_app.h"
 
@@ -62,16 +67,23 @@ TEST(RunningCopy, ALaterStartBringsTheRunningCopyForwardAndEnds) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;
-    std::string said;  // on the error stream
+    std::string said;    // on the error stream
+    std::string handed;  // the tokens the running copy was handed
   };
   std::string other = (dir / "other").string();
-  std::string named = "kavro is already running on the library " + (dir / "data").string() + ": " + other +
+  std::string named = "kavro is already running on the library \"" + (dir / "data").string() + "\": " + other +
                       " was not opened.\n";
+  std::string data = (dir / "data").string();
   const Case cases[] = {
-      {{"--library", (dir / "data").string()}, {}, ""},
-      {{"--library", (dir / "data/").string()}, {}, ""},  // the same folder, written otherwise
-      {{"--library", other}, {}, named},
-      {{}, {{"KAVRO_LIBRARY", other}}, named},
+      {{"--library", data}, {}, "", ""},
+      {{"--library", (dir / "data/").string()}, {}, "", ""},  // the same folder, written otherwise
+      {{"--library", other}, {}, named, ""},
+      {{}, {{"KAVRO_LIBRARY", other}}, named, ""},
+      // The launcher's token (StartupNotify=true) goes to the copy that raises its window.
+      {{"--library", data}, {{"XDG_ACTIVATION_TOKEN", "kwin-17_TIME2041"}}, "", "XDG_ACTIVATION_TOKEN=kwin-17_TIME2041"},
+      {{"--library", data}, {{"DESKTOP_STARTUP_ID", "host-9-kavro_TIME77"}}, "", "DESKTOP_STARTUP_ID=host-9-kavro_TIME77"},
+      {{"--library", data}, {{"XDG_ACTIVATION_TOKEN", "wl-3"}, {"DESKTOP_STARTUP_ID", "x-3_TIME5"}}, "",
+       "XDG_ACTIVATION_TOKEN=wl-3 DESKTOP_STARTUP_ID=x-3_TIME5"},
   };
   std::size_t n = 0;
   for (const Case& c : cases) {
@@ -82,6 +94,10 @@ TEST(RunningCopy, ALaterStartBringsTheRunningCopyForwardAndEnds) {
     EXPECT_LT(process::Clock::now() - started, 10s);
     ++n;
     EXPECT_TRUE(wait_for([&] { return first.forwarded() == n; }, 10s)) << slurp(first.err);
+    if (!c.handed.empty()) {
+      EXPECT_NE(slurp(first.err).find("brought forward by another start with " + c.handed), std::string::npos)
+          << slurp(first.err);
+    }
   }
   // The other folder was never opened as a library; the first keeps its own.
   EXPECT_FALSE(fs::exists(dir / "other/.queue.lock"));
@@ -119,4 +135,29 @@ TEST(RunningCopy, ACopyThatWasKilledStopsNoLaterStart) {
   EXPECT_TRUE(wait_for([&] { return next.forwarded() == 1; }, 10s)) << slurp(next.err);
   next.child->kill(SIGTERM);
   EXPECT_TRUE(next.child->wait_until(process::Clock::now() + 30s));
+}
+
+// What a running copy answers is shown as plain text: a stand-in at the
+// socket answering with terminal escapes gets them quoted, never sent raw.
+TEST(RunningCopy, TheRunningCopysAnswerReachesTheTerminalAsPlainText) {
+  TempDir dir;
+  fs::path socket = runtime_folder(dir) / "kavro-app.socket";
+  files::Fd listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strcpy(a.sun_path, socket.c_str());
+  ASSERT_EQ(::bind(listening.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listening.get(), 4), 0);
+  std::thread copy([fd = listening.get()] {
+    files::Fd peer(::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC));
+    std::string answer = "/lib\x1b]0;owned\x07\x1b[2J\n";
+    (void)::send(peer.get(), answer.data(), answer.size(), MSG_NOSIGNAL);
+  });
+  AppRun later = run_app(dir, {"--library", (dir / "mine").string()});
+  copy.join();
+  EXPECT_EQ(later.code, 0);
+  EXPECT_EQ(later.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(later.err.find('\x07'), std::string::npos);
+  EXPECT_EQ(later.err, "kavro is already running on the library \"/lib\\u{1b}]0;owned\\u{7}\\u{1b}[2J\": " +
+                           (dir / "mine").string() + " was not opened.\n");
 }

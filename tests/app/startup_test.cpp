@@ -41,7 +41,34 @@ TEST(Startup, LibraryFolderFromArgumentsEnvironmentAndPreferences) {
   EXPECT_EQ(only.error().full(), "--library takes the library's folder");
   auto extra = startup::named_library({"--library", "/a", "more"}, nullptr, none);
   ASSERT_FALSE(extra);
-  EXPECT_EQ(extra.error().full(), "Unknown argument \"more\". Usage: kavro-app [--library <dir>]");
+  EXPECT_EQ(extra.error().full(), "Unknown argument \"more\". Usage: kavro-app [--library <dir>] [--hidden]");
+
+  // --hidden stands anywhere, alone; it names no folder.
+  EXPECT_EQ(*startup::library_folder({"--hidden", "--library", "/a"}, nullptr, none), "/a");
+  EXPECT_EQ(*startup::library_folder({"--library", "/a", "--hidden"}, nullptr, none), "/a");
+  EXPECT_EQ(*startup::library_folder({"--hidden"}, "/env", saved), "/env");
+  struct Case {
+    std::vector<std::string> args;
+    bool hidden, help;
+  };
+  for (const Case& c : {Case{{}, false, false}, Case{{"--hidden"}, true, false},
+                        Case{{"--library", "--hidden"}, false, false},  // a folder named so
+                        Case{{"--help"}, false, true}}) {
+    auto got = startup::arguments(c.args);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->hidden, c.hidden);
+    EXPECT_EQ(got->help, c.help);
+  }
+}
+
+TEST(Startup, HelpNamesEveryArgument) {
+  TempDir dir;
+  AppRun help = run_app(dir, {"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out, startup::kHelp);
+  EXPECT_EQ(help.err, "");
+  for (const char* arg : {"--library <dir>", "--hidden", "--help"}) EXPECT_NE(help.out.find(arg), std::string::npos) << arg;
+  EXPECT_TRUE(help.out.starts_with("Usage: kavro-app [--library <dir>] [--hidden]\n"));
 }
 
 TEST(Startup, QuotedAndSnapshotMode) {
@@ -57,7 +84,7 @@ TEST(Startup, WrongArgumentsEndWithTheFatalReport) {
   TempDir dir;
   AppRun bad = run_app(dir, {"--library", "/x", "extra"});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_EQ(bad.err, "Error: Unknown argument \"extra\". Usage: kavro-app [--library <dir>]\n");
+  EXPECT_EQ(bad.err, "Error: Unknown argument \"extra\". Usage: kavro-app [--library <dir>] [--hidden]\n");
   AppRun lone = run_app(dir, {"--library"});
   EXPECT_EQ(lone.code, 1);
   EXPECT_EQ(lone.err, "Error: --library takes the library's folder\n");

@@ -397,17 +397,13 @@ TEST_F(UpdaterTest, LaterKeepsTheOfferAndTheToggleGoesThroughTheSettings) {
 TEST_F(UpdaterTest, ACopyThatDoesNotUpdateItselfSaysWhy) {
   make(Json::object());
   c().updater.write()->installed.reset();
-  c().updater.write()->why_not = "it was installed by the system's package manager, which updates it";
+  c().updater.write()->why_not = "it was installed in /usr, a folder it may not write";
   p().check_for_updates();
-  EXPECT_EQ(toast()->text,
-            "This copy of kavro doesn't update itself: it was installed by the system's package manager, which "
-            "updates it.");
+  EXPECT_EQ(toast()->text, "This copy of kavro doesn't update itself: it was installed in /usr, a folder it may not write.");
   PUT(toast(), text, QString());
   p().show_update_sheet("");
   emit data()->install();  // no web page in this build: the same words
-  EXPECT_EQ(toast()->text,
-            "This copy of kavro doesn't update itself: it was installed by the system's package manager, which "
-            "updates it.");
+  EXPECT_EQ(toast()->text, "This copy of kavro doesn't update itself: it was installed in /usr, a folder it may not write.");
 }
 
 TEST_F(UpdaterTest, TheQuitAfterAnAskedInstallStopsAndQueuesARecordingCall) {

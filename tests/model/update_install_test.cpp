@@ -239,15 +239,36 @@ TEST(UpdateInstall, OnlyAKavroTreeWithAKeyUpdatesItself) {
     return root / "bin" / "kavro-app";
   };
   auto own = make(d / "opt" / "kavro");
+  auto user_prefix = make(d / "home" / ".local");  // cmake --install … --prefix ~/.local
   auto system = make(d / "usr");
+  auto locked = make(d / "srv" / "kavro");
+  // A tree this user may not write: another owner's (the tests may run as
+  // root, which writes anything), or one without write permission.
+  for (const fs::path& root : {d / "usr", d / "srv" / "kavro"}) {
+    if (::geteuid() == 0) ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
+    else fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
   auto why = [](const std::variant<fs::path, updates::NotSelfUpdating>& v) {
     auto* n = std::get_if<updates::NotSelfUpdating>(&v);
     return n ? n->reason : std::string();
   };
   EXPECT_EQ(std::get<fs::path>(updates::update_root(own, true)), d / "opt" / "kavro");
-  EXPECT_EQ(why(updates::update_root(own, false)), "it was built without an update key");
-  EXPECT_EQ(why(updates::update_root(system, true)), "it was installed by the system's package manager, which updates it");
-  EXPECT_EQ(why(updates::update_root(d / "build" / "bin" / "kavro-app", true)), "it was built from a checkout");
+  struct Case {
+    fs::path program;
+    bool has_key;
+    std::string why;
+  };
+  const Case cases[] = {
+      {own, false, "it was built without an update feed"},
+      {user_prefix, false, "it was built without an update feed"},
+      {user_prefix, true, "it was installed in " + (d / "home/.local").string() +
+                              " beside other programs, and only a folder of its own named kavro is updated in place"},
+      {system, true, "it was installed in " + (d / "usr").string() + ", a folder it may not write"},
+      {locked, true, "it was installed in " + (d / "srv/kavro").string() + ", a folder it may not write"},
+      {d / "build" / "bin" / "kavro-app", true, "it was built from a checkout"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(why(updates::update_root(c.program, c.has_key)), c.why) << c.program;
+  for (const fs::path& root : {d / "usr", d / "srv" / "kavro"}) fs::permissions(root, fs::perms::owner_all);
 }
 
 TEST(UpdateInstall, RelaunchWaitsForTheProcessThenStartsTheNewCopy) {

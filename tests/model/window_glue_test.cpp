@@ -201,7 +201,8 @@ TEST_F(LoginItem, OnAndOff) {
   fs::path file = home / "config/autostart/kavro-app.desktop";
   ASSERT_TRUE(fs::exists(file));
   std::string text = *files::read_text(file);
-  EXPECT_NE(text.find("Exec=\"" + exe.string() + "\"\n"), std::string::npos) << text;
+  // Started at login, the window stays closed.
+  EXPECT_NE(text.find("\nExec=\"" + exe.string() + "\" --hidden\n"), std::string::npos) << text;
   EXPECT_TRUE(login_item::is_on(p));
   EXPECT_EQ(login_item::set(p, true), std::nullopt);  // again: same file
   EXPECT_EQ(login_item::set(p, false), std::nullopt);
@@ -224,10 +225,42 @@ TEST_F(LoginItem, HiddenEntryCountsAsOff) {
 }
 
 TEST_F(LoginItem, ExecLineQuotesThePath) {
-  EXPECT_EQ(login_item::entry_text("/o p/$x\"`\\%/bin/kavro-app").find("Exec=\"/o p/\\\\$x\\\\\"\\\\`\\\\\\\\%%/bin/kavro-app\"\n") !=
+  EXPECT_EQ(login_item::entry_text("/o p/$x\"`\\%/bin/kavro-app").find("Exec=\"/o p/\\\\$x\\\\\"\\\\`\\\\\\\\%%/bin/kavro-app\" --hidden\n") !=
                 std::string::npos,
             true)
       << login_item::entry_text("/o p/$x\"`\\%/bin/kavro-app");
+  // A tab as the entry's escape; a control character without one is refused.
+  EXPECT_NE(login_item::entry_text("/o\tp/bin/kavro-app").find("Exec=\"/o\\tp/bin/kavro-app\" --hidden\n"), std::string::npos);
+  fs::create_directories(home / "c\x01d/share/kavro");
+  fs::path odd = home.write("c\x01d/bin/kavro-app", "");
+  EXPECT_EQ(login_item::set(place(odd), true), "Couldn't change Open at Login: the program's path holds a control character");
+}
+
+TEST_F(LoginItem, AnEntryWrittenBeforeTheArgumentIsWrittenAgain) {
+  fs::path exe = installed();
+  auto p = place(exe);
+  std::string before = "[Desktop Entry]\nType=Application\nName=kavro\nExec=\"" + exe.string() +
+                       "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+  struct Case {
+    std::string entry;
+    std::string after;  // what the file holds then
+  };
+  const Case cases[] = {
+      {before, login_item::entry_text(exe)},
+      // Off, another program's, or already the new form: left as it is.
+      {before + "Hidden=true\n", before + "Hidden=true\n"},
+      {"[Desktop Entry]\nExec=\"/elsewhere/bin/kavro-app\"\n", "[Desktop Entry]\nExec=\"/elsewhere/bin/kavro-app\"\n"},
+      {login_item::entry_text(exe), login_item::entry_text(exe)},
+  };
+  fs::path file = home / "config/autostart/kavro-app.desktop";
+  for (const Case& c : cases) {
+    home.write("config/autostart/kavro-app.desktop", c.entry);
+    EXPECT_EQ(login_item::renew(p), std::nullopt);
+    EXPECT_EQ(*files::read_text(file), c.after) << c.entry;
+  }
+  fs::remove(file);
+  EXPECT_EQ(login_item::renew(p), std::nullopt);
+  EXPECT_FALSE(fs::exists(file));  // off stays off
 }
 
 TEST_F(LoginItem, FailureIsReportedWithItsCause) {

@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 using Kind = one_copy::Claim::Kind;
+using one_copy::Claim;
 using namespace std::chrono_literals;
 
 namespace {
@@ -46,6 +47,8 @@ TEST(OneCopy, RuntimeFolderMustBeThisUsersAlone) {
   fs::path good = private_folder(dir, "good");
   fs::path open = private_folder(dir, "open");
   fs::permissions(open, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::path group = private_folder(dir, "group");  // 0750: open to the group alone
+  fs::permissions(group, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   fs::create_directory_symlink(good, dir / "link");
   struct Case {
     std::string value;
@@ -54,6 +57,7 @@ TEST(OneCopy, RuntimeFolderMustBeThisUsersAlone) {
   };
   const Case cases[] = {
       {"", false, false},           {good.string(), true, false}, {open.string(), false, true},
+      {group.string(), false, true},
       {"relative/run", false, true}, {(dir / "none").string(), false, true}, {(dir / "link").string(), false, true},
   };
   for (const Case& c : cases) {
@@ -133,4 +137,120 @@ TEST(OneCopy, GivingUpLeavesASocketThatIsNoLongerOurs) {
   files::Fd other = bound(one_copy::socket_path(run), true);
   one_copy::give_up(mine);
   EXPECT_TRUE(fs::exists(one_copy::socket_path(run)));
+}
+
+namespace {
+
+// A listener at the socket's path that takes one start and answers it with
+// the bytes given (none: it hangs up at once), then closes.
+struct OneAnswer {
+  files::Fd listening;
+  std::thread taker;
+  OneAnswer(const fs::path& path, std::string bytes) : listening(bound(path, true)) {
+    taker = std::thread([fd = listening.get(), bytes] {
+      files::Fd peer(::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC));
+      if (!bytes.empty()) (void)::send(peer.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    });
+  }
+  ~OneAnswer() { taker.join(); }
+};
+
+}  // namespace
+
+TEST(OneCopy, AnAnswerWithoutALibraryAndItsLineBreakIsNoAnswer) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"accepts and hangs up at once", ""},
+      {"a path cut before its line break", "/home/u/data"},
+      {"only a line break", "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path run = private_folder(dir, "run");
+    Claim got;
+    {
+      OneAnswer copy(one_copy::socket_path(run), c.bytes);
+      got = one_copy::claim(run, 2s);
+    }
+    // The new start takes over: it does not end as if a copy had answered.
+    EXPECT_EQ(got.kind, Kind::Owner);
+    EXPECT_EQ(got.library, "");
+    EXPECT_EQ(got.note, "A running kavro closed without answering: this copy starts on its own.");
+    one_copy::give_up(got);
+  }
+}
+
+TEST(OneCopy, TheLockIsAFileOfItsOwnAndWhatElseStandsThereIsNamed) {
+  TempDir dir;
+  fs::path run = private_folder(dir, "run");
+  fs::path lock = run / "kavro-app.lock";
+  // A link planted at the lock's name: no file is made at its target.
+  fs::create_symlink(dir / "outside", lock);
+  auto linked = one_copy::claim(run, 200ms);
+  EXPECT_EQ(linked.kind, Kind::Alone);
+  EXPECT_EQ(linked.note, "Could not lock " + lock.string() + ": a link stands at its name");
+  EXPECT_FALSE(fs::exists(dir / "outside"));
+  fs::remove(lock);
+
+  fs::create_directory(lock);
+  auto folder = one_copy::claim(run, 200ms);
+  EXPECT_EQ(folder.kind, Kind::Alone);
+  EXPECT_EQ(folder.note, "Could not lock " + lock.string() + ": a folder stands at its name");
+  fs::remove(lock);
+
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+  auto pipe = one_copy::claim(run, 200ms);
+  EXPECT_EQ(pipe.kind, Kind::Alone);
+  EXPECT_EQ(pipe.note, "Could not lock " + lock.string() + ": something other than a file stands at its name");
+}
+
+TEST(OneCopy, ALaterStartHandsItsActivationTokensToTheRunningCopy) {
+  using Tokens = std::vector<one_copy::Token>;
+  struct Case {
+    std::string wayland, x11;  // the start's environment ("-": unset)
+    Tokens handed;
+  };
+  const Case cases[] = {
+      {"kwin-8a2f_TIME1234", "-", {{"XDG_ACTIVATION_TOKEN", "kwin-8a2f_TIME1234"}}},
+      {"-", "host-1-2-kavro_TIME99", {{"DESKTOP_STARTUP_ID", "host-1-2-kavro_TIME99"}}},
+      // Both (a Wayland launcher starting a program on X11 as well): both go.
+      {"wl", "x11", {{"XDG_ACTIVATION_TOKEN", "wl"}, {"DESKTOP_STARTUP_ID", "x11"}}},
+      // Nothing a terminal or the running copy's parser could take for more.
+      {"tok\x1b]0;title\x07", "-", {}},
+      {"two words", "x=1", {{"DESKTOP_STARTUP_ID", "x=1"}}},
+      {std::string(513, 'a'), "-", {}},
+      {"", "", {}},
+      {"-", "-", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wayland + " / " + c.x11);
+    auto put = [](const char* name, const std::string& v) {
+      if (v == "-") unsetenv(name);
+      else setenv(name, v.c_str(), 1);
+    };
+    put("XDG_ACTIVATION_TOKEN", c.wayland);
+    put("DESKTOP_STARTUP_ID", c.x11);
+    Tokens tokens = one_copy::tokens_from_environment();
+    EXPECT_EQ(tokens, c.handed);
+
+    TempDir dir;
+    fs::path run = private_folder(dir, "run");
+    auto first = one_copy::claim(run);
+    ASSERT_EQ(first.kind, Kind::Owner);
+    Tokens got;
+    std::thread running([&] {
+      for (int i = 0; i < 200 && one_copy::answer(first.socket.get(), "/lib", &got) == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    });
+    auto second = one_copy::claim(run, 2s, tokens);
+    running.join();
+    EXPECT_EQ(second.kind, Kind::Answered);
+    EXPECT_EQ(got, c.handed);
+  }
+  unsetenv("XDG_ACTIVATION_TOKEN");
+  unsetenv("DESKTOP_STARTUP_ID");
 }

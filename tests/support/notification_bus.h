@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -20,6 +21,26 @@
 #include "tests/support/temp_dir.h"
 
 namespace testing_bus {
+
+// The application object a test of the bus needs, made once.
+inline void core_application() {
+  static int argc = 1;
+  static char name[] = "bus_test";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+// A connection to the daemon at the address: one whose socket exists may not
+// take connections yet.
+inline QDBusConnection connect_when_ready(const QString& address, const QString& name) {
+  QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+  for (int i = 0; i < 250 && !bus.isConnected(); ++i) {
+    QDBusConnection::disconnectFromBus(name);
+    QThread::msleep(20);
+    bus = QDBusConnection::connectToBus(address, name);
+  }
+  return bus;
+}
 
 // A notification service that remembers what it was asked to show.
 class FakeNotifications : public QObject {
@@ -69,13 +90,7 @@ class Server : public QThread {
 
  protected:
   void run() override {
-    // A daemon whose socket exists may not take connections yet.
-    QDBusConnection bus = QDBusConnection::connectToBus(address_, "server");
-    for (int i = 0; i < 250 && !bus.isConnected(); ++i) {
-      QDBusConnection::disconnectFromBus("server");
-      QThread::msleep(20);
-      bus = QDBusConnection::connectToBus(address_, "server");
-    }
+    QDBusConnection bus = connect_when_ready(address_, "server");
     FakeNotifications fake;
     fake.capabilities = caps_;
     bus.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots);
@@ -121,7 +136,7 @@ class Bus {
   QString address() const { return QString::fromStdString(address_); }
   QDBusConnection connect(const QString& name) {
     names_.push_back(name);
-    return QDBusConnection::connectToBus(QString::fromStdString(address_), name);
+    return connect_when_ready(QString::fromStdString(address_), name);
   }
 
  private:

@@ -1,27 +1,43 @@
 #include "app/ui/frame/tray.h"
 
-#include <QIcon>
-#include <QPixmap>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 
 TrayIcon::TrayIcon(bool show_icon, QObject* parent) : QObject(parent), menu_(std::make_unique<QMenu>()) {
   if (show_icon) {
     icon_ = new QSystemTrayIcon(this);
     icon_->setContextMenu(menu_.get());
     icon_->setToolTip(QStringLiteral("kavro"));
-    icon_->show();
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+      // The context menu is the tray's own business.
+      if (why != QSystemTrayIcon::Context) clicked();
+    });
   }
-  update({}, QImage());
+  update({}, QIcon());
+}
+
+void TrayIcon::clicked() {
+  auto* bus = QDBusConnection::sessionBus().interface();
+  bool item_host = bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+  if (icon_ && !item_host && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    menu_->popup(QCursor::pos());
+    return;
+  }
+  emit open();
 }
 
 TrayIcon::~TrayIcon() {
   if (icon_) icon_->setContextMenu(nullptr);
 }
 
-void TrayIcon::update(const tray::State& state, const QImage& picture) {
+void TrayIcon::update(const tray::State& state, const QIcon& picture) {
   tooltip_ = QString::fromStdString(tray::tooltip(state));
   if (icon_) {
     icon_->setToolTip(tooltip_);
-    icon_->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    icon_->setIcon(picture);
+    if (!picture.isNull() && !icon_->isVisible()) icon_->show();
   }
   auto rows = tray::rows(state);
   auto mics = tray::mic_rows(state);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include <QImage>
+#include <QIcon>
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -21,10 +21,18 @@ class TrayIcon : public QObject {
   ~TrayIcon() override;
 
   // Follows the state: the picture and hover text, the menu's items (texts
-  // changed in place when only they differ).
-  void update(const tray::State& state, const QImage& picture);
+  // changed in place when only they differ). The icon is shown once it has
+  // its first picture.
+  void update(const tray::State& state, const QIcon& picture);
+
+  // A click on the icon (not the one that asks for its menu): the menu where
+  // the tray lets a program show it (X11's own tray), else the window comes
+  // forward (a StatusNotifierItem host, whose item Qt marks as no menu, or a
+  // Wayland session). Never nothing.
+  void clicked();
 
   bool has_icon() const { return icon_ != nullptr; }
+  bool icon_shown() const { return icon_ && icon_->isVisible(); }
   QMenu* menu() const { return menu_.get(); }
   QString tooltip() const { return tooltip_; }
 

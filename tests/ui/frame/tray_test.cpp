@@ -46,7 +46,7 @@ TEST_F(TrayFixture, MenuFollowsTheState) {
   rec.recording = true;
   rec.elapsed = "4:07";
   rec.warning = "No sound from the computer";
-  tray.update(rec, QImage());
+  tray.update(rec, QIcon());
   auto r = shown(tray.menu());
   ASSERT_EQ(r.size(), 6u);
   EXPECT_EQ(r[0].title, "Recording · 4:07");
@@ -70,7 +70,7 @@ TEST_F(TrayFixture, MicrophoneSubmenu) {
   tray::State idle;
   idle.can_record = true;
   idle.mics = {{"default", "checkmark", "System Default"}, {"", "", "Devices"}, {"usb", "", "USB"}};
-  tray.update(idle, QImage());
+  tray.update(idle, QIcon());
   QSignalSpy record(&tray, &TrayIcon::record), picked(&tray, &TrayIcon::mic_picked);
   tray.menu()->actions()[0]->trigger();
   EXPECT_EQ(record.count(), 1);
@@ -104,11 +104,11 @@ TEST_F(TrayFixture, RebuildsLeaveNoMenusBehind) {
     recording.recording = true;
     for (int i = 0; i < 60; ++i) {
       idle.mics = {{"default", i % 2 ? "checkmark" : "", "System Default"}, {"usb", "", "USB " + std::to_string(i)}};
-      for (const tray::State* s : {&idle, &starting, &recording}) tray.update(*s, QImage());
+      for (const tray::State* s : {&idle, &starting, &recording}) tray.update(*s, QIcon());
     }
     EXPECT_EQ(tray.menu()->findChildren<QMenu*>().size(), 1);
     EXPECT_EQ(menus() - before, 2);  // the menu and its microphone submenu
-    tray.update(idle, QImage());
+    tray.update(idle, QIcon());
     QMenu* mics = tray.menu()->actions()[1]->menu();
     ASSERT_NE(mics, nullptr);
     ASSERT_EQ(mics->actions().size(), 2);
@@ -122,10 +122,10 @@ TEST_F(TrayFixture, RunningTimeChangesTheFirstLineInPlace) {
   tray::State rec;
   rec.recording = true;
   rec.elapsed = "0:01";
-  tray.update(rec, QImage());
+  tray.update(rec, QIcon());
   auto first = tray.menu()->actions();
   rec.elapsed = "0:02";
-  tray.update(rec, QImage());
+  tray.update(rec, QIcon());
   auto now = tray.menu()->actions();
   EXPECT_EQ(now, first);  // the same items, none made again
   EXPECT_EQ(now[0]->text(), "Recording · 0:02");
@@ -135,7 +135,7 @@ TEST_F(TrayFixture, RunningTimeChangesTheFirstLineInPlace) {
   EXPECT_EQ(stop.count(), 1);
   // A warning adds an item: the menu is made again, in the table's order.
   rec.warning = "Your microphone sends no sound";
-  tray.update(rec, QImage());
+  tray.update(rec, QIcon());
   auto warned = shown(tray.menu());
   ASSERT_EQ(warned.size(), 6u);
   EXPECT_EQ(warned[1].title, "Your microphone sends no sound");
@@ -159,6 +159,57 @@ TEST_F(TrayFixture, PictureAsImage) {
 #include "app/color_scheme.h"
 #include "app/ui/window/tray_data.h"
 #include "tests/support/notification_bus.h"
+#include "tests/support/opaque_box.h"
+
+// What the tray is handed: a square picture at ratio 1 for every size a
+// panel asks for, the bars across the width and in the middle; asked at
+// twice the size (a panel at scale 2), the larger picture, the same way.
+TEST_F(TrayFixture, TheTrayIsHandedSquarePicturesAtRatioOne) {
+  for (bool recording : {false, true})
+    for (const tray::Tone& tone : {tray::kTemplate, tray::tone_for(tray::Scheme::Dark, false),
+                                   tray::tone_for(tray::Scheme::Light, false)}) {
+      QIcon icon = tray::icon(recording, 0.8, 2.5, tone);
+      std::vector<int> sides;
+      for (QSize s : icon.availableSizes()) sides.push_back(s.width());
+      EXPECT_EQ(sides, std::vector<int>(std::begin(tray::kTraySides), std::end(tray::kTraySides)));
+      for (int side : {16, 22, 24, 32, 48})
+        for (double ratio : {1.0, 2.0}) {
+          QImage im = icon.pixmap(QSize(side, side), ratio).toImage();
+          SCOPED_TRACE(std::to_string(side) + " at " + std::to_string(ratio) + (recording ? " recording" : ""));
+          EXPECT_EQ(im.width(), im.height());
+          EXPECT_GE(im.width(), side);
+          EXPECT_EQ(testing_box::box_of(im).fault(), "");
+        }
+      // The smallest still shows eight bars, each a sharp column of its own.
+      QImage small = icon.pixmap(QSize(16, 16), 1.0).toImage();
+      int bars = 0;
+      for (int x = 0, was = 0; x < 16; ++x) {
+        int now = qAlpha(small.pixel(x, 8)) >= 200;
+        bars += now && !was;
+        was = now;
+      }
+      EXPECT_EQ(bars, 8);
+      // Each size is drawn for itself, not scaled from another.
+      EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).devicePixelRatio(), 1.0);
+      EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+    }
+}
+
+// Until the tray has its picture it is not shown: Qt would say
+// "QSystemTrayIcon::setVisible: No Icon set".
+TEST_F(TrayFixture, TheIconIsShownOnlyWithItsPicture) {
+  QStringList said;
+  static QStringList* seen;
+  seen = &said;
+  auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { seen->push_back(m); });
+  {
+    TrayIcon icon(true);
+    EXPECT_FALSE(icon.icon_shown());
+    icon.update({}, tray::icon(false, 0, 0));
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(said.filter("No Icon set").isEmpty()) << said.join("\n").toStdString();
+}
 
 namespace {
 
@@ -177,11 +228,11 @@ QImage on_panel(const QImage& picture, tray::Rgb panel) {
 }
 
 // The contrast at the tallest bar's middle, and the most any pixel has.
-std::pair<double, double> contrasts(const QImage& shown, tray::Rgb panel) {
+std::pair<double, double> contrasts(const QImage& shown, tray::Rgb panel, QPoint middle = {10, 16}) {
   double most = 1;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) most = std::max(most, tray::contrast(rgb(shown.pixel(x, y)), panel));
-  return {tray::contrast(rgb(shown.pixel(10, 16)), panel), most};
+  return {tray::contrast(rgb(shown.pixel(middle)), panel), most};
 }
 
 const tray::Rgb kDarkPanels[] = {{0, 0, 0}, {0x1d, 0x1d, 0x1d}, {0x31, 0x36, 0x3b}, {0x3c, 0x3c, 0x3c}};
@@ -203,16 +254,19 @@ TEST_F(TrayFixture, PictureReadsOnThePanelOfEveryScheme) {
   };
   for (const Case& c : cases) {
     tray::Tone tone = tray::tone_for(c.scheme, c.palette_dark);
-    for (bool recording : {false, true}) {
-      QImage picture = tray::image(recording, 1, 0.1, tone);
+    // The picture, and the 48 pixels one the tray is handed (its tallest bar at column 15).
+    for (auto [recording, handed] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+      QImage picture = handed ? tray::icon(recording, 1, 0.1, tone).pixmap(QSize(48, 48), 1.0).toImage()
+                              : tray::image(recording, 1, 0.1, tone);
+      QPoint at = handed ? QPoint(15, 24) : QPoint(10, 16);
       for (tray::Rgb panel : kDarkPanels) {
-        auto [middle, most] = contrasts(on_panel(picture, panel), panel);
+        auto [middle, most] = contrasts(on_panel(picture, panel), panel, at);
         // Drawn for this panel: the bars themselves stand out; a wrong guess
         // still shows their edge.
         EXPECT_GE(c.dark_panel ? middle : most, c.dark_panel ? 7.0 : 3.0) << int(c.scheme) << " recording " << recording;
       }
       for (tray::Rgb panel : kLightPanels) {
-        auto [middle, most] = contrasts(on_panel(picture, panel), panel);
+        auto [middle, most] = contrasts(on_panel(picture, panel), panel, at);
         EXPECT_GE(c.dark_panel ? most : middle, c.dark_panel ? 3.0 : 7.0) << int(c.scheme) << " recording " << recording;
       }
     }
@@ -251,7 +305,8 @@ TEST_F(TrayFixture, PictureFollowsTheDesktopsScheme) {
   TrayData data;
   auto scheme = std::make_shared<ColorScheme>(bus.connect("app"));
   Tray made = tray::attach(&data, std::make_shared<TrayIcon>(false), scheme);
-  auto bar = [&] { return rgb(data.icon.value<QImage>().pixel(10, 16)); };
+  auto shown = [&] { return data.icon.value<QIcon>().pixmap(QSize(64, 64), 1.0).toImage(); };
+  auto bar = [&] { return rgb(shown().pixel(20, 32)); };  // the tallest bar's middle
   auto dark = tray::tone_for(tray::Scheme::Light, false).bar;
   QSignalSpy changed(scheme.get(), &ColorScheme::changed);
   ASSERT_TRUE(changed.wait(5000));
@@ -260,15 +315,15 @@ TEST_F(TrayFixture, PictureFollowsTheDesktopsScheme) {
 
   // Recording, then the desktop turns dark: the same picture, redrawn light.
   made.painter->draw(true, 0.5, 3.2);
-  QImage recording_dark = data.icon.value<QImage>();
+  QImage recording_dark = shown();
   QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
                                                    "SettingChanged");
   signal << QString("org.freedesktop.appearance") << QString("color-scheme") << QVariant::fromValue(QDBusVariant(uint(1)));
   ASSERT_TRUE(portal_side.send(signal));
   ASSERT_TRUE(changed.wait(5000));
   EXPECT_EQ(scheme->portal(), tray::Scheme::Dark);
-  QImage recording_light = data.icon.value<QImage>();
-  EXPECT_EQ(recording_light, tray::image(true, 0.5, 3.2, tray::tone_for(tray::Scheme::Dark, false)));
+  QImage recording_light = shown();
+  EXPECT_EQ(recording_light, tray::icon(true, 0.5, 3.2, tray::tone_for(tray::Scheme::Dark, false)).pixmap(QSize(64, 64), 1.0).toImage());
   EXPECT_NE(recording_light, recording_dark);
 }
 
