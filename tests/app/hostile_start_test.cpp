@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include "app/startup.h"
+#include "core/meta.h"
 #include "platform/one_copy.h"
 #include "tests/app/support/run_app.h"
 #include "tests/support/hostile_inputs.h"
@@ -94,7 +96,9 @@ void hostile_memos(const fs::path& folder, const std::function<void(const fs::pa
 
 // kavro-app started as a user starts it over each hostile database: a
 // start asking the running copy is answered within 1 s every time, through
-// several intake scans, and the database is named once as left out.
+// every intake scan until the good memo and its copy under a name that is
+// not UTF-8 are taken (after their minute of stillness), and the database
+// is named once as left out.
 TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
   using namespace std::chrono_literals;
   struct Run {
@@ -116,6 +120,7 @@ TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
        "ZCLOUDRECORDING is a view, not a table"},
   };
   for (Run& r : runs) {
+    spit(r.dir / "settings.json", R"({"minMinutes": 1})");
     hostile_memos(r.dir / "xdg/org.gnome.SoundRecorder", r.database);
     process::Command cmd = app_command(r.dir, {"--library", (r.dir / "data").string()});
     cmd.out = cmd.err = process::Stdio::Append;
@@ -136,13 +141,31 @@ TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
       std::this_thread::sleep_for(50ms);
     ask(r, 15s);
   }
-  auto until = Clock::now() + 8s;
+  auto taken = [](Run& r) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(r.dir / "data", ec)) {
+      Json m = meta::read(e.path());
+      if (m.is_object() && m.contains("source_path") && m["source_path"].is_string())
+        names.insert(fs::path(m["source_path"].get<std::string>()).filename().string());
+    }
+    return names;
+  };
+  auto all_taken = [&] {
+    for (Run& r : runs)
+      if (taken(r).size() < 2) return false;
+    return true;
+  };
+  auto until = Clock::now() + 150s;
   std::chrono::nanoseconds longest{0};
-  while (Clock::now() < until) {
+  while (Clock::now() < until && !all_taken()) {
     for (Run& r : runs) longest = std::max(longest, ask(r, 1s));
     std::this_thread::sleep_for(200ms);
   }
   EXPECT_LT(longest, 1s);
+  for (Run& r : runs)
+    EXPECT_THAT(taken(r), ::testing::UnorderedElementsAre(::testing::EndsWith(" good.ogg"), "\\xFF\\xFE bad.ogg"))
+        << r.what;
   for (Run& r : runs) {
     r.app->kill(SIGTERM);
     auto ended = r.app->wait_until(Clock::now() + 10s);
