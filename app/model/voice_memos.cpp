@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -187,7 +188,8 @@ Result<Rows> database(const fs::path& f, const Bounds& bounds) {
   if (!seen.exists) return out;
   if (!S_ISREG(seen.mode)) return refused("it is not a regular file");
   int fd = ::open(db_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return refused("it is not a regular file");
+  // A link put in its place meanwhile; a file that does not open is no database.
+  if (fd < 0) return errno == ELOOP ? Result<Rows>(refused("it is not a regular file")) : Result<Rows>(out);
   struct Closed {
     int fd;
     ~Closed() { ::close(fd); }
