@@ -453,11 +453,15 @@ Changed Queue::scan_voice_memos(std::span<const Recording> recordings, Prefs& pr
   if (!ours()) return {};
   auto now = clock();
   if (last_scan && std::chrono::duration_cast<std::chrono::seconds>(now - *last_scan).count() < 5) return {};
+  auto folder = voice_memos::folder();
+  // Not before the database is read (looked for again at the next beat):
+  // its dates and lengths decide.
+  const voice_memos::Rows* rows = folder ? database.rows(*folder) : nullptr;
+  if (folder && !rows) return {};
   last_scan = now;
   lengths.take();
-  auto folder = voice_memos::folder();
   if (!folder) return {};
-  auto listed = voice_memos::list(*folder, &lengths);
+  auto listed = voice_memos::list(*folder, &lengths, rows);
   if (!listed) return {};
   for (const VoiceMemo& m : *listed) {
     auto [at, fresh] = memos_seen.try_emplace(m.path, m.size, now);

@@ -126,6 +126,8 @@ class Queue {
   std::optional<queue::Clock::time_point> last_scan;
   // Lengths read from the memos' audio, kept for the run.
   voice_memos::Lengths lengths;
+  // Sound Recorder's database, read on a helper thread when it changed.
+  voice_memos::Database database;
   // The intake's failures said already: each is said once, not every 5 s.
   std::set<std::string> intake_said;
   // The file of noted runs (app/model/queue_noted.h); empty: none is kept.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -256,6 +257,9 @@ bool perform(Controller& c, const std::string& prefix, std::string_view word, st
   } else if (word == "size") {
     if (auto s = snapshot::size(arg)) c.app->window()->resize(int(std::lround(s->first)), int(std::lround(s->second)));
   } else if (word == "wait") {
+  } else if (word == "hold") {
+    // The main thread held on purpose, as a blocking file would hold it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::lround(snapshot::wait_seconds(arg) * 1000)));
   } else if (word == "dict") {
     dictionary_step(c, arg);
   } else if (word == "shot") {

@@ -1,13 +1,16 @@
 #include "app/startup.h"
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <QApplication>
 #include <QEvent>
@@ -69,13 +72,33 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
 }
 
 // SIGTERM ends the event loop like Quit does: the handler only writes to a
-// pipe that the main loop watches.
+// pipe that the main loop watches. A main thread held past the grace (a
+// file that blocks, a machine under load) does not keep the process: a
+// watcher thread the handler wakes ends it then; every write is whole.
 int term_pipe[2] = {-1, -1};
+sem_t term_posted;
+std::atomic<bool> loop_ended{false};
 
 void on_sigterm(int) {
   char one = 1;
   ssize_t written = write(term_pipe[1], &one, 1);
   (void)written;
+  sem_post(&term_posted);
+}
+
+void end_late_after_sigterm() {
+  while (sem_wait(&term_posted) != 0) {
+  }
+  auto until = std::chrono::steady_clock::now() + startup::kTermGrace;
+  while (!loop_ended && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (loop_ended) return;
+  fmt::print(stderr, "kavro-app: ended {} s after SIGTERM: its main thread did not answer\n",
+             startup::kTermGrace.count());
+  std::fflush(stderr);
+  signal(SIGTERM, SIG_DFL);
+  kill(getpid(), SIGTERM);
+  std::_Exit(143);
 }
 
 // Follows the window's scale factor: the first event, and every change after.
@@ -192,8 +215,12 @@ bool snapshot_mode(const char* value) { return value && *value && unicode::valid
 void quit_on_sigterm() {
   static bool installed = false;
   if (installed || !QCoreApplication::instance()) return;
-  if (pipe2(term_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (pipe2(term_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&term_posted, 0, 0) != 0) return;
   installed = true;
+  std::thread(end_late_after_sigterm).detach();
+  // Connected before the quit guard: what it saves after the loop ended is
+  // not cut short.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { loop_ended = true; });
   auto* notifier = new QSocketNotifier(term_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char drained[16];

@@ -2,6 +2,7 @@
 // the library, the Controller and its bindings, the event loop, shutdown.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <memory>
@@ -62,7 +63,9 @@ Result<std::shared_ptr<Controller>> make_controller(const std::filesystem::path&
 void draw_frames_at_once();
 
 // From now on SIGTERM quits the event loop as the Quit command does (once
-// per process; needs the application object).
+// per process; needs the application object); a loop that has not ended
+// kTermGrace after it ends with the process.
+inline constexpr std::chrono::seconds kTermGrace{5};
 void quit_on_sigterm();
 
 int main(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/interned.h"
 #include "core/json_reader.h"
+#include "core/path_key.h"
 #include "core/unicode.h"
 
 namespace fs = std::filesystem;
@@ -78,7 +79,8 @@ void read_meta(json::Reader& r, Meta& m) {
 // Serialises every read-merge-write of meta.json in this process.
 std::mutex WRITING;
 
-std::string path_text(const fs::path& p) { return unicode::to_valid_utf8(p.native()); }
+// Bytes that are not UTF-8 kept apart, escaped (path_key.h).
+std::string path_text(const fs::path& p) { return path_key::escaped(p.native()); }
 
 // A file's stem: the name without its last extension; ".memo" stays whole,
 // "memo." loses the dot.
@@ -155,7 +157,9 @@ std::string meta::id_for(const fs::path& data_folder, const fs::path& source) {
     if (!current->has_value()) return candidate;
     auto it = (*current)->find("source_path");
     if (it == (*current)->end() || it->is_null()) return candidate;
-    if (it->is_string() && it->get_ref<const std::string&>() == want) return candidate;
+    if (it->is_string() && (it->get_ref<const std::string&>() == want ||
+                            it->get_ref<const std::string&>() == path_key::legacy(want)))
+      return candidate;
   }
 }
 

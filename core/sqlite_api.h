@@ -22,7 +22,9 @@ namespace sqlite {
   X(sqlite3_column_text)    \
   X(sqlite3_column_bytes)   \
   X(sqlite3_column_int64)   \
-  X(sqlite3_column_double)
+  X(sqlite3_column_double)  \
+  X(sqlite3_progress_handler) \
+  X(sqlite3_limit)
 
 struct Api {
   SQLITE_FUNCTIONS(SHARED_LIBRARY_POINTER)

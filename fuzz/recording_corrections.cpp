@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<Recording> listed = Recording::load(folder, nullptr, pass);
     FUZZ_CHECK(listed && listed->note);
     FUZZ_CHECK(listed->note->title == whole->note->title, whole->note->title.value_or(""));
-    FUZZ_CHECK(listed->note->actions == whole->note->actions);
+    // The list keeps the actions packed: what it gives back is compared.
+    std::vector<Action> listed_room, whole_room;
+    FUZZ_CHECK(recording::actions(*listed, listed_room) == recording::actions(*whole, whole_room));
+    FUZZ_CHECK(!recording::actions(*whole, whole_room).empty(), "the note's actions were lost");
     FUZZ_CHECK(listed->word_fixes == whole->word_fixes);
   }
   return 0;

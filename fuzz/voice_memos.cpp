@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sqlite3_finalize(st);
   sqlite3_close(db);
 
-  auto memos = voice_memos::list(folder);
+  auto rows = voice_memos::database(folder);
+  FUZZ_CHECK(rows, "a table of rows was left out");
+  auto memos = voice_memos::list(folder, nullptr, &*rows);
   FUZZ_CHECK(memos, "the folder did not list");
   const voice_memos::Known known{std::span<const Recording>()};
   for (size_t i = 0; i < memos->size(); ++i) {

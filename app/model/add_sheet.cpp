@@ -13,7 +13,7 @@ namespace add_sheet {
 std::set<fs::path> picked_first(std::span<const VoiceMemo> memos, int year, int month, int day) {
   if (memos.empty()) return {};
   const VoiceMemo& m = memos.front();
-  if (!m.local || m.recorded.year != year || m.recorded.month != month || m.recorded.day != day) return {};
+  if (!can_tick(m) || m.recorded.year != year || m.recorded.month != month || m.recorded.day != day) return {};
   return {m.path};
 }
 
@@ -28,6 +28,8 @@ std::string show_all_label(std::size_t n, bool showing_all) {
   return fmt::format("Show {}", fmt::format("{} {}{}", k, "older recording", k == 1 ? "" : "s"));
 }
 
+bool can_tick(const VoiceMemo& m) { return m.local && m.regular; }
+
 bool is_audio(const fs::path& p) { return drags::is_audio_name(p.string()); }
 
 std::size_t shown(const State& add) {
@@ -36,11 +38,13 @@ std::size_t shown(const State& add) {
 }
 
 State offered(const std::optional<fs::path>& folder, std::span<const Recording> recordings, const moment::Local& now,
-              voice_memos::Lengths* lengths) {
+              voice_memos::Lengths* lengths, voice_memos::Database* database) {
   State add;
   if (folder) {
     if (lengths) lengths->take();  // the lengths read since the last look
-    auto listed = voice_memos::list(*folder, lengths);
+    const voice_memos::Rows* rows = database ? database->rows(*folder) : nullptr;
+    add.waiting = database && !rows;
+    auto listed = voice_memos::list(*folder, lengths, rows);
     if (!listed) {
       add.access = listed.error();
     } else {
@@ -52,6 +56,18 @@ State offered(const std::optional<fs::path>& folder, std::span<const Recording> 
   }
   add.picked = picked_first(add.memos, now.date.year, now.date.month, now.date.day);
   return add;
+}
+
+void database_read(State& add, State again) {
+  if (add.ticked) {
+    std::set<fs::path> picked;
+    for (const VoiceMemo& m : again.memos)
+      if (add.picked.contains(m.path) && can_tick(m)) picked.insert(m.path);
+    again.picked = std::move(picked);
+  }
+  again.showing_all = add.showing_all;
+  again.ticked = add.ticked;
+  add = std::move(again);
 }
 
 }  // namespace add_sheet

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/model/shown.h"
 #include "core/json.h"
 #include "core/strings.h"
 
@@ -43,7 +44,8 @@ std::vector<ListRow> list_rows(const Dictionary& d, std::string_view search, std
       if (!e.matches(search)) continue;
       ++passed;
       out.push_back({.key = std::to_string(e.id),
-                     .label = e.me && !e.is_term ? e.name + " (you)" : e.name,
+                     // Cut before the screen measures it: a row shows one line.
+                     .label = e.me && !e.is_term ? shown::cut(e.name) + " (you)" : shown::cut(e.name),
                      .count = int(e.heard_as.size() + e.heard_as_in_context.size()),
                      .header = 0,
                      .has_problem = at_fault == e.id,
@@ -67,7 +69,7 @@ double rows_height(const std::vector<ListRow>& rows) {
 
 std::string editor_title(const Entry& copy, bool is_new) {
   if (is_new) return copy.is_term ? "New term" : "New person";
-  return copy.name.empty() ? "Untitled" : copy.name;
+  return copy.name.empty() ? "Untitled" : shown::cut(copy.name);
 }
 
 bool changed(const Dictionary& d, const Entry& copy, bool is_new) {

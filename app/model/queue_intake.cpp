@@ -4,16 +4,19 @@
 
 #include <fmt/format.h>
 
+#include "core/path_key.h"
 #include "core/moment.h"
 
 namespace queue {
 
 bool is_eligible(const VoiceMemo& m, const voice_memos::When& start, std::uint64_t min_minutes,
                  const std::set<std::string>& skipped) {
-  if (!m.duration || !m.local || !m.regular || !std::isfinite(*m.duration)) return false;
+  if (!m.duration || !m.local || !m.regular || !voice_memos::plausible_length(*m.duration)) return false;
   if (m.recorded < start) return false;
   if (*m.duration < double(min_minutes) * 60) return false;
-  return skipped.empty() || !skipped.contains(voice_memos::source_path(m));
+  if (skipped.empty()) return true;
+  std::string key = voice_memos::source_path(m);
+  return !skipped.contains(key) && !skipped.contains(path_key::legacy(key));
 }
 
 std::string midnight_text(std::time_t now) {

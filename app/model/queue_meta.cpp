@@ -12,6 +12,7 @@
 #include "app/model/prefs.h"
 #include "app/model/queue_process.h"
 #include "app/model/recording.h"
+#include "app/model/voice_memos.h"
 #include "core/files.h"
 #include "core/meta.h"
 #include "core/strings.h"
@@ -93,7 +94,7 @@ Json entry(std::string_view id, const fs::path& file, std::optional<double> dura
   if (recorded) changes["recorded_at"] = iso(moment::local(*recorded));
   if (duration) {
     double d = std::round(*duration * 10) / 10;
-    changes["duration"] = std::isfinite(d) ? Json(d) : Json(nullptr);
+    changes["duration"] = voice_memos::plausible_length(d) ? Json(d) : Json(nullptr);
   }
   return changes;
 }

@@ -17,6 +17,7 @@
 #include "core/files.h"
 #include "core/json.h"
 #include "core/meta.h"
+#include "core/path_key.h"
 #include "core/paths.h"
 #include "core/strings.h"
 
@@ -116,8 +117,10 @@ Result<Run> start_run(const Launcher& how, const Recording& r, const Prefs& pref
   const Json* connectors = json::member(fresh, "connectors");
   std::vector<std::string> args;
   std::error_code ec;
-  if (r.meta.source_path && fs::exists(fs::path(*r.meta.source_path), ec)) {
-    args.emplace_back(*r.meta.source_path);
+  // A name that is not UTF-8 is stored escaped: the pipeline gets its bytes.
+  if (fs::path source = r.meta.source_path ? path_key::file(*r.meta.source_path) : fs::path();
+      !source.empty() && fs::exists(source, ec)) {
+    args.emplace_back(source.native());
   } else if (!fs::exists(r.folder / "audio.wav", ec)) {
     if (!r.meta.source_path) return Error("No original file is known for this recording.");
     return Error::msg("The original file is gone: {}", *r.meta.source_path);

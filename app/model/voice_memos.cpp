@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -15,6 +17,7 @@
 #include "app/model/recording.h"
 #include "core/parallel.h"
 #include "core/paths.h"
+#include "core/path_key.h"
 #include "core/process.h"
 #include "core/sqlite_api.h"
 #include "core/strings.h"
@@ -126,7 +129,7 @@ std::optional<double> Lengths::probe(const fs::path& file) {
   std::string_view text = strings::trim(ran->out);
   double d = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d) || d < 0) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !plausible_length(d)) return std::nullopt;
   return d;
 }
 
@@ -151,42 +154,165 @@ std::optional<When> timestamp(std::string_view stem) {
   return w;
 }
 
-std::map<std::string, std::pair<When, double>> database(const fs::path& f) {
-  std::map<std::string, std::pair<When, double>> out;
+bool plausible_length(double seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongest; }
+
+namespace {
+
+constexpr const char* kDatabase = "CloudRecordings.db";
+
+// The file's kind, inode, size and times, the link itself when it is one.
+Database::Key look(const fs::path& file) {
+  Database::Key k{.file = file};
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0) return k;
+  k.exists = true;
+  k.device = st.st_dev;
+  k.inode = st.st_ino;
+  k.size = std::uint64_t(st.st_size);
+  k.mode = st.st_mode;
+  k.modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  k.changed = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return k;
+}
+
+}  // namespace
+
+Result<Rows> database(const fs::path& f, const Bounds& bounds) {
+  Rows out;
+  fs::path db_path = f / kDatabase;
+  auto refused = [&](std::string_view why) { return Error::msg("Left out the database {}: {}", db_path.string(), why); };
+  // Only a regular file is opened, and as the file that was looked at: the
+  // name's own kind first (a link, a FIFO or a device is never opened),
+  // then the opened file's (what the name held by then).
+  Database::Key seen = look(db_path);
+  if (!seen.exists) return out;
+  if (!S_ISREG(seen.mode)) return refused("it is not a regular file");
+  int fd = ::open(db_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A link put in its place meanwhile; a file that does not open is no database.
+  if (fd < 0) return errno == ELOOP ? Result<Rows>(refused("it is not a regular file")) : Result<Rows>(out);
+  struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refused("it is not a regular file");
   auto loaded = sqlite::api();
   if (!loaded) return out;
   const sqlite::Api& q = **loaded;
-  fs::path db_path = f / "CloudRecordings.db";
+  // SQLite opens the same file again through its descriptor, so no other
+  // file can take its place; nor are journals beside the name read.
+  std::string through = fmt::format("/proc/self/fd/{}", fd);
   sqlite3* db = nullptr;
-  // The plain path: a "?", "#" or "%" in the home folder stays part of it.
-  if (q.sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (q.sqlite3_open_v2(through.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     q.sqlite3_close(db);
     return out;
   }
-  sqlite3_stmt* st = nullptr;
-  if (q.sqlite3_prepare_v2(db, "SELECT ZPATH, ZDATE, ZDURATION FROM ZCLOUDRECORDING WHERE ZPATH IS NOT NULL", -1, &st,
-                           nullptr) == SQLITE_OK) {
-    while (q.sqlite3_step(st) == SQLITE_ROW) {
-      auto number = [&](int col) {
-        int t = q.sqlite3_column_type(st, col);
-        return t == SQLITE_FLOAT || t == SQLITE_INTEGER;
-      };
-      if (q.sqlite3_column_type(st, 0) != SQLITE_TEXT || !number(1) || !number(2)) continue;
-      std::string name(reinterpret_cast<const char*>(q.sqlite3_column_text(st, 0)), q.sqlite3_column_bytes(st, 0));
-      out[name] = {from_reference(q.sqlite3_column_double(st, 1)), q.sqlite3_column_double(st, 2)};
+  struct Closing {
+    const sqlite::Api& q;
+    sqlite3* db;
+    sqlite3_stmt* st = nullptr;
+    ~Closing() {
+      q.sqlite3_finalize(st);
+      q.sqlite3_close(db);
     }
+  } closing{q, db};
+  // No value SQLite makes while reading grows past 1 MiB, and its work
+  // stops at the deadline.
+  q.sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
+  auto deadline = std::chrono::steady_clock::now() + bounds.time;
+  q.sqlite3_progress_handler(db, 1000, [](void* at) {
+    return int(std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(at));
+  }, &deadline);
+  auto late = [&] { return refused(fmt::format("reading it took longer than {} s", bounds.time.count() / 1000.0)); };
+  // A view or a virtual table does what the file says on every read: only
+  // a table's stored rows are read.
+  if (q.sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master WHERE name = 'ZCLOUDRECORDING' COLLATE NOCASE",
+                           -1, &closing.st, nullptr) != SQLITE_OK) {
+    if (std::chrono::steady_clock::now() > deadline) return late();
+    return out;
   }
-  q.sqlite3_finalize(st);
-  q.sqlite3_close(db);
+  int step = q.sqlite3_step(closing.st);
+  if (step == SQLITE_INTERRUPT) return late();
+  if (step != SQLITE_ROW) return out;
+  auto text = [&](int col) {
+    const auto* t = reinterpret_cast<const char*>(q.sqlite3_column_text(closing.st, col));
+    return t ? std::string_view(t, std::size_t(q.sqlite3_column_bytes(closing.st, col))) : std::string_view();
+  };
+  if (text(0) != "table" || strings::ascii_lower(text(1).substr(0, 14)) == "create virtual")
+    return refused(fmt::format("ZCLOUDRECORDING is a {}, not a table", text(0) == "table" ? "virtual table" : text(0)));
+  q.sqlite3_finalize(std::exchange(closing.st, nullptr));
+  if (q.sqlite3_prepare_v2(db, "SELECT ZPATH, ZDATE, ZDURATION FROM ZCLOUDRECORDING WHERE ZPATH IS NOT NULL", -1,
+                           &closing.st, nullptr) != SQLITE_OK)
+    return out;
+  std::size_t rows = 0;
+  for (;;) {
+    step = q.sqlite3_step(closing.st);
+    if (step == SQLITE_INTERRUPT) return late();
+    if (step == SQLITE_TOOBIG) return refused("a value in it is longer than 1 MiB");
+    // A step that fails ends the reading with the rows read so far.
+    if (step != SQLITE_ROW) break;
+    if (++rows > bounds.rows) return refused(fmt::format("it holds more than {} rows", bounds.rows));
+    auto number = [&](int col) {
+      int t = q.sqlite3_column_type(closing.st, col);
+      return t == SQLITE_FLOAT || t == SQLITE_INTEGER;
+    };
+    if (q.sqlite3_column_type(closing.st, 0) != SQLITE_TEXT || !number(1) || !number(2)) continue;
+    std::string_view name = text(0);
+    if (name.size() > bounds.name_bytes)
+      return refused(fmt::format("a name in it is longer than {} bytes", bounds.name_bytes));
+    out[std::string(name)] = {from_reference(q.sqlite3_column_double(closing.st, 1)),
+                              q.sqlite3_column_double(closing.st, 2)};
+  }
   return out;
 }
 
-std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Lengths* lengths) {
+const Rows* Database::rows(const fs::path& folder) {
+  take();
+  Key now = look(folder / kDatabase);
+  if (key_ && *key_ == now) return &rows_;
+  if (!now.exists) {
+    key_ = now;
+    rows_.clear();
+    return &rows_;
+  }
+  // A read of an earlier state of the file ends first.
+  if (!reader_) {
+    reading_ = now;
+    reader_ = Job<Result<Rows>>::start([folder, bounds = bounds] { return database(folder, bounds); });
+  }
+  return nullptr;
+}
+
+bool Database::take() {
+  if (!reader_ || !reader_->finished()) return false;
+  auto read = reader_->take();
+  reader_.reset();
+  key_ = std::exchange(reading_, std::nullopt);
+  if (read && *read) {
+    rows_ = std::move(**read);
+    return true;
+  }
+  rows_.clear();
+  std::string why = read ? read->error().message() : fmt::format("{:#}", read.error());
+  if (said_.insert(why).second) {
+    if (say) say(why);
+    else fmt::print(stderr, "{}\n", why);
+  }
+  return true;
+}
+
+void Database::settle() {
+  while (reader_) {
+    reader_->wait();
+    take();
+  }
+}
+
+std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Lengths* lengths, const Rows* rows) {
   std::error_code ec;
   if (!fs::exists(f, ec) || ec) return std::unexpected(MemosProblem::Missing);
   fs::directory_iterator it(f, ec);
   if (ec) return std::unexpected(MemosProblem::Unreadable);
-  auto db = database(f);
   // A file that is no link is known under the real folder and its name.
   fs::path real = fs::canonical(f, ec);
   if (ec) real.clear();
@@ -214,14 +340,17 @@ std::expected<std::vector<VoiceMemo>, MemosProblem> list(const fs::path& f, Leng
     }
     // A link is followed for what it leads to.
     m.regular = (link ? ::stat(p.c_str(), &target) == 0 : true) && S_ISREG(target.st_mode);
-    if (!link && !real.empty()) m.source = unicode::to_valid_utf8((real / p.filename()).string());
-    auto row = db.find(unicode::to_valid_utf8(p.filename().string()));
-    if (row != db.end()) {
-      m.recorded = row->second.first;
+    if (!link && !real.empty()) m.source = path_key::escaped((real / p.filename()).native());
+    // The row of the name's own bytes, else of its text read as UTF-8.
+    auto row = rows ? rows->find(p.filename().native()) : Rows::const_iterator();
+    if (rows && row == rows->end()) row = rows->find(unicode::to_valid_utf8(p.filename().native()));
+    bool known = rows && row != rows->end();
+    if (known) m.recorded = row->second.first;
+    else if (auto s = timestamp(stem_of(p))) m.recorded = *s;
+    else if (born) m.recorded = *born;
+    if (known && plausible_length(row->second.second)) {
       m.duration = row->second.second;
     } else {
-      if (auto s = timestamp(stem_of(p))) m.recorded = *s;
-      else if (born) m.recorded = *born;
       // Only a regular file with audio in it is read: never a FIFO or a device.
       if (lengths && m.regular && target.st_size > 0) {
         Lengths::Key k{p, std::uint64_t(target.st_size),
@@ -245,6 +374,8 @@ std::string when(const When& d, int year) {
 }
 
 std::string detail(const VoiceMemo& m, std::uint64_t min_minutes) {
+  // What the intake would never take is offered by no one.
+  if (!m.regular) return "not a regular file";
   std::vector<std::string> parts;
   if (m.duration) parts.push_back(rounded_length(*m.duration));
   if (m.local && m.duration && double(min_minutes) * 60 > *m.duration) parts.push_back("too short to pick up on its own");
@@ -257,7 +388,7 @@ std::string source_path(const VoiceMemo& m) { return m.source.empty() ? source_p
 std::string source_path(const fs::path& p) {
   std::error_code ec;
   fs::path real = fs::canonical(p, ec);
-  return unicode::to_valid_utf8((ec ? p : real).string());
+  return path_key::escaped((ec ? p : real).native());
 }
 
 std::string base(std::string_view s) {
@@ -290,8 +421,10 @@ Known::Known(std::span<const Recording> recordings) {
 }
 
 bool Known::holds(const VoiceMemo& m) const {
-  // A recording that names a source is matched by that source only.
-  return sources.contains(source_path(m)) ||
+  // A recording that names a source is matched by that source only: its
+  // key, or the key a name that is not UTF-8 had before.
+  std::string key = source_path(m);
+  return sources.contains(key) || sources.contains(path_key::legacy(key)) ||
          bare_ids.contains(base(m.path.has_filename() ? stem_of(m.path) : std::string()));
 }
 

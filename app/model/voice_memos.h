@@ -3,9 +3,10 @@
 // read from the audio), and the small texts built on a memo.
 #pragma once
 
+#include <chrono>
 #include <compare>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <expected>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/error.h"
 #include "core/job.h"
 
 struct Recording;
@@ -90,15 +92,71 @@ class Lengths {
   std::optional<Job<std::vector<std::pair<Key, std::optional<double>>>>> reader_;
 };
 
-// The audio files of the folder, newest first (stable for equal moments).
-// A file the database does not know takes its length from `lengths` when it
-// has one, and is asked of it otherwise.
-std::expected<std::vector<VoiceMemo>, MemosProblem> list(const std::filesystem::path& folder,
-                                                         Lengths* lengths = nullptr);
 
-// CloudRecordings.db: file name -> (recorded, seconds); empty when it (or
-// the database library) does not read.
-std::map<std::string, std::pair<When, double>> database(const std::filesystem::path& folder);
+// The longest length a memo may have, from the database or the audio: a
+// week. A length past it, negative or not finite is no length.
+inline constexpr double kLongest = 7 * 24 * 3600.0;
+bool plausible_length(double seconds);
+
+// CloudRecordings.db's rows: file name -> (recorded, seconds).
+using Rows = std::map<std::string, std::pair<When, double>>;
+
+// What one read of the database may cost; past any of it the database is
+// left out whole.
+struct Bounds {
+  std::size_t rows = std::size_t(1) << 20;
+  std::size_t name_bytes = 4096;              // a ZPATH's text
+  std::chrono::milliseconds time{10'000};     // SQLite's own work included
+};
+
+// The folder's CloudRecordings.db, read by SQLite through the file opened
+// here, once it is known as a regular file: no rows when there is none, or
+// it (or the database library) does not read; an error naming it when it
+// is no regular file (a FIFO, a device, a link), not a table of rows (a
+// view) or past a bound. Blocking: never on the main thread.
+Result<Rows> database(const std::filesystem::path& folder, const Bounds& bounds = {});
+
+// The folder's database read on a helper thread each time the file changed
+// (its inode, kind, size or times); a lookup never waits for a read. A
+// database left out reads as no rows, and is said once per reason.
+class Database {
+ public:
+  // The rows of the database as it is now; none while they are being read
+  // (a read is started then).
+  const Rows* rows(const std::filesystem::path& folder);
+  // Takes a finished read in; true when one came in.
+  bool take();
+  bool reading() const { return reader_.has_value(); }
+  // Waits for the read under way (tests, benchmarks).
+  void settle();
+
+  Bounds bounds;
+  // Where a database left out is said: the error stream.
+  std::function<void(const std::string&)> say;
+
+  struct Key {
+    std::filesystem::path file;
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::uint32_t mode = 0;
+    std::int64_t modified = 0, changed = 0;  // ns
+    auto operator<=>(const Key&) const = default;
+  };
+
+ private:
+  std::optional<Key> key_;  // what rows_ were read from
+  Rows rows_;
+  std::optional<Key> reading_;
+  std::optional<Job<Result<Rows>>> reader_;
+  std::set<std::string> said_;
+};
+
+// The audio files of the folder, newest first (stable for equal moments),
+// with the database's `rows` (none: the database is not read, as for a
+// count). A file the rows do not know (or give no length) takes its length
+// from `lengths` when it has one, and is asked of it otherwise.
+std::expected<std::vector<VoiceMemo>, MemosProblem> list(const std::filesystem::path& folder,
+                                                         Lengths* lengths = nullptr, const Rows* rows = nullptr);
 
 // Seconds since 2001-01-01 00:00:00 UTC as local time.
 When from_reference(double seconds);

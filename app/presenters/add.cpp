@@ -31,13 +31,15 @@ Result<> AddPresenter::connect(Globals& g) {
   Drags* d = g.find<Drags>();
   QObject::connect(d, &Drags::files_dropped, d, bind(weak, &AddPresenter::dropped));
   if (!choose_files) choose_files = open_panel;
+  database_.setInterval(50);
+  QObject::connect(&database_, &QTimer::timeout, bind(weak, &AddPresenter::database_read));
   return {};
 }
 
 MemoRow AddPresenter::row(const VoiceMemo& m, const std::set<fs::path>& picked, std::uint64_t min_minutes, int year) {
   return MemoRow{.detail = q(voice_memos::detail(m, min_minutes)),
                  .when = q(voice_memos::when(m.recorded, year)),
-                 .local = m.local,
+                 .local = add_sheet::can_tick(m),
                  .picked = picked.contains(m.path)};
 }
 
@@ -52,10 +54,32 @@ void AddPresenter::open() {
   Sheet::Add add;
   {
     auto v = c.view.read();
-    // The lengths the heartbeat read already; the sheet waits for none.
-    add = add_sheet::offered(voice_memos::folder(), v->recordings, moment::now(), &c.queue.write()->lengths);
+    // The lengths and the database the heartbeat read already; the sheet
+    // waits for neither, and is listed again once the database is in.
+    auto q = c.queue.write();
+    add = add_sheet::offered(voice_memos::folder(), v->recordings, moment::now(), &q->lengths, &q->database);
   }
+  if (add.waiting) database_.start();
   open_sheet(Sheet{std::move(add)});
+}
+
+void AddPresenter::database_read() {
+  {
+    auto v = c.view.write();
+    auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
+    if (!add || !add->waiting) {
+      database_.stop();
+      return;
+    }
+    auto q = c.queue.write();
+    if (q->database.reading() && !q->database.take()) return;
+    Sheet::Add again =
+        add_sheet::offered(voice_memos::folder(), v->recordings, moment::now(), &q->lengths, &q->database);
+    if (again.waiting) return;
+    add_sheet::database_read(*add, std::move(again));
+  }
+  database_.stop();
+  c.show_only<AddPresenter>();
 }
 
 void AddPresenter::show(const presenters::State& s, Globals& g) {
@@ -96,9 +120,10 @@ void AddPresenter::toggle(int row) {
   {
     auto v = c.view.write();
     auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
-    if (add && row >= 0 && std::size_t(row) < add->memos.size() && add->memos[row].local) {
+    if (add && row >= 0 && std::size_t(row) < add->memos.size() && add_sheet::can_tick(add->memos[row])) {
       const fs::path& p = add->memos[row].path;
       if (!add->picked.erase(p)) add->picked.insert(p);
+      add->ticked = true;
     }
   }
   // A tick changes the sheet alone.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QTimer>
 #include <QVariantList>
 
 #include "app/presenters/sheet.h"
@@ -42,6 +43,9 @@ class AddPresenter : public SheetPresenter {
   static QVariantList rows(const Sheet::Add& add, std::uint64_t min_minutes, int year);
   // The desktop's open panel: audio files, several at once.
   static std::vector<std::string> open_panel();
+  // The open sheet listed again once the memos' database is read.
+  void database_read();
+  const QTimer& database_timer() const { return database_; }
 
  private:
   struct Shown {
@@ -49,4 +53,5 @@ class AddPresenter : public SheetPresenter {
     std::vector<QString> keys;  // their files
   };
   std::shared_ptr<const Shown> shown_;
+  QTimer database_;  // while the open sheet waits for the database
 };

@@ -11,6 +11,7 @@
 #include "app/model/user_state.h"
 #include "app/queue.h"
 #include "app/text/text.h"
+#include "core/path_key.h"
 #include "app/ui/foundation/icons.h"
 #include "core/moment.h"
 
@@ -30,7 +31,7 @@ RedoRow ReprocessPresenter::row(const Recording& r, std::optional<std::size_t> s
   RedoRow out;
   if (step.key == "audio") {
     std::error_code ec;
-    out.source_gone = !r.meta.source_path || !fs::exists(*r.meta.source_path, ec) || ec;
+    out.source_gone = !r.meta.source_path || !fs::exists(path_key::file(*r.meta.source_path), ec) || ec;
   }
   out.start = start && *start == i;
   out.written = start && i >= *start;

@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +20,7 @@
 #include "core/meta.h"
 #include "core/moment.h"
 #include "tests/app/support/app_fixture.h"
+#include "tests/support/memos_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +36,17 @@ struct AddSheet {
   AddSheet() { ::setenv("HOME", home.c_str(), 1); }
   ~AddSheet() { ::setenv("HOME", saved_home.c_str(), 1); }
   AddData* d() { return s.g().find<AddData>(); }
+  // Opens the sheet, and lets the database read it started come in.
+  void open() {
+    s.sheets().open_add();
+    for (int i = 0; i < 500 && waiting(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(waiting());
+  }
+  bool waiting() {
+    auto v = s.c().view.read();
+    auto* add = v->screens.sheet ? std::get_if<Sheet::Add>(&v->screens.sheet->value) : nullptr;
+    return add && add->waiting;
+  }
   // A memo file named by its stamp; an empty one has no audio here.
   fs::path memo(const std::string& stamp, bool local = true) {
     fs::path p = memos / (stamp + ".m4a");
@@ -116,7 +132,7 @@ TEST(AddSheet, ListsFiveMemosThenAllAndTicksTodaysNewest) {
   for (int i = 1; i <= 6; ++i) a.memo(fmt::format("2025010{} 10000{}", i, i));
   a.memo(a.today("235959"));
   a.lengths({{"20250101 100001.m4a", 45.5}});
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   EXPECT_TRUE(a.d()->memos_available);
   EXPECT_EQ(a.d()->access, 0);
@@ -137,7 +153,7 @@ TEST(AddSheet, TicksTheNewestOnlyWhenItIsFromToday) {
   AddSheet a;
   a.memo(a.yesterday("235959"));
   a.memo(a.yesterday("080000"));
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.d()->run_label, "Process");
   EXPECT_THAT(a.rows()[0], ::testing::StartsWith("- "));
 
@@ -153,8 +169,8 @@ TEST(AddSheet, TicksTheNewestOnlyWhenItIsFromToday) {
       {"today, only in iCloud", {2026, 3, 6, 9}, false, false},
   };
   for (const auto& c : cases) {
-    std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local, false, ""},
-                                 {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true, false, ""}};
+    std::vector<VoiceMemo> memos{{std::nullopt, "/memos/newest.m4a", 1, c.when, c.local, true, ""},
+                                 {std::nullopt, "/memos/older.m4a", 1, {2026, 3, 6, 8}, true, true, ""}};
     EXPECT_EQ(add_sheet::picked_first(memos, 2026, 3, 6),
               c.picked ? std::set<fs::path>{"/memos/newest.m4a"} : std::set<fs::path>{})
         << c.what;
@@ -165,7 +181,7 @@ TEST(AddSheet, TicksOnlyMemosOnThisComputer) {
   AddSheet a;
   a.memo("20250102 100000");
   a.memo("20250101 100000", false);
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.d()->run_label, "Process");  // the newest is not from today
   EXPECT_FALSE(a.d()->can_run);
   emit a.d()->toggle(1);  // only in iCloud
@@ -179,12 +195,70 @@ TEST(AddSheet, TicksOnlyMemosOnThisComputer) {
   EXPECT_EQ(a.d()->run_label, "Process");
 }
 
+// What the intake would not take is not offered: a link to a device, a
+// FIFO and a folder named as audio show greyed with their reason, are not
+// ticked as today's newest, do not tick, and never go in line.
+TEST(AddSheet, OnlyRegularFilesAreOfferedTheOthersGreyedWithTheirReason) {
+  AddSheet a;
+  a.memo(a.today("080000"));
+  fs::create_symlink("/dev/zero", a.memos / (a.today("090000") + " zero.wav"));
+  ASSERT_EQ(::mkfifo((a.memos / (a.today("100000") + " pipe.m4a")).c_str(), 0644), 0);
+  fs::create_directories(a.memos / (a.today("110000") + " folder.ogg"));
+  a.open();
+  auto rows = a.rows();
+  ASSERT_EQ(rows.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_THAT(rows[std::size_t(i)], ::testing::StartsWith("-c ")) << rows[std::size_t(i)];
+  for (int i = 0; i < 3; ++i) EXPECT_THAT(rows[std::size_t(i)], ::testing::EndsWith(" not a regular file"));
+  EXPECT_EQ(a.d()->run_label, "Process");  // the newest is no file to take
+  for (int i = 0; i < 3; ++i) emit a.d()->toggle(i);
+  EXPECT_EQ(a.d()->run_label, "Process");
+  emit a.d()->toggle(3);
+  EXPECT_EQ(a.d()->run_label, "Process 1 recording");
+  emit a.d()->run();
+  auto q = a.queued();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_TRUE(q.contains(fs::canonical(a.memos / (a.today("080000") + ".m4a")).string()));
+}
+
+// The sheet opens at once, whatever the database is; the database's dates
+// and lengths come in once it is read, the user's ticks kept.
+TEST(AddSheet, OpensWithoutWaitingForTheDatabaseAndTakesItsRowsWhenRead) {
+  AddSheet a;
+  ::setenv("TZ", "Europe/Paris", 1);
+  ::tzset();
+  a.memo("20250101 100001");
+  a.memo("20250102 100002");
+  // 757504800 s after 2001: Thu 2 Jan 2025, 10:00 UTC.
+  memos_fixture::sql(a.memos / "CloudRecordings.db",
+                     "create table ZCLOUDRECORDING (ZPATH, ZDATE, ZDURATION);"
+                     "insert into ZCLOUDRECORDING values ('20250101 100001.m4a', 757504800, 45.5);");
+  auto began = std::chrono::steady_clock::now();
+  a.s.sheets().open_add();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
+  ASSERT_TRUE(a.waiting());
+  EXPECT_EQ(a.rows(), (std::vector<std::string>{"- Thu 2 Jan 2025 · 10:00 ", "- Wed 1 Jan 2025 · 10:00 "}));
+  emit a.d()->toggle(1);
+  for (int i = 0; i < 500 && a.waiting(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(a.waiting());
+  EXPECT_EQ(a.rows(), (std::vector<std::string>{"x Thu 2 Jan 2025 · 11:00 46 s", "- Thu 2 Jan 2025 · 10:00 "}));
+
+  // A FIFO for a database never holds the sheet: it is left out.
+  emit a.d()->cancel();
+  fs::remove(a.memos / "CloudRecordings.db");
+  ASSERT_EQ(::mkfifo((a.memos / "CloudRecordings.db").c_str(), 0644), 0);
+  ::testing::internal::CaptureStderr();
+  a.open();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(err, ::testing::HasSubstr("CloudRecordings.db: it is not a regular file"));
+  EXPECT_EQ(a.rows(), (std::vector<std::string>{"- Thu 2 Jan 2025 · 10:00 ", "- Wed 1 Jan 2025 · 10:00 "}));
+}
+
 TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
   AddSheet a;
   auto p1 = a.memo("20250101 100000"), p2 = a.memo("20250102 100000"), p3 = a.memo("20250103 100000");
   a.memo("20250104 100000");
   a.lengths({{"20250101 100000.m4a", 12.34}});
-  a.s.sheets().open_add();
+  a.open();
   emit a.d()->toggle(3);
   emit a.d()->toggle(2);
   emit a.d()->toggle(1);
@@ -197,7 +271,7 @@ TEST(AddSheet, RunQueuesTheTickedOldestFirstWithTheirLengths) {
   EXPECT_TRUE(q[fs::canonical(p2).string()].is_null());
   EXPECT_TRUE(q.contains(fs::canonical(p3).string()));
   // Opened again, the queued memos are in the library and not listed.
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.rows().size(), 1u);
   emit a.d()->run();  // nothing ticked: the sheet closes, nothing queued
   EXPECT_EQ(a.s.g().find<Sheets>()->current, "");
@@ -210,7 +284,7 @@ TEST(AddSheet, ChosenFilesOfOtherKindsAreDropped) {
   spit(a.s.dir() / "pick/b.txt", "x");
   std::vector<std::string> chosen;
   a.s.add().choose_files = [&] { return chosen; };
-  a.s.sheets().open_add();
+  a.open();
   emit a.d()->choose_file();  // cancelled
   EXPECT_EQ(a.s.g().find<Sheets>()->current, "add");
   chosen = {(a.s.dir() / "pick/b.txt").string()};
@@ -254,18 +328,18 @@ TEST(AddSheet, TellsAMissingUnreadableOrEmptyFolderAndNamesIt) {
   EXPECT_TRUE(a.d()->memos_available);
   emit a.d()->cancel();
   spit(a.memos, "not a folder");
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.d()->access, 1);
   EXPECT_EQ(a.d()->memos->rowCount(), 0);
   // The notices name the folder looked in; an empty one is said so.
   EXPECT_EQ(a.d()->memos_folder.toStdString(), a.memos.string());
   fs::remove(a.memos);
   fs::create_directories(a.memos);
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_EQ(a.d()->access, 0);
   EXPECT_TRUE(a.d()->memos_empty);
   a.memo("20250101 100000");
-  a.s.sheets().open_add();
+  a.open();
   EXPECT_FALSE(a.d()->memos_empty);
 }
 
@@ -309,7 +383,7 @@ TEST(AddSheet, SevenMemosInTheShownSheetTickAndRun) {
 TEST(AddSheet, ATickAnnouncesOneChangedRowAndKeepsTheOthers) {
   AddSheet a;
   for (int i = 1; i <= 7; ++i) a.memo(fmt::format("2025010{} 10000{}", i, i));
-  a.s.sheets().open_add();
+  a.open();
   emit a.d()->show_all();
   ASSERT_EQ(a.d()->memos->rowCount(), 7);
   for (int i = 0; i < 7; ++i) (void)a.d()->memos->get(i);  // as a view reads them
@@ -329,7 +403,7 @@ TEST(AddSheet, AFileDroppedOverTheSheetGoesInLineIsSelectedAndClosesIt) {
   a.memo("20250101 100000");
   fs::path song = a.s.dir().write("in/song.m4a", "audio");
   QQuickWindow* w = shown(a.s);
-  a.s.sheets().open_add();
+  a.open();
   settle(w);
   ASSERT_EQ(named(w, "add_sheet").size(), 1u);
   ASSERT_EQ(named(w, "drop_zone").size(), 1u);
@@ -355,7 +429,7 @@ TEST(AddSheet, AFileDroppedOverTheSheetGoesInLineIsSelectedAndClosesIt) {
 TEST(AddSheet, AFileThatCannotGoInLineIsToldByAToastThatStays) {
   AddSheet a;
   a.memo(a.today("080000"));
-  a.s.sheets().open_add();
+  a.open();
   ASSERT_TRUE(a.d()->can_run);
   // A plain file where the recordings' folders would be made.
   fs::remove_all(a.s.library());

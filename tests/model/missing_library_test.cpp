@@ -59,7 +59,10 @@ TEST(MissingLibrary, VoiceMemosAreListedFromTheirFilesAlone) {
   dir.write("CloudRecordings.db", "a database");
   dir.write("20240105 093000.m4a", "audio");
   for (int attempt = 0; attempt < 2; ++attempt) {
-    auto memos = voice_memos::list(dir.path());
+    auto rows = voice_memos::database(dir.path());
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->empty());
+    auto memos = voice_memos::list(dir.path(), nullptr, &*rows);
     ASSERT_TRUE(memos.has_value());
     ASSERT_EQ(memos->size(), 1u);
     EXPECT_EQ((*memos)[0].recorded, (voice_memos::When{2024, 1, 5, 9, 30, 0, 0}));

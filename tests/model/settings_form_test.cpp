@@ -1,8 +1,17 @@
 #include "app/model/settings_form.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "core/job.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 using settings_form::Line;
 
@@ -24,6 +33,21 @@ TEST(SettingsForm, VoiceMemosLine) {
        {"kavro can't read the Sound Recorder folder. Check that kavro may read that folder.", true}},
   };
   for (const auto& [listed, line] : cases) EXPECT_EQ(settings_form::voice_memos_line(listed), line) << line.text;
+}
+
+// The line counts the memos of the folder without opening its database:
+// a FIFO there holds nothing.
+TEST(SettingsForm, TheVoiceMemosLineNeverOpensTheDatabase) {
+  TempDir dir;
+  fs::path folder = dir / "xdg/org.gnome.SoundRecorder";
+  spit(folder / "20270101 090000.m4a", "audio");
+  ASSERT_EQ(::mkfifo((folder / "CloudRecordings.db").c_str(), 0644), 0);
+  ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+  auto line = Job<Line>::start([] { return settings_form::voice_memos_line(); });
+  for (int i = 0; i < 500 && !line.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(line.finished()) << "the line waits on the FIFO";
+  EXPECT_EQ(*line.take(), (Line{"Reading Sound Recorder: 1 recording.", false}));
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SettingsForm, ImportLine) {

@@ -50,6 +50,25 @@ TEST(Intake, AddWritesTheEntryKeysInOrder) {
   EXPECT_EQ(h.text(recs[0].meta.id, "meta.json"), before);
 }
 
+// A length past a week (from a database, a chooser) is written as no length.
+TEST(Intake, ALengthPastAWeekIsWrittenAsNone) {
+  Home h;
+  const std::pair<double, Json> cases[] = {{604800, 604800.0}, {604800.2, nullptr}, {1e300, nullptr}};
+  int n = 0;
+  for (const auto& [length, written] : cases) {
+    fs::path file = h.file(fmt::format("2026123{}-101500 long.m4a", n++));
+    auto q = h.queue();
+    ASSERT_TRUE(q->add({{file, length}}, h.load()).all);
+    bool found = false;
+    for (const Recording& r : h.load())
+      if (r.meta.source_path && fs::path(*r.meta.source_path).filename() == file.filename()) {
+        EXPECT_EQ(h.read_meta(r.meta.id)["duration"], written) << length;
+        found = true;
+      }
+    EXPECT_TRUE(found) << length;
+  }
+}
+
 TEST(Heartbeat, RunsTheLineOneAfterTheOtherAndReportsEachRewrite) {
   Home h;
   h.meta("a", waiting_json("a", h.file("a.m4a"), "2026-12-31T09:00:00+01:00"));

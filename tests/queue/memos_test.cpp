@@ -3,7 +3,10 @@
 // clock driven by the test: what is taken, when, and only once.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <ctime>
+#include <functional>
+#include <set>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -12,6 +15,7 @@
 #include "app/model/prefs.h"
 #include "app/model/queue_intake.h"
 #include "app/queue_heartbeat.h"
+#include "core/path_key.h"
 #include "core/process.h"
 #include "tests/queue/fixture.h"
 #include "tests/support/memos_fixture.h"
@@ -51,11 +55,14 @@ struct Memos : ::testing::Test {
   }
   // One heartbeat's queue steps with the intake, after `later` on the clock;
   // what the intake changed. The lengths asked for are read before the next.
-  queue::Changed beat(std::chrono::seconds later = 0s) {
+  // The database is read first, as it is between two beats.
+  queue::Changed beat(std::chrono::seconds later = 0s, const queue::PrefsWriter& save = queue::write_prefs) {
     now += later;
     auto recs = h.load();
     queue::Changed taken;
-    queue_heartbeat::queue_steps(*q, recs, [&] { return taken = q->scan_voice_memos(recs, prefs); });
+    q->database.rows(folder);
+    q->database.settle();
+    queue_heartbeat::queue_steps(*q, recs, [&] { return taken = q->scan_voice_memos(recs, prefs, save); });
     q->lengths.settle();
     return taken;
   }
@@ -132,6 +139,90 @@ TEST_F(Memos, AMemoThatGrowsWaitsForItsSizeToStandStill) {
   EXPECT_TRUE(beat(55s).empty());
   EXPECT_TRUE(beat(5s).all);
   EXPECT_EQ(h.load().size(), 1u);
+}
+
+// The size is looked at again just before the add: a memo that grew after
+// the listing (here while autoSince is written) waits for a still minute.
+TEST_F(Memos, AMemoGrownAfterTheListingIsNotTaken) {
+  fs::path memo = folder / (stamp(1) + " growing.ogg");
+  audio(memo, 61);
+  beat();
+  prefs.auto_since.reset();
+  auto grow = [&](Prefs& p, const prefs::Change& change) {
+    audio(memo, 62);
+    return queue::write_prefs(p, change);
+  };
+  EXPECT_TRUE(beat(61s, grow).empty());
+  EXPECT_TRUE(h.load().empty());
+  EXPECT_TRUE(beat(5s).empty());  // its new size, listed now, is a new start
+  EXPECT_TRUE(beat(55s).empty());
+  EXPECT_TRUE(beat(6s).all);
+  EXPECT_EQ(h.load().size(), 1u);
+}
+
+// What the folder holds beside the memos never holds the heartbeat: a
+// database that is a FIFO, a link to a device, an endless view, or rows
+// past a bound is left out with one line, and the memos are still taken
+// with the lengths of their audio.
+TEST_F(Memos, AHostileDatabaseIsLeftOutAndTheMemosBesideItAreTaken) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* said;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"a link to a device", [](const fs::path& db) { fs::create_symlink("/dev/zero", db); },
+       "it is not a regular file"},
+      {"an endless view",
+       [](const fs::path& db) {
+         sql(db, "create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1 from r)"
+                 " select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;");
+       },
+       "ZCLOUDRECORDING is a view, not a table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+    for (const Recording& r : h.load()) fs::remove_all(r.folder);
+    q = h.queue();
+    q->clock = [this] { return now; };
+    std::string beside = stamp(1) + " beside.ogg";
+    audio(folder / beside, 61);
+    c.make(folder / "CloudRecordings.db");
+    ::testing::internal::CaptureStderr();
+    auto began = std::chrono::steady_clock::now();
+    beat();
+    EXPECT_TRUE(beat(61s).all);
+    beat(5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, fmt::format("Left out the database {}: {}\n", (folder / "CloudRecordings.db").string(), c.said));
+    EXPECT_THAT(sources(), ::testing::ElementsAre(beside));
+  }
+}
+
+// Two names that differ only in bytes that are not UTF-8 are two memos:
+// each is taken, under a key that keeps its bytes; the pipeline is handed
+// the file itself.
+TEST_F(Memos, NamesThatDifferOnlyInBytesThatAreNotUtf8AreTakenEach) {
+  std::string day = stamp(1);
+  audio(folder / (day + " good.ogg"), 61);
+  fs::copy_file(folder / (day + " good.ogg"), folder / (day + " \xff\xfe bad.ogg"));
+  fs::copy_file(folder / (day + " good.ogg"), folder / (day + " \xfe\xff bad.ogg"));
+  beat();
+  EXPECT_TRUE(beat(61s).all);
+  auto recs = h.load();
+  ASSERT_EQ(recs.size(), 3u);
+  std::set<std::string> keys;
+  for (const Recording& r : recs) {
+    ASSERT_TRUE(r.meta.source_path);
+    keys.insert(std::string(*r.meta.source_path));
+    EXPECT_TRUE(fs::exists(path_key::file(*r.meta.source_path))) << *r.meta.source_path;
+  }
+  std::string real = fs::canonical(folder).string() + "/" + day;
+  EXPECT_EQ(keys, (std::set<std::string>{real + " good.ogg", real + " \\xFF\\xFE bad.ogg",
+                                         real + " \\xFE\\xFF bad.ogg"}));
+  EXPECT_TRUE(beat(61s).empty());
 }
 
 TEST_F(Memos, IntakeOffTakesNothingAndWritesNoStart) {
@@ -214,6 +305,10 @@ TEST(MemoEligibility, LengthPlaceDateAndSkippedSources) {
       {"at the start", with([&](VoiceMemo& m) { m.recorded = start; }), {}, true},
       {"before the start", with([](VoiceMemo& m) { m.recorded = {2026, 12, 31, 23, 59, 59, 0}; }), {}, false},
       {"skipped", base, {voice_memos::source_path(file)}, false},
+      {"a week long", with([](VoiceMemo& m) { m.duration = voice_memos::kLongest; }), {}, true},
+      {"past a week", with([](VoiceMemo& m) { m.duration = voice_memos::kLongest + 1; }), {}, false},
+      {"1e300 s", with([](VoiceMemo& m) { m.duration = 1e300; }), {}, false},
+      {"infinite", with([](VoiceMemo& m) { m.duration = HUGE_VAL; }), {}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(queue::is_eligible(c.m, start, 2, c.skipped), c.eligible) << c.what;
 }
