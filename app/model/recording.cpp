@@ -647,14 +647,22 @@ std::optional<std::vector<std::string>> proc_strings(std::int32_t pid, const cha
 }
 
 bool shows_pipeline(const std::vector<std::string>& line, std::string_view id) {
-  if (line.empty()) return false;
-  std::string_view program = line.front();
-  if (auto slash = program.rfind('/'); slash != std::string_view::npos) program.remove_prefix(slash + 1);
-  if (program != "kavro") return false;
-  for (std::size_t i = 1; i + 1 < line.size(); ++i)
-    if (line[i] == "--id")
+  auto is_kavro = [](std::string_view part) {
+    if (auto slash = part.rfind('/'); slash != std::string_view::npos) part.remove_prefix(slash + 1);
+    return part == "kavro";
+  };
+  // The command itself, or a script an interpreter runs (`python3 …/kavro`,
+  // `/bin/sh …/kavro`, `uv run …/kavro`): the pipeline named before `--id`.
+  bool named = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == "--id") {
+      if (!named) return false;
       for (std::size_t j = i + 1; j < line.size() && line[j].rfind("--", 0) != 0; ++j)
         if (line[j] == id) return true;
+      return false;
+    }
+    named = named || is_kavro(line[i]);
+  }
   return false;
 }
 

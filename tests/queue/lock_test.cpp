@@ -1,6 +1,7 @@
 // Giving the library's lock up, the start-up reset of dead runs, and
 // leaving a recording out.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "app/model/prefs.h"
@@ -217,3 +218,43 @@ TEST(Start, ANotedRunStillProcessingStaysNotedAndOneFiledByHandIsLeftAlone) {
 }
 
 
+
+TEST(Liveness, APipelineRunThroughItsInterpreterIsThePipeline) {
+  // What /proc shows for a pipeline command that is a script: the
+  // interpreter first, the command after it.
+  struct Case {
+    std::vector<std::string> line;
+    bool pipeline;
+  };
+  const Case cases[] = {
+      {{"/opt/kavro/bin/kavro", "/memos/a.m4a", "--id", "r1"}, true},
+      {{"kavro", "--id", "r1", "--model", "sonnet"}, true},
+      {{"/usr/bin/python3", "/opt/kavro/bin/kavro", "/memos/a.m4a", "--id", "r1"}, true},
+      {{"/bin/sh", "/opt/kavro/bin/kavro", "--id", "r1"}, true},
+      {{"/usr/bin/uv", "run", "--script", "/opt/kavro/bin/kavro", "--id", "r1"}, true},
+      {{"/usr/bin/python3", "/opt/kavro/bin/kavro", "--id", "r2"}, false},
+      {{"/bin/sh", "-c", "sleep 30; :", "--id", "r1"}, false},
+      {{"/usr/bin/python3", "/opt/kavro/bin/kavro-import", "--id", "r1"}, false},
+      {{"/usr/bin/python3", "--id", "r1", "/opt/kavro/bin/kavro"}, false},
+      {{"/opt/kavro/bin/kavro", "--id"}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{}", fmt::join(c.line, " ")));
+    EXPECT_EQ(recording::shows_pipeline(c.line, "r1"), c.pipeline);
+  }
+
+  // A real script named kavro, which the kernel runs as `/bin/sh …/kavro`.
+  Home h;
+  std::filesystem::path script = h.file("bin/kavro", "#!/bin/sh\nsleep 30\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  process::Child run = start(script.string(), {"/memos/a.m4a", "--id", "r1"});
+  ASSERT_TRUE(eventually([&] {
+    auto line = queue::command_line(run.pid());
+    return line && line->size() == 5 && line->front() == "/bin/sh";
+  }));
+  EXPECT_TRUE(queue::is_pipeline(run.pid(), "r1"));
+  EXPECT_TRUE(queue::runs_pipeline(run.pid(), "r1"));
+  EXPECT_FALSE(queue::is_pipeline(run.pid(), "r2"));
+  run.kill_and_wait();
+}
