@@ -135,12 +135,27 @@ Changed Queue::adopted_ended() {
       continue;
     }
     queue::forget_started(library_, *it);
+    // Stopped by the user: written so, as the end of a run of ours is.
+    if (stopped.erase(*it) > 0 && folder) {
+      std::string now = meta_status(meta::read(*folder));
+      if (now == "waiting" || now == "processing")
+        queue::set_status(*folder, "stopped", {{"pid", nullptr}, {"error", nullptr}});
+    }
     // Filed when done; dropped from the noted runs either way.
     orphans.push_back(*it);
     out.ids.insert(*it);
     it = adopted.erase(it);
   }
   return out;
+}
+
+std::optional<std::int32_t> Queue::followed_pid(const std::string& id) const {
+  if (!adopted.contains(id)) return std::nullopt;
+  auto left = queue::live_run(library_);
+  if (!left || left->id != id || !left->pid || !left->since) return std::nullopt;
+  // Only that process: started when the file says, running this recording.
+  if (queue::start_time(*left->pid) != left->since || !queue::is_pipeline(*left->pid, id)) return std::nullopt;
+  return left->pid;
 }
 
 void Queue::say_started(const queue::Started& run) {
@@ -204,6 +219,9 @@ Changed Queue::stop(const Recording& r) {
   } else if (alive && queue::is_pipeline(*r.meta.pid, id)) {
     ::kill(*r.meta.pid, SIGTERM);
     signalled = *r.meta.pid;
+  } else if (auto followed = followed_pid(id)) {
+    ::kill(*followed, SIGTERM);
+    signalled = *followed;
   }
   stopping.push_back({id, signalled, queue::Clock::now()});
   Changed out;
@@ -385,6 +403,8 @@ Changed Queue::kill_late(std::span<const Recording> recordings) {
     bool mark = false;
     if (!pid) {
       mark = true;
+      // A followed run not yet written: its pid is the one .queue.run names.
+      if (s.pid && followed_pid(s.id) == s.pid) ::kill(*s.pid, SIGKILL);
     } else if (s.pid && *s.pid == *pid) {
       mark = true;
       bool ours_child = run && run->id == s.id && run->child.pid() == *pid;

@@ -157,6 +157,10 @@ class Queue {
  private:
   void take_noted(std::span<const Recording> recordings, const std::optional<queue::Started>& left);
   void say_started(const queue::Started& run);
+  // The pid of the followed run of this id as .queue.run names it, when that
+  // process still started at the time noted there and runs the recording;
+  // none otherwise (nothing is signalled then).
+  std::optional<std::int32_t> followed_pid(const std::string& id) const;
 
   std::filesystem::path library_;
   std::size_t folders_;

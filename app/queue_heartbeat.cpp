@@ -64,6 +64,17 @@ void show_unreadable(const Queue& q, std::vector<Recording>& recordings) {
     }
 }
 
+bool show_followed(const Queue& q, std::vector<Recording>& recordings) {
+  bool changed = false;
+  for (Recording& r : recordings)
+    if (q.adopted.contains(r.meta.id) && r.meta.status == "waiting") {
+      r.meta.status = "processing";
+      r.meta.pid.reset();
+      changed = true;
+    }
+  return changed;
+}
+
 Result<> file_ended(const std::filesystem::path& library, std::vector<Recording>& recordings,
                     const std::set<std::string>& ids, const std::vector<std::string>& names) {
   // Only these are filed: they are moved out and back.

@@ -38,6 +38,11 @@ queue::Changed launch_next(Queue& q, std::span<const Recording> recordings, cons
 // with the reader's error, in memory only.
 void show_unreadable(const Queue& q, std::vector<Recording>& recordings);
 
+// Runs the queue follows whose command has not written yet read
+// "processing", in memory only: shown as the run in progress, with Stop.
+// True when one changed.
+bool show_followed(const Queue& q, std::vector<Recording>& recordings);
+
 // Files the recordings of these ids that are done and not filed yet by the
 // folders' rules (app/model/folder_rules.h), in list order.
 Result<> file_ended(const std::filesystem::path& library, std::vector<Recording>& recordings,

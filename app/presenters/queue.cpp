@@ -131,7 +131,12 @@ void QueuePresenter::launch(const queue::Changed& came_in) {
     launched = queue_heartbeat::launch_next(*q, v->recordings, v->prefs, c.models.read()->ready());
   }
   for (const auto& id : launched.ids) c.reload(id);
-  if (!came_in.empty() || !launched.empty()) c.show();
+  bool followed = false;
+  {
+    auto v = c.view.write();
+    followed = queue_heartbeat::show_followed(*c.queue.read(), v->recordings);
+  }
+  if (!came_in.empty() || !launched.empty() || followed) c.show();
 }
 
 std::optional<queue::Changed> QueuePresenter::with_queue(const std::string& id, const Operation& op) {

@@ -135,6 +135,19 @@ TEST(NoteState, TheFirstInLineSaysPausedWhileTheQueueIsPaused) {
   EXPECT_EQ(d->facts.toStdString(), "starting");
 }
 
+// A run the queue follows (another copy launched it) whose command has not
+// written yet shows as the run in progress, with Stop, after any change.
+TEST(NoteState, AFollowedRunNotYetWrittenShowsStop) {
+  Shell s;
+  s.c().queue.write()->adopted = {kWaiting};
+  s.c().view.write()->selected = std::string(kWaiting);
+  s.c().queue_changed(queue::Changed{{kWaiting}, false});  // read again from its meta.json
+  ProcessingData* d = s.g().find<ProcessingData>();
+  ASSERT_EQ(d->buttons->count(), 1);
+  EXPECT_EQ(d->buttons->row<RunButton>(0).label.toStdString(), "Stop");
+  EXPECT_EQ(d->steps->row<RunStep>(0).state, 2);
+}
+
 TEST(NoteState, TheRunningStepCarriesItsProgressAndNoIcon) {
   Shell s;
   s.c().view.write()->selected = std::string(kRunning);

@@ -3,11 +3,17 @@
 // takes seconds before its first write) follows that run and files it when
 // it ends; it never starts the recording again. And a launch reads the
 // recording's meta.json afresh before it starts anything.
+#include <signal.h>
 #include <stdlib.h>
+
+#include <algorithm>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/model/library_list.h"
+#include "app/model/processing.h"
 #include "app/model/queue_started.h"
 #include "app/queue_heartbeat.h"
 #include "tests/model/queue_fixture.h"
@@ -176,4 +182,138 @@ TEST(Start, ANotedRunThatOutlivedACrashIsFiledByTheNextCopyWhenItEnds) {
   auto recs = h.load();
   ASSERT_TRUE(queue_heartbeat::file_ended(h.data(), recs, {"live"}, {}));
   EXPECT_NE(h.text("live", "state.json").find("\"filed_by\" : \"none\""), std::string::npos);
+}
+
+namespace {
+
+// A command for r0 on the library that has not written yet, as the copy
+// before left it: .queue.run names its pid and start time.
+process::Child followed_command(const Home& h, const std::string& id, bool ignores_term) {
+  std::string script = ignores_term ? "trap '' TERM; exec \"$0\" \"$@\"" : "exec \"$0\" \"$@\"";
+  process::Command cmd("/bin/sh", {"-c", script, kStandIn.string(), h.file("a.m4a").string(), "--id", id});
+  cmd.set = {{"KAVRO_STAND_IN_START_MS", "30000"}, {"KAVRO_LIBRARY", h.data().string()}};
+  cmd.in = cmd.out = cmd.err = process::Stdio::Null;
+  auto child = process::Child::spawn(cmd);
+  if (!child) throw std::runtime_error(child.error().full());
+  EXPECT_TRUE(eventually([&] { return queue::is_pipeline(child->pid(), id); }));
+  return std::move(*child);
+}
+
+// The pane and the list show the followed run as the run in progress.
+void expect_shown_running(const Queue& q, std::vector<Recording>& recs, std::string_view id) {
+  EXPECT_TRUE(queue_heartbeat::show_followed(q, recs));
+  auto r = std::find_if(recs.begin(), recs.end(), [&](const Recording& x) { return x.meta.id == id; });
+  ASSERT_NE(r, recs.end());
+  EXPECT_EQ(Recording::run_state(*r), RunState::Processing);
+  auto pane = processing::pane(*r, recs, moment::now());
+  EXPECT_EQ(pane.buttons, (std::vector<processing::Button>{{"Stop", false}}));
+  EXPECT_EQ(library::status(*r, 0).icon, "hourglass");
+  EXPECT_FALSE(queue_heartbeat::show_followed(q, recs));  // once
+}
+
+Recording& of(std::vector<Recording>& recs, std::string_view id) {
+  for (auto& r : recs)
+    if (r.meta.id == id) return r;
+  throw std::runtime_error("no such recording");
+}
+
+}  // namespace
+
+// The copy that launched r0 is gone while its command still loads; the copy
+// that follows it shows it running, and Stop ends that command: filed
+// "stopped" with no error, as a stop of its own run is, never started again.
+TEST(Takeover, AFollowedRunNotYetWrittenShowsRunningAndStopEndsIt) {
+  StartDelay wait(30000);
+  Home h;
+  h.meta("r0", waiting_json("r0", h.file("a.m4a")));
+  auto before = h.queue();
+  before->launch(h.load()[0], {});
+  ASSERT_TRUE(before->run);
+  before->lock = {};
+  std::int32_t pid = before->run->child.pid();
+
+  auto after = h.queue(false);
+  after->start(h.load());
+  ASSERT_EQ(after->adopted, std::set<std::string>{"r0"});
+  auto recs = h.load();
+  ASSERT_EQ(h.status("r0"), "waiting");  // not written yet
+  expect_shown_running(*after, recs, "r0");
+
+  after->stop(of(recs, "r0"));
+  ASSERT_EQ(after->stopping.size(), 1u);
+  EXPECT_EQ(after->stopping[0].pid, pid);
+  std::optional<process::ExitStatus> ended;
+  ASSERT_TRUE(eventually([&] { return (ended = before->run->child.try_wait()).has_value(); }));
+  EXPECT_EQ(ended->signal, SIGTERM);
+  ASSERT_TRUE(eventually([&] {
+    after->adopted_ended();
+    return after->adopted.empty();
+  }));
+  EXPECT_EQ(h.status("r0"), "stopped");
+  Json meta = h.read_meta("r0");
+  EXPECT_TRUE(!meta.contains("error") || meta["error"].is_null()) << meta.dump();
+  EXPECT_FALSE(fs::exists(h.data() / ".queue.run"));
+  EXPECT_TRUE(after->stopped.empty());
+  EXPECT_TRUE(queue_heartbeat::launch_next(*after, h.load(), {}, true).empty());
+  EXPECT_EQ(headers(h, "r0"), 1);
+  before->run.reset();
+}
+
+// One that outlasts the grace is killed by the late stop, through the pid
+// .queue.run names, once it is still that run.
+TEST(Takeover, AFollowedRunThatIgnoresTheStopIsKilledAfterTheGrace) {
+  Home h;
+  h.meta("r0", waiting_json("r0", h.file("a.m4a")));
+  process::Child command = followed_command(h, "r0", true);
+  queue::note_started(h.data(), {"r0", 0, command.pid(), queue::start_time(command.pid())}).value();
+  auto q = h.queue(false);
+  q->stop_grace = std::chrono::milliseconds(0);
+  q->start(h.load());
+  ASSERT_EQ(q->adopted, std::set<std::string>{"r0"});
+  auto recs = h.load();
+  expect_shown_running(*q, recs, "r0");
+  q->stop(of(recs, "r0"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(command.try_wait());  // the stop was ignored
+  q->kill_late(recs);
+  std::optional<process::ExitStatus> ended;
+  ASSERT_TRUE(eventually([&] { return (ended = command.try_wait()).has_value(); }));
+  EXPECT_EQ(ended->signal, SIGKILL);
+  q->adopted_ended();
+  EXPECT_TRUE(q->adopted.empty());
+  EXPECT_EQ(h.status("r0"), "stopped");
+}
+
+// A .queue.run whose pid is not that run (another program, the command of
+// another recording, a start time not noted, or another time) is followed
+// or not, but its pid is never signalled: neither by Stop nor after the grace.
+TEST(Takeover, APidThatIsNotTheFollowedRunIsNeverSignalled) {
+  struct Case {
+    const char* what;
+    std::string command;  // "sleep", or the recording the command runs
+    int since;            // 0: as it is, 1: none noted, 2: another time
+  };
+  std::vector<Case> cases = {
+      {"another program", "sleep", 0}, {"another recording", "r1", 0}, {"no start time", "r0", 1}, {"another start", "r0", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Home h;
+    h.meta("r0", waiting_json("r0", h.file("a.m4a")));
+    process::Child other = c.command == "sleep" ? start("/bin/sleep", {"30"}) : followed_command(h, c.command, false);
+    auto since = queue::start_time(other.pid());
+    ASSERT_TRUE(since);
+    std::optional<std::uint64_t> noted = c.since == 0 ? since : c.since == 1 ? std::nullopt : std::optional(*since - 1);
+    queue::note_started(h.data(), {"r0", 0, other.pid(), noted}).value();
+    auto q = h.queue(false);
+    q->stop_grace = std::chrono::milliseconds(0);
+    q->start(h.load());
+    auto recs = h.load();
+    queue_heartbeat::show_followed(*q, recs);
+    q->stop(of(recs, "r0"));
+    q->kill_late(recs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(other.try_wait()) << "signalled";
+    EXPECT_TRUE(queue::probe(other.pid()));
+    other.kill_and_wait();
+  }
 }
