@@ -109,7 +109,8 @@ void write_meetings(const fs::path& file, const std::vector<std::pair<std::int64
   int n = 0;
   for (auto [start, length] : during) {
     std::int64_t end = start + static_cast<std::int64_t>(length * 1000);
-    out << "BEGIN:VEVENT\r\nUID:0400000082-meeting-" << ++n << "\r\nSUMMARY;LANGUAGE=en-US:Meeting " << n << "\r\n"
+    ++n;
+    out << "BEGIN:VEVENT\r\nUID:0400000082-meeting-" << n << "\r\nSUMMARY;LANGUAGE=en-US:Meeting " << n << "\r\n"
         << "DTSTART;TZID=W. Europe Standard Time:" << local(start) << "\r\n"
         << "DTEND;TZID=W. Europe Standard Time:" << local(end) << "\r\n"
         << "ORGANIZER;CN=Jonas Weber:mailto:jonas.weber@contoso.com\r\n"

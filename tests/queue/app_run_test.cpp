@@ -365,14 +365,17 @@ TEST_P(SlowCommand, AKilledHoldersRunIsFollowedAndFiledNeverStartedTwice) {
   auto lock = files::read<Json>(data / ".queue.lock");
   ASSERT_TRUE(lock && lock->contains("pid"));
   pid_t holder = (*lock)["pid"].get<pid_t>();
-  if (t.start_ms >= 1000) EXPECT_EQ(status("r0"), "waiting");
-  for (auto it = running.begin(); it != running.end(); ++it)
+  if (t.start_ms >= 1000) {
+    EXPECT_EQ(status("r0"), "waiting");
+  }
+  for (auto it = running.begin(); it != running.end(); ++it) {
     if (it->pid() == holder) {
       it->kill(SIGKILL);
       it->wait();
       running.erase(it);
       break;
     }
+  }
   ASSERT_EQ(running.size(), t.restart() ? 0u : 1u) << "the holder was not one of the copies";
   if (t.restart()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(t.restart_ms));

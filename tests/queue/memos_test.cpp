@@ -283,7 +283,7 @@ TEST(MemoEligibility, LengthPlaceDateAndSkippedSources) {
   fs::path file = dir.write("m.ogg", "audio");
   voice_memos::When start{2027, 1, 1, 0, 0, 0, 0};
   VoiceMemo base{.duration = 120, .path = file, .size = 5, .recorded = {2027, 1, 1, 9, 0, 0, 0}, .local = true,
-                 .regular = true};
+                 .regular = true, .source = {}};
   struct Case {
     const char* what;
     VoiceMemo m;
