@@ -1,13 +1,12 @@
 #include "core/dictionary.h"
 
+#include "core/dictionary_file.h"
 #include "core/files.h"
 #include "core/json.h"
 #include "core/yaml_json.h"
 
 namespace dictionary_file {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string found(const Json& v) {
   switch (v.type()) {
@@ -96,7 +95,7 @@ Result<std::vector<T>> section(const Json& doc, const char* key, F&& one) {
 }  // namespace
 
 Result<Dictionary> Dictionary::parse(std::string_view text) {
-  Json doc = TRY(yaml_json::parse(text));
+  Json doc = TRY(parse_yaml(text));
   if (doc.is_null()) return Dictionary{};
   if (!doc.is_object()) return invalid(doc, "struct Dictionary", "");
   Dictionary d;

@@ -1,6 +1,8 @@
 #include "core/dictionary_file.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -102,8 +104,25 @@ bool not_plain(std::string_view text) {
   return kWords.contains(strings::ascii_lower(text));
 }
 
+Result<Json> parse_yaml(std::string_view text) {
+  struct Last {
+    std::string text;
+    Result<Json> parsed;
+  };
+  static std::mutex mutex;
+  static std::shared_ptr<const Last> last;
+  {
+    std::lock_guard lock(mutex);
+    if (last && last->text == text) return last->parsed;
+  }
+  auto made = std::make_shared<const Last>(Last{std::string(text), yaml_json::parse(text)});
+  std::lock_guard lock(mutex);
+  last = made;
+  return made->parsed;
+}
+
 Json load_text(std::string_view text) {
-  auto parsed = yaml_json::parse(text);
+  auto parsed = parse_yaml(text);
   return parsed ? from_parsed(*parsed) : empty_dictionary();
 }
 
@@ -116,7 +135,7 @@ Loaded read(const fs::path& path) {
     return out;
   }
   out.seen = *bytes;
-  auto parsed = yaml_json::parse(*bytes);
+  auto parsed = parse_yaml(*bytes);
   if (!parsed) {
     out.failure = fmt::format("{} does not parse as YAML: {}", path.string(), parsed.error().full());
     return out;
@@ -282,7 +301,7 @@ std::expected<Json, Invalid> save(const Json& dictionary, const fs::path& path,
   if (std::size_t cap = files::size_cap(path); text.size() > cap)
     return unfaithful(fmt::format("its file would be {} bytes, more than the {} MiB a dictionary file may be",
                                   text.size(), cap / files::kMiB));
-  auto back = yaml_json::parse(text);
+  auto back = parse_yaml(text);
   if (!back)
     return unfaithful(fmt::format("its file would not read back: {}", back.error().full()));
   if (from_parsed(*back) != *cleaned)

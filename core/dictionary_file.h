@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/error.h"
+
 namespace dictionary_file {
 
 using Json = nlohmann::ordered_json;
@@ -46,6 +48,11 @@ Json load(const std::filesystem::path& path);
 Loaded read(const std::filesystem::path& path);
 // The dictionary JSON of a YAML text. Never fails.
 Json load_text(std::string_view text);
+
+// The YAML of a dictionary file's text (yaml_json::parse). The last text and
+// its result are kept, so the readers of one file (the dictionary screen and
+// the open note's vocabulary) parse it once; any other text is parsed anew.
+Result<Json> parse_yaml(std::string_view text);
 
 // Validates and normalises: only the known keys in their order, texts
 // trimmed, no empty text or list, `me` only as true.

@@ -178,6 +178,7 @@ Database::Key look(const fs::path& file) {
 }  // namespace
 
 Result<Rows> database(const fs::path& f, const Bounds& bounds) {
+  if (on_read) on_read();
   Rows out;
   fs::path db_path = f / kDatabase;
   auto refused = [&](std::string_view why) { return Error::msg("Left out the database {}: {}", db_path.string(), why); };

@@ -115,6 +115,8 @@ struct Bounds {
 // is no regular file (a FIFO, a device, a link), not a table of rows (a
 // view) or past a bound. Blocking: never on the main thread.
 Result<Rows> database(const std::filesystem::path& folder, const Bounds& bounds = {});
+// Called as each database() begins, on the thread that reads (tests).
+inline std::function<void()> on_read;
 
 // The folder's database read on a helper thread each time the file changed
 // (its inode, kind, size or times); a lookup never waits for a read. A

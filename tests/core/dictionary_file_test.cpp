@@ -1,6 +1,8 @@
 #include "core/dictionary_file.h"
+#include "core/dictionary.h"
 #include "core/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,4 +394,36 @@ TEST(DictionaryFileSave, NeverWritesThroughAPlantedLink) {
       folder, "dictionary.yml", "dictionary.yml.tmp",
       [&] { return dictionary_file::save(d, folder / "dictionary.yml").has_value(); },
       slurp(dir.path() / "clean" / "dictionary.yml"), "people: []\n", {"dictionary.yml.bak"});
+}
+
+// The readers share the last parse: a file rewritten with its size and
+// times kept is still read anew by each, a broken one still as unread.
+TEST(DictionaryFileRead, AFileChangedWithItsSizeAndTimeKeptIsReadAgain) {
+  TempDir dir;
+  fs::path path = dir / "dictionary.yml";
+  struct Case {
+    const char* text;
+    const char* name;  // none: does not read
+  };
+  const Case cases[] = {{"people:\n  - name: Ada\n", "Ada"},
+                        {"people:\n  - name: Bea\n", "Bea"},
+                        {"people:\n  - name: [Be\n", nullptr},
+                        {"people:\n  - name: Ada\n", "Ada"}};
+  struct stat first {};
+  for (const Case& c : cases) {
+    spit(path, c.text);
+    if (first.st_size == 0) ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    const struct timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    for (int twice = 0; twice < 2; ++twice) {
+      auto loaded = dictionary_file::read(path);
+      auto typed = dictionary_file::Dictionary::load(path);
+      EXPECT_EQ(bool(loaded.failure), !c.name) << c.text;
+      EXPECT_EQ(bool(typed), bool(c.name)) << c.text;
+      if (!c.name) continue;
+      EXPECT_EQ(loaded.dictionary["people"][0]["name"], c.name);
+      ASSERT_TRUE(typed && typed->people.size() == 1) << c.text;
+      EXPECT_EQ(typed->people[0].name, c.name);
+    }
+  }
 }

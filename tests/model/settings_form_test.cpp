@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -35,18 +36,32 @@ TEST(SettingsForm, VoiceMemosLine) {
   for (const auto& [listed, line] : cases) EXPECT_EQ(settings_form::voice_memos_line(listed), line) << line.text;
 }
 
-// The line counts the memos of the folder without opening its database:
-// a FIFO there holds nothing.
+// The line counts the memos of the folder without opening its database,
+// a FIFO or a regular one: it never waits on it.
 TEST(SettingsForm, TheVoiceMemosLineNeverOpensTheDatabase) {
   TempDir dir;
   fs::path folder = dir / "xdg/org.gnome.SoundRecorder";
   spit(folder / "20270101 090000.m4a", "audio");
-  ASSERT_EQ(::mkfifo((folder / "CloudRecordings.db").c_str(), 0644), 0);
   ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-  auto line = Job<Line>::start([] { return settings_form::voice_memos_line(); });
-  for (int i = 0; i < 500 && !line.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(line.finished()) << "the line waits on the FIFO";
-  EXPECT_EQ(*line.take(), (Line{"Reading Sound Recorder: 1 recording.", false}));
+  std::atomic<int> reads = 0;
+  voice_memos::on_read = [&] { ++reads; };
+  struct Unhook {
+    ~Unhook() { voice_memos::on_read = nullptr; }
+  } unhook;
+  for (bool fifo : {true, false}) {
+    const char* kind = fifo ? "a FIFO" : "a regular file";
+    fs::path db = folder / "CloudRecordings.db";
+    fs::remove(db);
+    if (fifo)
+      ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0);
+    else
+      spit(db, "SQLite format 3");
+    auto line = Job<Line>::start([] { return settings_form::voice_memos_line(); });
+    for (int i = 0; i < 500 && !line.finished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(line.finished()) << "the line waits on " << kind;
+    EXPECT_EQ(*line.take(), (Line{"Reading Sound Recorder: 1 recording.", false})) << kind;
+    EXPECT_EQ(reads, 0) << "the database, " << kind << ", was read";
+  }
   ::unsetenv("XDG_DATA_HOME");
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <variant>
 
@@ -296,6 +297,21 @@ TEST(VoiceMemos, TheDatabaseIsReadOnAHelperThreadOncePerChange) {
   voice_memos::Database d;
   std::vector<std::string> said;
   d.say = [&](const std::string& line) { said.push_back(line); };
+  // Each read's thread, written before the Job that made it is taken.
+  std::mutex mutex;
+  std::vector<std::thread::id> readers;
+  voice_memos::on_read = [&] {
+    std::lock_guard lock(mutex);
+    readers.push_back(std::this_thread::get_id());
+  };
+  struct Unhook {
+    ~Unhook() { voice_memos::on_read = nullptr; }
+  } unhook;
+  auto reads = [&] {
+    std::lock_guard lock(mutex);
+    for (auto id : readers) EXPECT_NE(id, std::this_thread::get_id()) << "read on the calling thread";
+    return readers.size();
+  };
   ASSERT_NE(d.rows(dir.path()), nullptr);  // no database: no rows, at once
   EXPECT_TRUE(d.rows(dir.path())->empty());
   sql(db, rows_sql(2));
@@ -304,10 +320,14 @@ TEST(VoiceMemos, TheDatabaseIsReadOnAHelperThreadOncePerChange) {
   ASSERT_NE(d.rows(dir.path()), nullptr);
   EXPECT_EQ(d.rows(dir.path())->size(), 2u);
   EXPECT_FALSE(d.reading());  // unchanged: not read again
+  EXPECT_EQ(reads(), 1u);
   sql(db, "insert into ZCLOUDRECORDING values ('m3', 3, 60);");
   EXPECT_EQ(d.rows(dir.path()), nullptr);
   d.settle();
   EXPECT_EQ(d.rows(dir.path())->size(), 3u);
+  d.rows(dir.path());
+  d.settle();
+  EXPECT_EQ(reads(), 2u);
   fs::remove(db);
   ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0);
   for (int i = 0; i < 3; ++i) {
@@ -316,6 +336,7 @@ TEST(VoiceMemos, TheDatabaseIsReadOnAHelperThreadOncePerChange) {
   }
   ASSERT_NE(d.rows(dir.path()), nullptr);
   EXPECT_TRUE(d.rows(dir.path())->empty());
+  EXPECT_EQ(reads(), 3u);
   EXPECT_THAT(said, ::testing::ElementsAre(fmt::format("Left out the database {}: it is not a regular file", db.string())));
 }
 
