@@ -36,7 +36,8 @@ Item {
 
     // The header, the note column and the player are loaded by URL when
     // first needed and kept from then on, so a window with nothing selected
-    // loads none of their files; so are the two pop-overs, on first opening.
+    // loads none of their files; the two pop-overs are made after the frame
+    // that shows a note (make_ahead).
     property bool header_made: false
     property bool column_made: false
     property bool player_made: false
