@@ -48,6 +48,24 @@ struct Window : testing::Test {
 
 }  // namespace
 
+// Once the window has drawn the note, both pop-overs are made, closed, in
+// idle slices after that frame, so the first click on the calendar fact only
+// shows its panel.
+TEST_F(Window, ThePopOversAreMadeAfterTheNotesFrameAndTheFirstClickShowsOne) {
+  frames();
+  QDeadlineTimer deadline(5000);
+  while (!(popover("calendar_popover") && popover("correction_popover")) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(popover("calendar_popover"));
+  ASSERT_TRUE(popover("correction_popover"));
+  EXPECT_FALSE(opened("calendar_popover"));
+  EXPECT_FALSE(opened("correction_popover"));
+  click(fact("calendar"));
+  frames(1);
+  EXPECT_TRUE(opened("calendar_popover"));
+  EXPECT_TRUE(item("calendar_panel"));
+}
+
 // Opening the calendar pop-over while it is open closes and opens it in one
 // turn; the window keeps drawing it. Escape leaves it open; a press outside
 // closes it.

@@ -36,7 +36,8 @@ Item {
 
     // The header, the note column and the player are loaded by URL when
     // first needed and kept from then on, so a window with nothing selected
-    // loads none of their files; so are the two pop-overs, on first opening.
+    // loads none of their files; the two pop-overs are made after the frame
+    // that shows a note (make_ahead).
     property bool header_made: false
     property bool column_made: false
     property bool player_made: false
@@ -285,16 +286,36 @@ Item {
     }
 
     // The pop-overs as the header and the warning rows use them (open_at in
-    // the pane's coordinates, close); each is made, as the pane's child, on
-    // its first opening.
+    // the pane's coordinates, close); each is made, as the pane's child, at
+    // its first opening or ahead of it (make_ahead).
     component MadeOnUse: QtObject {
         property url source
         property string name
         property var made: null
+        property var component: null
         readonly property Item parent: root
+        signal ready()
+        function make() {
+            if (!made) {
+                if (!component || component.status !== Component.Ready)
+                    component = Qt.createComponent(source)
+                made = component.createObject(root, { objectName: name })
+            }
+            ready()
+        }
+        // Compiles the file on the engine's loader thread, then makes the
+        // pop-over, hidden, in an idle slice of its own.
+        function make_ahead() {
+            if (made || component)
+                return ready()
+            component = Qt.createComponent(source, Component.Asynchronous)
+            if (component.status === Component.Loading)
+                component.statusChanged.connect(() => Qt.callLater(make))
+            else
+                Qt.callLater(make)
+        }
         function open_at(x, y) {
-            if (!made)
-                made = Qt.createComponent(source).createObject(root, { objectName: name })
+            make()
             made.open_at(x, y)
         }
         function close() {
@@ -303,5 +324,17 @@ Item {
         }
     }
     MadeOnUse { id: correction_popover; source: "qrc:/Kavro/Note/CorrectionPopover.qml"; name: "correction_popover" }
-    MadeOnUse { id: calendar_popover; source: "qrc:/Kavro/Note/CalendarPopover.qml"; name: "calendar_popover" }
+    MadeOnUse {
+        id: calendar_popover
+        source: "qrc:/Kavro/Note/CalendarPopover.qml"
+        name: "calendar_popover"
+        onReady: correction_popover.make_ahead()
+    }
+    // Once the frame that shows a note is drawn, the pop-overs are made ahead
+    // of their first opening, one after the other, so that opening only
+    // shows one.
+    Connections {
+        target: root.showing && !calendar_popover.component ? root.Window.window : null
+        function onFrameSwapped() { calendar_popover.make_ahead() }
+    }
 }
