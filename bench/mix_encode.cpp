@@ -188,13 +188,18 @@ int main(int argc, char** argv) {
   fs::path quiet = snr_dir / "quiet.wav", speech = snr_dir / "speech.wav";
   std::vector<std::pair<std::string, fs::path>> sounds{{"mixed call (1 min)", snr_dir / "call.wav"}};
   {
+    auto mixed_into = [](const std::vector<fs::path>& sides, const fs::path& out) {
+      auto m = mix::mix(sides, out);
+      if (!m) std::fprintf(stderr, "%s\n", m.error().full().c_str());
+      return bool(m);
+    };
     fs::path b = snr_dir / "short call";
     make_side(mix::with(b, "mic.wav"), 60, 220, 1);
     make_side(mix::with(b, "mac.wav"), 60, 330, 4);
-    mix::mix({mix::with(b, "mic.wav"), mix::with(b, "mac.wav")}, sounds[0].second);
+    if (!mixed_into({mix::with(b, "mic.wav"), mix::with(b, "mac.wav")}, sounds[0].second)) return 1;
     fs::path q = snr_dir / "quiet side";
     make_side(mix::with(q, "mic.wav"), 60, 220, 2, 0.002f, 0.0005f);
-    mix::mix({mix::with(q, "mic.wav")}, quiet);
+    if (!mixed_into({mix::with(q, "mic.wav")}, quiet)) return 1;
     sounds.emplace_back("near-silence", quiet);
     if (make_speech(speech, snr_dir)) sounds.emplace_back("speech (espeak-ng)", speech);
     else std::printf("speech: espeak-ng is not installed, left out\n");

@@ -648,7 +648,7 @@ std::vector<EventInfo> IcsStore::events(std::int64_t from, std::int64_t to, cons
   for (const auto& cal : calendars_)
     if (std::find(ids.begin(), ids.end(), cal->choice.id) != ids.end())
       for (const auto& f : cal->files)
-        if (f->ok) work.push_back({cal.get(), f.get()});
+        if (f->ok) work.push_back({cal.get(), f.get(), {}});
   // Turn by turn until every file has worked its rules out to the window's
   // end or is over a bound.
   for (bool more = true; more;) {

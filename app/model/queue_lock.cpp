@@ -107,7 +107,7 @@ Read read_lock(const fs::path& path, pid_t own) {
         r.seen = Seen::Held;
         r.label = h->app;
         // A pid reused by another program does not hold a lock labelled as ours.
-        if (h->app == kLabel)
+        if (h->app == kLabel) {
           if (auto line = command_line(h->pid); line && (line->empty() || base_name(line->front()) != kLabel)) {
             r.seen = Seen::Stale;
           } else if (auto other = line ? library_of(h->pid, *line) : std::nullopt; other && !same_folder(*other, library)) {
@@ -118,6 +118,7 @@ Read read_lock(const fs::path& path, pid_t own) {
                 "or remove the lock.",
                 path.string(), h->app, h->pid, other->string());
           }
+        }
         if (r.seen == Seen::Held && S_ISLNK(r.st.st_mode)) {
           std::error_code ec;
           fs::path target = fs::read_symlink(path, ec);

@@ -186,7 +186,7 @@ void lay_out(Following& f, const Pane& pane, const Recording& r, bool alone) {
 }
 
 Prepared prepare(const Pane& pane, const Recording& r) {
-  Prepared out{.pane = pane, .visible = body_height(pane, r) - 44};
+  Prepared out{.laid = {}, .pane = pane, .visible = body_height(pane, r) - 44};
   // On its own thread alone: the main thread is drawing the first frame.
   if (pane.width > 0) lay_out(out.laid, pane, r, true);
   return out;

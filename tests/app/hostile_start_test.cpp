@@ -57,7 +57,7 @@ double start(const std::string& place, const std::string& text,
 TEST(HostileStart, AnObjectOfManyMembersKeepsTheWindowWaitingNoLonger) {
   const double plain = start("", "");
   const std::string object = hostile::many_members(300'000);
-  for (const std::string place :
+  for (const std::string& place :
        {std::string("data/") + kOpen + "/corrections.json", std::string("data/dictionary-ignored.json"),
         std::string("settings.json")}) {
     double took = start(place, object);
@@ -109,15 +109,16 @@ TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
     std::optional<process::Child> app;
   };
   Run runs[] = {
-      {"a FIFO", [](const fs::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"a FIFO", [](const fs::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, "it is not a regular file",
+       {}, {}},
       {"a link to a device", [](const fs::path& db) { fs::create_symlink("/dev/zero", db); },
-       "it is not a regular file"},
+       "it is not a regular file", {}, {}},
       {"an endless view",
        [](const fs::path& db) {
          memos_fixture::sql(db, "create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1"
                                 " from r) select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;");
        },
-       "ZCLOUDRECORDING is a view, not a table"},
+       "ZCLOUDRECORDING is a view, not a table", {}, {}},
   };
   for (Run& r : runs) {
     spit(r.dir / "settings.json", R"({"minMinutes": 1})");
@@ -176,7 +177,7 @@ TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
                                    (r.dir / "xdg/org.gnome.SoundRecorder/CloudRecordings.db").string(), r.said);
     std::size_t at = log.find(line);
     EXPECT_NE(at, std::string::npos) << r.what << ": " << log;
-    if (at != std::string::npos) EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said twice: " << log;
+    if (at != std::string::npos) { EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said twice: " << log; }
   }
 }
 

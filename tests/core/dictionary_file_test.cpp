@@ -412,7 +412,7 @@ TEST(DictionaryFileRead, AFileChangedWithItsSizeAndTimeKeptIsReadAgain) {
   struct stat first {};
   for (const Case& c : cases) {
     spit(path, c.text);
-    if (first.st_size == 0) ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    if (first.st_size == 0) { ASSERT_EQ(::stat(path.c_str(), &first), 0); }
     const struct timespec times[2] = {first.st_atim, first.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     for (int twice = 0; twice < 2; ++twice) {

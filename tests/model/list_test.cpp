@@ -375,7 +375,7 @@ TEST_F(ListTest, ASearchOverManyLongTranscriptsListsWhatEachMatches) {
     for (const fr::Subject& s : subjects)
       if (s.done && !s.folder && rules.matches(s)) want.push_back(&s);
     EXPECT_EQ(fr::past_matches(subjects, rules), want);
-    if (op == fr::Op::contains) EXPECT_EQ(want.size(), std::size_t(n / 4 * 3));
+    if (op == fr::Op::contains) { EXPECT_EQ(want.size(), std::size_t(n / 4 * 3)); }
   }
 }
 

@@ -60,8 +60,9 @@ void expect_gives_back(const Text& t) {
   EXPECT_EQ(p.text(), t.text);
   EXPECT_EQ(p.view(room), t.text);
   EXPECT_EQ(p, PackedText(t.text));
-  if (t.text.size() >= kBlock && std::string_view(t.name).find("noise") == std::string_view::npos)
+  if (t.text.size() >= kBlock && std::string_view(t.name).find("noise") == std::string_view::npos) {
     EXPECT_LT(p.held(), t.text.size() / 2);
+  }
 }
 
 TEST(PackedText, GivesBackItsTextAndHoldsLessOfAnyThatPacks) {

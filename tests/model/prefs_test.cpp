@@ -324,7 +324,7 @@ TEST_F(PrefsTest, UvFallsBackToTheFirstCandidate) {
   std::string home = dir.path().string();
   EXPECT_EQ(p.uv().find("homebrew"), std::string::npos);
   bool system_uv = std::filesystem::exists("/usr/local/bin/uv") || std::filesystem::exists("/usr/bin/uv");
-  if (!system_uv) EXPECT_EQ(p.uv(), home + "/.local/bin/uv");
+  if (!system_uv) { EXPECT_EQ(p.uv(), home + "/.local/bin/uv"); }
   dir.write(".cargo/bin/uv", "");
   EXPECT_EQ(p.uv(), home + "/.cargo/bin/uv");
   dir.write(".local/bin/uv", "");

@@ -43,7 +43,7 @@ TEST(TranscriptHead, ReadsWhatTheWholeReadReadsAndFailsWhereItFails) {
     auto whole = Transcript::parse(text);
     auto head = TranscriptHead::parse(text);
     ASSERT_EQ(bool(whole), bool(head)) << text;
-    if (whole) EXPECT_EQ(*head, TranscriptHead::of(std::move(*whole))) << text;
+    if (whole) { EXPECT_EQ(*head, TranscriptHead::of(std::move(*whole))) << text; }
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(TwoPass, TheListEqualsAFullReadOverTyping) {
     auto all = listed(full, search);
     for (const std::string& id : listed(first, search)) {
       auto whole = std::find_if(full.begin(), full.end(), [&](const Recording& r) { return r.meta.id == id; });
-      if (whole->transcript) EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << search << " " << id;
+      if (whole->transcript) { EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << search << " " << id; }
     }
   }
   // Titles and speakers are there before the turns.
@@ -136,7 +136,7 @@ TEST_F(TwoPass, TheListEqualsAFullReadOverTyping) {
     EXPECT_EQ(Recording::unsure_speakers(b), Recording::unsure_speakers(a));
     auto ca = dictionary::turn_context(a, 1), cb = dictionary::turn_context(b, 1);
     ASSERT_EQ(bool(ca), bool(cb));
-    if (ca) EXPECT_EQ(cb->text, ca->text);
+    if (ca) { EXPECT_EQ(cb->text, ca->text); }
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(TwoPass, EveryReaderOfTheTurnsAgreesWithTheHeldTurns) {
     EXPECT_EQ(corrections::occurrences(both[i], "1"), corrections::occurrences(held, "1"));
     auto ca = dictionary::turn_context(held, 1), cb = dictionary::turn_context(first[i], 1);
     ASSERT_EQ(bool(ca), bool(cb));
-    if (ca) EXPECT_EQ(cb->text, ca->text);
+    if (ca) { EXPECT_EQ(cb->text, ca->text); }
 
     // Held again when its note opens, and left out again after.
     Recording r = Recording::clone(both[i]);
@@ -321,10 +321,29 @@ TEST_F(NotesLeftOut, EveryReaderAnswersAsWithTheWholeNote) {
 
 TEST(PackedActions, GiveBackEveryFieldAndTheKeysInOrder) {
   std::vector<Action> actions(4);
-  actions[0] = {.id = "a1", .text = "Send the deck", .owner = "S1", .due = "Friday", .at = {12, 40.5}};
-  actions[1] = {.id = "", .text = "", .owner_text = "the team {S2}", .ticked = "2025-04-02T10:00:00+02:00"};
-  actions[2] = {.id = "a3", .text = std::string(70000, 'x') + "é", .owner = "", .owner_text = "", .due = ""};
-  actions[3] = {.id = "a1", .text = "same id again", .at = {0}};
+  actions[0] = {.id = "a1",
+                .text = "Send the deck",
+                .owner = "S1",
+                .owner_text = {},
+                .due = "Friday",
+                .at = {12, 40.5},
+                .ticked = {}};
+  actions[1] = {.id = "",
+                .text = "",
+                .owner = {},
+                .owner_text = "the team {S2}",
+                .due = {},
+                .at = {},
+                .ticked = "2025-04-02T10:00:00+02:00"};
+  actions[2] = {.id = "a3",
+                .text = std::string(70000, 'x') + "é",
+                .owner = "",
+                .owner_text = "",
+                .due = "",
+                .at = {},
+                .ticked = {}};
+  actions[3] = {
+      .id = "a1", .text = "same id again", .owner = {}, .owner_text = {}, .due = {}, .at = {0}, .ticked = {}};
   for (std::size_t n = 0; n <= actions.size(); ++n) {
     std::vector<Action> some(actions.begin(), actions.begin() + std::ptrdiff_t(n));
     PackedActions packed(some);

@@ -55,7 +55,7 @@ TEST(VoiceMemos, FolderFollowsHome) {
   ::unsetenv("XDG_DATA_HOME");
   ::unsetenv("HOME");
   // The password database may still know a home.
-  if (paths::home().empty()) EXPECT_EQ(voice_memos::folder(), std::nullopt);
+  if (paths::home().empty()) { EXPECT_EQ(voice_memos::folder(), std::nullopt); }
   ::setenv("HOME", saved.c_str(), 1);
 }
 
@@ -150,7 +150,8 @@ TEST(VoiceMemos, StampsDatesAndTexts) {
     EXPECT_EQ(voice_memos::detail(m, c.min), c.text) << c.duration.value_or(-1) << " s, min " << c.min;
   }
   // A FIFO or a link to a device is greyed with its reason, whatever its row says.
-  VoiceMemo device{.duration = 100, .size = 9, .local = true, .regular = false};
+  VoiceMemo device{
+      .duration = 100, .path = {}, .size = 9, .recorded = {}, .local = true, .regular = false, .source = {}};
   EXPECT_EQ(voice_memos::detail(device, 1), "not a regular file");
   EXPECT_EQ(voice_memos::base("Meeting - Q3 - notes"), "Meeting-Q3-notes");
   EXPECT_EQ(voice_memos::base("---"), "recording");
@@ -385,7 +386,8 @@ TEST(VoiceMemos, ANameThatIsNotUtf8KeepsItsBytesInItsKey) {
     r.meta.source_path = std::move(source);
     return r;
   };
-  VoiceMemo ma{.path = a}, mb{.path = b};
+  VoiceMemo ma{.duration = {}, .path = a, .recorded = {}, .source = {}};
+  VoiceMemo mb{.duration = {}, .path = b, .recorded = {}, .source = {}};
   std::vector<Recording> taken_a{rec(voice_memos::source_path(a))};
   EXPECT_TRUE(voice_memos::is_in_library(ma, taken_a));
   EXPECT_FALSE(voice_memos::is_in_library(mb, taken_a));

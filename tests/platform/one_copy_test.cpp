@@ -36,7 +36,7 @@ files::Fd bound(const fs::path& path, bool listening) {
   a.sun_family = AF_UNIX;
   std::strcpy(a.sun_path, path.c_str());
   EXPECT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  if (listening) EXPECT_EQ(::listen(fd.get(), 4), 0);
+  if (listening) { EXPECT_EQ(::listen(fd.get(), 4), 0); }
   return fd;
 }
 

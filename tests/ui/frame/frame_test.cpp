@@ -364,9 +364,11 @@ TEST_F(Frame, MenuBarShortcutsBeforeAndAfterTheMenusOpened) {
   ASSERT_NE(bar, nullptr);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "no menu opened yet" : "every menu opened");
-    if (round == 0)
-      for (QObject* menu : bar->findChildren<QObject*>(QRegularExpression("_menu$")))
+    if (round == 0) {
+      for (QObject* menu : bar->findChildren<QObject*>(QRegularExpression("_menu$"))) {
         EXPECT_EQ(menu->property("count").toInt(), 0) << menu->objectName().toStdString();
+      }
+    }
     put(g().find<AppMenu>(), &AppMenu::play_enabled, false, &AppMenu::play_enabled_changed);
     put(g().find<AppMenu>(), &AppMenu::speakers_enabled, false, &AppMenu::speakers_enabled_changed);
     QSignalSpy picked(g().find<AppMenu>(), &AppMenu::picked);

@@ -214,7 +214,7 @@ TEST(ColumnFrame, OnlyTheRowsNearTheViewAreMadeWhereverItIs) {
         QQuickItem* w = widget(r);
         ASSERT_TRUE(w);
         EXPECT_EQ(w->objectName(), it->kind == 4 ? "body" : "divider");
-        if (it->kind == 4) EXPECT_EQ(w->childItems().at(0)->property("text").toString(), it->text);
+        if (it->kind == 4) { EXPECT_EQ(w->childItems().at(0)->property("text").toString(), it->text); }
       }
       EXPECT_EQ(made, want);
       EXPECT_FALSE(want.empty());

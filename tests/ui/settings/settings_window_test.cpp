@@ -220,8 +220,9 @@ TEST_F(SettingsWindowTest, EachConditionalPartExistsWhileItsConditionHolds) {
     auto headings = controls_test::all_in(form(), "heading_text");
     EXPECT_EQ(headings.size(), d->self_updating ? 8u : 7u) << c.what;
     EXPECT_EQ(controls_test::all_in(form(), "divider").size() >= 9, true) << c.what;
-    if (d->calendar_access == 4 || d->calendar_access == -1)
+    if (d->calendar_access == 4 || d->calendar_access == -1) {
       EXPECT_EQ(find_in(item("calendar_section"), "panel")->height(), 0) << c.what;
+    }
   }
   EXPECT_EQ(calls->take(), List{});
 }
@@ -276,10 +277,10 @@ TEST_F(SettingsWindowTest, TheFrameAndTheRowsSitWhereTheLayoutPutsThem) {
     ASSERT_TRUE(panel);
     QRectF r = rect_in(part, panel);
     if (*c.part) r.moveTop(r.y() - rect_in(row, panel).y());
-    if (c.in_panel.x() >= 0) EXPECT_EQ(r.x(), c.in_panel.x()) << c.row << " " << c.part;
-    if (c.in_panel.y() >= 0) EXPECT_EQ(r.y(), c.in_panel.y()) << c.row << " " << c.part;
-    if (c.in_panel.width() >= 0) EXPECT_EQ(r.width(), c.in_panel.width()) << c.row << " " << c.part;
-    if (c.in_panel.height() >= 0) EXPECT_EQ(r.height(), c.in_panel.height()) << c.row << " " << c.part;
+    if (c.in_panel.x() >= 0) { EXPECT_EQ(r.x(), c.in_panel.x()) << c.row << " " << c.part; }
+    if (c.in_panel.y() >= 0) { EXPECT_EQ(r.y(), c.in_panel.y()) << c.row << " " << c.part; }
+    if (c.in_panel.width() >= 0) { EXPECT_EQ(r.width(), c.in_panel.width()) << c.row << " " << c.part; }
+    if (c.in_panel.height() >= 0) { EXPECT_EQ(r.height(), c.in_panel.height()) << c.row << " " << c.part; }
   }
   // The uv field reaches from its title to 10 before the right edge; the
   // API key field and "Test" sit against the right padding, 12 apart.

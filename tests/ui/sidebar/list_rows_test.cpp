@@ -193,8 +193,8 @@ TEST_F(Rows, RowsShownAgainAfterAnEmptyListAreTheNewOnesFromTheTop) {
     std::set<QString> ids;
     for (auto& [id, row] : made()) ids.insert(id);
     // Hidden: once drawn, no delegate is left.
-    if (!empty || step.drawn) EXPECT_EQ(ids, wanted);
-    if (wanted.contains("y")) EXPECT_EQ(made()["y"]->property("row").toMap()["title"].toString(), "Why");
+    if (!empty || step.drawn) { EXPECT_EQ(ids, wanted); }
+    if (wanted.contains("y")) { EXPECT_EQ(made()["y"]->property("row").toMap()["title"].toString(), "Why"); }
   }
 }
 
