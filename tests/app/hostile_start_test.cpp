@@ -115,8 +115,7 @@ TEST(HostileStart, HostileMemoFilesNeverHoldTheMainThread) {
        "it is not a regular file", {}, {}},
       {"an endless view",
        [](const fs::path& db) {
-         memos_fixture::sql(db, "create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1"
-                                " from r) select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;");
+         memos_fixture::sql(db, memos_fixture::kEndlessView);
        },
        "ZCLOUDRECORDING is a view, not a table", {}, {}},
   };

@@ -235,8 +235,7 @@ TEST(VoiceMemos, TheDatabaseIsReadOnlyFromARegularFileWithinItsBounds) {
        "it is not a regular file"},
       {"a folder", [](const fs::path& db) { fs::create_directories(db); }, "it is not a regular file"},
       {"an endless view",
-       made("create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1 from r)"
-            " select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;"),
+       made(memos_fixture::kEndlessView),
        "ZCLOUDRECORDING is a view, not a table"},
       {"a view of large rows",
        made("create view zcloudrecording as with recursive r(n) as (select 1 union all select n + 1 from r"

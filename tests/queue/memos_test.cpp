@@ -175,8 +175,7 @@ TEST_F(Memos, AHostileDatabaseIsLeftOutAndTheMemosBesideItAreTaken) {
        "it is not a regular file"},
       {"an endless view",
        [](const fs::path& db) {
-         sql(db, "create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1 from r)"
-                 " select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;");
+         sql(db, memos_fixture::kEndlessView);
        },
        "ZCLOUDRECORDING is a view, not a table"},
   };

@@ -34,6 +34,11 @@ inline std::string stamp_ago(std::time_t ago) {
   return buf;
 }
 
+// A ZCLOUDRECORDING that is a view of rows without end.
+inline constexpr const char* kEndlessView =
+    "create view ZCLOUDRECORDING as with recursive r(n) as (select 1 union select n + 1 from r)"
+    " select 'x.ogg' as ZPATH, n as ZDATE, n as ZDURATION from r;";
+
 inline void sql(const std::filesystem::path& db, const std::string& text) {
   sqlite3* h = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
